@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds every configuration and runs every test:
+# the normal build with all tests, the address+undefined sanitizer build with all tests,
+# and the thread-sanitizer build with the tests that exercise threads.
+# Prints a closing line "N passed, N failed" over all three runs.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh || exit 1
+jobs=$(nproc)
+passed=0
+failed=0
+status=0
+run_preset() {
+  local preset=$1
+  echo "=== $preset: configure and build"
+  if ! cmake --preset "$preset" >/dev/null || ! cmake --build --preset "$preset" -j "$jobs"; then
+    echo "=== $preset: build failed"
+    failed=$((failed + 1))
+    status=1
+    return
+  fi
+  echo "=== $preset: test"
+  local log
+  log=$(mktemp)
+  QT_QPA_PLATFORM=offscreen ctest --preset "$preset" -j "$jobs" --timeout 300 2>&1 | tee "$log"
+  local rc=${PIPESTATUS[0]}
+  local line
+  line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1)
+  if [ -n "$line" ]; then
+    local total bad
+    total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$line")
+    bad=$(sed -E 's/.* ([0-9]+) tests failed.*/\1/' <<<"$line")
+    passed=$((passed + total - bad))
+    failed=$((failed + bad))
+  elif [ "$rc" -ne 0 ]; then
+    failed=$((failed + 1))
+  fi
+  [ "$rc" -eq 0 ] || status=1
+  rm -f "$log"
+}
+run_preset ci
+run_preset asan
+run_preset tsan
+echo "$passed passed, $failed failed"
+exit $status
