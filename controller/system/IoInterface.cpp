@@ -1,0 +1,47 @@
+#include "controller/system/IoInterface.h"
+
+#include "controller/car/ControlFunction.h"
+#include "controller/car/ElevatorControl.h"
+#include "controller/car/GroupControl.h"
+#include "controller/menu/LcdMenu.h"
+#include "controller/supervision/Battery.h"
+#include "controller/supervision/Supervision.h"
+#include "controller/system/CarDoorSimulator.h"
+
+CONTROLLER_CLASS_DEFINE(IoInterface, IOINTERFACE_LINKS)
+
+void IoInterface_init(IoInterface* me, RiCTask* task) {
+    *me = IoInterface{};
+    controller::initHeader(&me->ric_reactive, me, task, &IoInterface_ops);
+    me->lowTopSide = 3;
+    IoInterface_initRelations(me);
+    IoInterface_initStatechart(me);
+}
+
+void IoInterface_initStatechart(IoInterface* me) {
+    me->rootState_subState = 0;
+    me->rootState_active = 0;
+}
+
+void IoInterface_enterInitialState(IoInterface* me) {
+    me->rootState_subState = 1;
+    me->rootState_active = 1;
+}
+
+bool IoInterface_isInRoot(const IoInterface* me) { return me->rootState_subState == 1; }
+
+int IoInterface_dispatchEvent(IoInterface* me, int16_t id) {
+    (void)id;
+    if (me->rootState_active != 1) return 0;
+    return 0;
+}
+
+uint8_t IoInterface_getNodeCount(const IoInterface* me) { return me->nodeCount; }
+uint8_t IoInterface_getEvacuationRequest(const IoInterface* me) { return me->evacuationRequest; }
+void IoInterface_setEvacuationRequest(IoInterface* me, uint8_t value) { me->evacuationRequest = value; }
+int32_t IoInterface_getPrioritySide(const IoInterface* me) { return me->prioritySide; }
+int32_t IoInterface_getFireRecallState(const IoInterface* me) { return me->fireRecallState; }
+void IoInterface_setFireRecallState(IoInterface* me, int32_t value) { me->fireRecallState = value; }
+int32_t IoInterface_getFiremanState(const IoInterface* me) { return me->firemanState; }
+int8_t IoInterface_getPriorityState(const IoInterface* me) { return me->priorityState; }
+void IoInterface_setPriorityState(IoInterface* me, int8_t value) { me->priorityState = value; }

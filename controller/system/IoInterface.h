@@ -1,0 +1,50 @@
+// IoInterface: one of the nine parts of ElevatorSystem.
+#pragma once
+
+#include <cstdint>
+
+#include "controller/system/ControllerClass.h"
+
+#define IOINTERFACE_LINKS(X) X(IoInterface, Battery) X(IoInterface, ElevatorControl) X(IoInterface, CarDoorSimulator) X(IoInterface, ControlFunction) X(IoInterface, LcdMenu) X(IoInterface, Supervision) X(IoInterface, GroupControl)
+
+struct IoInterface {
+    RiCReactive ric_reactive;
+    uint8_t nodeCount;          // highest chain position of the floor-node table
+    uint8_t evacuationRequest;  // evacuation travel requested after emergency power
+    int32_t prioritySide;       // side of the priority call
+    int32_t regionWord;         // working word of a region
+    int32_t time1Interval;      // interval timers, in units of 100 ms
+    int32_t time2Interval;
+    int32_t time3Interval;
+    int32_t lastInputFunction;  // input function of the last evInputFunction taken by the regions
+    int32_t fireRecallState;    // 0 none
+    int32_t firemanState;       // 0 none
+    uint8_t firemanFloor;
+    uint8_t lastInputFloor;
+    uint8_t lowTopFloor;        // floor of the latched low-top or low-pit input
+    int32_t lowTopFunction;     // its input function (30..33)
+    int32_t lowTopSide;         // its side, 3 when none
+    int32_t redirectSlot;       // programmable input slot of the last function terminal
+    int8_t priorityState;       // 0 none, 1 at the priority floor, floor + 10 on the way there
+    int32_t lastInputSide;
+    int32_t lastInputLevel;
+    int8_t startupSeconds;      // seconds since the start-up region was entered, 0..20
+    IOINTERFACE_LINKS(CONTROLLER_LINK_FIELD)
+    int32_t rootState_subState;
+    int32_t rootState_active;
+};
+
+CONTROLLER_CLASS_DECLARE(IoInterface)
+IOINTERFACE_LINKS(CONTROLLER_LINK_DECLARE)
+bool IoInterface_isInRoot(const IoInterface* me);
+
+uint8_t IoInterface_getNodeCount(const IoInterface* me);
+uint8_t IoInterface_getEvacuationRequest(const IoInterface* me);
+void IoInterface_setEvacuationRequest(IoInterface* me, uint8_t value);
+int32_t IoInterface_getPrioritySide(const IoInterface* me);
+int32_t IoInterface_getFireRecallState(const IoInterface* me);
+void IoInterface_setFireRecallState(IoInterface* me, int32_t value);
+int32_t IoInterface_getFiremanState(const IoInterface* me);
+int8_t IoInterface_getPriorityState(const IoInterface* me);
+void IoInterface_setPriorityState(IoInterface* me, int8_t value);
+void IoInterface_setElevatorNumber(IoInterface* me, uint8_t number);
