@@ -18,24 +18,6 @@ void IoInterface_init(IoInterface* me, RiCTask* task) {
     IoInterface_initStatechart(me);
 }
 
-void IoInterface_initStatechart(IoInterface* me) {
-    me->rootState_subState = 0;
-    me->rootState_active = 0;
-}
-
-void IoInterface_enterInitialState(IoInterface* me) {
-    me->rootState_subState = 1;
-    me->rootState_active = 1;
-}
-
-bool IoInterface_isInRoot(const IoInterface* me) { return me->rootState_subState == 1; }
-
-int IoInterface_dispatchEvent(IoInterface* me, int16_t id) {
-    (void)id;
-    if (me->rootState_active != 1) return 0;
-    return 0;
-}
-
 uint8_t IoInterface_getNodeCount(const IoInterface* me) { return me->nodeCount; }
 uint8_t IoInterface_getEvacuationRequest(const IoInterface* me) { return me->evacuationRequest; }
 void IoInterface_setEvacuationRequest(IoInterface* me, uint8_t value) { me->evacuationRequest = value; }

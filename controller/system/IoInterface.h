@@ -30,8 +30,10 @@ struct IoInterface {
     int32_t lastInputLevel;
     int8_t startupSeconds;      // seconds since the start-up region was entered, 0..20
     IOINTERFACE_LINKS(CONTROLLER_LINK_FIELD)
+    // --- state words (statechart) ---
     int32_t rootState_subState;
     int32_t rootState_active;
+    // --- end state words ---
 };
 
 CONTROLLER_CLASS_DECLARE(IoInterface)
