@@ -1,0 +1,42 @@
+// A fixed-block memory pool with a free list; the timeout pool is one.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "framework/RiCOSNT.h"
+
+using MemAllocGetNext = void* (*)(void* block);
+using MemAllocSetNext = void (*)(void* block, void* next);
+using MemAllocOnEmpty = void (*)();
+// Supplies `count` blocks of `blockSize` bytes as one buffer (null when it cannot).
+using MemAllocBlockSupplier = void* (*)(size_t blockSize, int count);
+
+struct MemAllocChunk; // a buffer the pool fetched itself; freed by the pool's cleanup
+
+struct MemAllocPool {
+    RiCOSCriticalSection lock;
+    void* initialBuffer;
+    void* freeList;
+    MemAllocBlockSupplier blockSupplier; // null: the pool allocates its blocks itself
+    MemAllocGetNext getNext;
+    MemAllocSetNext setNext;
+    MemAllocOnEmpty onEmpty;
+    size_t blockSize;
+    int growCount;    // blocks fetched when the free list is empty
+    int initialCount;
+    uint8_t useLock;
+    uint8_t reportEmpty;
+    MemAllocChunk* chunks;
+};
+
+void MemAlloc_initPool(MemAllocPool* me, void* buffer, size_t blockSize, int initialCount, int growCount,
+                       uint8_t useLock, MemAllocGetNext getNext, MemAllocSetNext setNext,
+                       MemAllocOnEmpty onEmpty);
+// Frees the buffers the pool fetched and deletes its lock.
+void MemAlloc_cleanupPool(MemAllocPool* me);
+void* MemAlloc_alloc(MemAllocPool* me, size_t size);
+void MemAlloc_free(MemAllocPool* me, void* block, size_t size);
+void MemAlloc_setGrowCount(MemAllocPool* me, int growCount);
+void MemAlloc_setReportEmpty(MemAllocPool* me, uint8_t reportEmpty);
+void MemAlloc_setBlockSupplier(MemAllocPool* me, MemAllocBlockSupplier supplier);

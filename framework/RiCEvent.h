@@ -1,0 +1,80 @@
+// Events: the header every event starts with, the framework's own event identifiers and the timeout event.
+#pragma once
+
+#include <cstdint>
+
+struct RiCReactive;
+struct RiCEvent;
+
+using RiCEventDeleteFn = void (*)(RiCEvent* event);
+
+// Framework event identifiers; model identifiers are package * 100 + n and always positive.
+constexpr int16_t RiC_NULL_EVENT_ID = -1;       // drives triggerless transitions; also written into a dead event
+constexpr int16_t RiC_TIMEOUT_EVENT_ID = -2;    // a RiCTimeout
+constexpr int16_t RiC_CANCELLED_EVENT_ID = -3;  // a fired timeout cancelled before its dispatch: skipped
+constexpr int16_t RiC_ANY_TIMEOUT_ID = -4;      // timeout-id wildcard: matches every timeout of one object
+constexpr int16_t RiC_START_EVENT_ID = -5;      // runs the deferred null steps of the initial configuration
+constexpr int16_t RiC_DESTROY_EVENT_ID = -6;    // the only event an object being destroyed still accepts
+constexpr int16_t RiC_DELAY_TIMEOUT_ID = -1;    // timeout id of the framework's internal delay
+
+// NOTE: the header of every event; model events put their arguments after it (first member).
+struct RiCEvent {
+    RiCReactive* dest;         // destination; set by init and again by every send
+    RiCEventDeleteFn deleteFn; // disposal after dispatch; null means RiCEvent_destroy
+    uint8_t deleteAfterUse;    // 1: the event loop disposes of the event; 0 only for embedded start events
+    uint8_t frameworkFlag;     // 1 only on the handle closer's close requests
+    uint32_t reserved;
+    int16_t id;
+};
+
+void RiCEvent_init(RiCEvent* me, int16_t id, RiCReactive* dest);
+void RiCEvent_cleanup(RiCEvent* me);
+RiCEvent* RiCEvent_create(int16_t id, RiCReactive* dest);
+void RiCEvent_destroy(RiCEvent* me);
+// Disposes of an event after its dispatch: deleteFn, or RiCEvent_destroy; nothing unless deleteAfterUse.
+void RiCEvent_dispose(RiCEvent* me);
+
+RiCReactive* RiCEvent_getDestination(const RiCEvent* me);
+void RiCEvent_setDestination(RiCEvent* me, RiCReactive* dest);
+int16_t RiCEvent_getId(const RiCEvent* me); // RiC_CANCELLED_EVENT_ID for a null event
+void RiCEvent_setId(RiCEvent* me, int16_t id);
+uint8_t RiCEvent_getDeleteAfterUse(const RiCEvent* me);
+void RiCEvent_setDeleteAfterUse(RiCEvent* me, uint8_t flag);
+uint8_t RiCEvent_getFrameworkFlag(const RiCEvent* me);
+void RiCEvent_setFrameworkFlag(RiCEvent* me, uint8_t flag);
+
+// A timeout: an event with id RiC_TIMEOUT_EVENT_ID, always taken from the timeout pool.
+struct RiCTimeout {
+    RiCEvent ric_event;
+    RiCTimeout* link;   // the pool's free-list link while the block is free; null while in use
+    uint32_t delayTime; // delay in ms as requested
+    uint32_t dueTime;   // due time on the framework clock (31-bit)
+    uint32_t arg;       // passed along by the scheduler; nothing reads it
+    uint32_t reserved;  // the part of a long delay not yet armed on the clock (see RiCTimer)
+    int16_t timeoutId;  // the owner's timeout number; RiC_DELAY_TIMEOUT_ID for the internal delay
+};
+
+void RiCTimeout_init(RiCTimeout* me, int16_t timeoutId, RiCReactive* dest, uint32_t delay, uint32_t arg);
+RiCTimeout* RiCTimeout_create(int16_t timeoutId, RiCReactive* dest, uint32_t delay, uint32_t arg);
+void RiCTimeout_cleanup(RiCTimeout* me);
+void RiCTimeout_destroy(RiCTimeout* me);
+// The deleteFn of every timeout.
+void RiCTimeout_destroyEvent(RiCEvent* event);
+
+// The owner's timeout number of a timeout event; 0 for null or for an event that is no timeout.
+int16_t RiCTimeout_getId(const RiCEvent* event);
+void RiCTimeout_setTimeoutId(RiCTimeout* me, int16_t timeoutId);
+uint32_t RiCTimeout_getDelayTime(const RiCTimeout* me);
+void RiCTimeout_setDelayTime(RiCTimeout* me, uint32_t delay);
+uint32_t RiCTimeout_getDueTime(const RiCTimeout* me);
+void RiCTimeout_setDueTime(RiCTimeout* me, uint32_t due);
+void RiCTimeout_setDue(RiCTimeout* me, uint32_t now);
+bool RiCTimeout_isRegular(const RiCTimeout* me);
+// Signed difference of the due times; a null side compares as described in RiCEvent.cpp.
+int32_t RiCTimeout_compareDue(const RiCTimeout* a, const RiCTimeout* b);
+bool RiCTimeout_match(const RiCTimeout* a, const RiCTimeout* b);
+
+// The one pool of timeouts (created on first use) and its teardown.
+struct MemAllocPool;
+MemAllocPool* RiCTimeout_getPool();
+void RiCTimeout_cleanupPool();

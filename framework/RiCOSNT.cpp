@@ -1,0 +1,630 @@
+#include "framework/RiCOSNT.h"
+
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <cstdlib>
+#include <ctime>
+#include <mutex>
+#include <thread>
+
+#include "framework/RiCEvent.h"
+#include "framework/RiCHdlCls.h"
+#include "framework/RiCList.h"
+#include "framework/RiCObjectAlloc.h"
+#include "framework/RiCOxf.h"
+#include "framework/RiCTask.h"
+
+// The record behind a thread handle. A created thread waits at its start gate until it is released; an
+// adopted thread has a record without a std::thread of its own.
+struct RiCOSThread {
+    std::thread thread;
+    std::mutex gateMutex;
+    std::condition_variable gate;
+    bool released = false;
+    bool cancelled = false; // released only to end: the entry is not run
+    RiCOSThreadEntry entry = nullptr;
+    void* argument = nullptr;
+    RiCOSThreadId id = 0;
+};
+
+namespace {
+
+std::atomic<RiCOSThreadId> nextThreadId{1};
+thread_local RiCOSThreadId currentThreadId = 0;
+
+// Spins of RiCOSNT_queueWait before it blocks: a busy sender is usually faster than a sleep and a wake-up.
+constexpr int QUEUE_WAIT_SPINS = 200;
+
+void cpuRelax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+timespec monotonicNow()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now;
+}
+
+timespec addMilliseconds(timespec t, uint64_t ms)
+{
+    constexpr long NS_PER_S = 1000000000L;
+    t.tv_sec += static_cast<time_t>(ms / 1000);
+    t.tv_nsec += static_cast<long>(ms % 1000) * 1000000L;
+    if (t.tv_nsec >= NS_PER_S) {
+        t.tv_nsec -= NS_PER_S;
+        ++t.tv_sec;
+    }
+    return t;
+}
+
+// A condition variable that measures its timeouts on the monotonic clock.
+void initMonotonicCond(pthread_cond_t* cond)
+{
+    pthread_condattr_t attr;
+    pthread_condattr_init(&attr);
+    pthread_condattr_setclock(&attr, CLOCK_MONOTONIC);
+    pthread_cond_init(cond, &attr);
+    pthread_condattr_destroy(&attr);
+}
+
+void releaseGate(RiCOSThread* record, bool cancel)
+{
+    std::lock_guard<std::mutex> hold(record->gateMutex);
+    record->cancelled = record->cancelled || cancel;
+    record->released = true;
+    record->gate.notify_one();
+}
+
+void threadMain(RiCOSThread* record)
+{
+    currentThreadId = record->id;
+    {
+        std::unique_lock<std::mutex> hold(record->gateMutex);
+        record->gate.wait(hold, [record] { return record->released; });
+        if (record->cancelled) {
+            return;
+        }
+    }
+    record->entry(record->argument);
+}
+
+uint8_t loadFlag(const uint8_t* flag) { return std::atomic_ref<const uint8_t>(*flag).load(); }
+
+void tickerMain(void* argument)
+{
+    auto* me = static_cast<RiCOSTickTimer*>(argument);
+    timespec deadline = monotonicNow();
+    pthread_mutex_lock(&me->mutex);
+    for (;;) {
+        deadline = addMilliseconds(deadline, me->period);
+        // Sleep to the absolute deadline, so late wake-ups do not accumulate; stopping wakes at once.
+        int rc = 0;
+        while (loadFlag(&me->stop) == 0 && rc != ETIMEDOUT) {
+            rc = pthread_cond_timedwait(&me->cond, &me->mutex, &deadline);
+        }
+        if (loadFlag(&me->stop) != 0 || RiCTask_isFrameworkEnding() != 0) {
+            break;
+        }
+        pthread_mutex_unlock(&me->mutex);
+        me->callback(me->argument);
+        pthread_mutex_lock(&me->mutex);
+    }
+    pthread_mutex_unlock(&me->mutex);
+}
+
+} // namespace
+
+// Process --------------------------------------------------------------------------------------------------
+
+void RiCOSNT_endApplication(uint32_t exitCode) { std::_Exit(static_cast<int>(exitCode)); }
+
+// Event objects --------------------------------------------------------------------------------------------
+
+bool RiCOSEvent_create(RiCOSEvent* me)
+{
+    if (me == nullptr) {
+        return false;
+    }
+    pthread_mutex_init(&me->mutex, nullptr);
+    initMonotonicCond(&me->cond);
+    me->waiters = 0;
+    me->signalled = 0;
+    me->created = 1;
+    return true;
+}
+
+void RiCOSEvent_close(RiCOSEvent* me)
+{
+    if (me == nullptr || me->created == 0) {
+        return;
+    }
+    me->created = 0;
+    pthread_cond_destroy(&me->cond);
+    pthread_mutex_destroy(&me->mutex);
+}
+
+RiCOSEvent* RiCOSEvent_new() { return ric_detail::createObject<RiCOSEvent>(RiCOSEvent_create); }
+
+void RiCOSEvent_delete(RiCOSEvent* me) { ric_detail::destroyObject(me, RiCOSEvent_close); }
+
+int RiCOSEvent_wait(RiCOSEvent* me, uint32_t timeoutMs)
+{
+    if (me == nullptr || me->created == 0) {
+        return -1;
+    }
+    const timespec deadline = addMilliseconds(monotonicNow(), timeoutMs);
+    int result = 0;
+    pthread_mutex_lock(&me->mutex);
+    ++me->waiters;
+    while (me->signalled == 0) {
+        if (timeoutMs == RiCOS_INFINITE) {
+            pthread_cond_wait(&me->cond, &me->mutex);
+        } else if (pthread_cond_timedwait(&me->cond, &me->mutex, &deadline) == ETIMEDOUT) {
+            result = me->signalled == 0 ? 1 : 0;
+            break;
+        }
+    }
+    --me->waiters;
+    me->signalled = 0;
+    pthread_mutex_unlock(&me->mutex);
+    return result;
+}
+
+void RiCOSEvent_signal(RiCOSEvent* me)
+{
+    if (me == nullptr || me->created == 0) {
+        return;
+    }
+    pthread_mutex_lock(&me->mutex);
+    me->signalled = 1;
+    if (me->waiters > 0) {
+        pthread_cond_signal(&me->cond);
+    }
+    pthread_mutex_unlock(&me->mutex);
+}
+
+void RiCOSEvent_reset(RiCOSEvent* me)
+{
+    if (me == nullptr || me->created == 0) {
+        return;
+    }
+    pthread_mutex_lock(&me->mutex);
+    me->signalled = 0;
+    pthread_mutex_unlock(&me->mutex);
+}
+
+// Locks ----------------------------------------------------------------------------------------------------
+
+void RiCOSCriticalSection_init(RiCOSCriticalSection* me)
+{
+    if (me == nullptr) {
+        return;
+    }
+    pthread_mutexattr_t attr;
+    pthread_mutexattr_init(&attr);
+    pthread_mutexattr_settype(&attr, PTHREAD_MUTEX_RECURSIVE);
+    pthread_mutex_init(&me->mutex, &attr);
+    pthread_mutexattr_destroy(&attr);
+    me->initialised = 1;
+}
+
+void RiCOSCriticalSection_cleanup(RiCOSCriticalSection* me)
+{
+    if (me == nullptr || me->initialised == 0) {
+        return;
+    }
+    me->initialised = 0;
+    pthread_mutex_destroy(&me->mutex);
+}
+
+void RiCOSCriticalSection_lock(RiCOSCriticalSection* me)
+{
+    if (me != nullptr && me->initialised != 0) {
+        pthread_mutex_lock(&me->mutex);
+    }
+}
+
+void RiCOSCriticalSection_unlock(RiCOSCriticalSection* me)
+{
+    if (me != nullptr && me->initialised != 0) {
+        pthread_mutex_unlock(&me->mutex);
+    }
+}
+
+RiCOSCriticalSection* RiCOSCriticalSection_create()
+{
+    return ric_detail::createObject<RiCOSCriticalSection>(RiCOSCriticalSection_init);
+}
+
+void RiCOSCriticalSection_destroy(RiCOSCriticalSection* me)
+{
+    ric_detail::destroyObject(me, RiCOSCriticalSection_cleanup);
+}
+
+// Threads --------------------------------------------------------------------------------------------------
+
+bool RiCOSTask_initCurrentThread(RiCOSTask* me)
+{
+    if (me == nullptr) {
+        return false;
+    }
+    auto* record = new RiCOSThread;
+    record->id = RiCOSNT_getCurrentThreadId();
+    record->released = true;
+    me->hThread = record;
+    me->threadId = record->id;
+    me->wrapped = 1;
+    me->endOnDelete = 1;
+    return true;
+}
+
+bool RiCOSNT_createThread(RiCOSTask* me, RiCOSThreadEntry entry, void* argument, const char* /*name*/,
+                          uint32_t /*stackSize*/)
+{
+    if (me == nullptr || entry == nullptr) {
+        return false;
+    }
+    auto* record = new RiCOSThread;
+    record->entry = entry;
+    record->argument = argument;
+    record->id = nextThreadId.fetch_add(1);
+    try {
+        record->thread = std::thread(threadMain, record);
+    } catch (const std::system_error&) {
+        delete record;
+        me->hThread = nullptr;
+        return false;
+    }
+    me->hThread = record;
+    me->threadId = record->id;
+    me->wrapped = 0;
+    me->endOnDelete = 0;
+    return true;
+}
+
+void RiCOSTask_end(RiCOSTask* me)
+{
+    if (me == nullptr || me->hThread == nullptr) {
+        return;
+    }
+    RiCOSThread* record = me->hThread;
+    me->hThread = nullptr;
+    if (me->wrapped != 0) {
+        // The adopted thread goes on running; only its record goes.
+        delete record;
+        return;
+    }
+    if (RiCOSTask_isCurrentThread(me) || me->endOnDelete == 0) {
+        // A thread cannot join itself, and one that is not to be ended goes on: the closer joins it.
+        RiCHdlCls_requestClose(record);
+        return;
+    }
+    releaseGate(record, true);
+    RiCOSNT_closeThreadHandle(record);
+}
+
+bool RiCOSTask_setPriority(RiCOSTask* me, int /*priority*/) { return me != nullptr && me->hThread != nullptr; }
+
+bool RiCOSTask_suspend(RiCOSTask* me)
+{
+    if (me == nullptr || me->hThread == nullptr || me->wrapped != 0) {
+        return false;
+    }
+    std::lock_guard<std::mutex> hold(me->hThread->gateMutex);
+    return !me->hThread->released;
+}
+
+bool RiCOSTask_resume(RiCOSTask* me)
+{
+    if (me == nullptr || me->hThread == nullptr || me->wrapped != 0) {
+        return false;
+    }
+    releaseGate(me->hThread, false);
+    return true;
+}
+
+bool RiCOSTask_start(RiCOSTask* me) { return RiCOSTask_resume(me); }
+
+RiCOSThreadId RiCOSTask_getThreadId(const RiCOSTask* me) { return me == nullptr ? 0 : me->threadId; }
+
+bool RiCOSTask_isCurrentThread(const RiCOSTask* me)
+{
+    return me != nullptr && me->hThread != nullptr && me->threadId == RiCOSNT_getCurrentThreadId();
+}
+
+RiCOSThreadId RiCOSNT_getCurrentThreadId()
+{
+    if (currentThreadId == 0) {
+        currentThreadId = nextThreadId.fetch_add(1);
+    }
+    return currentThreadId;
+}
+
+void RiCOSNT_closeThreadHandle(RiCOSThread* handle)
+{
+    if (handle == nullptr) {
+        return;
+    }
+    if (handle->thread.joinable()) {
+        handle->thread.join();
+    }
+    delete handle;
+}
+
+void RiCOSNT_detachThread(RiCOSThread* handle)
+{
+    if (handle == nullptr) {
+        return;
+    }
+    if (handle->thread.joinable()) {
+        handle->thread.detach();
+    }
+    delete handle;
+}
+
+// Message queue --------------------------------------------------------------------------------------------
+
+namespace {
+
+void mirrorCount(RiCOSMessageQueue* me)
+{
+    std::atomic_ref<uint32_t>(me->pending).store(static_cast<uint32_t>(me->queue.count), std::memory_order_release);
+}
+
+// Under the lock: takes the waiter's registration; true when a waiter is to be woken.
+bool takeWaiter(RiCOSMessageQueue* me)
+{
+    const bool wake = me->waiting != 0;
+    me->waiting = 0;
+    return wake;
+}
+
+} // namespace
+
+bool RiCOSNT_queueInit(RiCOSMessageQueue* me, uint8_t growable, int capacity)
+{
+    if (me == nullptr) {
+        return false;
+    }
+    RiCQueue_init(&me->queue, capacity < 0 ? RiCTask_DEFAULT_QUEUE_SIZE : capacity);
+    RiCQueue_setFixed(&me->queue, growable == 0 ? 1 : 0);
+    RiCOSCriticalSection_init(&me->lock);
+    me->pending = 0;
+    me->waiting = 0;
+    return RiCOSEvent_create(&me->event);
+}
+
+bool RiCOSNT_queuePut(RiCOSMessageQueue* me, RiCEvent* event, uint8_t /*flag*/)
+{
+    if (me == nullptr) {
+        return false;
+    }
+    RiCOSCriticalSection_lock(&me->lock);
+    const bool stored = RiCQueue_put(&me->queue, event);
+    mirrorCount(me);
+    const bool wake = stored && takeWaiter(me);
+    RiCOSCriticalSection_unlock(&me->lock);
+    if (wake) {
+        RiCOSEvent_signal(&me->event);
+    }
+    return stored;
+}
+
+RiCEvent* RiCOSNT_queueGet(RiCOSMessageQueue* me)
+{
+    // An empty queue answers without its lock; a put racing with this check is seen by the next wait.
+    if (me == nullptr || std::atomic_ref<uint32_t>(me->pending).load(std::memory_order_acquire) == 0) {
+        return nullptr;
+    }
+    RiCOSCriticalSection_lock(&me->lock);
+    auto* event = static_cast<RiCEvent*>(RiCQueue_get(&me->queue));
+    mirrorCount(me);
+    RiCOSCriticalSection_unlock(&me->lock);
+    return event;
+}
+
+void RiCOSNT_queueWait(RiCOSMessageQueue* me, const uint8_t* stop)
+{
+    if (me == nullptr) {
+        return;
+    }
+    const auto stopped = [stop] { return stop != nullptr && loadFlag(stop) != 0; };
+    for (int i = 0; i < QUEUE_WAIT_SPINS; ++i) {
+        if (std::atomic_ref<uint32_t>(me->pending).load(std::memory_order_acquire) != 0 || stopped()) {
+            return;
+        }
+        cpuRelax();
+    }
+    RiCOSCriticalSection_lock(&me->lock);
+    if (!RiCQueue_isEmpty(&me->queue) || stopped()) {
+        RiCOSCriticalSection_unlock(&me->lock);
+        return;
+    }
+    // NOTE: every registration is answered by exactly one signal (a put or a wake), so none is left over.
+    me->waiting = 1;
+    RiCOSCriticalSection_unlock(&me->lock);
+    RiCOSEvent_wait(&me->event, RiCOS_INFINITE);
+}
+
+void RiCOSNT_queueWake(RiCOSMessageQueue* me)
+{
+    if (me == nullptr) {
+        return;
+    }
+    RiCOSCriticalSection_lock(&me->lock);
+    const bool wake = takeWaiter(me);
+    RiCOSCriticalSection_unlock(&me->lock);
+    if (wake) {
+        RiCOSEvent_signal(&me->event);
+    }
+}
+
+bool RiCOSNT_queueIsEmpty(RiCOSMessageQueue* me)
+{
+    if (me == nullptr) {
+        return true;
+    }
+    RiCOSCriticalSection_lock(&me->lock);
+    const bool empty = RiCQueue_isEmpty(&me->queue);
+    RiCOSCriticalSection_unlock(&me->lock);
+    return empty;
+}
+
+bool RiCOSNT_queueIsFull(RiCOSMessageQueue* me)
+{
+    if (me == nullptr) {
+        return false;
+    }
+    RiCOSCriticalSection_lock(&me->lock);
+    const bool full = RiCQueue_isFixedAndFull(&me->queue);
+    RiCOSCriticalSection_unlock(&me->lock);
+    return full;
+}
+
+void RiCOSNT_queueCopyToList(RiCOSMessageQueue* me, RiCList* list)
+{
+    if (me == nullptr) {
+        return;
+    }
+    RiCOSCriticalSection_lock(&me->lock);
+    RiCQueue_copyToList(&me->queue, list);
+    RiCOSCriticalSection_unlock(&me->lock);
+}
+
+void RiCOSNT_queueCleanup(RiCOSMessageQueue* me)
+{
+    if (me == nullptr) {
+        return;
+    }
+    RiCQueue_cleanup(&me->queue);
+    me->pending = 0;
+    RiCOSCriticalSection_cleanup(&me->lock);
+    RiCOSEvent_close(&me->event);
+}
+
+// Semaphores -----------------------------------------------------------------------------------------------
+
+bool RiCOSSemaphore_create(RiCOSSemaphore* me, long initialCount, long maximum, const char* /*name*/)
+{
+    if (me == nullptr) {
+        return false;
+    }
+    pthread_mutex_init(&me->mutex, nullptr);
+    initMonotonicCond(&me->cond);
+    me->count = initialCount;
+    me->maximum = maximum;
+    me->created = 1;
+    return true;
+}
+
+void RiCOSSemaphore_close(RiCOSSemaphore* me)
+{
+    if (me == nullptr || me->created == 0) {
+        return;
+    }
+    me->created = 0;
+    pthread_cond_destroy(&me->cond);
+    pthread_mutex_destroy(&me->mutex);
+}
+
+bool RiCOSSemaphore_release(RiCOSSemaphore* me)
+{
+    if (me == nullptr || me->created == 0) {
+        return false;
+    }
+    pthread_mutex_lock(&me->mutex);
+    const bool released = me->count < me->maximum;
+    if (released) {
+        ++me->count;
+        pthread_cond_signal(&me->cond);
+    }
+    pthread_mutex_unlock(&me->mutex);
+    return released;
+}
+
+bool RiCOSSemaphore_wait(RiCOSSemaphore* me, long timeoutMs)
+{
+    if (me == nullptr || me->created == 0) {
+        return false;
+    }
+    const timespec deadline = addMilliseconds(monotonicNow(), timeoutMs < 0 ? 0 : static_cast<uint64_t>(timeoutMs));
+    pthread_mutex_lock(&me->mutex);
+    bool timedOut = false;
+    while (me->count == 0 && !timedOut) {
+        if (timeoutMs < 0) {
+            pthread_cond_wait(&me->cond, &me->mutex);
+        } else {
+            timedOut = pthread_cond_timedwait(&me->cond, &me->mutex, &deadline) == ETIMEDOUT;
+        }
+    }
+    const bool taken = me->count > 0;
+    if (taken) {
+        --me->count;
+    }
+    pthread_mutex_unlock(&me->mutex);
+    return taken;
+}
+
+// Tick timer -----------------------------------------------------------------------------------------------
+
+bool RiCOSNT_startTickTimer(RiCOSTickTimer* me, uint32_t period, RiCOSTickCallback callback, void* argument,
+                            uint8_t realTime)
+{
+    if (me == nullptr || callback == nullptr) {
+        return false;
+    }
+    me->callback = callback;
+    me->argument = argument;
+    me->period = realTime != 0 ? (period == 0 ? 1 : period) : 1;
+    me->stop = 0;
+    pthread_mutex_init(&me->mutex, nullptr);
+    initMonotonicCond(&me->cond);
+    if (!RiCOSNT_createThread(&me->tickerThread, tickerMain, me, "tick", 0)) {
+        pthread_cond_destroy(&me->cond);
+        pthread_mutex_destroy(&me->mutex);
+        return false;
+    }
+    me->tickerThread.endOnDelete = 1;
+    me->tickerThreadId = me->tickerThread.threadId;
+    me->timerId = 1;
+    RiCOSTask_start(&me->tickerThread);
+    return true;
+}
+
+void RiCOSNT_stopTickTimer(RiCOSTickTimer* me)
+{
+    if (me == nullptr || me->timerId == 0) {
+        return;
+    }
+    pthread_mutex_lock(&me->mutex);
+    std::atomic_ref<uint8_t>(me->stop).store(1);
+    pthread_cond_signal(&me->cond);
+    pthread_mutex_unlock(&me->mutex);
+    // Joins the ticker, or hands it to the handle closer when the ticker itself stops the timer.
+    RiCOSTask_end(&me->tickerThread);
+    me->timerId = 0;
+    me->callback = nullptr;
+    me->argument = nullptr;
+    if (me->tickerThreadId != RiCOSNT_getCurrentThreadId()) {
+        pthread_cond_destroy(&me->cond);
+        pthread_mutex_destroy(&me->mutex);
+    }
+}
+
+// Handle closer --------------------------------------------------------------------------------------------
+
+bool RiCOSNT_startHandleCloser()
+{
+    RiCHdlCls* closer = RiCHdlCls_getInstance(RiCOSNT_closeThreadHandle);
+    if (closer == nullptr || !RiCReactive_startBehavior(&closer->reactive)) {
+        return false;
+    }
+    return RiCTask_start(&closer->task);
+}

@@ -1,0 +1,154 @@
+// Operating-system layer: process end, event objects, locks, threads, the task's message queue, semaphores
+// and the tick timer, on POSIX threads.
+#pragma once
+
+#include <cstdint>
+#include <pthread.h>
+
+#include "framework/RiCQueue.h"
+
+struct RiCEvent;
+struct RiCList;
+
+using RiCOSThreadId = uint32_t;
+constexpr uint32_t RiCOS_INFINITE = 0xFFFFFFFFu; // wait without a time limit
+
+// Process -------------------------------------------------------------------------------------------------
+
+// Ends the whole process at once with the exit code; nothing is stopped or saved first.
+[[noreturn]] void RiCOSNT_endApplication(uint32_t exitCode);
+
+// Event objects: auto-reset, created non-signalled ------------------------------------------------------
+
+struct RiCOSEvent {
+    pthread_mutex_t mutex;
+    pthread_cond_t cond;
+    uint32_t waiters;  // threads blocked in RiCOSEvent_wait
+    uint8_t signalled;
+    uint8_t created;   // 0 after close
+};
+
+bool RiCOSEvent_create(RiCOSEvent* me);
+void RiCOSEvent_close(RiCOSEvent* me);
+RiCOSEvent* RiCOSEvent_new();
+void RiCOSEvent_delete(RiCOSEvent* me);
+// 0 when signalled (the signal is consumed), 1 on timeout, -1 for a null or closed event.
+int RiCOSEvent_wait(RiCOSEvent* me, uint32_t timeoutMs);
+void RiCOSEvent_signal(RiCOSEvent* me);
+void RiCOSEvent_reset(RiCOSEvent* me);
+
+// Locks: recursive for their owning thread ---------------------------------------------------------------
+
+struct RiCOSCriticalSection {
+    pthread_mutex_t mutex;
+    uint8_t initialised;
+};
+
+void RiCOSCriticalSection_init(RiCOSCriticalSection* me);
+void RiCOSCriticalSection_cleanup(RiCOSCriticalSection* me);
+void RiCOSCriticalSection_lock(RiCOSCriticalSection* me);
+void RiCOSCriticalSection_unlock(RiCOSCriticalSection* me);
+RiCOSCriticalSection* RiCOSCriticalSection_create();
+void RiCOSCriticalSection_destroy(RiCOSCriticalSection* me);
+
+// Threads --------------------------------------------------------------------------------------------------
+
+// The record behind a thread handle (defined in RiCOSNT.cpp): the thread, its start gate and its id.
+struct RiCOSThread;
+using RiCOSThreadEntry = void (*)(void* argument);
+
+// Thread descriptor.
+struct RiCOSTask {
+    RiCOSThread* hThread;  // the thread's handle; null when none
+    RiCOSThreadId threadId;
+    uint8_t wrapped;       // the descriptor adopted an already running thread
+    uint8_t endOnDelete;   // end the thread when the descriptor is ended
+};
+
+// Adopts the calling thread (wrapped 1, endOnDelete 1).
+bool RiCOSTask_initCurrentThread(RiCOSTask* me);
+// Creates a thread held at its start gate until resumed; the name is not used.
+bool RiCOSNT_createThread(RiCOSTask* me, RiCOSThreadEntry entry, void* argument, const char* name,
+                          uint32_t stackSize);
+// Ends the descriptor: nothing for an adopted thread or without endOnDelete. The calling thread hands its
+// handle to the handle closer (and ends by returning from its entry); any other thread is joined: its owner
+// has made it stop first. The handle becomes null in every case.
+void RiCOSTask_end(RiCOSTask* me);
+// Priorities are kept only as a value: ordinary POSIX threads cannot raise theirs.
+bool RiCOSTask_setPriority(RiCOSTask* me, int priority);
+// Only a thread not yet released from its start gate can be held: true for such a thread, false otherwise.
+bool RiCOSTask_suspend(RiCOSTask* me);
+bool RiCOSTask_resume(RiCOSTask* me);
+bool RiCOSTask_start(RiCOSTask* me);
+RiCOSThreadId RiCOSTask_getThreadId(const RiCOSTask* me);
+bool RiCOSTask_isCurrentThread(const RiCOSTask* me);
+RiCOSThreadId RiCOSNT_getCurrentThreadId();
+// Waits until the thread behind the handle has ended, then frees the record (the handle closer's close).
+void RiCOSNT_closeThreadHandle(RiCOSThread* handle);
+// Lets a thread that has passed its start gate end on its own and frees its record.
+void RiCOSNT_detachThread(RiCOSThread* handle);
+
+// Message queue of a task -----------------------------------------------------------------------------------
+
+struct RiCOSMessageQueue {
+    RiCQueue queue;
+    RiCOSCriticalSection lock;
+    RiCOSEvent event;      // signalled when a put finds a waiter
+    uint32_t pending;      // item count mirrored for lock-free peeking (atomic access only)
+    uint8_t waiting;       // a getter found the queue empty and waits on the event (under the lock)
+};
+
+bool RiCOSNT_queueInit(RiCOSMessageQueue* me, uint8_t growable, int capacity);
+bool RiCOSNT_queuePut(RiCOSMessageQueue* me, RiCEvent* event, uint8_t flag);
+RiCEvent* RiCOSNT_queueGet(RiCOSMessageQueue* me);
+// Blocks while the queue is empty; `stop` (read atomically, may be null) ends the wait once it is non-zero.
+void RiCOSNT_queueWait(RiCOSMessageQueue* me, const uint8_t* stop);
+// Wakes a waiter even though nothing was put (used to stop a loop).
+void RiCOSNT_queueWake(RiCOSMessageQueue* me);
+bool RiCOSNT_queueIsEmpty(RiCOSMessageQueue* me);
+bool RiCOSNT_queueIsFull(RiCOSMessageQueue* me);
+void RiCOSNT_queueCopyToList(RiCOSMessageQueue* me, RiCList* list);
+void RiCOSNT_queueCleanup(RiCOSMessageQueue* me);
+
+// Semaphores (nothing in the system uses them) -----------------------------------------------------------
+
+struct RiCOSSemaphore {
+    pthread_mutex_t mutex;
+    pthread_cond_t cond;
+    long count;
+    long maximum;
+    uint8_t created;
+};
+
+bool RiCOSSemaphore_create(RiCOSSemaphore* me, long initialCount, long maximum, const char* name);
+void RiCOSSemaphore_close(RiCOSSemaphore* me);
+bool RiCOSSemaphore_release(RiCOSSemaphore* me);
+// True when a unit was taken; a negative timeout waits without limit.
+bool RiCOSSemaphore_wait(RiCOSSemaphore* me, long timeoutMs);
+
+// Tick timer -----------------------------------------------------------------------------------------------
+
+using RiCOSTickCallback = void (*)(void* argument);
+
+// The OS tick timer: a ticker thread that sleeps to absolute deadlines on the monotonic clock (real time,
+// the tick period) or ticks every millisecond (simulated time). Stopping wakes it at once.
+struct RiCOSTickTimer {
+    RiCOSTickCallback callback;
+    RiCOSTask tickerThread;
+    uint32_t period;          // ms between calls of the callback
+    RiCOSThreadId tickerThreadId;
+    void* argument;           // the timer manager
+    uint32_t timerId;         // 1 while the ticker runs
+    uint8_t stop;             // ends the ticker (atomic access)
+    pthread_mutex_t mutex;    // guards the stop wait
+    pthread_cond_t cond;
+};
+
+bool RiCOSNT_startTickTimer(RiCOSTickTimer* me, uint32_t period, RiCOSTickCallback callback, void* argument,
+                            uint8_t realTime);
+void RiCOSNT_stopTickTimer(RiCOSTickTimer* me);
+
+// Handle closer --------------------------------------------------------------------------------------------
+
+// Gets (creating on first use) and starts the handle closer.
+bool RiCOSNT_startHandleCloser();

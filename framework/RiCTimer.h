@@ -1,0 +1,56 @@
+// The timer manager: the framework clock, the pending timeouts ordered by due time, the fired ones, and the
+// tick that fires what is due.
+#pragma once
+
+#include <cstdint>
+
+#include "framework/RiCCollection.h"
+#include "framework/RiCHeap.h"
+#include "framework/RiCOSNT.h"
+
+struct RiCTimeout;
+struct RiCReactive;
+
+constexpr uint32_t RiCTimer_DEFAULT_TICK_PERIOD = 100; // ms
+constexpr uint32_t RiCTimer_DEFAULT_MAX_TIMEOUTS = 100;
+constexpr uint32_t RiCTimer_CLOCK_WRAP = 0x80000000u;  // the clock stays below this (31 bits)
+constexpr uint32_t RiCTimer_CLOCK_MASK = 0x7FFFFFFFu;
+// The longest span one timeout is armed for at a time; a longer delay is re-armed in parts.
+constexpr uint32_t RiCTimer_MAX_SPAN = 0x40000000u;
+
+struct RiCTimerManager {
+    RiCOSTickTimer tickTimer;
+    RiCHeap pending;          // scheduled timeouts; the root is due first
+    RiCCollection fired;      // queued to their task and not yet disposed of
+    RiCOSCriticalSection lock; // guards pending, fired and now
+    void* externalTimer;      // what a tick-timer start hook returned
+    uint32_t tickPeriod;      // ms
+    uint32_t now;             // the framework clock in ms
+    uint8_t realTime;         // 1: the clock follows real time; 0: simulated time
+    RiCOSCriticalSection busyLock;
+    int32_t busyCount;        // task loops working through their queues
+    uint8_t initialised;
+};
+
+RiCTimerManager* RiCTimer_getManager();
+bool RiCTimer_init(RiCTimerManager* me, uint32_t tickPeriod, uint32_t maxTimeouts, uint8_t realTime);
+void RiCTimer_cleanup(RiCTimerManager* me);
+void RiCTimer_schedule(RiCTimerManager* me, RiCTimeout* timeout);
+void RiCTimer_cancel(RiCTimerManager* me, int16_t timeoutId, RiCReactive* dest);
+void RiCTimer_fireDue(RiCTimerManager* me);
+void RiCTimer_tick(RiCTimerManager* me);
+uint32_t RiCTimer_getNow(RiCTimerManager* me);
+void RiCTimer_setNow(RiCTimerManager* me, uint32_t now);
+// Removes a timeout from the fired collection (called by its cleanup).
+void RiCTimer_removeFired(RiCTimerManager* me, RiCTimeout* timeout);
+
+// The busy-task counter (simulated time jumps the clock only while no task works).
+void RiCTimer_incBusy(RiCTimerManager* me);
+void RiCTimer_decBusy(RiCTimerManager* me);
+
+// Blocks the calling thread until `ms` of framework time have passed.
+struct RiCTimerDelay {
+    RiCOSEvent event;
+    uint8_t waiting;
+};
+void RiCTimer_delay(RiCTimerDelay* delay, uint32_t ms);

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "framework/MemAlloc.h"
+#include "framework/RiCOutput.h"
+#include "framework/RiCOxf.h"
+#include "framework/RiCTask.h"
+#include "framework/tests/Probe.h"
+#include "testsupport/ManualFramework.h"
+
+namespace {
+
+void* otherTickStart(uint32_t, void (*)(void*), void* manager) { return manager; }
+
+void otherTickStop(void*) {}
+
+RiCTask* otherMainStart(RiCTask* task, uint8_t) { return task; }
+
+} // namespace
+
+TEST(RiCOxf, SecondHookRegistrationIsRefused)
+{
+    ManualFramework fw; // registered the hand-driven tick hooks; init registered empty main-task hooks
+    const RiCOxfTickStartFn tickStart = RiCOxf_getTickStartHook();
+    ASSERT_NE(nullptr, tickStart);
+    EXPECT_FALSE(RiCOxf_setTickTimerHooks(otherTickStart, otherTickStop));
+    EXPECT_EQ(tickStart, RiCOxf_getTickStartHook());
+    RiCTask other{};
+    EXPECT_FALSE(RiCOxf_setMainTaskHooks(&other, otherMainStart));
+    EXPECT_EQ(nullptr, RiCOxf_getMainTaskHook());
+    EXPECT_EQ(nullptr, RiCOxf_getMainStartHook());
+}
+
+TEST(RiCOutput, PrintErrorWritesOneLineAndNothingForNull)
+{
+    testing::internal::CaptureStderr();
+    RiCOutput_printError(nullptr);
+    EXPECT_EQ("", testing::internal::GetCapturedStderr());
+    testing::internal::CaptureStderr();
+    RiCOutput_printError("text");
+    EXPECT_EQ("text\n", testing::internal::GetCapturedStderr());
+}
+
+TEST(ManualFramework, EveryFrameworkStartsFresh)
+{
+    {
+        ManualFramework fw;
+        Probe probe;
+        probe.start();
+        probe.schedule(100, 1);
+        probe.send(3); // left queued
+        fw.tick(5);
+        EXPECT_EQ(500u, fw.now());
+        probe.schedule(1000, 2); // left pending
+    }
+    ManualFramework fw;
+    EXPECT_EQ(0u, fw.now());
+    Probe probe;
+    probe.start();
+    fw.tick(20);
+    EXPECT_TRUE(probe.seen.empty());
+    EXPECT_EQ(-1, fw.ticksUntil([] { return false; }, 3));
+}
+
+TEST(RiCOxf, AllocationKeepsContentsAcrossReallocation)
+{
+    const auto fill = [](char* block, size_t size) {
+        for (size_t i = 0; i < size; ++i) {
+            block[i] = static_cast<char>('a' + i % 26);
+        }
+    };
+    const auto intact = [](const char* block, size_t size) {
+        for (size_t i = 0; i < size; ++i) {
+            if (block[i] != static_cast<char>('a' + i % 26)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    // Through the size classes, into and out of the large blocks.
+    const size_t sizes[] = {1, 24, 32, 33, 100, 512, 513, 4000, 100, 16};
+    size_t previous = 8;
+    char* block = static_cast<char*>(RiCOxf_malloc(previous));
+    fill(block, previous);
+    for (size_t size : sizes) {
+        SCOPED_TRACE("size " + std::to_string(size));
+        block = static_cast<char*>(RiCOxf_realloc(block, size));
+        ASSERT_NE(nullptr, block);
+        EXPECT_TRUE(intact(block, previous < size ? previous : size));
+        fill(block, size);
+        previous = size;
+    }
+    RiCOxf_free(block);
+    RiCOxf_free(nullptr);
+}
+
+TEST(MemAlloc, PoolHandsOutItsBlocksAndRefusesOtherSizes)
+{
+    struct Block {
+        Block* next;
+        char payload[24];
+    };
+    Block buffer[3];
+    MemAllocPool pool{};
+    MemAlloc_initPool(
+        &pool, buffer, sizeof(Block), 3, 0, 1, [](void* b) -> void* { return static_cast<Block*>(b)->next; },
+        [](void* b, void* next) { static_cast<Block*>(b)->next = static_cast<Block*>(next); }, nullptr);
+    EXPECT_EQ(nullptr, MemAlloc_alloc(&pool, sizeof(Block) + 1));
+    void* a = MemAlloc_alloc(&pool, sizeof(Block));
+    void* b = MemAlloc_alloc(&pool, 0);
+    void* c = MemAlloc_alloc(&pool, sizeof(Block));
+    EXPECT_EQ(&buffer[0], a);
+    EXPECT_EQ(&buffer[2], c);
+    EXPECT_EQ(nullptr, MemAlloc_alloc(&pool, sizeof(Block)));
+    MemAlloc_free(&pool, b, sizeof(Block));
+    EXPECT_EQ(b, MemAlloc_alloc(&pool, sizeof(Block)));
+    MemAlloc_cleanupPool(&pool);
+}

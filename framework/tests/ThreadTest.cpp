@@ -1,0 +1,286 @@
+// The framework with real threads: the main task's own thread, the real tick and the handle closer.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <ctime>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "framework/RiCOSNT.h"
+#include "framework/RiCOxf.h"
+#include "framework/RiCTask.h"
+#include "framework/tests/Probe.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Generous: the threads of a loaded machine (or a sanitizer build) may be slow, but never this slow.
+constexpr auto PATIENCE = 20s;
+
+// The framework as the host brings it up: real tick (or simulated time), main task adopting this thread,
+// handle closer.
+struct RealFramework {
+    explicit RealFramework(uint8_t realTime = 1) { RiCOxf_init(0, nullptr, 6423, "", 0, 0, realTime); }
+    ~RealFramework() { RiCOxf_cleanup(); }
+    RealFramework(const RealFramework&) = delete;
+    RealFramework& operator=(const RealFramework&) = delete;
+};
+
+// What a probe's dispatch saw, handed safely to the test's thread.
+class Log {
+public:
+    void add(int value)
+    {
+        std::lock_guard<std::mutex> hold(mutex_);
+        values_.push_back(value);
+        changed_.notify_all();
+    }
+    // Waits until `count` values arrived; the values so far.
+    std::vector<int> waitFor(size_t count)
+    {
+        std::unique_lock<std::mutex> hold(mutex_);
+        changed_.wait_for(hold, PATIENCE, [&] { return values_.size() >= count; });
+        return values_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<int> values_;
+};
+
+// Logs event ids and, for a timeout, its timeout id negated.
+void logTo(Probe& probe, Log& log)
+{
+    probe.onEvent = [&log](Probe& me, int16_t id) {
+        log.add(id == RiC_TIMEOUT_EVENT_ID ? -RiCTimeout_getId(me.reactive.currentEvent) : id);
+    };
+}
+
+// A probe that logs on the main task, whose loop runs on its own thread.
+// NOTE: the framework is the last member, so it stops the loop before the probe and the log go.
+struct LoggingMainTask {
+    explicit LoggingMainTask(uint8_t realTime = 1) : fw(realTime)
+    {
+        logTo(probe, log);
+        probe.start();
+        RiCOxf_start(1);
+    }
+    Log log;
+    Probe probe;
+    RealFramework fw;
+};
+
+double processCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+template <typename Pred>
+bool eventually(Pred pred)
+{
+    const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
+    while (!pred()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+} // namespace
+
+TEST(RiCTaskThreads, EventsSentBeforeTheStartAreDispatchedInOrderOnTheMainThread)
+{
+    RealFramework fw;
+    Log log;
+    Probe probe;
+    std::atomic<RiCOSThreadId> dispatchThread{0};
+    probe.onEvent = [&](Probe&, int16_t id) {
+        dispatchThread = RiCOSNT_getCurrentThreadId();
+        log.add(id);
+    };
+    probe.start();
+    for (int16_t id = 1; id <= 5; ++id) {
+        probe.send(id);
+    }
+    RiCOxf_start(1);
+    EXPECT_EQ((std::vector<int>{1, 2, 3, 4, 5}), log.waitFor(5));
+    EXPECT_NE(RiCOSNT_getCurrentThreadId(), dispatchThread.load());
+    probe.send(6); // from the GUI thread after the start
+    EXPECT_EQ(6u, log.waitFor(6).size());
+}
+
+TEST(RiCTaskThreads, IdleLoopBlocksAndOneSendWakesIt)
+{
+    LoggingMainTask main;
+    Log& log = main.log;
+    Probe& probe = main.probe;
+    probe.send(1);
+    ASSERT_EQ(1u, log.waitFor(1).size());
+    // Idle, the loop and the tick use next to no processor time (one tick is a few microseconds).
+    const double before = processCpuSeconds();
+    std::this_thread::sleep_for(500ms);
+    EXPECT_LT(processCpuSeconds() - before, 0.05);
+    probe.send(2);
+    EXPECT_EQ((std::vector<int>{1, 2}), log.waitFor(2));
+}
+
+TEST(RiCTaskThreads, RealTickFiresTimeouts)
+{
+    LoggingMainTask main;
+    Log& log = main.log;
+    Probe& probe = main.probe;
+    const auto start = std::chrono::steady_clock::now();
+    probe.schedule(300, 1);
+    probe.schedule(100, 2);
+    EXPECT_EQ((std::vector<int>{-2, -1}), log.waitFor(2));
+    // Three ticks of 100 ms, the first of which may come at once.
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 190ms);
+}
+
+TEST(RiCTaskThreads, SimulatedTimeJumpsToTheNextDueTimeout)
+{
+    LoggingMainTask main(0);
+    Log& log = main.log;
+    Probe& probe = main.probe;
+    const auto start = std::chrono::steady_clock::now();
+    probe.schedule(3'600'000, 1); // an hour
+    probe.schedule(60'000, 2);
+    EXPECT_EQ((std::vector<int>{-2, -1}), log.waitFor(2));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+}
+
+TEST(RiCTaskThreads, GuardedMainTaskSerialisesEntriesFromAnotherThread)
+{
+    RealFramework fw;
+    RiCTask* mainTask = RiCTask_getMainTask();
+    RiCTask_setGuarded(mainTask, 1);
+    Log log;
+    Probe probe;
+    int shared = 0; // changed by dispatch and by the other thread, only under the main task's lock
+    probe.onEvent = [&](Probe&, int16_t id) {
+        ++shared;
+        log.add(id);
+    };
+    probe.start();
+    RiCOxf_start(1);
+    constexpr int ENTRIES = 2000;
+    std::thread gui([&] {
+        for (int i = 0; i < ENTRIES; ++i) {
+            RiCTask_lock(mainTask);
+            ++shared;
+            probe.send(1);
+            RiCTask_unlock(mainTask);
+        }
+    });
+    gui.join();
+    ASSERT_EQ(static_cast<size_t>(ENTRIES), log.waitFor(ENTRIES).size());
+    RiCTask_lock(mainTask);
+    EXPECT_EQ(2 * ENTRIES, shared);
+    RiCTask_unlock(mainTask);
+}
+
+TEST(RiCTaskThreads, DestroyingARunningTaskStopsAndJoinsItsThread)
+{
+    RealFramework fw;
+    Log log;
+    RiCTask* task = RiCTask_create(0, "worker", 0, 10, 1, nullptr);
+    {
+        Probe probe(task);
+        logTo(probe, log);
+        probe.start();
+        RiCTask_start(task);
+        probe.send(1);
+        EXPECT_EQ(1u, log.waitFor(1).size());
+    }
+    RiCTask_destroy(task); // the loop is idle, waiting: it must still end
+    // A task whose thread never started ends as well.
+    RiCTask_destroy(RiCTask_create(0, "never started", 0, 10, 1, nullptr));
+}
+
+TEST(RiCTaskThreads, TaskWhoseObjectEndsItsThreadHandsItToTheCloser)
+{
+    RealFramework fw;
+    static RiCTask task;
+    RiCTask_init(&task, 0, "owned", 0, 10, 1, nullptr);
+    const RiCOSThreadId threadId = task.thread.threadId;
+    Probe probe(&task);
+    RiCReactive_setOwnsThread(&probe.reactive, 1);
+    probe.onEvent = [](Probe& me, int16_t) { RiCReactive_setTerminated(&me.reactive, 1); };
+    probe.start();
+    probe.send(1);
+    RiCTask_start(&task);
+    EXPECT_TRUE(eventually([&] { return RiCTask_findByThreadId(threadId) == nullptr; }));
+    EXPECT_TRUE(RiCReactive_isTerminated(&probe.reactive));
+}
+
+TEST(RiCOSNTThreads, QueueWaiterIsWokenByTheNextPut)
+{
+    // Either order of wait and put: the waiter never misses the put.
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        RiCOSMessageQueue queue;
+        RiCOSNT_queueInit(&queue, 1, 4);
+        RiCEvent event;
+        RiCEvent_init(&event, 1, nullptr);
+        RiCEvent* got = nullptr;
+        std::thread waiter([&] {
+            while (got == nullptr) {
+                RiCOSNT_queueWait(&queue, nullptr);
+                got = RiCOSNT_queueGet(&queue);
+            }
+        });
+        EXPECT_TRUE(RiCOSNT_queuePut(&queue, &event, 0));
+        waiter.join();
+        EXPECT_EQ(&event, got);
+        RiCOSNT_queueCleanup(&queue);
+    }
+}
+
+TEST(RiCOSNTThreads, StopEndsAWaitOnAnEmptyQueue)
+{
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        RiCOSMessageQueue queue;
+        RiCOSNT_queueInit(&queue, 1, 4);
+        uint8_t stop = 0;
+        std::thread waiter([&] { RiCOSNT_queueWait(&queue, &stop); });
+        std::atomic_ref<uint8_t>(stop).store(1);
+        RiCOSNT_queueWake(&queue);
+        waiter.join();
+        RiCOSNT_queueCleanup(&queue);
+    }
+}
+
+TEST(RiCOSNTThreads, EndApplicationEndsTheProcessWhileTheMainTaskDispatches)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            RealFramework fw;
+            std::atomic<bool> dispatching{false};
+            Probe probe;
+            probe.onEvent = [&](Probe&, int16_t) {
+                dispatching = true;
+                for (;;) {
+                    std::this_thread::yield();
+                }
+            };
+            probe.start();
+            probe.send(1);
+            RiCOxf_start(1);
+            while (!dispatching) {
+                std::this_thread::yield();
+            }
+            RiCOSNT_endApplication(1);
+        },
+        testing::ExitedWithCode(1), "");
+}

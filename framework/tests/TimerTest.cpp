@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "framework/RiCTimer.h"
+#include "framework/tests/Probe.h"
+#include "testsupport/ManualFramework.h"
+
+namespace {
+
+constexpr uint32_t ONE_DAY_MS = 86'400'000;
+
+} // namespace
+
+TEST(RiCTimer, TimeoutFiresAtTheTickItsDelayRoundsUpTo)
+{
+    struct Row {
+        uint32_t startClock; // the clock when the timeout is scheduled
+        uint32_t delay;
+        int tick;
+    };
+    // Near 0x80000000 the clock wraps while the timeout is pending; it must fire at the same tick.
+    const Row rows[] = {
+        {0, 0, 1},           {0, 100, 1},           {0, 101, 2},           {0, 250, 3},           {0, 3000, 30},
+        {0x7FFFFF9Cu, 0, 1}, {0x7FFFFF9Cu, 100, 1}, {0x7FFFFF9Cu, 101, 2}, {0x7FFFFF9Cu, 250, 3}, {0x7FFFFF9Cu, 3000, 30},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE("clock " + std::to_string(row.startClock) + " delay " + std::to_string(row.delay));
+        ManualFramework fw;
+        RiCTimer_setNow(RiCTimer_getManager(), row.startClock);
+        Probe probe;
+        probe.start();
+        probe.schedule(row.delay, 1);
+        EXPECT_EQ(row.tick, fw.ticksUntil([&] { return probe.count("t1") == 1; }, 100));
+        fw.tick(40);
+        EXPECT_EQ(1, probe.count("t1"));
+    }
+}
+
+TEST(RiCTimer, ClockStaysBelowTheWrap)
+{
+    ManualFramework fw;
+    RiCTimer_setNow(RiCTimer_getManager(), 0x7FFFFFF0u);
+    fw.tick();
+    EXPECT_EQ(0x7FFFFFF0u + 100 - 0x80000000u, fw.now());
+}
+
+TEST(RiCTimer, LongDelayFiresAtItsOwnTimeAndBlocksNoOther)
+{
+    struct Row {
+        uint32_t delay;
+        int tick; // with one tick a day
+    };
+    const Row rows[] = {
+        {2'678'400'000u, 31}, // 31 days
+        {0x80000000u, 25},
+        {0xFFFFFFFFu, 50},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE("delay " + std::to_string(row.delay));
+        ManualFramework fw(ONE_DAY_MS);
+        Probe probe;
+        // A daily timeout that re-arms itself keeps firing while the long one is pending.
+        probe.onEvent = [](Probe& me, int16_t id) {
+            if (id == RiC_TIMEOUT_EVENT_ID && RiCTimeout_getId(me.reactive.currentEvent) == 2) {
+                me.schedule(ONE_DAY_MS, 2);
+            }
+        };
+        probe.start();
+        probe.schedule(row.delay, 1);
+        probe.schedule(ONE_DAY_MS, 2);
+        EXPECT_EQ(row.tick, fw.ticksUntil([&] { return probe.count("t1") == 1; }, 60));
+        EXPECT_EQ(row.tick, probe.count("t2"));
+    }
+}
+
+TEST(RiCTimer, CancelledQueuedTimeoutNeverArrivesAndReturnsToThePool)
+{
+    ManualFramework fw(0, 1);
+    Probe probe;
+    probe.start();
+    probe.schedule(100, 1);
+    RiCTimer_tick(RiCTimer_getManager()); // fired and queued, not yet dispatched
+    probe.send(7);
+    probe.cancel(1);
+    fw.runUntilIdle();
+    EXPECT_EQ((std::vector<std::string>{"e7"}), probe.seen);
+    testing::internal::CaptureStderr();
+    probe.schedule(100, 2); // the pool of one has its block back
+    EXPECT_EQ("", testing::internal::GetCapturedStderr());
+    fw.tick();
+    EXPECT_EQ(1, probe.count("t2"));
+}
+
+TEST(RiCTimer, WildcardCancelsEveryTimeoutOfOneObjectOnly)
+{
+    ManualFramework fw;
+    Probe a;
+    Probe b;
+    a.start();
+    b.start();
+    for (Probe* p : {&a, &b}) {
+        p->schedule(100, 1);
+        p->schedule(500, 2);
+    }
+    RiCTimer_tick(RiCTimer_getManager()); // timeout 1 of both is queued, timeout 2 pending
+    a.cancel(RiC_ANY_TIMEOUT_ID);
+    fw.tick(10);
+    EXPECT_TRUE(a.seen.empty());
+    EXPECT_EQ((std::vector<std::string>{"t1", "t2"}), b.seen);
+}
+
+TEST(RiCTimer, CancelWhileConsumingKeepsTheNewlyScheduledTimeout)
+{
+    ManualFramework fw;
+    Probe probe;
+    // The state idiom: on its timeout the object leaves and re-enters its state (schedule, then cancel).
+    probe.onEvent = [](Probe& me, int16_t id) {
+        if (id == RiC_TIMEOUT_EVENT_ID) {
+            me.schedule(100, 1);
+            me.cancel(1);
+        }
+    };
+    probe.start();
+    probe.schedule(100, 1);
+    fw.tick(3);
+    EXPECT_EQ(3, probe.count("t1"));
+}
+
+TEST(RiCTimer, CancelOfAPendingTimeoutLeavesTheOthers)
+{
+    ManualFramework fw;
+    Probe probe;
+    probe.start();
+    probe.schedule(200, 1);
+    probe.schedule(200, 2);
+    probe.schedule(300, 1);
+    probe.cancel(1); // the first pending timeout 1 only
+    fw.tick(3);
+    EXPECT_EQ((std::vector<std::string>{"t2", "t1"}), probe.seen);
+}
+
+TEST(RiCTimer, TimeoutsDueAtOneTickArriveEarliestFirst)
+{
+    ManualFramework fw;
+    Probe probe;
+    probe.start();
+    probe.schedule(250, 3);
+    probe.schedule(210, 1);
+    probe.schedule(300, 4);
+    probe.schedule(220, 2);
+    fw.tick(3);
+    EXPECT_EQ((std::vector<std::string>{"t1", "t2", "t3", "t4"}), probe.seen);
+}
+
+TEST(RiCTimeoutPool, ExhaustionIsReportedAndRecovers)
+{
+    ManualFramework fw;
+    Probe probe;
+    probe.start();
+    testing::internal::CaptureStderr();
+    probe.schedule(100, 1);
+    for (int16_t id = 2; id <= 100; ++id) {
+        probe.schedule(10'000, id);
+    }
+    EXPECT_EQ("", testing::internal::GetCapturedStderr());
+    testing::internal::CaptureStderr();
+    probe.schedule(100, 101);
+    EXPECT_EQ("RiCTimeout - Memory pool is empty.\n", testing::internal::GetCapturedStderr());
+    fw.tick(); // timeout 1 is consumed: its block returns
+    testing::internal::CaptureStderr();
+    probe.schedule(100, 102);
+    EXPECT_EQ("", testing::internal::GetCapturedStderr());
+    fw.tick();
+    EXPECT_EQ((std::vector<std::string>{"t1", "t102"}), probe.seen);
+}
+
+TEST(RiCTimer, ScheduleWithANullTaskDoesNothing)
+{
+    ManualFramework fw(0, 1);
+    Probe probe;
+    probe.start();
+    RiCTask_scheduleTimeout(nullptr, 100, 1, &probe.reactive, 0);
+    RiCTask_scheduleTimeout(probe.reactive.task, 100, 2, nullptr, 0);
+    fw.tick(2);
+    EXPECT_TRUE(probe.seen.empty());
+    testing::internal::CaptureStderr();
+    probe.schedule(100, 3); // nothing took the only block
+    EXPECT_EQ("", testing::internal::GetCapturedStderr());
+}
