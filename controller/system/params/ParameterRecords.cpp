@@ -1,6 +1,9 @@
 // The parameter records, the globals reset with them, and their start-up defaults.
 #include "controller/system/params/ParameterRecords.h"
 
+#include "controller/supervision/ErrorLog.h"
+#include "controller/supervision/ErrorState.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -51,5 +54,12 @@ void ParameterRecords_setDefaults() {
 }
 
 void ParameterRecords_resetErrorRecords() {
-    // Placeholder until Supervision's error globals exist; see the header for what it resets.
+    constexpr uint32_t kCounterResetTime = 968866356;
+    finalLimitBlockError = ERR_NONE;
+    for (ErrorLogEntry* log : {errorLog, infoLog, warningLog}) {
+        for (int i = 0; i < ERROR_LOG_ENTRIES; ++i) log[i] = ErrorLogEntry{0, 0, ERROR_LOG_PHASE_IDLE, 0, 0.0f};
+    }
+    for (int number = 1; number < ERROR_COUNTER_RECORDS; ++number) {
+        errorCounters[number] = ErrorCounterRecord{0, 0, 0, kCounterResetTime};
+    }
 }
