@@ -1,0 +1,52 @@
+// The controller's trace: every part's diagnostic lines, filtered by the debug level, to the debug log and,
+// for the lowest levels, to the terminal port.
+#include <cstdarg>
+#include <cstdio>
+
+#include "controller/menu/LcdMenu.h"
+#include "controller/system/HostServices.h"
+
+namespace {
+
+constexpr size_t TRACE_BUFFER_SIZE = 512;  // a trace line of at most 511 characters and its terminator
+constexpr uint8_t SILENT_FROM = 10;        // debug levels from here on show nothing
+constexpr uint8_t ID_NUMBERS_ONLY = 4;     // this debug level shows only lines of level 4
+constexpr uint8_t START_DEBUG_LEVEL = 1;
+constexpr uint8_t DRIVE_PRINTOUT_OFF = 1;  // setDrivePrintout's flag that silences the trace
+
+void emit(uint8_t debugLevel, int8_t level, const char* line) {
+    if (debugLevel >= SILENT_FROM) return;
+    if (level <= 0) {
+        GuiDebugLog(line);
+        GuiTerminalWrite(line);
+        GuiTerminalWrite("\n\r");
+        return;
+    }
+    const bool shown = debugLevel == ID_NUMBERS_ONLY ? level == ID_NUMBERS_ONLY : level <= debugLevel;
+    if (shown) GuiDebugLog(line);
+}
+
+}  // namespace
+
+void LcdMenu_trace(const LcdMenu* me, const char* format, int level, ...) {
+    if (!format) return;
+    char line[TRACE_BUFFER_SIZE];
+    va_list arguments;
+    va_start(arguments, level);
+    const int length = std::vsnprintf(line, sizeof line, format, arguments);
+    va_end(arguments);
+    if (length < 0) line[0] = '\0';
+    // A part traced before it was linked to the menu filters by the start level.
+    emit(me ? me->debugLevel : START_DEBUG_LEVEL, static_cast<int8_t>(level), line);
+}
+
+int8_t LcdMenu_getDebugLevel(const LcdMenu* me) {
+    return static_cast<int8_t>(me ? me->debugLevel : START_DEBUG_LEVEL);
+}
+
+void LcdMenu_setDrivePrintout(LcdMenu* me, uint8_t flag) {
+    const bool off = flag == DRIVE_PRINTOUT_OFF;
+    me->debugLevel = off ? SILENT_FROM : 0;
+    me->printoutKind = 0;
+    PlatformSetDrivePrintout(off ? 0 : 1);
+}
