@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every configuration and runs every test:
 # the normal build with all tests, the address+undefined sanitizer build with all tests,
-# and the thread-sanitizer build with the tests that exercise threads.
+# the thread-sanitizer build with the tests that exercise threads, and a bounded fuzzing run.
 # Prints a closing line "N passed, N failed" over all three runs.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -41,5 +41,13 @@ run_preset() {
 run_preset ci
 run_preset asan
 run_preset tsan
+# The setup-line reader under a bounded fuzzing run (address and undefined-behaviour sanitizers).
+echo "=== fuzz: setup-line reader, 60 s"
+if bash controller/menu/fuzz/run.sh 60; then
+  passed=$((passed + 1))
+else
+  failed=$((failed + 1))
+  status=1
+fi
 echo "$passed passed, $failed failed"
 exit $status
