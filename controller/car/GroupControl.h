@@ -17,3 +17,4 @@ struct GroupControl {
 CONTROLLER_CLASS_DECLARE(GroupControl)
 GROUPCONTROL_LINKS(CONTROLLER_LINK_DECLARE)
 bool GroupControl_isInRoot(const GroupControl* me);
+bool GroupControl_isInElevatorEnable(const GroupControl* me);

@@ -1,4 +1,6 @@
-// CarDoorSimulator: one of the nine parts of ElevatorSystem.
+// CarDoorSimulator: the two simulated car doors and their operators. IoInterface sends an open or close
+// event when it switches a door relay; the leaf moves one step per tick, is shown in the host window, and
+// the door contacts answer as input changes, as a real door would switch them.
 #pragma once
 
 #include <cstdint>
@@ -7,11 +9,39 @@
 
 #define CARDOORSIMULATOR_LINKS(X) X(CarDoorSimulator, IoInterface) X(CarDoorSimulator, ElevatorControl)
 
+// State numbers per region; the root is 1.
+enum CarDoorSimulatorMainDoorState : int32_t {
+    CarDoorSimulator_MainDoorOpening = 2,
+    CarDoorSimulator_MainDoorOpen = 3,
+    CarDoorSimulator_MainDoorClosing = 4,
+    CarDoorSimulator_MainDoorClosed = 5,
+};
+enum CarDoorSimulatorSecDoorState : int32_t {
+    CarDoorSimulator_SecDoorOpening = 6,
+    CarDoorSimulator_SecDoorOpen = 7,
+    CarDoorSimulator_SecDoorClosing = 8,
+    CarDoorSimulator_SecDoorClosed = 9,
+};
+
+// Timeout numbers, 100 ms each.
+constexpr int16_t CarDoorSimulator_SEC_OPENING_TICK = 1;
+constexpr int16_t CarDoorSimulator_SEC_CLOSING_TICK = 2;
+constexpr int16_t CarDoorSimulator_MAIN_OPENING_TICK = 3;
+constexpr int16_t CarDoorSimulator_MAIN_CLOSING_TICK = 4;
+
+constexpr int32_t CARDOOR_OPEN_POSITION = 18;  // leaf opening when fully open; 0 is closed
+
 struct CarDoorSimulator {
     RiCReactive ric_reactive;
+    int32_t secondaryDoorPosition;  // leaf of side 0, 0 closed .. 18 open
+    int32_t mainDoorPosition;       // leaf of side 1
     CARDOORSIMULATOR_LINKS(CONTROLLER_LINK_FIELD)
     int32_t rootState_subState;
     int32_t rootState_active;
+    int32_t MainCarDoor_subState;
+    int32_t MainCarDoor_active;
+    int32_t SecondaryCarDoor_subState;
+    int32_t SecondaryCarDoor_active;
 };
 
 CONTROLLER_CLASS_DECLARE(CarDoorSimulator)

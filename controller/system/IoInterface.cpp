@@ -7,15 +7,30 @@
 #include "controller/supervision/Battery.h"
 #include "controller/supervision/Supervision.h"
 #include "controller/system/CarDoorSimulator.h"
+#include "controller/system/params/ParameterRecords.h"
 
 CONTROLLER_CLASS_DEFINE(IoInterface, IOINTERFACE_LINKS)
+
+namespace {
+
+constexpr int32_t OPEN_SWING_DOOR_NONE = 100;  // above every chain position
+
+}  // namespace
 
 void IoInterface_init(IoInterface* me, RiCTask* task) {
     *me = IoInterface{};
     controller::initHeader(&me->ric_reactive, me, task, &IoInterface_ops);
     me->lowTopSide = 3;
+    me->redirectSlot = 0;
+    me->openSwgOrder = OPEN_SWING_DOOR_NONE;
     IoInterface_initRelations(me);
     IoInterface_initStatechart(me);
+    ParameterRecords_setDefaults();
+}
+
+void IoInterface_setElevatorNumber(IoInterface* me, uint8_t number) {
+    (void)me;
+    storeParam.elevid = static_cast<int8_t>(number);
 }
 
 uint8_t IoInterface_getNodeCount(const IoInterface* me) { return me->nodeCount; }

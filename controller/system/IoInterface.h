@@ -1,4 +1,6 @@
-// IoInterface: one of the nine parts of ElevatorSystem.
+// IoInterface: one of the nine parts of ElevatorSystem, the controller's side of every input and output
+// point. Its plain operations are declared in the headers included at the end; its statechart is in
+// IoInterfaceStatechart.h.
 #pragma once
 
 #include <cstdint>
@@ -29,10 +31,12 @@ struct IoInterface {
     int32_t lastInputSide;
     int32_t lastInputLevel;
     int8_t startupSeconds;      // seconds since the start-up region was entered, 0..20
+    int32_t openSwgOrder;       // chain position of the open landing swing door in openSwgAt; 100 at start
     IOINTERFACE_LINKS(CONTROLLER_LINK_FIELD)
     // --- state words (statechart) ---
-    int32_t rootState_subState;
-    int32_t rootState_active;
+#define STATE_WORD(name) int32_t name;
+#include "controller/system/IoInterfaceStatechartWords.def"
+#undef STATE_WORD
     // --- end state words ---
 };
 
@@ -50,3 +54,11 @@ int32_t IoInterface_getFiremanState(const IoInterface* me);
 int8_t IoInterface_getPriorityState(const IoInterface* me);
 void IoInterface_setPriorityState(IoInterface* me, int8_t value);
 void IoInterface_setElevatorNumber(IoInterface* me, uint8_t number);
+
+// The plain operations, by purpose.
+#include "controller/system/IoFunctions.h"
+#include "controller/system/IoInterfaceGroupMessage.h"
+#include "controller/system/IoInterfaceHooks.h"
+#include "controller/system/IoInterfaceInput.h"
+#include "controller/system/IoInterfaceOutput.h"
+#include "controller/system/IoInterfaceStatus.h"

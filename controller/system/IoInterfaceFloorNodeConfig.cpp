@@ -1,0 +1,73 @@
+// FloorNodeConfig: topFloor, the door sides of every floor and nodeCount, derived from the floor-node
+// table at start and again whenever the parameters change.
+#include "controller/car/CarState.h"
+#include "controller/menu/LcdMenu.h"
+#include "controller/system/IoInterface.h"
+#include "controller/system/IoInterfaceStatechart.h"
+#include "controller/system/events/Events.h"
+#include "controller/system/params/ParameterRecords.h"
+
+namespace {
+
+constexpr int8_t TRACE_LEVEL = 1;
+constexpr uint8_t NO_DOOR = 3;
+constexpr uint8_t BOTH_SIDES = 2;
+constexpr int8_t SIDE_MAIN = 1;
+constexpr int8_t SIDE_SECOND = 0;
+constexpr int8_t LAST_CHAIN_POSITION = FLOOR_NODE_ENTRIES - 1;  // flrId holds positions 0..16
+
+// A second node on the other side of a floor makes it a floor with doors on both sides.
+uint8_t addDoorSide(uint8_t sides, int8_t side) {
+    if (side == SIDE_MAIN) return sides == SIDE_SECOND ? BOTH_SIDES : SIDE_MAIN;
+    if (side == SIDE_SECOND) return sides == SIDE_MAIN ? BOTH_SIDES : SIDE_SECOND;
+    return sides;
+}
+
+void addNode(IoInterface* me, int entry, const FloorNodeEntry& node) {
+    // NOTE: floors index the per-floor arrays (0..10) and chain positions index flrId (0..16), while an
+    // entry can hold any value up to 127: a node outside them is left out and reported.
+    if (node.flrOrdr > LAST_CHAIN_POSITION) {
+        LcdMenu_trace(me->itsLcdMenu, "Floor node %d: chain position %d above 16 ignored", TRACE_LEVEL, entry,
+                      node.flrOrdr);
+    } else if (node.flrOrdr > me->nodeCount) {
+        me->nodeCount = static_cast<uint8_t>(node.flrOrdr);
+    }
+    if (!CarState_isFloorSlot(node.flrNo)) {
+        if (node.flrNo > 0) {
+            LcdMenu_trace(me->itsLcdMenu, "Floor node %d: floor %d above 10 ignored", TRACE_LEVEL, entry, node.flrNo);
+        }
+        return;
+    }
+    if (node.flrNo > topFloor) topFloor = static_cast<uint8_t>(node.flrNo);
+    if (node.flrNo > 0) floorDoorSides[node.flrNo] = addDoorSide(floorDoorSides[node.flrNo], node.flrSi);
+}
+
+void floorNodeActiveEntry(IoInterface* me) {
+    io_statechart::enter(me->FloorNodeConfig_subState, me->FloorNodeConfig_active, IoInterface_FloorNodeActive);
+    IoInterface_recomputeFloorNodes(me);
+}
+
+}  // namespace
+
+void IoInterface_recomputeFloorNodes(IoInterface* me) {
+    me->nodeCount = 0;
+    topFloor = 0;
+    LcdMenu_trace(me->itsLcdMenu, "storeParam3.version-%d", TRACE_LEVEL, static_cast<int>(storeParam3.version));
+    LcdMenu_trace(me->itsLcdMenu, "storeParam3.verInit-%d", TRACE_LEVEL, static_cast<int>(storeParam3.verInit));
+    // Floor 0 keeps its door sides.
+    for (int floor = 1; floor < FLOOR_SLOTS; ++floor) floorDoorSides[floor] = NO_DOOR;
+    for (int entry = 0; entry < FLOOR_NODE_ENTRIES; ++entry) addNode(me, entry, storeParam.floorNodeTable[entry]);
+}
+
+void IoInterface_FloorNodeConfigEntry(IoInterface* me) { floorNodeActiveEntry(me); }
+
+int IoInterface_FloorNodeConfigDispatch(IoInterface* me, int16_t id) {
+    switch (static_cast<IoInterfaceFloorNodeConfigState>(me->FloorNodeConfig_active)) {
+    // FloorNodeActive: evRefresh recomputes.
+    case IoInterface_FloorNodeActive:
+        if (id != evRefresh_id) return 0;
+        floorNodeActiveEntry(me);
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,41 @@
+// IoInterface's input side: the entry of every input change, its dispatch into events for the parts, the
+// programmable input slots, the input types (polarity and impulse latch) and the input-function tests.
+// They run on the caller's thread and lock nothing: the host calls the entry holding the main task's
+// lock, the controller parts call them on the main task's thread.
+#pragma once
+
+#include <cstdint>
+
+struct IoInterface;
+
+// Kinds of IoInterface_mapTerminal.
+constexpr int32_t IO_MAP_READ_INPUT = 1;    // where is standard input `point` to be read
+constexpr int32_t IO_MAP_INPUT_CHANGE = 2;  // what does a change on terminal `point` mean
+constexpr int32_t IO_MAP_WRITE_OUTPUT = 3;  // where else is standard output `point` to be written
+// Answers of IoInterface_mapTerminal besides 0 (the point itself) and a terminal or standard point.
+constexpr int32_t IO_MAP_INPUT_TAKEN = 276;   // a function terminal, or the point's own terminal taken over
+constexpr int32_t IO_MAP_OUTPUT_TAKEN = 304;  // the output's own terminal is a programmable terminal
+
+constexpr int32_t IO_LEVEL_ANY = 4;      // IoInterface_isInputFunction: assigned at all
+constexpr int32_t IO_INPUT_BLOCKED = 5;  // IoInterface_readInput: taken over or blocked by a slot
+
+// An input change of elevator `sourceElevator` (this one, or the copy that forwarded it). Ignored until
+// IoInterface's behaviour has started, so a change stored while the system is built goes nowhere.
+uint32_t IoInterface_guiInput(IoInterface* me, uint8_t sourceElevator, int32_t point, int32_t value);
+// A change of this elevator's input `point`: its level, then the events of the dispatch table.
+uint32_t IoInterface_inputChanged(IoInterface* me, int32_t point, int32_t rawValue);
+
+int32_t IoInterface_mapTerminal(IoInterface* me, int32_t point, int32_t value, int32_t kind);
+// The value of standard input `point`: raw from the host, IO_INPUT_BLOCKED when taken over, else the level
+// of the terminal that carries it.
+int32_t IoInterface_readInput(IoInterface* me, int32_t point);
+// 0 inactive or 1 active by the terminal's input type; a terminal without a type passes `raw`.
+int32_t IoInterface_inputLevel(const IoInterface* me, int32_t point, int32_t raw);
+// A press (value 1) on an impulse terminal flips its latch and answers the new level; else `value`.
+int32_t IoInterface_latchImpulseInput(IoInterface* me, int32_t point, int32_t value);
+
+// Whether input function `function` is at `level` (IO_LEVEL_ANY: assigned anywhere).
+bool IoInterface_isInputFunction(IoInterface* me, int32_t function, int32_t level);
+// The same for the floor extra inputs of the nodes at (floor, side); side 2 is either side.
+bool IoInterface_isFloorInputFunction(IoInterface* me, int32_t function, int32_t level, int32_t floor,
+                                      int32_t side);

@@ -1,0 +1,281 @@
+// The programmable input slots, the input types of the terminals (polarity and impulse latch) and the
+// tests whether an input function is active.
+//
+// Every terminal number and function code here comes from the parameter records, which a setup file may
+// fill with any value: a slot whose terminal lies outside the image counts as free, and a stored standard
+// point outside the image means nothing.
+#include "controller/car/CarState.h"
+#include "controller/car/ElevatorControl.h"
+#include "controller/menu/LcdMenu.h"
+#include "controller/system/HostServices.h"
+#include "controller/system/IoInterface.h"
+#include "controller/system/IoInterfaceInputInternal.h"
+#include "controller/system/IoPoints.h"
+#include "controller/system/params/ParameterRecords.h"
+
+using controller::io::carries;
+using controller::io::ChangeMeaning;
+using controller::io::INPUT_SLOT_COUNT;
+using controller::io::inputSlotTerminal;
+using controller::io::OUTPUT_SLOT_COUNT;
+using controller::io::outputSlotTerminal;
+using controller::io::TerminalChange;
+
+namespace {
+
+// Input types.
+constexpr uint32_t TYPE_NORMALLY_CLOSED = 0;
+constexpr uint32_t TYPE_NORMALLY_OPEN = 1;
+constexpr uint32_t TYPE_IMPULSE_OFF = 2;
+constexpr uint32_t TYPE_IMPULSE_ON = 3;
+
+constexpr int32_t SYNC_TRAVEL_READ_HOOK = 23;  // ElevatorControl_checkSyncTravel: may the point be read
+constexpr uint32_t USER_LEVEL_SUPERUSER = 3;   // the photocell functions count for nobody else
+constexpr int8_t FIRST_ELEVATOR = 1;
+constexpr int8_t LAST_GROUP_ELEVATOR = 3;
+
+// The kind-1 and kind-2 lookups consult the slots only while slot 0 has a terminal.
+bool inputSlotsInUse() { return inputSlotTerminal(0) != 0; }
+
+// The stored input type of a terminal, wide for a slot, narrow for a fixed extra terminal.
+struct TypeCell {
+    uint32_t* wide = nullptr;
+    uint8_t* narrow = nullptr;
+
+    bool exists() const { return wide || narrow; }
+    uint32_t get() const { return wide ? *wide : *narrow; }
+    void set(uint32_t type) const {
+        if (wide) *wide = type;
+        else *narrow = static_cast<uint8_t>(type);
+    }
+};
+
+uint8_t StoreParam::*const CONTROL_EXTRA_TYPES[IO_CTRL_EXTRA_INPUTS] = {
+    &StoreParam::SgnCtrl1, &StoreParam::SgnCtrl2, &StoreParam::SgnCtrl3, &StoreParam::SgnCtrl4,
+    &StoreParam::SgnCtrl5};
+
+// The number 1..5 of the control extra input on `point`, 0 when it is none.
+int controlExtraInput(int32_t point) {
+    for (int n = 1; n <= IO_CTRL_EXTRA_INPUTS; ++n) {
+        if (IO_CTRL_EXTRA_INPUT_TERMINALS[n - 1] == point) return n;
+    }
+    return 0;
+}
+
+// The type of `point`: the first slot whose terminal it is, then the fixed extra terminal it is.
+TypeCell typeCellOf(int32_t point) {
+    if (!IoPoints_isPoint(point)) return {};
+    for (int slot = 0; slot < INPUT_SLOT_COUNT; ++slot) {
+        if (inputSlotTerminal(slot) == point) return {&storeParam3.ExInpSt[slot], nullptr};
+    }
+    const int32_t cabinInput = point - IN_CAB_EXTRA_BASE;
+    if (cabinInput >= 1 && cabinInput <= IO_CAB_EXTRA_INPUTS) return {nullptr, &storeParam.SgnCb[cabinInput - 1]};
+    if (const int n = controlExtraInput(point)) return {nullptr, &(storeParam.*CONTROL_EXTRA_TYPES[n - 1])};
+    const int32_t floorInput = point - IN_FLOOR_EXTRA_BASE;
+    if (floorInput >= 1 && floorInput <= IO_FLOOR_EXTRA_COUNT) {
+        // One setting for all nodes: odd extra inputs are every node's input 1, even ones its input 2.
+        return {nullptr, floorInput % 2 == 1 ? &storeParam.Sgn1Fl : &storeParam.Sgn2Fl};
+    }
+    return {};
+}
+
+bool isImpulse(uint32_t type) { return type == TYPE_IMPULSE_OFF || type == TYPE_IMPULSE_ON; }
+
+int32_t levelByType(uint32_t type, int32_t raw) {
+    if (type == TYPE_NORMALLY_CLOSED || type == TYPE_NORMALLY_OPEN) return carries(type, raw) ? 1 : 0;
+    if (isImpulse(type)) return static_cast<int32_t>(type - TYPE_IMPULSE_OFF);
+    return raw;  // no valid type: the raw value passes
+}
+
+// Where standard input `point` is read: 0 itself, IO_MAP_INPUT_TAKEN nowhere, else the carrying terminal.
+int32_t readMapping(IoInterface* me, int32_t point) {
+    if (inputSlotsInUse()) {
+        for (int slot = 0; slot < INPUT_SLOT_COUNT; ++slot) {
+            const int32_t terminal = inputSlotTerminal(slot);
+            if (terminal == 0) continue;
+            if (terminal == point) return IO_MAP_INPUT_TAKEN;
+            if (carries(storeParam3.ExInp[slot], INFN_STANDARD_INPUT + static_cast<int64_t>(point))) return terminal;
+        }
+    }
+    if (me->itsElevatorControl &&
+        ElevatorControl_checkSyncTravel(me->itsElevatorControl, SYNC_TRAVEL_READ_HOOK, point) > 0) {
+        return IO_MAP_INPUT_TAKEN;
+    }
+    return 0;
+}
+
+int32_t outputMapping(int32_t point) {
+    for (int slot = 0; slot < OUTPUT_SLOT_COUNT; ++slot) {
+        const int32_t terminal = outputSlotTerminal(slot);
+        if (terminal == 0) continue;
+        if (terminal == point) return IO_MAP_OUTPUT_TAKEN;
+        if (carries(storeParam3.ExOut[slot], OUTFN_STANDARD_OUTPUT + static_cast<int64_t>(point))) return terminal;
+    }
+    return 0;
+}
+
+// The level of standard input `point` as the dispatcher would see it; -1 while it is taken over.
+int32_t standardInputLevel(IoInterface* me, int32_t point) {
+    const int32_t mapped = readMapping(me, point);
+    if (mapped == IO_MAP_INPUT_TAKEN) return -1;
+    const int32_t terminal = mapped != 0 ? mapped : point;
+    return IoInterface_inputLevel(me, terminal, GuiGetInput(static_cast<uint32_t>(terminal)));
+}
+
+// True when `terminal` with the value `raw` is at `level`, or `level` asks for any level.
+bool atLevel(const IoInterface* me, int32_t terminal, int32_t raw, int32_t level) {
+    return level == IO_LEVEL_ANY || IoInterface_inputLevel(me, terminal, raw) == level;
+}
+
+int32_t hostInput(int32_t point) { return GuiGetInput(static_cast<uint32_t>(point)); }
+
+// A floor extra input j of an online node with a floor, with the input values of elevator `elevator`
+// (0: this one).
+bool floorExtraAtLevel(const IoInterface* me, int32_t j, int32_t level, int8_t elevator) {
+    const int32_t node = IoPoints_nodeOfFloorExtra(j);
+    if (storeParam.floorNodeTable[node].flrNo <= 0) return false;
+    const auto read = [elevator](int32_t point) {
+        return elevator == 0 ? hostInput(point) : GuiGetPeerInput(elevator, static_cast<uint32_t>(point));
+    };
+    return read(IN_NODE_ACTIVE + node) == 1 &&
+           atLevel(me, IN_FLOOR_EXTRA_BASE + j, read(IN_FLOOR_EXTRA_BASE + j), level);
+}
+
+bool isPhotocellFunction(int32_t function) { return function == INFN_PHCELL_NORM || function == INFN_PHCELL_SUPV; }
+bool isProgrammableInputFunction(int32_t function) {
+    return function >= INFN_PRGRMMABLE_IN_1 && function <= INFN_PRGRMMABLE_IN10;
+}
+
+}  // namespace
+
+namespace {
+
+TerminalChange classifyTerminalChange(int32_t point) {
+    if (!inputSlotsInUse()) return {ChangeMeaning::OwnPoint, point, 0};
+    for (int slot = 0; slot < INPUT_SLOT_COUNT; ++slot) {
+        const int32_t terminal = inputSlotTerminal(slot);
+        if (terminal == 0) continue;
+        const uint32_t code = storeParam3.ExInp[slot];
+        if (terminal == point) {
+            if (code < INFN_STANDARD_INPUT) return {ChangeMeaning::Function, point, slot};
+            const int64_t standard = static_cast<int64_t>(code) - INFN_STANDARD_INPUT;
+            if (!IoPoints_isPoint(standard)) return {ChangeMeaning::TakenOver, point, slot};
+            return {ChangeMeaning::StandardPoint, static_cast<int32_t>(standard), slot};
+        }
+        if (carries(code, INFN_STANDARD_INPUT + static_cast<int64_t>(point))) {
+            return {ChangeMeaning::TakenOver, point, slot};
+        }
+    }
+    return {ChangeMeaning::OwnPoint, point, 0};
+}
+
+}  // namespace
+
+namespace controller::io {
+
+TerminalChange mapTerminalChange(IoInterface* me, int32_t point) {
+    const TerminalChange change = classifyTerminalChange(point);
+    if (change.meaning == ChangeMeaning::Function) me->redirectSlot = change.slot;
+    if (change.meaning == ChangeMeaning::TakenOver) me->redirectSlot = 0;
+    return change;
+}
+
+}  // namespace controller::io
+
+int32_t IoInterface_mapTerminal(IoInterface* me, int32_t point, int32_t value, int32_t kind) {
+    (void)value;
+    if (kind == IO_MAP_READ_INPUT) return readMapping(me, point);
+    if (kind != IO_MAP_INPUT_CHANGE) return outputMapping(point);
+    const TerminalChange change = controller::io::mapTerminalChange(me, point);
+    switch (change.meaning) {
+    case ChangeMeaning::OwnPoint:
+        return 0;
+    case ChangeMeaning::StandardPoint:
+        return change.point;
+    case ChangeMeaning::Function:
+    case ChangeMeaning::TakenOver:
+        return IO_MAP_INPUT_TAKEN;
+    }
+    return 0;
+}
+
+int32_t IoInterface_readInput(IoInterface* me, int32_t point) {
+    if (!IoPoints_isPoint(point)) return 0;
+    const int32_t mapped = readMapping(me, point);
+    if (mapped == 0) return hostInput(point);
+    if (mapped == IO_MAP_INPUT_TAKEN) return IO_INPUT_BLOCKED;
+    return IoInterface_inputLevel(me, mapped, hostInput(mapped));
+}
+
+int32_t IoInterface_inputLevel(const IoInterface* me, int32_t point, int32_t raw) {
+    (void)me;
+    const TypeCell cell = typeCellOf(point);
+    return cell.exists() ? levelByType(cell.get(), raw) : raw;
+}
+
+int32_t IoInterface_latchImpulseInput(IoInterface* me, int32_t point, int32_t value) {
+    (void)me;
+    const TypeCell cell = typeCellOf(point);
+    if (!cell.exists() || !isImpulse(cell.get()) || value != 1) return value;
+    const uint32_t flipped = cell.get() == TYPE_IMPULSE_OFF ? TYPE_IMPULSE_ON : TYPE_IMPULSE_OFF;
+    cell.set(flipped);
+    return static_cast<int32_t>(flipped - TYPE_IMPULSE_OFF);
+}
+
+bool IoInterface_isInputFunction(IoInterface* me, int32_t function, int32_t level) {
+    if (!isProgrammableInputFunction(function)) IoInterface_applySimulatedIo(me, 0, 0, 0);
+    // Code 0 is "NONE", the code of every unassigned terminal: never a function.
+    if (function == INFN_NONE) return false;
+    if (isPhotocellFunction(function) && me->itsLcdMenu &&
+        LcdMenu_getUserLevel(me->itsLcdMenu) == USER_LEVEL_SUPERUSER) {
+        return false;
+    }
+    for (int slot = 0; slot < INPUT_SLOT_COUNT; ++slot) {
+        const int32_t terminal = inputSlotTerminal(slot);
+        if (terminal != 0 && carries(storeParam3.ExInp[slot], function) &&
+            atLevel(me, terminal, hostInput(terminal), level)) {
+            return true;
+        }
+    }
+    for (int n = 1; n <= IO_CTRL_EXTRA_INPUTS; ++n) {
+        const int32_t terminal = IO_CTRL_EXTRA_INPUT_TERMINALS[n - 1];
+        if (carries(storeParam.EXINCtrl[n], function) && atLevel(me, terminal, hostInput(terminal), level)) return true;
+    }
+    if (carNodeActive == 1) {
+        for (int n = 1; n <= IO_CAB_EXTRA_INPUTS; ++n) {
+            const int32_t terminal = IN_CAB_EXTRA_BASE + n;
+            if (carries(storeParam.EXINCab[n], function) && atLevel(me, terminal, hostInput(terminal), level)) {
+                return true;
+            }
+        }
+    }
+    // The floor table keeps "Open Door" under the code of standard input 0.
+    const int64_t floorCode = function == INFN_OPEN_DOOR ? INFN_STANDARD_INPUT : function;
+    for (int32_t j = 1; j <= IO_FLOOR_EXTRA_COUNT; ++j) {
+        if (!carries(storeParam.EXINFlr[j], floorCode)) continue;
+        if (level == IO_LEVEL_ANY || floorExtraAtLevel(me, j, level, 0)) return true;
+        if (storeParam.grpEXIN1 != 1) continue;
+        for (int8_t elevator = FIRST_ELEVATOR; elevator <= LAST_GROUP_ELEVATOR; ++elevator) {
+            if (elevator != storeParam.elevid && floorExtraAtLevel(me, j, level, elevator)) return true;
+        }
+    }
+    return false;
+}
+
+bool IoInterface_isFloorInputFunction(IoInterface* me, int32_t function, int32_t level, int32_t floor,
+                                      int32_t side) {
+    constexpr int32_t EITHER_SIDE = 2;
+    if (function == INFN_NONE) return false;
+    for (int32_t j = 1; j <= IO_FLOOR_EXTRA_COUNT; ++j) {
+        if (!carries(storeParam.EXINFlr[j], function)) continue;
+        const int32_t node = IoPoints_nodeOfFloorExtra(j);
+        const FloorNodeEntry& entry = storeParam.floorNodeTable[node];
+        if (entry.flrNo != floor || (side != EITHER_SIDE && entry.flrSi != side)) continue;
+        if (level == IO_LEVEL_ANY) return true;
+        if (IoInterface_readInput(me, IN_NODE_ACTIVE + node) == 1 &&
+            standardInputLevel(me, IN_FLOOR_EXTRA_BASE + j) == level) {
+            return true;
+        }
+    }
+    return false;
+}

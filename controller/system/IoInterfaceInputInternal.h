@@ -1,0 +1,44 @@
+// What IoInterface's input and output files share: the programmable slots' terminals, code comparison and
+// the meaning of a change on a terminal.
+#pragma once
+
+#include <cstdint>
+
+#include "controller/system/IoPoints.h"
+#include "controller/system/params/ParameterRecords.h"
+
+struct IoInterface;
+
+namespace controller::io {
+
+constexpr int INPUT_SLOT_COUNT = 15;  // programmable input slots 0..14
+constexpr int OUTPUT_SLOT_COUNT = 15;
+
+// The terminal of a slot, 0 when the slot is free or names a point outside the image.
+inline int32_t inputSlotTerminal(int slot) { return IoPoints_terminal(storeParam3.StdInp[slot]); }
+inline int32_t outputSlotTerminal(int slot) { return IoPoints_terminal(storeParam3.stdOutp[slot]); }
+
+// True when a stored code of any width is `code`.
+template <class T>
+bool carries(T stored, int64_t code) {
+    return static_cast<int64_t>(stored) == code;
+}
+
+enum class ChangeMeaning {
+    OwnPoint,       // no slot claims the terminal: the point means itself
+    StandardPoint,  // the terminal carries standard input `point`
+    Function,       // the terminal carries the input function of `slot`
+    TakenOver,      // the point's own terminal moved to a slot, or the slot names no point: nothing
+};
+
+struct TerminalChange {
+    ChangeMeaning meaning;
+    int32_t point;
+    int32_t slot;
+};
+
+// What a change on terminal `point` means by the programmable slots; keeps the slot of a function
+// terminal (0 for a taken-over terminal) in redirectSlot.
+TerminalChange mapTerminalChange(IoInterface* me, int32_t point);
+
+}  // namespace controller::io

@@ -1,0 +1,58 @@
+// Setup-file lines and the simulator's fixed installation.
+#include <cstring>
+
+#include "controller/menu/LcdMenu.h"
+#include "controller/system/IoInterface.h"
+#include "controller/system/IoInterfaceStatus.h"
+#include "controller/system/events/Events.h"
+#include "controller/system/params/ParameterRecords.h"
+
+uint32_t setupLineCount = 0;
+
+namespace {
+
+constexpr int32_t PARAMETER_COUNT_ROW = 2;
+constexpr int32_t PARAMETER_COUNT_COLUMN = 1;
+
+constexpr int8_t DOOR_TYPE_AUTOMATIC = 1;
+constexpr char SIMULATED_ORDER[] = "Simu";
+static_assert(sizeof SIMULATED_ORDER <= sizeof storeParam.ordr);
+
+// The simulator's floor nodes: table entry, floor, side, safety-chain position.
+struct SimulatedNode {
+    int entry;
+    FloorNodeEntry node;
+};
+constexpr SimulatedNode SIMULATED_NODES[] = {
+    {9, {1, 1, 1}}, {10, {2, 1, 2}}, {2, {2, 0, 3}}, {3, {3, 0, 4}}, {12, {4, 1, 5}}, {13, {5, 1, 6}},
+};
+
+}  // namespace
+
+void IoInterface_setParameter(IoInterface* me, const char* key, const char* value) {
+    LcdMenu* menu = me->itsLcdMenu;
+    const bool accepted = menu && key && value && LcdMenu_setParameter(menu, key, value);
+    if (accepted && LcdMenu_isInOperatingScreen(menu)) {
+        ++setupLineCount;
+        LcdMenu_writeLine(menu, PARAMETER_COUNT_ROW, PARAMETER_COUNT_COLUMN, "PARAMETERS-#%d       ",
+                          static_cast<int>(setupLineCount));
+    }
+    if (menu) LcdMenu_setParameterCount(menu, setupLineCount);
+    // The floor-node configuration follows the parameters after every line.
+    controller::send(me, evRefresh_create());
+}
+
+int32_t IoInterface_applySimulatedIo(IoInterface* me, int32_t point, int32_t a, int32_t b) {
+    (void)me;
+    (void)point;
+    (void)a;
+    (void)b;
+    storeParam.DrR = DOOR_TYPE_AUTOMATIC;
+    storeParam.DrL = DOOR_TYPE_AUTOMATIC;
+    std::memcpy(storeParam.ordr, SIMULATED_ORDER, sizeof SIMULATED_ORDER);
+    for (const SimulatedNode& simulated : SIMULATED_NODES) {
+        storeParam.floorNodeTable[simulated.entry] = simulated.node;
+        storeParam.flrId[simulated.node.flrOrdr] = static_cast<uint32_t>(simulated.entry);
+    }
+    return 0;
+}

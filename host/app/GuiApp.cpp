@@ -1,0 +1,95 @@
+#include "host/app/GuiApp.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include "framework/RiCOSNT.h"
+#include "framework/RiCOxf.h"
+#include "framework/RiCTask.h"
+#include "host/core/InstanceLock.h"
+#include "host/core/IoPoints.h"
+
+namespace {
+
+constexpr int kFrameworkPort = 6423;
+
+void Warn(const QString& text) {
+    HostLog(text.toStdString());
+    QMessageBox::warning(nullptr, CGuiApp::kTitle, text);
+}
+
+}  // namespace
+
+CGuiApp::CGuiApp() : m_peerServer([this](const CWireRecord& record) { OnRecord(record); }) {}
+
+int CGuiApp::InitInstance() {
+    mainDlg = &m_dlg;
+    if (!OnInitDialog()) return static_cast<int>(kExitCode);
+    m_dlg.show();
+    QApplication::exec();
+    Shutdown();
+}
+
+bool CGuiApp::OnInitDialog() {
+    m_instanceNo = AssignInstanceNumber();
+    if (m_instanceNo == 0) {
+        // No number: neither the controller nor any block of the image is touched.
+        HostLog(kTooMany);
+        QMessageBox::information(nullptr, kTitle, kTooMany);
+        return false;
+    }
+    StartController();
+    m_core->LoadFloorNodes();
+    m_core->SetStatus(1, 3, 1);
+    m_dlg.StopSounds();
+    m_core->SetInitialInputs();
+    m_dlg.SetShutdown([this] { Shutdown(); });
+    return true;
+}
+
+int8_t CGuiApp::AssignInstanceNumber() {
+    CInstanceLock lock;
+    std::string error;
+    if (!lock.Acquire(error)) Warn(QString::fromStdString(error + "; two copies started together may clash"));
+    bool running[HostIo::kLastInstance + 1] = {};
+    for (int8_t n = HostIo::kFirstInstance; n <= HostIo::kLastInstance; ++n) running[n] = CPeerServer::IsRunning(n);
+    const int8_t instance = ChooseInstanceNumber([&running](int8_t n) { return running[n]; });
+    if (instance == 0) return 0;
+
+    QString listenError;
+    if (!m_peerServer.Listen(instance, listenError)) {
+        Warn(QString("Instance %1 cannot listen for the other copies: %2").arg(instance).arg(listenError));
+    }
+    m_image = CSharedIoImage::OpenShared(error);
+    if (!m_image) {
+        Warn(QString::fromStdString(error + "; this copy runs with an image of its own"));
+        m_image = CSharedIoImage::CreateLocal();
+    }
+    const bool first = std::none_of(std::begin(running), std::end(running), [](bool r) { return r; });
+    if (first) m_image->ClearAll();
+    m_image->ClearForStart(instance);
+    return instance;
+}
+
+void CGuiApp::StartController() {
+    RiCOxf_init(0, nullptr, kFrameworkPort, "", 0, 0, 1);
+    m_entry = std::make_unique<CSystemEntry>(RiCTask_getMainTask());
+    m_core = std::make_unique<CHostCore>(*m_image, m_instanceNo, *m_entry, &m_peerClient, &m_dlg.View());
+    m_core->Install();
+    m_dlg.AttachHost(m_core.get());
+    m_entry->CreateSystem();
+    RiCOxf_start(1);
+    m_entry->SetElevatorNumber(static_cast<uint8_t>(m_instanceNo));
+}
+
+void CGuiApp::OnRecord(const CWireRecord& record) {
+    if (m_core) m_core->OnRecord(record);
+}
+
+void CGuiApp::Shutdown() {
+    // The window's placements are saved here once they are kept. The controller is not stopped.
+    m_dlg.IoDlg().hide();
+    m_dlg.hide();
+    m_peerServer.Close();
+    RiCOSNT_endApplication(kExitCode);
+}

@@ -1,0 +1,215 @@
+#include "host/app/GuiDlg.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMouseEvent>
+
+#include "host/app/AboutDlg.h"
+#include "host/app/Commands.h"
+#include "host/app/Icons.h"
+#include "host/app/PanelLayout.h"
+#include "host/core/HostCore.h"
+#include "host/core/IoPoints.h"
+
+CGuiDlg* mainDlg = nullptr;
+
+namespace {
+
+struct CToolCommand {
+    int command;
+    const char* help;
+    void (CGuiDlg::*handler)();
+};
+
+constexpr CToolCommand kToolCommands[] = {
+    {Command::kExit, "Exit", &CGuiDlg::OnClose},
+    {Command::kLoadSetup, "Load setup file", &CGuiDlg::OnLoadSetup},
+    {Command::kShowIo, "Show IO", &CGuiDlg::OnShowIo},
+    {Command::kShowDebug, "Show debug window", &CGuiDlg::OnShowDebug},
+    {Command::kShowSettings, "Settings", &CGuiDlg::OnShowSettings},
+    {Command::kShowRh, "Show recall handle", &CGuiDlg::OnShowRh},
+    {Command::kShowIh, "Show inspection handle", &CGuiDlg::OnShowIh},
+    {Command::kAbout, "About", &CGuiDlg::OnAbout},
+};
+
+const CToolCommand* FindCommand(int command) {
+    for (const CToolCommand& entry : kToolCommands) {
+        if (entry.command == command) return &entry;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+CGuiDlg::CGuiDlg(QWidget* parent)
+    : QDialog(parent),
+      m_input(m_panel, m_floorNodes, [this](uint16_t sound) { PlaySoundResource(sound); }),
+      m_labelFont("Arial"),
+      m_toolBar(new QToolBar(this)),
+      m_statusText(kBanner),
+      m_pIoDlg(std::make_unique<CIoDlg>()),
+      m_sounds(this),
+      m_view(*this) {
+    setWindowTitle(kCaption);
+    setWindowIcon(Icons::AppIcon());
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(PanelLayout::kClientWidth, PanelLayout::kClientHeight);
+    setMouseTracking(true);
+    m_labelFont.setPixelSize(13);
+    m_labelFont.setWeight(QFont::Normal);
+    CreateToolBar();
+    CreateStatusPanes();
+    m_input.CreateButtons();
+    for (int lamp = 1; lamp <= PanelLamp::kCount; ++lamp) {
+        m_panel.SetLamp(lamp, PanelLayout::Lamps()[static_cast<size_t>(lamp)].picture);
+    }
+}
+
+CGuiDlg::~CGuiDlg() {
+    if (mainDlg == this) mainDlg = nullptr;
+}
+
+void CGuiDlg::AttachHost(CHostCore* host) {
+    m_host = host;
+    m_input.SetHost(host);
+    m_pIoDlg->SetHost(host);
+    if (host != nullptr) setWindowTitle(QString("VellomarinGUI - %1").arg(host->InstanceNo()));
+}
+
+void CGuiDlg::CreateToolBar() {
+    m_toolBar->setIconSize(QSize(16, 16));
+    m_toolBar->setMovable(false);
+    for (const int command : Command::kToolBar) {
+        const CToolCommand* entry = FindCommand(command);
+        if (entry == nullptr) {
+            m_toolBar->addSeparator();
+            continue;
+        }
+        QAction* action = m_toolBar->addAction(Icons::ToolButton(command), entry->help);
+        action->setToolTip(entry->help);
+        action->setStatusTip(entry->help);
+        connect(action, &QAction::triggered, this, entry->handler);
+    }
+    m_toolBar->setGeometry(0, 0, m_toolBar->sizeHint().width(), m_toolBar->sizeHint().height());
+}
+
+void CGuiDlg::CreateStatusPanes() {
+    for (int index = 0; index < PanelLayout::kStatusPanes; ++index) {
+        auto* pane = new QLabel(this);
+        pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        pane->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        const CPlace place = PanelLayout::StatusPane(index, width(), height());
+        pane->setGeometry(place.x, place.y, place.width, place.height);
+        m_statusPanes[static_cast<size_t>(index)] = pane;
+    }
+    ShowStatusPanes();
+}
+
+// Panes 1067 and 1071 show their texts; 1068..1070 the last shown direction, floor and zone.
+void CGuiDlg::ShowStatusPanes() {
+    m_statusPanes[0]->setText(m_statusText);
+    m_statusPanes[1]->setText(QString::fromStdString(m_panel.DirectionText()));
+    m_statusPanes[2]->setText(QString::fromStdString(m_panel.FloorText()));
+    m_statusPanes[3]->setText(QString::fromStdString(m_panel.ZoneText()));
+    m_statusPanes[4]->setText(m_spareText);
+}
+
+void CGuiDlg::SetOutput(uint32_t point, int32_t value) {
+    m_panel.ApplyOutput(point, value, m_floorNodes);
+    update();
+}
+
+void CGuiDlg::SetIoItem(int item, const CIoItemState& state) { m_pIoDlg->SetItemState(item, state); }
+
+void CGuiDlg::DrawDisplayText(const CDisplaySnapshot& display) {
+    m_display = display;
+    update(PanelLayout::kDisplayX, PanelLayout::kDisplayY, PanelLayout::kDisplayWidth, PanelLayout::kDisplayHeight);
+}
+
+void CGuiDlg::SetStatus(uint8_t floor, uint8_t direction, uint8_t zone) {
+    m_panel.ApplyStatus(floor, direction, zone);
+    ShowStatusPanes();
+    update();
+}
+
+void CGuiDlg::SetCarPosition(int32_t height) {
+    m_panel.SetCarPosition(height);
+    update();
+}
+
+void CGuiDlg::SetDoorPosition(uint8_t side, int32_t opening) {
+    m_panel.SetDoorPosition(side, opening);
+    update();
+}
+
+void CGuiDlg::LoadFloorNodes(const CFloorNodeMap& nodes) {
+    m_floorNodes = nodes;
+    update();
+}
+
+// The debug window, the terminal port and the alarm device come with their own windows and port.
+void CGuiDlg::AddDebugLine(const std::string&) {}
+
+void CGuiDlg::WriteTerminal(const std::string&) {}
+
+void CGuiDlg::HandleAlarmRecord(const CAlarmRecord&) {}
+
+void CGuiDlg::OnClose() {
+    if (m_shutdown) {
+        m_shutdown();
+        return;
+    }
+    m_pIoDlg->hide();
+    hide();
+}
+
+void CGuiDlg::OnLoadSetup() {}
+
+void CGuiDlg::OnShowIo() {
+    m_pIoDlg->show();
+    m_pIoDlg->raise();
+}
+
+void CGuiDlg::OnShowDebug() {}
+
+void CGuiDlg::OnShowSettings() {}
+
+void CGuiDlg::OnShowRh() {}
+
+void CGuiDlg::OnShowIh() {}
+
+void CGuiDlg::OnAbout() {
+    CAboutDlg about(this);
+    about.exec();
+}
+
+void CGuiDlg::mouseMoveEvent(QMouseEvent* event) {
+    m_input.OnMouseMove(event->position().toPoint().x(), event->position().toPoint().y());
+    QDialog::mouseMoveEvent(event);
+}
+
+void CGuiDlg::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        m_input.OnLButtonDown();
+        update();
+    }
+    QDialog::mousePressEvent(event);
+}
+
+void CGuiDlg::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+
+void CGuiDlg::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        m_input.OnLButtonUp();
+        update();
+    }
+    QDialog::mouseReleaseEvent(event);
+}
+
+void CGuiDlg::closeEvent(QCloseEvent* event) {
+    OnClose();
+    event->accept();
+}
+
+void CGuiDlg::reject() { OnClose(); }

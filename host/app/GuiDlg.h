@@ -1,0 +1,110 @@
+// The main window: the operating panel with its display, the landing and car panels of both sides, the
+// shaft with the car and the car doors, the tool bar and the status panes. It shows the host's state
+// (queued to its thread by CGuiView) and turns clicks into input changes of the host.
+#pragma once
+
+#include <QDialog>
+#include <QFont>
+#include <QLabel>
+#include <QToolBar>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "host/app/DisplayPainter.h"
+#include "host/app/GuiView.h"
+#include "host/app/IoDlg.h"
+#include "host/app/PanelInput.h"
+#include "host/app/PictureTable.h"
+#include "host/app/SoundPlayer.h"
+#include "host/core/PanelState.h"
+
+class CHostCore;
+
+class CGuiDlg : public QDialog {
+public:
+    static constexpr const char* kCaption = "VelloMarin-GUI v1.0";
+    static constexpr const char* kBanner = "Vellomarin hydraulic elevator simulator";
+
+    explicit CGuiDlg(QWidget* parent = nullptr);
+    ~CGuiDlg() override;
+
+    // The host whose state the window shows and whose inputs its clicks change.
+    void AttachHost(CHostCore* host);
+    CHostView& View() { return m_view; }
+    CIoDlg& IoDlg() { return *m_pIoDlg; }
+    // Runs when the window is closed (close button, Escape, command 32771); without one it just closes.
+    void SetShutdown(std::function<void()> shutdown) { m_shutdown = std::move(shutdown); }
+
+    // What the window shows, for its painting and for tests.
+    const CPanelState& Panel() const { return m_panel; }
+    const CFloorNodeMap& FloorNodes() const { return m_floorNodes; }
+    const CDisplaySnapshot& Display() const { return m_display; }
+    QString StatusPaneText(int index) const { return m_statusPanes[static_cast<size_t>(index)]->text(); }
+    CPanelInput& Input() { return m_input; }
+    QImage DisplayImage() const;
+
+    // The host's changes, on the window's thread.
+    void SetOutput(uint32_t point, int32_t value);
+    void SetIoItem(int item, const CIoItemState& state);
+    void DrawDisplayText(const CDisplaySnapshot& display);
+    void SetStatus(uint8_t floor, uint8_t direction, uint8_t zone);
+    void SetCarPosition(int32_t height);
+    void SetDoorPosition(uint8_t side, int32_t opening);
+    void LoadFloorNodes(const CFloorNodeMap& nodes);
+    void AddDebugLine(const std::string& text);
+    void WriteTerminal(const std::string& text);
+    void HandleAlarmRecord(const CAlarmRecord& record);
+    void PlaySoundResource(uint16_t sound) { m_sounds.PlaySoundResource(sound); }
+    void StopSounds() { m_sounds.StopAll(); }
+
+    // Commands.
+    void OnClose();
+    void OnLoadSetup();
+    void OnShowIo();
+    void OnShowDebug();
+    void OnShowSettings();
+    void OnShowRh();
+    void OnShowIh();
+    void OnAbout();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;  // OnPaint
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;  // the Escape key, command 2
+
+private:
+    void CreateToolBar();
+    void CreateStatusPanes();
+    void ShowStatusPanes();
+    void DrawFrames(QPainter& painter) const;
+    void DrawFloorNumbers(QPainter& painter) const;
+    void DrawDoorFrame(QPainter& painter) const;
+    void DrawShaft(QPainter& painter) const;
+    void DrawPictures(QPainter& painter) const;
+    void DrawFloorLabels(QPainter& painter) const;
+
+    CPictureTable m_pictures;
+    CPanelState m_panel;
+    CFloorNodeMap m_floorNodes;
+    CDisplaySnapshot m_display;
+    CPanelInput m_input;
+    CDisplayPainter m_displayPainter;
+    QFont m_labelFont;  // "Arial", 13 pixels
+    QToolBar* m_toolBar;
+    std::array<QLabel*, 5> m_statusPanes{};
+    QString m_statusText;
+    QString m_spareText;
+    std::unique_ptr<CIoDlg> m_pIoDlg;  // a top-level window of its own
+    CSoundPlayer m_sounds;
+    CGuiView m_view;
+    CHostCore* m_host = nullptr;
+    std::function<void()> m_shutdown;
+};
+
+// The one main window; set before it runs and never changed.
+extern CGuiDlg* mainDlg;

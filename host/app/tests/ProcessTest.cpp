@@ -1,0 +1,232 @@
+// Copies of the real program side by side: numbers, the fifth copy, and a bad record sent to a copy.
+// Each test has a group of its own (its own temporary folder and shared-memory name).
+#include <QDeadlineTimer>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include "host/app/tests/AppTestSupport.h"
+#include "host/core/IoPoints.h"
+#include "host/core/SharedIoImage.h"
+#include "host/core/WireRecord.h"
+
+namespace {
+
+constexpr int kStartMs = 30000;
+constexpr int kPollMs = 20;
+
+// Waits for `done` to hold, polling; the deadline only guards against a copy that never comes up.
+template <class Done>
+bool WaitFor(Done done, int ms = kStartMs) {
+    const QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QThread::msleep(kPollMs);
+    }
+    return true;
+}
+
+class CopyGroup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_folder.isValid());
+        m_shmName = QString("VellomarinGUI.test.%1.%2").arg(getpid()).arg(++s_groups);
+        m_env = QProcessEnvironment::systemEnvironment();
+        m_env.insert("TMPDIR", m_folder.path());
+        m_env.insert("XDG_CONFIG_HOME", m_folder.path());
+        m_env.insert(CSharedIoImage::kNameVariable, m_shmName);
+        m_env.insert("QT_QPA_PLATFORM", "offscreen");
+        setenv(CSharedIoImage::kNameVariable, m_shmName.toUtf8().constData(), 1);
+        std::string error;
+        m_image = CSharedIoImage::OpenShared(error);
+        ASSERT_TRUE(m_image) << error;
+    }
+    void TearDown() override {
+        for (auto& copy : m_copies) {
+            copy->kill();
+            copy->waitForFinished();
+        }
+        m_image.reset();
+        shm_unlink(("/" + m_shmName).toUtf8().constData());
+        unsetenv(CSharedIoImage::kNameVariable);
+    }
+
+    QProcess& Start(const QProcessEnvironment* env = nullptr) {
+        auto copy = std::make_unique<QProcess>();
+        copy->setProcessEnvironment(env != nullptr ? *env : m_env);
+        copy->setProgram(VELLOMARIN_GUI);
+        copy->setReadChannel(QProcess::StandardError);
+        copy->start();
+        EXPECT_TRUE(copy->waitForStarted());
+        m_copies.push_back(std::move(copy));
+        return *m_copies.back();
+    }
+    // What a copy has written to its standard error so far.
+    const QByteArray& Errors(QProcess& copy) {
+        copy.waitForReadyRead(kPollMs);
+        return m_errors[&copy] += copy.readAllStandardError();
+    }
+    QString SocketPath(int instance) const { return m_folder.path() + QString("/VellomarinGUI - %1").arg(instance); }
+    bool Answers(int instance) const {
+        QLocalSocket socket;
+        socket.connectToServer(SocketPath(instance));
+        return socket.waitForConnected(200);
+    }
+    // Copy n has taken its number and set its initial inputs.
+    bool IsUp(int instance) const {
+        return Answers(instance) && m_image->Input(instance, HostIo::IN_CAR_NODE_ACTIVE) == 1;
+    }
+
+    QTemporaryDir m_folder;
+    QString m_shmName;
+    QProcessEnvironment m_env;
+    std::unique_ptr<CSharedIoImage> m_image;
+    std::vector<std::unique_ptr<QProcess>> m_copies;
+    std::map<QProcess*, QByteArray> m_errors;
+    static inline int s_groups = 0;
+};
+
+// An X server of the test's own, to answer a copy's message box the way a user does.
+class CXServer {
+public:
+    CXServer() {
+        if (QStandardPaths::findExecutable("Xvfb").isEmpty() || QStandardPaths::findExecutable("xdotool").isEmpty()) {
+            return;
+        }
+        // The server writes the number of the display it took on its standard output.
+        m_server.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp"});
+        QByteArray number;
+        const bool up = m_server.waitForStarted() && WaitFor([&] {
+            m_server.waitForReadyRead(kPollMs);
+            number += m_server.readAllStandardOutput();
+            return number.contains('\n');
+        });
+        if (up) m_display = ":" + QString::fromLatin1(number).trimmed();
+    }
+    ~CXServer() {
+        m_server.kill();
+        m_server.waitForFinished();
+    }
+    bool IsUp() const { return !m_display.isEmpty(); }
+    const QString& Display() const { return m_display; }
+    // Presses Return in the visible window titled `title`.
+    bool PressReturn(const QString& title) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", m_display);
+        QProcess find;
+        find.setProcessEnvironment(env);
+        find.start("xdotool", {"search", "--sync", "--onlyvisible", "--name", title});
+        if (!find.waitForFinished(kStartMs)) return false;
+        const QString window = QString::fromLatin1(find.readAllStandardOutput()).split('\n').first().trimmed();
+        QProcess key;
+        key.setProcessEnvironment(env);
+        key.start("xdotool", {"windowfocus", "--sync", window, "key", "Return"});
+        return key.waitForFinished(kStartMs) && key.exitCode() == 0;
+    }
+
+private:
+    QProcess m_server;
+    QString m_display;
+};
+
+QByteArray Encoded(const CWireRecord& record) {
+    const std::vector<uint8_t> bytes = EncodeRecord(record);
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+}  // namespace
+
+TEST_F(CopyGroup, CopiesTakeTheFirstFreeNumbersEvenWhenStartedTogether) {
+    Start();
+    ASSERT_TRUE(WaitFor([&] { return IsUp(1); }));
+    // Two copies started at the same moment take 2 and 3.
+    Start();
+    Start();
+    ASSERT_TRUE(WaitFor([&] { return IsUp(2) && IsUp(3); }));
+    EXPECT_FALSE(Answers(4));
+    EXPECT_EQ(m_image->Input(4, HostIo::IN_CAR_NODE_ACTIVE), 0);
+
+    // A copy that crashed keeps no number: the next copy takes it again.
+    ::kill(static_cast<pid_t>(m_copies[0]->processId()), SIGKILL);
+    m_copies[0]->waitForFinished();
+    ASSERT_FALSE(Answers(1));
+    m_image->SetInput(1, HostIo::IN_CAR_NODE_ACTIVE, 0);
+    Start();
+    EXPECT_TRUE(WaitFor([&] { return IsUp(1); }));
+    EXPECT_FALSE(Answers(4));
+}
+
+TEST_F(CopyGroup, AFifthCopyRefusesToStartAndTouchesNoBlock) {
+    for (int n = 1; n <= 4; ++n) {
+        Start();
+        ASSERT_TRUE(WaitFor([&] { return IsUp(n); })) << n;
+    }
+    // Cell 304 of every input block keeps a mark that a start-up would not clear but ClearAll would.
+    for (int block = 0; block <= 4; ++block) ASSERT_TRUE(block == 0 || m_image->SetInput(block, 304, 0x55));
+    // With an X server the fifth copy's message box is answered and the copy must end; without one the
+    // message is seen and the copy is stopped by the test.
+    CXServer x;
+    QProcessEnvironment env = m_env;
+    if (x.IsUp()) {
+        env.insert("DISPLAY", x.Display());
+        env.insert("QT_QPA_PLATFORM", "xcb");
+    }
+    QProcess& fifth = Start(&env);
+    ASSERT_TRUE(WaitFor([&] { return Errors(fifth).contains("There can ony be four elevators in one group !"); }));
+    if (x.IsUp()) {
+        EXPECT_TRUE(x.PressReturn("VelloMarinGUI"));
+        EXPECT_TRUE(fifth.waitForFinished(kStartMs));
+        EXPECT_EQ(fifth.exitCode(), 1);
+    }
+    for (int n = 1; n <= 4; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(m_image->Input(n, 304), 0x55);
+        EXPECT_EQ(m_image->Input(n, HostIo::IN_CAR_NODE_ACTIVE), 1);
+        EXPECT_TRUE(Answers(n));
+    }
+    for (uint32_t point = 0; point <= HostIo::kLastPoint; ++point) {
+        ASSERT_EQ(m_image->Input(0, point), 0);
+        ASSERT_EQ(m_image->Output(0, point), 0);
+    }
+}
+
+TEST_F(CopyGroup, ABadRecordSentToACopyChangesNothing) {
+    QProcess& copy = Start();
+    ASSERT_TRUE(WaitFor([&] { return IsUp(1); }));
+    QLocalSocket socket;
+    socket.connectToServer(SocketPath(1));
+    ASSERT_TRUE(socket.waitForConnected(1000));
+    CWireRecord oversized{HostWire::WM_COPYDATA, 2, 0, std::vector<uint8_t>(65, 0x11)};
+    const CWireRecord bad[] = {
+        {HostWire::WM_PEER_SET_OUTPUT, 400, 1, {}},              // would be input 95 of block 2
+        {HostWire::WM_PEER_SET_INPUT, 305, 1, {}},
+        {HostWire::WM_PEER_INPUT_CHANGED, 120u << 4 | 9, 1, {}},  // sender 9
+        {HostWire::WM_COPYDATA, 2, 0, std::vector<uint8_t>(16, 0x22)},
+        oversized,
+        {4711, 1, 1, {}},
+    };
+    QByteArray stream;
+    for (const CWireRecord& record : bad) stream += Encoded(record);
+    // A good record after the bad ones shows that the connection is still read.
+    stream += Encoded({HostWire::WM_PEER_SET_OUTPUT, 304, 7, {}});
+    socket.write(stream);
+    ASSERT_TRUE(socket.waitForBytesWritten(1000));
+    ASSERT_TRUE(WaitFor([&] { return m_image->Output(1, 304) == 7; }, 5000));
+    for (const int block : {0, 2, 3, 4}) {
+        SCOPED_TRACE(block);
+        for (uint32_t point = 0; point <= HostIo::kLastPoint; ++point) {
+            ASSERT_EQ(m_image->Input(block, point), 0) << point;
+            ASSERT_EQ(m_image->Output(block, point), 0) << point;
+        }
+    }
+    EXPECT_TRUE(Answers(1));
+    EXPECT_TRUE(WaitFor([&] { return Errors(copy).count("dropped a record") == 6; }, 5000)) << Errors(copy).constData();
+}

@@ -1,0 +1,97 @@
+#include "host/core/IoTree.h"
+
+#include <utility>
+
+namespace {
+
+const CIoItemDef& Def(int item) { return IoCatalogue::Items()[static_cast<size_t>(item)]; }
+
+uint8_t ValueByte(int32_t value) { return value == 1 ? 1 : 0; }
+
+}  // namespace
+
+CIoTreeValues::CIoTreeValues() {
+    for (int item = IoCatalogue::kItemCount; item >= 1; --item) {
+        const CIoItemDef& def = Def(item);
+        // Walking backwards leaves the first item of a point in the index.
+        if (IsInputKind(def.kind)) m_inputItems[def.point] = static_cast<uint16_t>(item);
+        if (IsOutputKind(def.kind)) m_outputItems[def.point] = static_cast<uint16_t>(item);
+    }
+    for (int item = IoCatalogue::kChainFirst; item <= IoCatalogue::kChainLast; ++item) {
+        m_items[static_cast<size_t>(item)].stateImage = IoStateImage::kNoVoltage;
+    }
+}
+
+int CIoTreeValues::InputItem(uint32_t point) const { return HostIo::IsPoint(point) ? m_inputItems[point] : 0; }
+
+int CIoTreeValues::OutputItem(uint32_t point) const { return HostIo::IsPoint(point) ? m_outputItems[point] : 0; }
+
+void CIoTreeValues::Update(int item, const CIoItemState& state) {
+    auto& current = m_items[static_cast<size_t>(item)];
+    if (current == state) return;
+    current = state;
+    if (!m_isChanged[static_cast<size_t>(item)]) {
+        m_isChanged[static_cast<size_t>(item)] = true;
+        m_changed.push_back(static_cast<uint16_t>(item));
+    }
+}
+
+void CIoTreeValues::ShowValue(int item, int32_t value, uint8_t overlay) {
+    CIoItemState state = Item(item);
+    state.value = ValueByte(value);
+    state.overlay = overlay;
+    Update(item, state);
+}
+
+void CIoTreeValues::SetInputItem(uint32_t point, int32_t value, const ChangeInputFn& changeInput) {
+    const int item = InputItem(point);
+    if (item == 0) return;
+    ShowValue(item, value, ValueByte(value) ? IoOverlay::kInputOn : IoOverlay::kNone);
+    if (Def(item).kind == IoTreeItemKind::ChainInput) EvaluateSafetyChain(changeInput);
+}
+
+void CIoTreeValues::SetOutputItem(uint32_t point, int32_t value, uint8_t overlay, const ChangeInputFn& changeInput) {
+    const int item = OutputItem(point);
+    if (item == 0) return;
+    ShowValue(item, value, overlay);
+    if (Def(item).kind == IoTreeItemKind::ChainOutput) EvaluateSafetyChain(changeInput);
+}
+
+void CIoTreeValues::Toggle(int item, const ChangeInputFn& changeInput) {
+    if (!IoCatalogue::IsItem(item) || !IsInputKind(Def(item).kind)) return;
+    const int32_t value = Item(item).value ? 0 : 1;
+    ShowValue(item, value, value ? IoOverlay::kInputOn : IoOverlay::kNone);
+    changeInput(Def(item).point, static_cast<uint32_t>(value));
+    if (Def(item).kind == IoTreeItemKind::ChainInput) EvaluateSafetyChain(changeInput);
+}
+
+void CIoTreeValues::EvaluateSafetyChain(const ChangeInputFn& changeInput) {
+    bool powered = true;
+    for (const int item : IoCatalogue::kChainElements) {
+        powered = powered && Item(item).value == 1;
+        CIoItemState state = Item(item);
+        state.stateImage = powered ? IoStateImage::kVoltage : IoStateImage::kNoVoltage;
+        Update(item, state);
+        if (Def(item).kind == IoTreeItemKind::ChainInput) changeInput(Def(item).point, powered ? 1 : 0);
+    }
+    // The result of the chain and the relays it feeds.
+    const uint8_t level = powered ? 1 : 0;
+    const uint8_t inputOverlay = powered ? IoOverlay::kInputOn : IoOverlay::kNone;
+    Update(IoCatalogue::kSafetyCircuitOk,
+           {level, inputOverlay, powered ? IoStateImage::kVoltage : IoStateImage::kNoVoltage});
+    changeInput(HostIo::IN_SAFETY_CIRCUIT_OK, level);
+    CIoItemState summary = Item(IoCatalogue::kChainSummary);
+    summary.overlay = powered ? IoOverlay::kOn : IoOverlay::kChainBroken;
+    Update(IoCatalogue::kChainSummary, summary);
+    Update(IoCatalogue::kSafetyRelay, {level, powered ? IoOverlay::kOn : IoOverlay::kNone, IoStateImage::kNone});
+    changeInput(HostIo::IN_SAFETY_RELAY, level);
+    Update(IoCatalogue::kRelay24V, {level, inputOverlay, IoStateImage::kNone});
+    changeInput(HostIo::IN_RELAY_24V, level);
+    Update(IoCatalogue::kRelay220V, {level, inputOverlay, IoStateImage::kNone});
+    changeInput(HostIo::IN_RELAY_220V, level);
+}
+
+std::vector<uint16_t> CIoTreeValues::TakeChanged() {
+    for (const uint16_t item : m_changed) m_isChanged[item] = false;
+    return std::exchange(m_changed, {});
+}

@@ -1,0 +1,115 @@
+#include "host/core/SharedIoImage.h"
+
+#include <atomic>
+#include <bit>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "host/core/IoPoints.h"
+
+// NOTE: the cells are little-endian words shared with other programs; they are used in place.
+static_assert(std::endian::native == std::endian::little, "the shared image is little-endian");
+static_assert(CSharedIoImage::kByteSize == HostIo::kBlockCount * HostIo::kCellsPerBlock * sizeof(uint32_t));
+static_assert(std::atomic_ref<uint32_t>::is_always_lock_free);
+
+namespace {
+
+constexpr uint32_t kCellCount = HostIo::kBlockCount * HostIo::kCellsPerBlock;
+
+bool IsBlock(int instance) { return instance >= 0 && instance < HostIo::kBlockCount; }
+
+}  // namespace
+
+std::string CSharedIoImage::SharedName() {
+    const char* name = std::getenv(kNameVariable);
+    if (name == nullptr || *name == '\0') return kDefaultName;
+    return name[0] == '/' ? std::string(name) : "/" + std::string(name);
+}
+
+std::unique_ptr<CSharedIoImage> CSharedIoImage::OpenShared(std::string& error) {
+    const std::string name = SharedName();
+    const int fd = shm_open(name.c_str(), O_RDWR | O_CREAT, 0600);
+    if (fd < 0) {
+        error = "cannot open shared memory " + name + ": " + std::strerror(errno);
+        return nullptr;
+    }
+    struct stat status {};
+    if (fstat(fd, &status) != 0 || (status.st_size < static_cast<off_t>(kByteSize) &&
+                                    ftruncate(fd, static_cast<off_t>(kByteSize)) != 0)) {
+        error = "cannot size shared memory " + name + ": " + std::strerror(errno);
+        close(fd);
+        return nullptr;
+    }
+    void* memory = mmap(nullptr, kByteSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    close(fd);
+    if (memory == MAP_FAILED) {
+        error = "cannot map shared memory " + name + ": " + std::strerror(errno);
+        return nullptr;
+    }
+    return std::unique_ptr<CSharedIoImage>(new CSharedIoImage(static_cast<uint32_t*>(memory), true));
+}
+
+std::unique_ptr<CSharedIoImage> CSharedIoImage::CreateLocal() {
+    return std::unique_ptr<CSharedIoImage>(new CSharedIoImage(new uint32_t[kCellCount](), false));
+}
+
+CSharedIoImage::CSharedIoImage(uint32_t* cells, bool mapped) : m_cells(cells), m_mapped(mapped) {}
+
+CSharedIoImage::~CSharedIoImage() {
+    if (m_mapped) {
+        munmap(m_cells, kByteSize);
+    } else {
+        delete[] m_cells;
+    }
+}
+
+uint32_t CSharedIoImage::Load(int instance, uint32_t cell) const {
+    return std::atomic_ref<uint32_t>(m_cells[static_cast<uint32_t>(instance) * HostIo::kCellsPerBlock + cell])
+        .load();
+}
+
+void CSharedIoImage::Store(int instance, uint32_t cell, uint32_t value) {
+    std::atomic_ref<uint32_t>(m_cells[static_cast<uint32_t>(instance) * HostIo::kCellsPerBlock + cell])
+        .store(value);
+}
+
+int32_t CSharedIoImage::Input(int instance, uint32_t point) const {
+    if (!IsBlock(instance) || !HostIo::IsPoint(point)) return 0;
+    return static_cast<int32_t>(Load(instance, point));
+}
+
+int32_t CSharedIoImage::Output(int instance, uint32_t point) const {
+    if (!IsBlock(instance) || !HostIo::IsPoint(point)) return 0;
+    return static_cast<int32_t>(Load(instance, HostIo::kOutputBase + point));
+}
+
+bool CSharedIoImage::SetInput(int instance, uint32_t point, uint8_t value) {
+    if (!HostIo::IsInstance(instance) || !HostIo::IsPoint(point)) return false;
+    Store(instance, point, value);
+    return true;
+}
+
+bool CSharedIoImage::SetOutput(int instance, uint32_t point, uint8_t value) {
+    if (!HostIo::IsInstance(instance) || !HostIo::IsPoint(point)) return false;
+    Store(instance, HostIo::kOutputBase + point, value);
+    return true;
+}
+
+void CSharedIoImage::ClearForStart(int instance) {
+    if (!HostIo::IsInstance(instance)) return;
+    for (uint32_t point = 0; point <= HostIo::kClearedAtStart; ++point) {
+        Store(instance, point, 0);
+        Store(instance, HostIo::kOutputBase + point, 0);
+    }
+}
+
+void CSharedIoImage::ClearAll() {
+    for (int block = 0; block < HostIo::kBlockCount; ++block) {
+        for (uint32_t cell = 0; cell < HostIo::kCellsPerBlock; ++cell) Store(block, cell, 0);
+    }
+}

@@ -1,0 +1,47 @@
+// The shared input and output image: 5 blocks of 610 32-bit cells, one block per instance number 0..4.
+// Cell n of a block is input n, cell 305 + n is output n; every value is a byte widened to 32 bits.
+// All copies of a group map the same POSIX shared-memory object; tests use process memory instead.
+// Cells are read and written whole, as atomics; the accessors refuse whatever lies outside a block.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class CSharedIoImage {
+public:
+    static constexpr const char* kDefaultName = "/VellomarinGUI.SharedIoImage";
+    static constexpr const char* kNameVariable = "VELLOMARIN_SHM_NAME";
+    static constexpr size_t kByteSize = 5 * 610 * sizeof(uint32_t);  // 12,200 bytes
+
+    // The object's name: VELLOMARIN_SHM_NAME when set (a leading '/' is added), else the default.
+    static std::string SharedName();
+    // Maps the shared object, creating it (mode 0600) when no copy has; null with `error` set on failure.
+    static std::unique_ptr<CSharedIoImage> OpenShared(std::string& error);
+    // An image of the process's own, all zero.
+    static std::unique_ptr<CSharedIoImage> CreateLocal();
+
+    ~CSharedIoImage();
+    CSharedIoImage(const CSharedIoImage&) = delete;
+    CSharedIoImage& operator=(const CSharedIoImage&) = delete;
+
+    // Reads of any block 0..4; a point or block outside the image reads 0.
+    int32_t Input(int instance, uint32_t point) const;
+    int32_t Output(int instance, uint32_t point) const;
+    // Writes of an instance's block 1..4; false (nothing written) for a point or block outside the image.
+    bool SetInput(int instance, uint32_t point, uint8_t value);
+    bool SetOutput(int instance, uint32_t point, uint8_t value);
+
+    // Start of a copy: inputs 0..275 and outputs 0..275 of its block := 0; the rest keeps its values.
+    void ClearForStart(int instance);
+    // Start of the first copy of a group: every cell := 0.
+    void ClearAll();
+
+private:
+    CSharedIoImage(uint32_t* cells, bool mapped);
+    uint32_t Load(int instance, uint32_t cell) const;
+    void Store(int instance, uint32_t cell, uint32_t value);
+
+    uint32_t* m_cells;
+    bool m_mapped;  // true: m_cells is an mmap of the shared object
+};

@@ -1,0 +1,66 @@
+#include "host/core/SystemEntry.h"
+
+#include "controller/system/ElevatorSystem.h"
+#include "controller/system/IoInterface.h"
+#include "controller/system/IoInterfaceGroupMessage.h"
+#include "controller/system/IoInterfaceInput.h"
+#include "controller/system/IoInterfaceStatus.h"
+#include "controller/system/params/ParameterRecords.h"
+#include "framework/RiCTask.h"
+
+CSystemEntry::CSystemEntry(RiCTask* task) : m_task(task) { RiCTask_setGuarded(m_task, 1); }
+
+void CSystemEntry::CreateSystem() {
+    const CEntryLock lock(*this);
+    m_system = ElevatorSystem_create(m_task);
+    m_io = ElevatorSystem_getIoInterface(m_system);
+    ElevatorSystem_startBehavior(m_system);
+}
+
+void CSystemEntry::Attach(IoInterface* io) {
+    const CEntryLock lock(*this);
+    m_io = io;
+}
+
+void CSystemEntry::Lock() { RiCTask_lock(m_task); }
+
+void CSystemEntry::Unlock() { RiCTask_unlock(m_task); }
+
+void CSystemEntry::GuiInput(uint8_t source, uint32_t point, uint32_t value) {
+    const CEntryLock lock(*this);
+    if (m_io == nullptr) return;
+    IoInterface_guiInput(m_io, source, static_cast<int32_t>(point), static_cast<int32_t>(value));
+}
+
+void CSystemEntry::ReceiveGroupMessage(const CGroupMessage& m) {
+    const CEntryLock lock(*this);
+    if (m_io == nullptr) return;
+    IoInterface_receiveGroupMessage(m_io, m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8], m[9], m[10], m[11],
+                                    m[12], m[13], m[14], m[15], m[16]);
+}
+
+void CSystemEntry::SetElevatorNumber(uint8_t number) {
+    const CEntryLock lock(*this);
+    if (m_io == nullptr) return;
+    IoInterface_setElevatorNumber(m_io, number);
+}
+
+void CSystemEntry::SetParameter(const char* key, const char* value) {
+    const CEntryLock lock(*this);
+    if (m_io == nullptr) return;
+    IoInterface_setParameter(m_io, key, value);
+}
+
+bool CSystemEntry::ForwardsExtraInputs() {
+    const CEntryLock lock(*this);
+    return storeParam.grpEXIN1 == 1;
+}
+
+CFloorNodeTable CSystemEntry::FloorNodes() {
+    const CEntryLock lock(*this);
+    CFloorNodeTable table{};
+    for (size_t node = 1; node < table.size(); ++node) {
+        table[node] = {storeParam.floorNodeTable[node].flrNo, storeParam.floorNodeTable[node].flrSi};
+    }
+    return table;
+}

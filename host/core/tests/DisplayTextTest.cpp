@@ -1,0 +1,73 @@
+#include "host/core/DisplayText.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Write {
+    int row;
+    int column;
+    const char* text;
+};
+
+const std::string kBlank(20, ' ');
+
+}  // namespace
+
+TEST(DisplayText, WritesFromTheColumnOnAndAShortTextHidesTheRestOfItsRow) {
+    struct Case {
+        const char* name;
+        std::vector<Write> writes;
+        int row;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"a row starts blank", {}, 2, kBlank},
+        {"AB at column 5", {{1, 5, "AB"}}, 1, "    AB"},
+        {"a full row", {{3, 1, "12345678901234567890"}}, 3, "12345678901234567890"},
+        {"25 characters are cut at column 20", {{1, 1, "ABCDEFGHIJKLMNOPQRSTUVWXY"}}, 1, "ABCDEFGHIJKLMNOPQRST"},
+        {"a write behind the end mark stays hidden", {{1, 1, "xxxxx"}, {1, 16, "abcde"}}, 1,
+         "xxxxx"},
+        {"a later write covering the end mark shows the old characters again",
+         {{1, 1, "ABCDEFGHIJKLMNOPQRST"}, {1, 1, "ab"}, {1, 3, "c"}}, 1, "abc"},
+        {"the old characters stand behind the end mark",
+         {{1, 1, "ABCDEFGHIJKLMNOPQRST"}, {1, 1, "ab"}, {1, 3, "cD"}}, 1, "abcD"},
+        {"column 21 writes nothing", {{2, 21, "X"}}, 2, kBlank},
+        {"column 0 writes nothing", {{2, 0, "X"}}, 2, kBlank},
+        {"row 0 writes nothing", {{0, 1, "X"}}, 1, kBlank},
+        {"row 5 writes nothing", {{5, 1, "X"}}, 4, kBlank},
+        {"an empty text ends the row at its column", {{4, 7, ""}}, 4, "      "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDisplayText display;
+        for (const Write& w : c.writes) display.Write(w.row, w.column, w.text);
+        EXPECT_EQ(display.Row(c.row), c.shown);
+        EXPECT_EQ(display.Render().rows[static_cast<size_t>(c.row - 1)], c.shown);
+    }
+}
+
+TEST(DisplayText, CodesOneToEightAreSymbolsOnlyInRowsThreeAndFour) {
+    CDisplayText display;
+    display.Write(1, 1, "\x03up");
+    display.Write(3, 2, "a\x01\x08");
+    display.Write(4, 1, "\x03\x04");
+    const CDisplaySnapshot shown = display.Render();
+    EXPECT_EQ(shown.rows[0], "\x03up");
+    EXPECT_EQ(shown.rows[2], " a  ");
+    EXPECT_EQ(shown.rows[3], "  ");
+    const std::vector<CDisplaySymbol> symbols = {{3, 2, 1}, {3, 3, 8}, {4, 0, 3}, {4, 1, 4}};
+    EXPECT_EQ(shown.symbols, symbols);
+    // The kept text is unchanged, and a repaint without a write draws the same.
+    EXPECT_EQ(display.Row(4), "\x03\x04");
+    EXPECT_EQ(display.Render(), shown);
+}
+
+TEST(DisplayText, SymbolGlyphsHaveTheirPixels) {
+    EXPECT_EQ(CDisplayText::SymbolGlyph(3)[1], 0x08);  // the arrow's tip, 5th pixel from the left
+    EXPECT_EQ(CDisplayText::SymbolGlyph(1)[10], 0x7f);
+    EXPECT_EQ(CDisplayText::SymbolGlyph(2)[5], 0x3f);
+    for (const uint8_t blank : {5, 6, 7, 8}) {
+        for (const uint8_t row : CDisplayText::SymbolGlyph(blank)) EXPECT_EQ(row, 0) << int(blank);
+    }
+}

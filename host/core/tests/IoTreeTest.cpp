@@ -1,0 +1,174 @@
+#include "host/core/IoTree.h"
+
+#include <gtest/gtest.h>
+#include <set>
+
+#include "host/core/HostCore.h"
+#include "host/core/tests/FakeEntry.h"
+
+namespace {
+
+// Items of the chain, by their point.
+constexpr int kEmergencyStopPit = 5;  // input 3
+constexpr int kTravelRelay = 21;      // output 277
+
+const std::vector<uint32_t> kFedInputs = {35, 36, 53, 231, 232, 233};
+
+class SafetyChain : public ::testing::Test {
+protected:
+    SafetyChain() : image(CSharedIoImage::CreateLocal()), host(*image, 1, entry, nullptr, nullptr) {}
+    void SetUp() override {
+        host.SetInitialInputs();
+        host.SetOutput(277, 1);  // travel relay on: the chain is closed
+    }
+    int32_t In(uint32_t point) const { return image->Input(1, point); }
+
+    CFakeEntry entry;
+    std::unique_ptr<CSharedIoImage> image;
+    CHostCore host;
+};
+
+std::vector<uint32_t> ChainInputsFrom(uint32_t first) {
+    std::vector<uint32_t> points;
+    for (uint32_t p = first; p <= 17; ++p) points.push_back(p);
+    points.push_back(34);
+    points.insert(points.end(), kFedInputs.begin(), kFedInputs.end());
+    return points;
+}
+
+}  // namespace
+
+TEST(IoCatalogue, NamesThePointsOfTheTreeOnceEach) {
+    std::set<uint32_t> inputs;
+    std::set<uint32_t> outputs;
+    int headings = 0;
+    for (int item = 1; item <= IoCatalogue::kItemCount; ++item) {
+        if (!IoCatalogue::IsItem(item)) continue;
+        const CIoItemDef& def = IoCatalogue::Items()[static_cast<size_t>(item)];
+        ASSERT_NE(def.text, nullptr) << item;
+        if (def.kind == IoTreeItemKind::Heading) ++headings;
+        if (IsInputKind(def.kind)) {
+            EXPECT_TRUE(inputs.insert(def.point).second) << "input " << def.point;
+        }
+        if (IsOutputKind(def.kind)) {
+            EXPECT_TRUE(outputs.insert(def.point).second) << "output " << def.point;
+        }
+    }
+    std::set<uint32_t> expectedInputs = {34, 35, 36, 53, 55, 232, 233, 238, 239, 261, 262, 263, 265, 267};
+    for (uint32_t p = 1; p <= 17; ++p) expectedInputs.insert(p);
+    for (const auto& [first, last] : std::vector<std::pair<uint32_t, uint32_t>>{
+             {81, 87}, {90, 98}, {101, 105}, {117, 180}, {242, 244}, {248, 250}, {270, 273}}) {
+        for (uint32_t p = first; p <= last; ++p) expectedInputs.insert(p);
+    }
+    std::set<uint32_t> expectedOutputs = {0, 231, 271, 272, 299, 300, 301, 302};
+    for (const auto& [first, last] : std::vector<std::pair<uint32_t, uint32_t>>{
+             {1, 224}, {247, 251}, {262, 268}, {277, 285}}) {
+        for (uint32_t p = first; p <= last; ++p) expectedOutputs.insert(p);
+    }
+    EXPECT_EQ(inputs, expectedInputs);
+    EXPECT_EQ(outputs, expectedOutputs);  // output 0 is the chain summary
+    EXPECT_EQ(headings + static_cast<int>(inputs.size() + outputs.size()), IoCatalogue::kItemCount - 1);
+}
+
+TEST(IoCatalogue, FloorNodeItemsFollowTheNodeRule) {
+    struct Case {
+        const char* node;
+        const char* child;
+        uint32_t point;
+    };
+    const Case cases[] = {
+        {"Node 11", "Call Up", 125}, {"Node 11", "Arrival", 9}, {"Node 12", "Call Up", 117},
+        {"Node 12", "Arrival", 1},   {"Node 82", "Ind 7", 168}, {"Node 81", "Ind 7", 224},
+        {"Node 42", "Call Down", 136},
+    };
+    const auto& items = IoCatalogue::Items();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.node) + " / " + c.child);
+        bool found = false;
+        for (int item = 1; item <= IoCatalogue::kItemCount && !found; ++item) {
+            if (!IoCatalogue::IsItem(item) || std::string(items[static_cast<size_t>(item)].text) != c.child) continue;
+            // Walk up to the node heading.
+            int parent = items[static_cast<size_t>(item)].parent;
+            while (parent != 0 && std::string(items[static_cast<size_t>(parent)].text).rfind("Node ", 0) != 0) {
+                parent = items[static_cast<size_t>(parent)].parent;
+            }
+            if (parent == 0 || std::string(items[static_cast<size_t>(parent)].text) != c.node) continue;
+            found = true;
+            EXPECT_EQ(items[static_cast<size_t>(item)].point, c.point);
+        }
+        EXPECT_TRUE(found);
+    }
+}
+
+TEST_F(SafetyChain, StartUpInputsLeaveTheLockContactsCutWhileTheTravelRelayIsOff) {
+    CFakeEntry freshEntry;
+    auto freshImage = CSharedIoImage::CreateLocal();
+    CHostCore fresh(*freshImage, 2, freshEntry, nullptr, nullptr);
+    fresh.SetInitialInputs();
+    for (const uint32_t p : {1u, 2u, 17u, 34u, 55u, 98u, 245u, 274u}) EXPECT_EQ(freshImage->Input(2, p), 1) << p;
+    for (const uint32_t p : {35u, 36u, 53u, 231u, 232u, 233u, 277u}) EXPECT_EQ(freshImage->Input(2, p), 0) << p;
+    // The chain's items show the contacts as set, and voltage up to the open travel relay.
+    EXPECT_EQ(fresh.IoItem(22).value, 1);
+    EXPECT_EQ(fresh.IoItem(20).stateImage, IoStateImage::kVoltage);
+    EXPECT_EQ(fresh.IoItem(kTravelRelay).stateImage, IoStateImage::kNoVoltage);
+    EXPECT_EQ(fresh.IoItem(IoCatalogue::kChainSummary).overlay, IoOverlay::kChainBroken);
+}
+
+TEST_F(SafetyChain, OpeningAContactCutsEveryContactAfterItAndClosingItRestoresThem) {
+    for (const uint32_t p : ChainInputsFrom(1)) ASSERT_EQ(In(p), 1) << p;
+    host.ToggleIoItem(kEmergencyStopPit);
+    EXPECT_EQ(In(1), 1);
+    EXPECT_EQ(In(2), 1);
+    for (const uint32_t p : ChainInputsFrom(3)) EXPECT_EQ(In(p), 0) << p;
+    EXPECT_EQ(host.IoItem(kEmergencyStopPit).value, 0);
+    EXPECT_EQ(host.IoItem(6).value, 1);  // later contacts keep their own state
+    EXPECT_EQ(host.IoItem(4).stateImage, IoStateImage::kVoltage);
+    EXPECT_EQ(host.IoItem(kEmergencyStopPit).stateImage, IoStateImage::kNoVoltage);
+    EXPECT_EQ(host.IoItem(23).stateImage, IoStateImage::kNoVoltage);
+    EXPECT_EQ(host.IoItem(IoCatalogue::kSafetyRelay).overlay, IoOverlay::kNone);
+
+    host.ToggleIoItem(kEmergencyStopPit);
+    for (const uint32_t p : ChainInputsFrom(1)) EXPECT_EQ(In(p), 1) << p;
+    EXPECT_EQ(host.IoItem(IoCatalogue::kChainSummary).overlay, IoOverlay::kOn);
+    EXPECT_EQ(host.IoItem(IoCatalogue::kSafetyCircuitOk).stateImage, IoStateImage::kVoltage);
+}
+
+TEST_F(SafetyChain, TravelRelayFeedsTheLockContactsAndTheRelaysAtOnce) {
+    entry.inputs.clear();
+    host.SetOutput(277, 0);
+    for (const uint32_t p : kFedInputs) EXPECT_EQ(In(p), 0) << p;
+    for (uint32_t p = 1; p <= 17; ++p) EXPECT_EQ(In(p), 1) << p;
+    EXPECT_EQ(In(34), 1);
+    // Each fed input reached the controller once, from this elevator.
+    std::vector<uint32_t> changed;
+    for (const auto& input : entry.inputs) changed.push_back(input.point);
+    EXPECT_EQ(changed, (std::vector<uint32_t>{35, 36, 53, 231, 233, 232}));
+    host.SetOutput(277, 1);
+    for (const uint32_t p : kFedInputs) EXPECT_EQ(In(p), 1) << p;
+}
+
+TEST_F(SafetyChain, SafetyCircuitOkIsSetAgainFromTheChainAfterADoubleClick) {
+    entry.inputs.clear();
+    host.ToggleIoItem(IoCatalogue::kSafetyCircuitOk);
+    EXPECT_EQ(In(53), 1);
+    EXPECT_EQ(entry.inputs, (std::vector<CFakeEntry::CInput>{{1, 53, 0}, {1, 53, 1}}));
+    EXPECT_EQ(host.IoItem(IoCatalogue::kSafetyCircuitOk).value, 1);
+}
+
+TEST_F(SafetyChain, HeadingsAndOutputsDoNotReactToADoubleClick) {
+    entry.inputs.clear();
+    for (const int item : {1, IoCatalogue::kChainSummary, kTravelRelay, IoCatalogue::kSafetyRelay, 26, 0, 449}) {
+        host.ToggleIoItem(item);
+    }
+    EXPECT_TRUE(entry.inputs.empty());
+    EXPECT_EQ(image->Output(1, 277), 1);
+}
+
+TEST_F(SafetyChain, OrdinaryInputTogglesWithItsOverlay) {
+    host.ToggleIoItem(61);  // Car node / Door / Main side / Open, input 82
+    EXPECT_EQ(In(82), 1);
+    EXPECT_EQ(host.IoItem(61).overlay, IoOverlay::kInputOn);
+    host.ToggleIoItem(61);
+    EXPECT_EQ(In(82), 0);
+    EXPECT_EQ(host.IoItem(61).overlay, IoOverlay::kNone);
+}

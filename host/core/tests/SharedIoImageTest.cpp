@@ -1,0 +1,105 @@
+#include "host/core/SharedIoImage.h"
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "host/core/IoPoints.h"
+
+namespace {
+
+// Every cell of every block, read as inputs 0..304 and outputs 0..304.
+std::vector<int32_t> AllCells(const CSharedIoImage& image) {
+    std::vector<int32_t> cells;
+    for (int block = 0; block < HostIo::kBlockCount; ++block) {
+        for (uint32_t point = 0; point <= HostIo::kLastPoint; ++point) {
+            cells.push_back(image.Input(block, point));
+            cells.push_back(image.Output(block, point));
+        }
+    }
+    return cells;
+}
+
+}  // namespace
+
+TEST(SharedIoImage, InputAndOutputOfOnePointAreSeparateCells) {
+    auto image = CSharedIoImage::CreateLocal();
+    ASSERT_TRUE(image->SetInput(2, 7, 1));
+    ASSERT_TRUE(image->SetOutput(2, 7, 200));
+    EXPECT_EQ(image->Input(2, 7), 1);
+    EXPECT_EQ(image->Output(2, 7), 200);
+    EXPECT_EQ(image->Input(1, 7), 0);
+    EXPECT_EQ(image->Input(3, 7), 0);
+}
+
+TEST(SharedIoImage, RefusesWhatLiesOutsideABlock) {
+    struct Case {
+        const char* name;
+        bool output;
+        int instance;
+        uint32_t point;
+    };
+    const Case cases[] = {
+        {"output 400 would be input 95 of the next block", true, 1, 400},
+        {"input 305 would be output 0", false, 1, 305},
+        {"output 305 would be the next block's input 0", true, 4, 305},
+        {"block 0 belongs to no instance", false, 0, 5},
+        {"block 5 does not exist", true, 5, 5},
+        {"a negative block", false, -1, 5},
+        {"a huge point", true, 2, 0xffffffffu},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto image = CSharedIoImage::CreateLocal();
+        const bool written = c.output ? image->SetOutput(c.instance, c.point, 9) : image->SetInput(c.instance, c.point, 9);
+        EXPECT_FALSE(written);
+        for (const int32_t cell : AllCells(*image)) ASSERT_EQ(cell, 0);
+        EXPECT_EQ(c.output ? image->Output(c.instance, c.point) : image->Input(c.instance, c.point), 0);
+    }
+}
+
+TEST(SharedIoImage, StartOfACopyClearsPointsUpTo275OfItsOwnBlock) {
+    auto image = CSharedIoImage::CreateLocal();
+    for (const uint32_t point : {1u, 275u, 276u, 304u}) {
+        image->SetInput(3, point, 1);
+        image->SetOutput(3, point, 1);
+        image->SetInput(2, point, 1);
+    }
+    image->ClearForStart(3);
+    EXPECT_EQ(image->Input(3, 1), 0);
+    EXPECT_EQ(image->Output(3, 275), 0);
+    EXPECT_EQ(image->Input(3, 276), 1);
+    EXPECT_EQ(image->Output(3, 304), 1);
+    EXPECT_EQ(image->Input(2, 1), 1);
+    image->ClearAll();
+    for (const int32_t cell : AllCells(*image)) ASSERT_EQ(cell, 0);
+}
+
+TEST(SharedIoImage, EveryMappingOfTheNamedObjectSeesTheSameCells) {
+    const std::string name = "VellomarinGUI.test." + std::to_string(getpid());
+    setenv(CSharedIoImage::kNameVariable, name.c_str(), 1);
+    EXPECT_EQ(CSharedIoImage::SharedName(), "/" + name);
+    std::string error;
+    auto first = CSharedIoImage::OpenShared(error);
+    auto second = CSharedIoImage::OpenShared(error);
+    ASSERT_TRUE(first && second) << error;
+    first->SetOutput(4, 304, 77);
+    EXPECT_EQ(second->Output(4, 304), 77);
+
+    struct stat status {};
+    ASSERT_EQ(stat(("/dev/shm/" + name).c_str(), &status), 0);
+    EXPECT_EQ(status.st_size, static_cast<off_t>(CSharedIoImage::kByteSize));
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    // Output n of block b is the little-endian word 610 b + 305 + n.
+    const int fd = open(("/dev/shm/" + name).c_str(), O_RDONLY);
+    uint8_t bytes[4] = {};
+    ASSERT_EQ(pread(fd, bytes, 4, (4 * 610 + 305 + 304) * 4), 4);
+    close(fd);
+    EXPECT_EQ(bytes[0], 77);
+    shm_unlink(("/" + name).c_str());
+    unsetenv(CSharedIoImage::kNameVariable);
+}
