@@ -13,5 +13,8 @@ function(vello_test name)
   add_executable(${name} ${T_SOURCES})
   vello_warnings(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}")
+  # Discovered tests take a single label, so several are joined ("framework-threads"); ctest -L matches a
+  # regular expression, so -L threads and -L framework both select it.
+  list(JOIN T_LABELS "-" label)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${label}")
 endfunction()

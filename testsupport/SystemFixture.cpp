@@ -13,6 +13,8 @@ void SystemHarness::Build() {
     const CEntryLock lock(entry);
     system = ElevatorSystem_create(fw.mainTask());
     io = ElevatorSystem_getIoInterface(system);
+    // As in the window: the host knows the IoInterface before the behaviour starts.
+    entry.Attach(io);
 }
 
 void SystemHarness::Start() {
@@ -20,7 +22,6 @@ void SystemHarness::Start() {
         const CEntryLock lock(entry);
         ElevatorSystem_startBehavior(system);
     }
-    entry.Attach(io);
     entry.SetElevatorNumber(static_cast<uint8_t>(m_instance));
     host.SetInitialInputs();
     fw.runUntilIdle();

@@ -79,8 +79,13 @@ bool LcdMenu_alarmPending(const LcdMenu* me) {
 }
 
 int firstFlaggedEntry(const LcdMenu*) { return walk(FIRST_SEARCHED_NODE, 1); }
-int nextFlaggedEntry(const LcdMenu*, int node) { return walk(ringStep(node, 1), 1); }
-int prevFlaggedEntry(const LcdMenu*, int node) { return walk(ringStep(node, -1), -1); }
+// A node outside 1..16 searches the whole table: upwards from node 1, downwards from node 16.
+int nextFlaggedEntry(const LcdMenu*, int node) {
+    return walk(node >= FIRST_NODE && node < LAST_NODE ? node + 1 : FIRST_NODE, 1);
+}
+int prevFlaggedEntry(const LcdMenu*, int node) {
+    return walk(node > FIRST_NODE && node <= LAST_NODE ? node - 1 : LAST_NODE, -1);
+}
 
 uint32_t LcdMenu_getUserLevel(const LcdMenu* me) { return me ? me->userLevel : START_USER_LEVEL; }
 void LcdMenu_setUserLevel(LcdMenu* me, uint32_t level) { me->userLevel = level; }

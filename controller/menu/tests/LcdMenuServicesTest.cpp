@@ -1,3 +1,4 @@
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,24 @@ TEST_F(LcdMenuServices, TheFloorNodeWalkersGoRoundTheTable) {
     storeParam.floorNodeTable[16].flrNo = 1;
     EXPECT_EQ(nextFlaggedEntry(&menu, 16), 1);
     EXPECT_EQ(prevFlaggedEntry(&menu, 1), 16);
+}
+
+TEST_F(LcdMenuServices, AWalkFromNoNodeSearchesTheWholeTable) {
+    storeParam.floorNodeTable[3].flrNo = 1;
+    storeParam.floorNodeTable[5].flrNo = 2;
+    storeParam.floorNodeTable[16].flrNo = 3;
+    struct Case {
+        int node;
+        int next;
+        int prev;
+    };
+    // Upwards from node 1 on, downwards from node 16 on.
+    const Case cases[] = {{0, 3, 16}, {-1, 3, 16}, {17, 3, 16}, {INT_MIN, 3, 16}, {INT_MAX, 3, 16}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.node);
+        EXPECT_EQ(nextFlaggedEntry(&menu, c.node), c.next);
+        EXPECT_EQ(prevFlaggedEntry(&menu, c.node), c.prev);
+    }
 }
 
 TEST_F(LcdMenuServices, RepairClearsOnlyImpossibleLogEntries) {

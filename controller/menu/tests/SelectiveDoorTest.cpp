@@ -72,6 +72,7 @@ TEST_F(SelectiveDoor, OnlyTheFollowRuleKeepsADoorOpenOnAReversal) {
     };
     const Case cases[] = {
         {3, 1, 0, DOOR_RULE_KEEP_OPEN}, {3, 0, 1, DOOR_RULE_KEEP_OPEN}, {3, 0, 0, DOOR_RULE_NO_ACTION},
+        {3, 5, 5, DOOR_RULE_NO_ACTION},  // a point taken over by a programmable input reads 5
         {0, 1, 1, DOOR_RULE_NO_ACTION}, {1, 1, 1, DOOR_RULE_NO_ACTION}, {2, 1, 1, DOOR_RULE_NO_ACTION},
     };
     for (const Case& c : cases) {
