@@ -13,6 +13,7 @@ CONTROLLER_CLASS_DEFINE(ElevatorControl, ELEVATORCONTROL_LINKS)
 void ElevatorControl_init(ElevatorControl* me, RiCTask* task) {
     *me = ElevatorControl{};
     controller::initHeader(&me->ric_reactive, me, task, &ElevatorControl_ops);
+    me->lastTravelDir = 2;
     ElevatorControl_initRelations(me);
     ElevatorControl_initStatechart(me);
 }
