@@ -26,6 +26,7 @@ void IoInterface_init(IoInterface* me, RiCTask* task) {
     IoInterface_initRelations(me);
     IoInterface_initStatechart(me);
     ParameterRecords_setDefaults();
+    IoInterface_resetGlobals();
 }
 
 void IoInterface_setElevatorNumber(IoInterface* me, uint8_t number) {

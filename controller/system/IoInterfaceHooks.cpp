@@ -101,6 +101,16 @@ void setOverloadOutputs(IoInterface* me, int32_t value) {
 
 }  // namespace
 
+void IoInterface_resetGlobals() {
+    swgLockTicks = 0;
+    oilLevelCount = 0;
+    lowTopRelayOn = 0;
+    lowTopRelaySteps = 0;
+    ucmArmed = 0;
+    ucmRefDistance = 0.0f;
+    setupLineCount = 0;
+}
+
 void IoInterface_photocellBridgeHook(IoInterface* me, int32_t point) {
     if (point != IO_HOOK_SIGNAL_OUTPUTS) return;
     if (noNextFloor == 1) {

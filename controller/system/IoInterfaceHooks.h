@@ -53,6 +53,10 @@ extern uint32_t lowTopRelaySteps;  // point-69 calls since
 extern int32_t ucmArmed;           // 1: the UCM valve test may start
 extern float ucmRefDistance;       // floorDistance when the test started, m
 
+// Sets the hook globals and setupLineCount back to 0. IoInterface_init calls it, so that every system
+// built in a process starts from them, not from what an earlier one left behind.
+void IoInterface_resetGlobals();
+
 void IoInterface_photocellBridgeHook(IoInterface* me, int32_t point);
 uint32_t IoInterface_phaseFailHook(IoInterface* me, int32_t point, int32_t value);
 bool IoInterface_swingDoorLockHook(IoInterface* me, int32_t point);

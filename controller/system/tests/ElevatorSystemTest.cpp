@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "controller/system/ElevatorSystem.h"
+#include "controller/system/tests/IoInterfaceQueuedEvents.h"
 #include "testsupport/SystemFixture.h"
 
 namespace {
@@ -103,6 +104,28 @@ TEST_F(ElevatorSystemStarted, CompositeConsumesNoEvent) {
     for (int16_t id : {int16_t{1}, int16_t{15225}, RiC_NULL_EVENT_ID, RiC_TIMEOUT_EVENT_ID}) {
         EXPECT_EQ(0, ElevatorSystem_dispatchEvent(sys.system, id));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The parts' initial entries run at once on the starting thread; what they send waits in the main task's
+// queue, in the order the parts were started, until the task runs.
+TEST(ElevatorSystem, EventsOfTheInitialEntriesWaitInStartOrder) {
+    SystemHarness sys;
+    sys.Build();
+    {
+        const CEntryLock lock(sys.entry);
+        ElevatorSystem_startBehavior(sys.system);
+    }
+    // ControlFunction's entry announces the car position in its fixed fan-out order.
+    const std::vector<std::string> expected = {"EC evPosSetFloorChanged", "Grp evCarPositionChanged",
+                                               "EC evCarPositionChanged", "Menu evCarPositionChanged",
+                                               "Io evCarPositionChanged"};
+    EXPECT_EQ(expected, queuedEvents(sys));
+    sys.fw.runUntilIdle();
+    EXPECT_TRUE(queuedEvents(sys).empty());
 }
 
 }  // namespace

@@ -21,6 +21,25 @@ protected:
     }
 };
 
+// Another system of the same process starts from zero, not from what this one left behind.
+TEST_F(IoInterfaceHooks, GlobalsStartFromZeroInEveryNewSystem) {
+    swgLockTicks = 7;
+    oilLevelCount = 3;
+    lowTopRelayOn = 1;
+    lowTopRelaySteps = 4;
+    ucmArmed = 1;
+    ucmRefDistance = 0.5f;
+    setupLineCount = 9;
+    restart();
+    EXPECT_EQ(swgLockTicks, 0u);
+    EXPECT_EQ(oilLevelCount, 0u);
+    EXPECT_EQ(lowTopRelayOn, 0);
+    EXPECT_EQ(lowTopRelaySteps, 0u);
+    EXPECT_EQ(ucmArmed, 0);
+    EXPECT_EQ(ucmRefDistance, 0.0f);
+    EXPECT_EQ(setupLineCount, 0u);
+}
+
 TEST_F(IoInterfaceHooks, PhaseFailAnswersOnlyWhileItsFunctionIsAssigned) {
     EXPECT_EQ(IoInterface_phaseFailHook(io(), IO_HOOK_ERROR_NUMBER, 2), 0u);
 

@@ -100,6 +100,32 @@ TEST_F(IoInterfaceStartup, ControlInputsAreReplayedAtSecondTwelveWithoutToggling
     }
 }
 
+// Seconds 13 to 16 each replay the extra inputs of four floor nodes, of online nodes only.
+TEST_F(IoInterfaceStartup, FloorExtraInputsAreReplayedFourNodesASecond) {
+    struct Row {
+        const char* name;
+        int32_t node;
+        bool online;
+        int second;  // 0: never
+    };
+    const Row rows[] = {
+        {"node 3", 3, true, 13},
+        {"node 9", 9, true, 15},
+        {"node 13", 13, true, 16},
+        {"node 3 offline", 3, false, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        restart();
+        // Extra input 2 of the node (terminal 148 + 2 node) reports emergency power, held from the first second.
+        storeParam.EXINFlr[2 * row.node] = INFN_EMRGPOW_DSBL;
+        setInput(IN_NODE_ACTIVE + row.node, row.online ? 1 : 0);
+        setInput(IN_FLOOR_EXTRA_BASE + 2 * row.node, 1);
+        const int ticks = fw().ticksUntil([this] { return emergencyPowerTaken(); }, 20 * TICKS_PER_SECOND);
+        EXPECT_EQ(ticks, row.second ? row.second * TICKS_PER_SECOND : -1);
+    }
+}
+
 TEST_F(IoInterfaceStartup, InvertedOutputsAreResetAtSecondEleven) {
     storeParam.ExOCb[3] = 0;
     storeParam.ExO2Fl = 0;

@@ -38,13 +38,6 @@ public:
 
     // What a previous system of the same process may have left behind.
     static void resetProcessGlobals() {
-        swgLockTicks = 0;
-        oilLevelCount = 0;
-        lowTopRelayOn = 0;
-        lowTopRelaySteps = 0;
-        ucmArmed = 0;
-        ucmRefDistance = 0.0f;
-        setupLineCount = 0;
         selfTestError = ERR_NONE;
         storedError = ERR_NONE;
     }
