@@ -5,6 +5,7 @@
 #include "controller/car/CarState.h"
 #include "controller/system/CarDoorSimulator.h"
 #include "controller/system/ElevatorSystem.h"
+#include "controller/system/IoInterface.h"
 #include "controller/system/IoPoints.h"
 #include "controller/system/events/Events.h"
 #include "controller/system/tests/CarSimulatorChanges.h"
@@ -112,6 +113,40 @@ TEST_F(CarDoorSimulatorTest, BlockedDoorStopsOpeningUntilTheNextEvent) {
     send(MAIN_DOOR.open);
     EXPECT_EQ(opening(MAIN_DOOR), 6);
     EXPECT_EQ(fw.ticksUntil([this] { return host.Input(MAIN_DOOR.openContact) == 1; }, 20), 12);
+}
+
+// The road a car door takes in the running system: the door relays written through IoInterface reach the
+// simulated door, whose contacts come back as inputs and whose leaves reach the host's picture.
+TEST_F(CarDoorSimulatorTest, DoorRelaysDriveTheSimulatedDoors) {
+    struct Row {
+        const Door* door;
+        int32_t openRelay;
+        int32_t closeRelay;
+    };
+    const Row rows[] = {{&MAIN_DOOR, OUT_DOOR_OPEN_RELAY_MAIN, OUT_DOOR_CLOSE_RELAY_MAIN},
+                        {&SECONDARY_DOOR, OUT_DOOR_OPEN_RELAY_SEC, OUT_DOOR_CLOSE_RELAY_SEC}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.door->name);
+        const auto write = [this](int32_t relay, int32_t value) {
+            {
+                const CEntryLock lock(sys.entry);
+                IoInterface_writeOutput(sys.io, relay, value);
+            }
+            fw.runUntilIdle();
+        };
+        write(row.openRelay, 1);
+        EXPECT_EQ(host.Output(static_cast<uint32_t>(row.openRelay)), 1);
+        EXPECT_EQ(host.Input(row.door->closedContact), 0);
+        EXPECT_EQ(fw.ticksUntil([&] { return host.Input(row.door->openContact) == 1; }, 30), 17);
+        EXPECT_EQ(opening(*row.door), 18);
+        write(row.openRelay, 0);
+        write(row.closeRelay, 1);
+        EXPECT_EQ(host.Input(row.door->openContact), 0);
+        EXPECT_EQ(fw.ticksUntil([&] { return host.Input(row.door->closedContact) == 1; }, 30), 17);
+        EXPECT_EQ(host.Input(row.door->carDoorClosed), 1);
+        EXPECT_EQ(opening(*row.door), 0);
+        write(row.closeRelay, 0);
+    }
 }
 
 }  // namespace
