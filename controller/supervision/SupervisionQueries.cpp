@@ -22,7 +22,6 @@ constexpr uint32_t SOURCE_RECALL_SWITCH = IN_RECALL_SWITCH;
 constexpr uint32_t SOURCE_INSPECTION_SWITCH = IN_NORMAL_INSPECTION;
 constexpr uint32_t SOURCE_MENU = 257;
 
-constexpr int32_t OUT_NODE_POLL = 270;  // the node-poll pulse
 constexpr uint32_t DRIVE_PARAM_SPEED = 35;
 constexpr int32_t INSP_MODE_CHANGED_TO_SPECIAL = 1;  // evInspModeChanged: a mode 0..2 was set
 constexpr int32_t INSP_MODE_CHANGED_TO_NORMAL = 0;   // evInspModeChanged: mode 4 was set

@@ -1,3 +1,0 @@
-// Plain operations of Battery that other parts call before its own behaviour is built:
-// neutral answers, replaced when the class is built.
-#include "controller/supervision/Battery.h"
