@@ -90,6 +90,7 @@ void ElevatorSystem_destroy(ElevatorSystem* me) {
 }
 
 bool ElevatorSystem_startBehavior(ElevatorSystem* me) {
+    if (!me) return false;
     bool started = true;
 #define X(C, part) started = C##_startBehavior(&me->part) && started;
     ELEVATORSYSTEM_PARTS(X)

@@ -1,5 +1,7 @@
 #include "host/core/SystemEntry.h"
 
+#include "host/core/HostCore.h"
+
 #include "controller/system/ElevatorSystem.h"
 #include "controller/system/IoInterface.h"
 #include "controller/system/IoInterfaceGroupMessage.h"
@@ -10,11 +12,17 @@
 
 CSystemEntry::CSystemEntry(RiCTask* task) : m_task(task) { RiCTask_setGuarded(m_task, 1); }
 
-void CSystemEntry::CreateSystem() {
+bool CSystemEntry::CreateSystem() {
     const CEntryLock lock(*this);
     m_system = ElevatorSystem_create(m_task);
+    if (m_system == nullptr) {
+        // Without a system every entry stays a no-op; the window still shows.
+        HostLog("Not enough memory to build the controller: the elevator runs without it");
+        return false;
+    }
     m_io = ElevatorSystem_getIoInterface(m_system);
     ElevatorSystem_startBehavior(m_system);
+    return true;
 }
 
 void CSystemEntry::Attach(IoInterface* io) {

@@ -14,8 +14,9 @@ public:
     // `task` is the task the controller runs on (the framework's main task); it becomes guarded.
     explicit CSystemEntry(RiCTask* task);
 
-    // Creates the ElevatorSystem on the task and starts its behaviour, holding the lock.
-    void CreateSystem();
+    // Creates the ElevatorSystem on the task and starts its behaviour, holding the lock; false (reported)
+    // when it cannot be built.
+    bool CreateSystem();
     // Uses a system created elsewhere.
     void Attach(IoInterface* io);
     ElevatorSystem* System() const { return m_system; }

@@ -91,6 +91,14 @@ TEST(ElevatorSystem, RelinkingClearsTheOldPartnersLinkBack) {
     EXPECT_EQ(nullptr, IoInterface_getBattery(&s->ioInterface));
 }
 
+TEST(ElevatorSystem, NullSystemIsRefusedEverywhere) {
+    ManualFramework fw;
+    EXPECT_FALSE(ElevatorSystem_startBehavior(nullptr));
+    EXPECT_EQ(nullptr, ElevatorSystem_getIoInterface(nullptr));
+    ElevatorSystem_cleanup(nullptr);
+    ElevatorSystem_destroy(nullptr);
+}
+
 class ElevatorSystemStarted : public SystemFixture {};
 
 TEST_F(ElevatorSystemStarted, StartsEveryPartAndTheCompositeLast) {
