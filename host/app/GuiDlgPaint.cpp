@@ -69,8 +69,10 @@ void CGuiDlg::DrawFloorNumbers(QPainter& painter) const {
     }
 }
 
+// Its grey pens stay inside: the floor numbers drawn after it keep the black pen.
 void CGuiDlg::DrawDoorFrame(QPainter& painter) const {
     const QColor face = palette().color(QPalette::Button);
+    painter.save();
     painter.fillRect(Box(520, 40, 120, 102), kGrey);
     painter.fillRect(Box(530, 50, 100, 82), face);
     painter.fillRect(Box(539, 63, 82, 63), kGrey);
@@ -87,6 +89,7 @@ void CGuiDlg::DrawDoorFrame(QPainter& painter) const {
     painter.drawLine(551, 56, 555, 56);
     painter.drawLine(609, 53, 609, 58);
     painter.drawLine(609, 56, 604, 56);
+    painter.restore();
 }
 
 void CGuiDlg::DrawShaft(QPainter& painter) const {

@@ -58,7 +58,7 @@ void CHostCore::SetInput(uint32_t point, int32_t value) {
     const uint8_t v = LowByte(value);
     if (!m_image.SetInput(m_instanceNo, point, v)) return ReportOutOfRange("input", point);
     m_entry.GuiInput(static_cast<uint8_t>(m_instanceNo), point, v);
-    m_ioTree.SetInputItem(point, value, ChangeInputFn());
+    m_ioTree.SetInputItem(point, v, ChangeInputFn());  // the tree shows the stored byte
     ShowIoChanges();
 }
 

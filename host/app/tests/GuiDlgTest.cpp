@@ -1,6 +1,7 @@
 #include "host/app/GuiDlg.h"
 
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -120,6 +121,25 @@ TEST_F(GuiDlg, DisplayDrawsSymbolsOfRowFourAndTheBackLight) {
     EXPECT_EQ(dlg->DisplayImage().pixel(80, 30), qRgb(0xe7, 0xf7, 0xe7));
     FromControllerThread([] { GuiSetOutput(293, 2); });
     EXPECT_EQ(dlg->DisplayImage().pixel(80, 30), qRgb(0xce, 0xce, 0xce));
+}
+
+TEST_F(GuiDlg, ShaftFloorNumbersAreBlackLikeThePanelNumbers) {
+    dlg->show();
+    const QImage shot = dlg->grab().toImage();
+    // The darkest pixel left of the shaft wall, above each landing's grey mark, is the number's ink.
+    const auto darkest = [&](int left, int top, int right, int bottom) {
+        int gray = 255;
+        for (int y = top; y < bottom; ++y) {
+            for (int x = left; x < right; ++x) gray = std::min(gray, qGray(shot.pixel(x, y)));
+        }
+        return gray;
+    };
+    for (int n = 1; n <= 8; ++n) {
+        SCOPED_TRACE("landing " + std::to_string(n));
+        const int y = 75 + 45 * (8 - n);
+        EXPECT_LT(darkest(328, y - 12, 340, y), 0x50);
+    }
+    EXPECT_LT(darkest(28, 284, 40, 300), 0x50);  // a panel's floor number
 }
 
 TEST_F(GuiDlg, DoubleClickGivesTwoPressAndReleaseCycles) {

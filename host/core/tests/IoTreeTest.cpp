@@ -164,6 +164,17 @@ TEST_F(SafetyChain, HeadingsAndOutputsDoNotReactToADoubleClick) {
     EXPECT_EQ(image->Output(1, 277), 1);
 }
 
+TEST_F(SafetyChain, SetInputShowsTheStoredByte) {
+    host.SetInput(82, 0x101);  // Car node / Door / Main side / Open
+    EXPECT_EQ(In(82), 1);
+    EXPECT_EQ(host.IoItem(61).value, 1);
+    EXPECT_EQ(host.IoItem(61).overlay, IoOverlay::kInputOn);
+    // A chain contact stored as closed keeps the chain closed.
+    host.SetInput(3, 0x201);
+    EXPECT_EQ(host.IoItem(kEmergencyStopPit).value, 1);
+    for (const uint32_t p : ChainInputsFrom(1)) EXPECT_EQ(In(p), 1) << p;
+}
+
 TEST_F(SafetyChain, OrdinaryInputTogglesWithItsOverlay) {
     host.ToggleIoItem(61);  // Car node / Door / Main side / Open, input 82
     EXPECT_EQ(In(82), 1);
