@@ -93,7 +93,10 @@ void RiCHdlCls_cleanupInstance()
         std::lock_guard<std::mutex> hold(closerMutex);
         closerAccepting = false;
     }
-    // The closer works through its queue before it honours the stop, so every handle is closed.
+    // The closer's thread may stop before it has taken every request (it may not even have begun), so this
+    // thread closes what is left: every handle handed over is closed.
+    RiCTask_stop(&closer.task);
+    RiCTask_processEvents(&closer.task);
     RiCTask_cleanup(&closer.task);
     closerCreated = false;
     closer = RiCHdlCls{};

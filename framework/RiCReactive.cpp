@@ -1,9 +1,9 @@
 #include "framework/RiCReactive.h"
 
 #include <atomic>
+#include <cstdlib>
 
 #include "framework/IRiCReactive.h"
-#include "framework/RiCObjectAlloc.h"
 #include "framework/RiCOutput.h"
 #include "framework/RiCOxf.h"
 #include "framework/RiCProtected.h"
@@ -48,12 +48,14 @@ bool runNullStepsBusy(RiCReactive* me)
     return true;
 }
 
+// NOTE: a heap-allocated object comes from malloc (the classes' create functions and RiCReactive_create
+// take it there), so free releases it; RiCOxf_free may release only blocks of RiCOxf_malloc.
 void releaseObject(RiCReactive* me)
 {
     if (me->ops != nullptr && me->ops->freeReactive != nullptr) {
         me->ops->freeReactive(me);
     } else {
-        RiCOxf_free(me);
+        std::free(me);
     }
 }
 
@@ -95,12 +97,21 @@ void RiCReactive_cleanup(RiCReactive* me)
 
 RiCReactive* RiCReactive_create(void* owner, RiCTask* task, const RiCReactiveOps* ops)
 {
-    RiCReactive* me = ric_detail::createObject<RiCReactive>(RiCReactive_init, owner, task, ops);
-    RiCReactive_setHeapAllocated(me, 1);
+    auto* me = static_cast<RiCReactive*>(std::malloc(sizeof(RiCReactive)));
+    if (me != nullptr) {
+        RiCReactive_init(me, owner, task, ops);
+        RiCReactive_setHeapAllocated(me, 1);
+    }
     return me;
 }
 
-void RiCReactive_destroy(RiCReactive* me) { ric_detail::destroyObject(me, RiCReactive_cleanup); }
+void RiCReactive_destroy(RiCReactive* me)
+{
+    if (me != nullptr) {
+        RiCReactive_cleanup(me);
+        std::free(me);
+    }
+}
 
 void RiCReactive_setTask(RiCReactive* me, RiCTask* task, uint8_t ownsThread)
 {

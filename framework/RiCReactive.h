@@ -58,6 +58,7 @@ struct RiCReactive {
 
 bool RiCReactive_init(RiCReactive* me, void* owner, RiCTask* task, const RiCReactiveOps* ops);
 void RiCReactive_cleanup(RiCReactive* me);
+// On the plain heap (malloc and free), like every object flagged heap-allocated.
 RiCReactive* RiCReactive_create(void* owner, RiCTask* task, const RiCReactiveOps* ops);
 void RiCReactive_destroy(RiCReactive* me);
 

@@ -126,7 +126,10 @@ void RiCTask_cleanup(RiCTask* me)
     }
     unregisterTask(me);
     const bool own = RiCOSTask_isCurrentThread(&me->thread);
-    if (!own) {
+    if (own) {
+        // Cleaned up from its own dispatch: the loop ends after this event instead of waiting on a dead queue.
+        std::atomic_ref<uint8_t>(me->stopRequested).store(1);
+    } else {
         RiCTask_stop(me);
     }
     disposeQueued(me);
@@ -282,7 +285,8 @@ int RiCTask_threadEntry(RiCTask* me)
     RiCReactive* ended = me->runHook != nullptr && me->runHook->run != nullptr ? me->runHook->run(me)
                                                                                 : RiCTask_runEventLoop(me);
     if (stopRequested(me) != 0) {
-        // Stopped from outside: the stopping thread joins this one and cleans the task up.
+        // Stopped: from outside (the stopping thread joins this one and cleans the task up), or by the task's
+        // cleanup on this thread (which has handed the handle to the handle closer).
         return 1;
     }
     // Ending on its own: the handle goes to the handle closer once the task no longer needs it.

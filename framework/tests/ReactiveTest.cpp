@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "framework/IRiCReactive.h"
-#include "framework/RiCOxf.h"
 #include "framework/tests/Probe.h"
 #include "testsupport/ManualFramework.h"
 
@@ -18,19 +18,26 @@ Seen nullSteps(int n) { return Seen(static_cast<size_t>(n), "null"); }
 
 } // namespace
 
-TEST(RiCReactive, NullStepsAfterAnEventAreBoundedByOneHundred)
+TEST(RiCReactive, NullStepsAfterAnEventOrTheStartAreBoundedByOneHundred)
 {
     struct Row {
         int steps;
         bool fails;
+        bool atStart; // the initial configuration takes the steps (they run deferred), else event 1's target
     };
-    const Row rows[] = {{1, false}, {100, false}, {101, true}};
+    const Row rows[] = {{1, false, false},  {100, false, false}, {101, true, false},
+                        {100, false, true}, {101, true, true}};
     for (const Row& row : rows) {
-        SCOPED_TRACE("steps " + std::to_string(row.steps));
+        SCOPED_TRACE("steps " + std::to_string(row.steps) + (row.atStart ? " at the start" : " after an event"));
         ManualFramework fw;
         Probe probe;
+        probe.onEnter = [&](Probe& me) {
+            if (row.atStart) {
+                me.enterNullSteps(row.steps);
+            }
+        };
         probe.onEvent = [&](Probe& me, int16_t id) {
-            if (id == 1) {
+            if (id == 1 && !row.atStart) {
                 me.enterNullSteps(row.steps);
             }
         };
@@ -40,11 +47,14 @@ TEST(RiCReactive, NullStepsAfterAnEventAreBoundedByOneHundred)
         testing::internal::CaptureStderr();
         fw.runUntilIdle();
         EXPECT_EQ(row.fails ? NULL_LOOP_LINE : "", testing::internal::GetCapturedStderr());
-        Seen expected{"e1"};
+        Seen expected = row.atStart ? Seen{} : Seen{"e1"};
         const Seen steps = nullSteps(row.fails ? 100 : row.steps);
         expected.insert(expected.end(), steps.begin(), steps.end());
         // After the failure the object stays busy and consumes nothing more.
         if (!row.fails) {
+            if (row.atStart) {
+                expected.emplace_back("e1");
+            }
             expected.emplace_back("e2");
         }
         EXPECT_EQ(expected, probe.seen);
@@ -168,25 +178,63 @@ int terminatingDispatch(void* owner, int16_t)
 void countingFree(RiCReactive* me)
 {
     ++releases;
-    RiCOxf_free(me);
+    std::free(me);
 }
 
 constexpr RiCReactiveOps TERMINATING_OPS{terminatingDispatch, nullptr, nullptr, nullptr, nullptr,
-                                         nullptr,             nullptr, nullptr, countingFree};
+                                         nullptr,             nullptr, nullptr, nullptr};
+constexpr RiCReactiveOps COUNTING_FREE_OPS{terminatingDispatch, nullptr, nullptr, nullptr, nullptr,
+                                           nullptr,             nullptr, nullptr, countingFree};
+
+// As the classes' create functions make their objects: on the plain heap.
+RiCReactive* mallocReactive(const RiCReactiveOps* ops)
+{
+    auto* me = static_cast<RiCReactive*>(std::malloc(sizeof(RiCReactive)));
+    if (me != nullptr) {
+        RiCReactive_init(me, me, nullptr, ops);
+        RiCReactive_setHeapAllocated(me, 1);
+    }
+    return me;
+}
+
+RiCReactive* createReactive(const RiCReactiveOps* ops)
+{
+    RiCReactive* me = RiCReactive_create(nullptr, nullptr, ops);
+    if (me != nullptr) {
+        me->owner = me;
+    }
+    return me;
+}
 
 } // namespace
 
 TEST(RiCReactive, TerminatedHeapObjectIsReleasedByItsDestroyEvent)
 {
-    ManualFramework fw;
-    releases = 0;
-    RiCReactive* me = RiCReactive_create(nullptr, nullptr, &TERMINATING_OPS);
-    me->owner = me;
-    ASSERT_TRUE(RiCReactive_startBehavior(me));
-    RiCReactive_sendEvent(me, RiCEvent_create(1, nullptr), 0);
-    RiCReactive_sendEvent(me, RiCEvent_create(2, nullptr), 0); // reaches a terminated object: refused
-    fw.runUntilIdle();
-    EXPECT_EQ(1, releases);
+    struct Row {
+        const char* name;
+        RiCReactive* (*make)(const RiCReactiveOps* ops);
+        const RiCReactiveOps* ops;
+        int releases; // through the ops' own free
+    };
+    // Without its own free the framework frees the object, with the heap it came from (the address
+    // sanitizer build tells a mismatch or a leak).
+    const Row rows[] = {
+        {"malloc, own free", mallocReactive, &COUNTING_FREE_OPS, 1},
+        {"malloc, framework's free", mallocReactive, &TERMINATING_OPS, 0},
+        {"RiCReactive_create, framework's free", createReactive, &TERMINATING_OPS, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ManualFramework fw;
+        releases = 0;
+        RiCReactive* me = row.make(row.ops);
+        ASSERT_NE(nullptr, me);
+        ASSERT_TRUE(RiCReactive_startBehavior(me));
+        RiCReactive_sendEvent(me, RiCEvent_create(1, nullptr), 0);
+        RiCReactive_sendEvent(me, RiCEvent_create(2, nullptr), 0); // reaches a terminated object: refused
+        fw.runUntilIdle();
+        EXPECT_EQ(row.releases, releases);
+    }
 }
 
 TEST(RiCReactive, NullObjectIsAccepted)

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "framework/RiCHdlCls.h"
 #include "framework/RiCOSNT.h"
 #include "framework/RiCOxf.h"
 #include "framework/RiCTask.h"
@@ -220,6 +221,60 @@ TEST(RiCTaskThreads, TaskWhoseObjectEndsItsThreadHandsItToTheCloser)
     RiCTask_start(&task);
     EXPECT_TRUE(eventually([&] { return RiCTask_findByThreadId(threadId) == nullptr; }));
     EXPECT_TRUE(RiCReactive_isTerminated(&probe.reactive));
+}
+
+TEST(RiCTaskThreads, TaskCleanedUpByItsOwnDispatchEndsItsLoop)
+{
+    RealFramework fw;
+    static std::atomic<bool> loopEnded;
+    loopEnded = false;
+    static RiCTaskRunHook hook{[](RiCTask* me) {
+        RiCReactive* ended = RiCTask_runEventLoop(me);
+        loopEnded = true;
+        return ended;
+    }};
+    static RiCTask task;
+    RiCTask_init(&task, 0, "self-cleaning", 0, 10, 1, &hook);
+    Probe probe(&task);
+    probe.onEvent = [](Probe& me, int16_t) { RiCTask_cleanup(me.reactive.task); };
+    probe.start();
+    probe.send(1);
+    RiCTask_start(&task);
+    const bool ended = eventually([] { return loopEnded.load(); });
+    EXPECT_TRUE(ended);
+    if (!ended) {
+        std::atomic_ref<uint8_t>(task.stopRequested).store(1); // lets the teardown join the thread
+    }
+}
+
+namespace {
+
+std::atomic<int> closes{0};
+
+void countingClose(RiCOSThread* handle)
+{
+    ++closes;
+    RiCOSNT_closeThreadHandle(handle);
+}
+
+} // namespace
+
+TEST(RiCHdlClsThreads, TeardownClosesEveryHandleHandedOver)
+{
+    // Torn down at once, the closer's own thread may not have taken the request (or even begun).
+    for (int round = 0; round < 50; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        closes = 0;
+        RiCHdlCls_getInstance(countingClose); // the closer that the framework init starts
+        {
+            RealFramework fw;
+            RiCOSTask thread{};
+            ASSERT_TRUE(RiCOSNT_createThread(&thread, [](void*) {}, nullptr, "brief", 0));
+            RiCOSTask_resume(&thread);
+            RiCHdlCls_requestClose(thread.hThread);
+        }
+        EXPECT_EQ(1, closes.load());
+    }
 }
 
 TEST(RiCOSNTThreads, QueueWaiterIsWokenByTheNextPut)
