@@ -5,6 +5,7 @@
 #include "controller/menu/LcdMenu.h"
 #include "controller/system/IoInterface.h"
 #include "controller/system/IoInterfaceInput.h"
+#include "controller/system/IoPoints.h"
 #include "controller/system/events/Events.h"
 #include "controller/system/params/ParameterRecords.h"
 
@@ -21,8 +22,6 @@ constexpr int32_t MAIN_SIDE = 1;
 constexpr int32_t SECOND_SIDE = 0;
 constexpr uint8_t BOTH_SIDES = 2;
 constexpr int32_t REOPEN_BY_PHOTOCELL_OR_FORCE = 4;
-constexpr int32_t IN_DOOR_MAIN_REVERSE = 84;
-constexpr int32_t IN_DOOR_SEC_REVERSE = 87;
 constexpr int32_t INPUT_ACTIVE = 1;
 
 bool isCollectiveControl() { return storeParam.ctrlstm == 1 || storeParam.ctrlstm == 2; }

@@ -29,6 +29,8 @@ void IoInterface_init(IoInterface* me, RiCTask* task) {
     IoInterface_resetGlobals();
 }
 
+void IoInterface_initStates(IoInterface* me) { IoInterface_initStatechart(me); }
+
 void IoInterface_setElevatorNumber(IoInterface* me, uint8_t number) {
     (void)me;
     storeParam.elevid = static_cast<int8_t>(number);

@@ -43,6 +43,8 @@ struct IoInterface {
 CONTROLLER_CLASS_DECLARE(IoInterface)
 IOINTERFACE_LINKS(CONTROLLER_LINK_DECLARE)
 bool IoInterface_isInRoot(const IoInterface* me);
+// Every state word 0, as after init.
+void IoInterface_initStates(IoInterface* me);
 
 uint8_t IoInterface_getNodeCount(const IoInterface* me);
 uint8_t IoInterface_getEvacuationRequest(const IoInterface* me);

@@ -6,12 +6,10 @@
 #include "controller/car/ElevatorControl.h"
 #include "controller/menu/tests/MenuTestSupport.h"
 #include "controller/system/IoInterface.h"
+#include "controller/system/IoPoints.h"
 #include "controller/system/events/Events.h"
 
 namespace {
-
-constexpr uint32_t IN_DOOR_MAIN_REVERSE = 84;
-constexpr uint32_t IN_DOOR_SEC_REVERSE = 87;
 
 class SelectiveDoor : public MenuTest {
 protected:

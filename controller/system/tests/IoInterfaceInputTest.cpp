@@ -15,6 +15,7 @@
 #include "controller/system/IoPoints.h"
 #include "controller/system/params/ParameterRecords.h"
 #include "controller/system/tests/IoInterfaceQueuedEvents.h"
+#include "testsupport/ManualFramework.h"
 
 using Events = std::vector<std::string>;
 
@@ -83,6 +84,24 @@ TEST(IoInterfaceEntry, IgnoresInputUntilItsBehaviourHasStarted) {
     IoInterface_guiInput(sys.io, 1, IN_CAR_ALARM_BUTTON, 1);
     IoInterface_guiInput(nullptr, 1, IN_CAR_ALARM_BUTTON, 1);
     EXPECT_EQ(queuedEvents(sys), Events{});
+}
+
+TEST(IoInterfaceFrame, InitLeavesTheDispatcherIdleAndUnlinked) {
+    ManualFramework fw;
+    IoInterface io;
+    IoInterface_init(&io, fw.mainTask());
+    EXPECT_EQ(io.redirectSlot, 0);
+    EXPECT_EQ(io.lowTopSide, 3);
+    EXPECT_EQ(io.openSwgOrder, 100);
+    const void* links[] = {io.itsBattery,   io.itsElevatorControl, io.itsCarDoorSimulator, io.itsControlFunction,
+                           io.itsLcdMenu,   io.itsSupervision,     io.itsGroupControl};
+    for (const void* link : links) EXPECT_EQ(link, nullptr);
+    io.rootState_subState = 1;
+    io.StartUp_active = 2;
+    IoInterface_initStates(&io);
+    EXPECT_EQ(io.rootState_subState, 0);
+    EXPECT_EQ(io.StartUp_active, 0);
+    IoInterface_cleanup(&io);
 }
 
 TEST(IoInterfaceEntry, DropsEveryChangeDuringTheFirstSecond) {
@@ -293,6 +312,8 @@ TEST_F(IoInterfaceInputTest, ProgrammableTerminalsChangeWhatAChangeMeans) {
     };
     const Row rows[] = {
         {"a function terminal reports its function only", TERMINAL, TERMINAL, 30,
+         {"Io evInputFunction(30,1,0,3)", "Sup evInputFunction(30,1,0,3)"}},
+        {"the alarm button's terminal with a function sends no alarm", IN_CAR_ALARM_BUTTON, IN_CAR_ALARM_BUTTON, 30,
          {"Io evInputFunction(30,1,0,3)", "Sup evInputFunction(30,1,0,3)"}},
         {"a terminal carrying the alarm button", TERMINAL, TERMINAL, 78 + IN_CAR_ALARM_BUTTON, {"EC evAlarmButton(1)"}},
         {"the alarm button's own terminal, moved away", IN_CAR_ALARM_BUTTON, TERMINAL, 78 + IN_CAR_ALARM_BUTTON, {}},

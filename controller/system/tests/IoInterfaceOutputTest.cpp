@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "controller/menu/LcdMenu.h"
 #include "controller/system/ElevatorSystem.h"
 #include "controller/system/IoInterface.h"
 #include "controller/system/IoPoints.h"
@@ -64,6 +65,14 @@ TEST_F(IoInterfaceOutputTest, DropsOutputsThatAreNone) {
         SCOPED_TRACE(point);
         EXPECT_EQ(write(point, 1), Writes{});
     }
+}
+
+TEST_F(IoInterfaceOutputTest, OverbridgeRelayHookDropsTheWrite) {
+    storeParam.spec1 = 5;
+    LcdMenu_setUserLevel(ElevatorSystem_getLcdMenu(sys.system), 4);
+    EXPECT_EQ(write(OUT_OVERBRIDGE_RELAY, 1), Writes{});
+    LcdMenu_setUserLevel(ElevatorSystem_getLcdMenu(sys.system), 3);
+    EXPECT_EQ(write(OUT_OVERBRIDGE_RELAY, 1), (Writes{{OUT_OVERBRIDGE_RELAY, 1}}));
 }
 
 TEST_F(IoInterfaceOutputTest, CabinFunctionTakesTheCarIndicatorSegment) {
