@@ -6,12 +6,21 @@
 #include "framework/RiCOSNT.h"
 #include "framework/RiCOxf.h"
 #include "framework/RiCTask.h"
+#include "host/app/PlacementStore.h"
 #include "host/core/InstanceLock.h"
 #include "host/core/IoPoints.h"
+#include "host/core/WindowPlacement.h"
 
 namespace {
 
 constexpr int kFrameworkPort = 6423;
+
+// The windows whose placements the ini file keeps, in their order.
+std::vector<CPlacedWindow> PlacedWindows(CGuiDlg& dlg) {
+    return {{WindowPlacement::kMainKey, &dlg},
+            {WindowPlacement::kDebugKey, &dlg.DebugDlg()},
+            {WindowPlacement::kIoKey, &dlg.IoDlg()}};
+}
 
 void Warn(const QString& text) {
     HostLog(text.toStdString());
@@ -42,6 +51,9 @@ bool CGuiApp::OnInitDialog() {
     m_core->LoadFloorNodes();
     m_core->SetStatus(1, 3, 1);
     m_dlg.StopSounds();
+    CPlacementStore().LoadAll(PlacedWindows(m_dlg));
+    m_dlg.RhDlg().PlaceBeside(m_dlg.pos());
+    m_dlg.IhDlg().PlaceBeside(m_dlg.pos());
     m_core->SetInitialInputs();
     m_dlg.SetShutdown([this] { Shutdown(); });
     return true;
@@ -87,7 +99,8 @@ void CGuiApp::OnRecord(const CWireRecord& record) {
 }
 
 void CGuiApp::Shutdown() {
-    // The window's placements are saved here once they are kept. The controller is not stopped.
+    // The controller is not stopped.
+    CPlacementStore().SaveAll(PlacedWindows(m_dlg));
     m_dlg.IoDlg().hide();
     m_dlg.hide();
     m_peerServer.Close();

@@ -8,6 +8,7 @@
 #include "host/app/Commands.h"
 #include "host/app/Icons.h"
 #include "host/app/PanelLayout.h"
+#include "host/app/SetupLoader.h"
 #include "host/core/HostCore.h"
 #include "host/core/IoPoints.h"
 
@@ -32,6 +33,12 @@ constexpr CToolCommand kToolCommands[] = {
     {Command::kAbout, "About", &CGuiDlg::OnAbout},
 };
 
+// Showing a secondary window only makes it visible (and brings it to the front).
+void ShowAndRaise(QWidget& window) {
+    window.show();
+    window.raise();
+}
+
 const CToolCommand* FindCommand(int command) {
     for (const CToolCommand& entry : kToolCommands) {
         if (entry.command == command) return &entry;
@@ -48,6 +55,17 @@ CGuiDlg::CGuiDlg(QWidget* parent)
       m_toolBar(new QToolBar(this)),
       m_statusText(kBanner),
       m_pIoDlg(std::make_unique<CIoDlg>()),
+      m_serialPort(CSerialPort::DevicesFromIni()),
+      m_terminal(m_serialPort),
+      m_pUserMsgDlg(new CUserMsgDlg(this)),
+      m_pSettingsDlg(new CSettingsDlg(m_terminal, this)),
+      m_pDebugDlg(std::make_unique<CDebugDlg>()),
+      m_pRhDlg(new CRhDlg(this)),
+      m_pIhDlg(new CIhDlg(this)),
+      m_alarmDispatch(m_serialPort, m_userMessages,
+                      {[this] { PlaySoundResource(CSoundPlayer::kAlarmRecord); },
+                       [this](const CAlarmMessage& message) { m_pUserMsgDlg->ShowAlarm(message); },
+                       [this] { ShowAndRaise(*m_pUserMsgDlg); }}),
       m_sounds(this),
       m_view(*this) {
     setWindowTitle(kCaption);
@@ -61,6 +79,9 @@ CGuiDlg::CGuiDlg(QWidget* parent)
     CreateToolBar();
     CreateStatusPanes();
     m_input.CreateButtons();
+    m_pSettingsDlg->SetValues(kStartSettings);
+    m_alarmTimer.setInterval(kAlarmTimerTickMs);
+    connect(&m_alarmTimer, &QTimer::timeout, this, &CGuiDlg::OnAlarmTimer);
     for (int lamp = 1; lamp <= PanelLamp::kCount; ++lamp) {
         m_panel.SetLamp(lamp, PanelLayout::Lamps()[static_cast<size_t>(lamp)].picture);
     }
@@ -74,7 +95,12 @@ void CGuiDlg::AttachHost(CHostCore* host) {
     m_host = host;
     m_input.SetHost(host);
     m_pIoDlg->SetHost(host);
-    if (host != nullptr) setWindowTitle(QString("VellomarinGUI - %1").arg(host->InstanceNo()));
+    const auto playSound = [this](uint16_t sound) { PlaySoundResource(sound); };
+    m_pRhDlg->SetHost(host, playSound);
+    m_pIhDlg->SetHost(host, playSound);
+    if (host == nullptr) return;
+    setWindowTitle(QString("VellomarinGUI - %1").arg(host->InstanceNo()));
+    m_pDebugDlg->SetInstance(host->InstanceNo());
 }
 
 void CGuiDlg::CreateToolBar() {
@@ -148,12 +174,24 @@ void CGuiDlg::LoadFloorNodes(const CFloorNodeMap& nodes) {
     update();
 }
 
-// The debug window, the terminal port and the alarm device come with their own windows and port.
-void CGuiDlg::AddDebugLine(const std::string&) {}
+// The settings taken over when the settings window was last closed decide where the controller's
+// trace and alarm records go.
+void CGuiDlg::AddDebugLine(const std::string& text) {
+    if (LogsDebugLines(m_pSettingsDlg->Values())) m_pDebugDlg->AddLine(text);
+}
 
-void CGuiDlg::WriteTerminal(const std::string&) {}
+void CGuiDlg::WriteTerminal(const std::string& text) { m_terminal.Write(m_pSettingsDlg->Values(), text); }
 
-void CGuiDlg::HandleAlarmRecord(const CAlarmRecord&) {}
+void CGuiDlg::HandleAlarmRecord(const CAlarmRecord& record) {
+    m_alarmDispatch.Handle(m_pSettingsDlg->Values(), record);
+    if (m_alarmDispatch.TimerRunning() && !m_alarmTimer.isActive()) m_alarmTimer.start();
+}
+
+void CGuiDlg::OnTimer(int id) {
+    if (id != kAlarmTimer) return;
+    m_alarmDispatch.Advance(kAlarmTimerTickMs);
+    if (!m_alarmDispatch.TimerRunning()) m_alarmTimer.stop();
+}
 
 void CGuiDlg::OnClose() {
     if (m_shutdown) {
@@ -164,20 +202,22 @@ void CGuiDlg::OnClose() {
     hide();
 }
 
-void CGuiDlg::OnLoadSetup() {}
+void CGuiDlg::OnLoadSetup() {
+    if (m_host != nullptr) SetupLoader::Run(this, *m_host);
+}
 
 void CGuiDlg::OnShowIo() {
     m_pIoDlg->show();
     m_pIoDlg->raise();
 }
 
-void CGuiDlg::OnShowDebug() {}
+void CGuiDlg::OnShowDebug() { ShowAndRaise(*m_pDebugDlg); }
 
-void CGuiDlg::OnShowSettings() {}
+void CGuiDlg::OnShowSettings() { ShowAndRaise(*m_pSettingsDlg); }
 
-void CGuiDlg::OnShowRh() {}
+void CGuiDlg::OnShowRh() { m_pRhDlg->ShowPanel(); }
 
-void CGuiDlg::OnShowIh() {}
+void CGuiDlg::OnShowIh() { ShowAndRaise(*m_pIhDlg); }
 
 void CGuiDlg::OnAbout() {
     CAboutDlg about(this);

@@ -6,18 +6,27 @@
 #include <QDialog>
 #include <QFont>
 #include <QLabel>
+#include <QTimer>
 #include <QToolBar>
 #include <array>
 #include <functional>
 #include <memory>
 
+#include "host/app/AlarmDlg.h"
+#include "host/app/DebugDlg.h"
 #include "host/app/DisplayPainter.h"
 #include "host/app/GuiView.h"
+#include "host/app/HandleDlg.h"
 #include "host/app/IoDlg.h"
 #include "host/app/PanelInput.h"
 #include "host/app/PictureTable.h"
+#include "host/app/SerialPort.h"
+#include "host/app/SettingsDlg.h"
 #include "host/app/SoundPlayer.h"
+#include "host/core/AlarmDispatch.h"
 #include "host/core/PanelState.h"
+#include "host/core/TerminalOutput.h"
+#include "host/core/UserMessages.h"
 
 class CHostCore;
 
@@ -33,6 +42,12 @@ public:
     void AttachHost(CHostCore* host);
     CHostView& View() { return m_view; }
     CIoDlg& IoDlg() { return *m_pIoDlg; }
+    CDebugDlg& DebugDlg() { return *m_pDebugDlg; }
+    CRhDlg& RhDlg() { return *m_pRhDlg; }
+    CIhDlg& IhDlg() { return *m_pIhDlg; }
+    CSettingsDlg& SettingsDlg() { return *m_pSettingsDlg; }
+    CUserMsgDlg& UserMsgDlg() { return *m_pUserMsgDlg; }
+    CSerialPort& SerialPort() { return m_serialPort; }
     // Runs when the window is closed (close button, Escape, command 32771); without one it just closes.
     void SetShutdown(std::function<void()> shutdown) { m_shutdown = std::move(shutdown); }
 
@@ -67,6 +82,10 @@ public:
     void OnShowRh();
     void OnShowIh();
     void OnAbout();
+    // Timer 1 (kAlarmTimer) ticks every kAlarmTimerTickMs while the alarm-message window waits to show.
+    static constexpr int kAlarmTimer = 1;
+    static constexpr int kAlarmTimerTickMs = 100;
+    void OnTimer(int id);
 
 protected:
     void paintEvent(QPaintEvent* event) override;  // OnPaint
@@ -79,6 +98,7 @@ protected:
 
 private:
     void CreateToolBar();
+    void OnAlarmTimer() { OnTimer(kAlarmTimer); }
     void CreateStatusPanes();
     void ShowStatusPanes();
     void DrawFrames(QPainter& painter) const;
@@ -100,6 +120,16 @@ private:
     QString m_statusText;
     QString m_spareText;
     std::unique_ptr<CIoDlg> m_pIoDlg;  // a top-level window of its own
+    CSerialPort m_serialPort;          // the terminal's and the alarm device's
+    CTerminalOutput m_terminal;
+    CUserMsgDlg* m_pUserMsgDlg;        // owned by the window, like the settings window
+    CSettingsDlg* m_pSettingsDlg;
+    std::unique_ptr<CDebugDlg> m_pDebugDlg;  // a top-level window of its own
+    CRhDlg* m_pRhDlg;  // the handle panels: tool windows owned by the window
+    CIhDlg* m_pIhDlg;
+    CUserMessages m_userMessages;
+    CAlarmDispatch m_alarmDispatch;
+    QTimer m_alarmTimer;
     CSoundPlayer m_sounds;
     CGuiView m_view;
     CHostCore* m_host = nullptr;

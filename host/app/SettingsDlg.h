@@ -1,0 +1,44 @@
+// The settings window: the alarm device, sound effects, the debug log and the terminal's port. Its values
+// are taken over from the controls only by its Close button; the terminal buttons open the port at once.
+#pragma once
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDialog>
+#include <QPushButton>
+
+#include "host/core/HostSettings.h"
+#include "host/core/TerminalOutput.h"
+
+class CSettingsDlg : public QDialog {
+public:
+    CSettingsDlg(CTerminalOutput& terminal, QWidget* parent = nullptr);
+
+    // The values taken over, and writing values into the controls as well (start-up).
+    const CHostSettings& Values() const { return m_values; }
+    void SetValues(const CHostSettings& values);
+
+    void OnCloseButton();
+    void OnTerminalDisabled();
+    void OnTerminalCom1();
+    void OnTerminalCom2();
+
+    // The controls, for tests.
+    QButtonGroup& AlarmDeviceButtons() { return m_alarmDevice; }
+    QButtonGroup& TerminalButtons() { return m_terminal; }
+    QCheckBox& SoundEffectsBox() { return *m_soundEffects; }
+    QCheckBox& DisableLogBox() { return *m_disableLog; }
+    QPushButton& CloseButton() { return *m_closeButton; }
+
+private:
+    void DoDataExchange(bool takeOver);
+    void ChooseTerminal(int32_t terminal);
+
+    CTerminalOutput& m_terminalOutput;
+    CHostSettings m_values;
+    QButtonGroup m_alarmDevice;  // ids are the alarm-device values
+    QButtonGroup m_terminal;     // ids are the terminal values
+    QCheckBox* m_soundEffects;
+    QCheckBox* m_disableLog;
+    QPushButton* m_closeButton;
+};

@@ -1,0 +1,128 @@
+#include "host/app/PlacementStore.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "host/app/tests/AppTestSupport.h"
+#include "host/core/WindowPlacement.h"
+
+namespace {
+
+using namespace WindowPlacement;
+
+class PlacementStore : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TestApplication();
+        ASSERT_TRUE(folder.isValid());
+        m_saved = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", folder.path().toUtf8());
+    }
+    void TearDown() override { qputenv("XDG_CONFIG_HOME", m_saved); }
+
+    CPlacementStore Store() {
+        return CPlacementStore([this](const QString& text) { reports << text; });
+    }
+    void WriteIni(const QByteArray& text) {
+        QFile file(CPlacementStore::FilePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    QByteArray ReadIni() {
+        QFile file(CPlacementStore::FilePath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir folder;
+    QStringList reports;
+
+private:
+    QByteArray m_saved;
+};
+
+}  // namespace
+
+TEST_F(PlacementStore, SavedWindowsComeBackWhereAndAsTheyWere) {
+    QDialog main;
+    QDialog debug;
+    QDialog io;
+    main.setGeometry(100, 120, 300, 200);
+    main.show();
+    debug.setGeometry(50, 60, 200, 100);
+    io.setGeometry(200, 150, 250, 180);
+    io.showMaximized();
+    Store().SaveAll({{kMainKey, &main}, {kDebugKey, &debug}, {kIoKey, &io}});
+    EXPECT_TRUE(reports.isEmpty()) << reports.join("\n").toStdString();
+    const QByteArray ini = ReadIni();
+    EXPECT_TRUE(ini.contains("[Window]"));
+    EXPECT_TRUE(ini.contains("VelloMarinGui=\"0,1,-1,-1,-1,-1,100,120,400,320\"")) << ini.toStdString();
+    EXPECT_TRUE(ini.contains("VelloMarinDebug=\"0,0,-1,-1,-1,-1,50,60,250,160\"")) << ini.toStdString();
+    EXPECT_TRUE(ini.contains("VelloMarinSwitch=\"0,3,-1,-1,-1,-1,200,150,450,330\"")) << ini.toStdString();
+
+    QDialog main2;
+    QDialog debug2;
+    QDialog io2;
+    Store().LoadAll({{kMainKey, &main2}, {kDebugKey, &debug2}, {kIoKey, &io2}});
+    EXPECT_TRUE(reports.isEmpty()) << reports.join("\n").toStdString();
+    EXPECT_EQ(main2.geometry(), QRect(100, 120, 300, 200));
+    EXPECT_TRUE(main2.isVisible());
+    EXPECT_EQ(debug2.geometry(), QRect(50, 60, 200, 100));
+    EXPECT_FALSE(debug2.isVisible()) << "a window hidden at the end comes back hidden";
+    EXPECT_TRUE(io2.isMaximized());
+    EXPECT_EQ(io2.normalGeometry(), QRect(200, 150, 250, 180));
+}
+
+TEST_F(PlacementStore, AHandWrittenValueWithoutQuotesIsRead) {
+    WriteIni("[Window]\nVelloMarinGui = 0, 1, -1, -1, -1, -1, 10, 20, 310, 220\n");
+    QDialog main;
+    Store().LoadAll({{kMainKey, &main}});
+    EXPECT_TRUE(reports.isEmpty()) << reports.join("\n").toStdString();
+    EXPECT_EQ(main.geometry(), QRect(10, 20, 300, 200));
+}
+
+TEST_F(PlacementStore, BrokenMissingAndOffScreenValuesLeaveTheWindowAlone) {
+    struct Case {
+        const char* name;
+        QByteArray line;
+        const char* report;  // empty: none
+    };
+    const Case cases[] = {
+        {"no key", "Other=1", ""},
+        {"empty value", "VelloMarinGui=", ""},
+        {"nine numbers", "VelloMarinGui=\"0,1,-1,-1,-1,-1,10,20,310\"", "not ten numbers"},
+        {"a word", "VelloMarinGui=left", "not ten numbers"},
+        {"too long", "VelloMarinGui=\"0,1,-1,-1,-1,-1,10,20,310,220" + QByteArray(60, ' ') + "\"", "longer than 63"},
+        {"empty rectangle", "VelloMarinGui=\"0,1,-1,-1,-1,-1,10,20,10,220\"", "rectangle"},
+        {"off every screen", "VelloMarinGui=\"0,1,-1,-1,-1,-1,5000,5000,5300,5200\"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reports.clear();
+        WriteIni("[Window]\n" + c.line + "\n");
+        QDialog main;
+        main.setGeometry(30, 40, 100, 80);
+        Store().LoadAll({{kMainKey, &main}});
+        EXPECT_EQ(main.geometry(), QRect(30, 40, 100, 80));
+        EXPECT_FALSE(main.isVisible());
+        if (*c.report == '\0') {
+            EXPECT_TRUE(reports.isEmpty()) << reports.join("\n").toStdString();
+        } else {
+            ASSERT_EQ(reports.size(), 1);
+            EXPECT_TRUE(reports[0].startsWith("VelloMarinGui.ini, [Window] VelloMarinGui=")) << reports[0].toStdString();
+            EXPECT_TRUE(reports[0].contains(c.report)) << reports[0].toStdString();
+        }
+    }
+}
+
+TEST_F(PlacementStore, AFileThatCannotBeWrittenIsReported) {
+    QFile blocker(folder.filePath("config"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    qputenv("XDG_CONFIG_HOME", blocker.fileName().toUtf8());  // a file where the folder should be
+    QDialog main;
+    Store().SaveAll({{kMainKey, &main}});
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports[0].contains("cannot be written")) << reports[0].toStdString();
+}

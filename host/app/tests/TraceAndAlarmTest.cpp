@@ -1,0 +1,164 @@
+// The main window's outlets for the controller's trace and alarm records: the debug window, the terminal
+// port, the settings window that chooses them, and the alarm device (simulated or on a port).
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <thread>
+#include <unistd.h>
+
+#include "controller/system/HostServices.h"
+#include "host/app/tests/AppTestSupport.h"
+#include "host/app/tests/SerialTestSupport.h"
+
+namespace {
+
+constexpr uint8_t kDoorRecord[7] = {0x80, 0x04, 'P', 1, 0x36, 25, 0x5d};  // floor 4, 2500 mm, standing
+
+// Two pseudo-terminals named COM1 and COM2 in the ini before the window reads it; COM2 may name another
+// device instead.
+struct CPortsInIni {
+    explicit CPortsInIni(const char* com2Device) {
+        WriteIni("[Serial]\nCOM1=" + com1.Path() + "\nCOM2=" + (com2Device != nullptr ? com2Device : com2.Path()) +
+                 "\n");
+    }
+    CPseudoTerminal com1;
+    CPseudoTerminal com2;
+};
+
+class TraceAndAlarm : public ::testing::Test, protected CPortsInIni, protected CWindowFixture {
+protected:
+    explicit TraceAndAlarm(const char* com2Device = nullptr) : CPortsInIni(com2Device) {}
+
+    // Runs `services` on a thread of its own, as the controller does, then lets the window catch up.
+    template <class Services>
+    void FromControllerThread(Services services) {
+        std::thread controller(services);
+        controller.join();
+        ProcessEvents();
+    }
+    CSettingsDlg& Settings() { return dlg->SettingsDlg(); }
+    void Choose(QButtonGroup& group, int value) { group.button(value)->click(); }
+    QString Message(int row) {
+        const CDebugListModel& model = dlg->DebugDlg().Model();
+        return model.data(model.index(row, CDebugListModel::kMessageColumn), Qt::DisplayRole).toString();
+    }
+};
+
+class TraceAndAlarmWithoutCom2 : public TraceAndAlarm {
+protected:
+    TraceAndAlarmWithoutCom2() : TraceAndAlarm(kMissingDevice) {}
+};
+
+}  // namespace
+
+TEST_F(TraceAndAlarm, TheDebugWindowListsTraceLinesNewestFirstUntilTheLogIsDisabledAndClosed) {
+    EXPECT_EQ(dlg->DebugDlg().windowTitle(), "Debug - 1");
+    FromControllerThread([] {
+        GuiDebugLog("first");
+        GuiDebugLog("N\xD6" "DSTOPPET");
+    });
+    CDebugListModel& model = dlg->DebugDlg().Model();
+    ASSERT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(Message(0), QString::fromUtf8("NÖDSTOPPET"));
+    EXPECT_EQ(Message(1), "first");
+    const QString time = model.data(model.index(0, CDebugListModel::kTimeColumn), Qt::DisplayRole).toString();
+    EXPECT_TRUE(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d$").match(time).hasMatch()) << time.toStdString();
+    EXPECT_FALSE(dlg->DebugDlg().isVisible());  // the list fills while the window is hidden
+
+    dlg->OnShowSettings();
+    Settings().DisableLogBox().setChecked(true);
+    FromControllerThread([] { GuiDebugLog("before Close"); });
+    EXPECT_EQ(model.rowCount(), 3);  // not taken over yet
+    Settings().CloseButton().click();
+    EXPECT_FALSE(Settings().isVisible());
+    FromControllerThread([] { GuiDebugLog("after Close"); });
+    EXPECT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(Message(0), "before Close");
+
+    dlg->OnShowDebug();
+    EXPECT_TRUE(dlg->DebugDlg().isVisible());
+    dlg->DebugDlg().close();
+    EXPECT_FALSE(dlg->DebugDlg().isVisible());
+    EXPECT_EQ(model.rowCount(), 3);
+}
+
+TEST_F(TraceAndAlarm, ATerminalButtonOpensItsPortAtOnceAndLinesGoOutOnlyAfterClose) {
+    EXPECT_EQ(Settings().Values(), kStartSettings);
+    Choose(Settings().TerminalButtons(), TerminalPort::kCom1);
+    EXPECT_TRUE(dlg->SerialPort().IsOpen());
+    EXPECT_FALSE(com1.HungUp());
+    FromControllerThread([] { GuiTerminalWrite("early"); });
+    Settings().CloseButton().click();
+    FromControllerThread([] {
+        GuiTerminalWrite("N\xD6" "D");
+        GuiTerminalWrite("\n\r");
+    });
+    EXPECT_EQ(com1.Read(5), "N\xD6" "D\n\r");  // "early" never went out; the bytes are Windows-1252
+
+    Choose(Settings().TerminalButtons(), TerminalPort::kDisabled);
+    EXPECT_FALSE(dlg->SerialPort().IsOpen());
+    EXPECT_TRUE(com1.HungUp());
+}
+
+TEST_F(TraceAndAlarmWithoutCom2, ATerminalPortThatCannotBeOpenedIsToldAndTheProgramGoesOn) {
+    Choose(Settings().TerminalButtons(), TerminalPort::kCom2);
+    EXPECT_FALSE(dlg->SerialPort().IsOpen());
+    auto* box = Settings().findChild<QMessageBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->icon(), QMessageBox::Critical);
+    EXPECT_EQ(box->text().toStdString(), std::string("The terminal's port COM2 (") + kMissingDevice + ") cannot be opened: No such file or directory");
+    box->close();
+
+    Choose(Settings().TerminalButtons(), TerminalPort::kCom1);
+    Settings().CloseButton().click();
+    FromControllerThread([] { GuiTerminalWrite("on"); });
+    EXPECT_EQ(com1.Read(2), "on");
+}
+
+TEST_F(TraceAndAlarm, ASimulatedAlarmFillsTheMessageWindowAtOnceAndShowsItTwoSecondsLater) {
+    char folder[] = "/tmp/vellomarin-usermsg-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder);  // "UserMsg.txt" is read from the current directory
+    std::ofstream("UserMsg.txt") << "E7 Overload\nP1 Door fault \xE5terst\xE4ll\n";
+
+    Choose(Settings().AlarmDeviceButtons(), AlarmDevice::kSimulate);
+    Settings().CloseButton().click();
+    FromControllerThread([] { GuiSendAlarmRecord(kDoorRecord); });
+    CUserMsgDlg& window = dlg->UserMsgDlg();
+    const QStringList fields = {"20128", "P1", QString::fromUtf8("Door fault återställ"), "4", "2500", "No",
+                                "Stopped"};
+    for (int field = 0; field < CUserMsgDlg::kFields; ++field) {
+        EXPECT_EQ(window.FieldText(field), fields[field]) << field;
+    }
+    for (int tick = 1; tick < CAlarmDispatch::kWindowDelayMs / CGuiDlg::kAlarmTimerTickMs; ++tick) {
+        dlg->OnTimer(CGuiDlg::kAlarmTimer);
+    }
+    EXPECT_FALSE(window.isVisible());
+    dlg->OnTimer(CGuiDlg::kAlarmTimer);
+    EXPECT_TRUE(window.isVisible());
+    window.OnCloseButton();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(com1.HungUp());  // no port was opened
+    EXPECT_TRUE(com2.HungUp());
+
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(TraceAndAlarm, AnAlarmRecordToASerialDeviceGoesOutAsItIsAndLeavesTheSharedPortClosed) {
+    Choose(Settings().TerminalButtons(), TerminalPort::kCom1);
+    Choose(Settings().AlarmDeviceButtons(), AlarmDevice::kCom2);
+    Settings().CloseButton().click();
+    FromControllerThread([] { GuiSendAlarmRecord(kDoorRecord); });
+    EXPECT_EQ(com2.Read(7), std::string(std::begin(kDoorRecord), std::end(kDoorRecord)));
+    EXPECT_FALSE(dlg->SerialPort().IsOpen());
+    EXPECT_TRUE(com1.HungUp());  // the terminal gets nothing until its port is chosen again
+    EXPECT_FALSE(dlg->UserMsgDlg().isVisible());
+
+    Choose(Settings().TerminalButtons(), TerminalPort::kCom1);
+    FromControllerThread([] { GuiTerminalWrite("again"); });
+    EXPECT_EQ(com1.Read(5), "again");
+}

@@ -1,0 +1,29 @@
+// The terminal: the controller's trace texts to a serial port, and the settings window's terminal buttons,
+// which open that port at once. The texts go out only while the taken-over terminal value names a port.
+#pragma once
+
+#include <string>
+
+#include "host/core/HostSettings.h"
+#include "host/core/Report.h"
+#include "host/core/SerialLine.h"
+
+class CTerminalOutput {
+public:
+    explicit CTerminalOutput(CSerialLine& line, CReport report = LogReport());
+
+    // A terminal button (TerminalPort value): the port is closed, and for COM1 or COM2 opened on that port.
+    // Returns the failure's text, "" on success; after a failure the port stays closed.
+    std::string ChoosePort(int32_t terminal);
+
+    // A trace text as it stands, no line end added. A text that cannot go out is lost; the failure is
+    // reported once until a text goes out again.
+    void Write(const CHostSettings& settings, const std::string& text);
+
+private:
+    void Fail(const std::string& text);
+
+    CSerialLine& m_line;
+    CReport m_report;
+    bool m_failing = false;
+};

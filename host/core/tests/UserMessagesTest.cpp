@@ -1,0 +1,77 @@
+#include "host/core/UserMessages.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace {
+
+class UserMessages : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char folder[] = "/tmp/vellomarin-usermsg-XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        m_folder = folder;
+    }
+    void TearDown() override { std::filesystem::remove_all(m_folder); }
+
+    std::string Write(const std::string& content) {
+        const std::string path = m_folder + "/" + CUserMessages::kFileName;
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+        return path;
+    }
+    CUserMessages Messages(const std::string& content) {
+        return CUserMessages(Write(content), [this](const std::string& text) { reports.push_back(text); });
+    }
+
+    std::string m_folder;
+    std::vector<std::string> reports;
+};
+
+}  // namespace
+
+TEST_F(UserMessages, TheFirstLineWithTheCodesTwoCharactersGivesItsTextWithTheLineEnd) {
+    const std::string longText(200, 'a');
+    struct Case {
+        const char* name;
+        std::string content;
+        const char* code;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"code, blank, text", "E7 Overload\nP1 Door fault\n", "P1", "Door fault\n"},
+        {"the first of two lines", "P1 first\nP1 second\n", "P1", "first\n"},
+        {"any separating character", "P1:text\n", "P1", "text\n"},
+        {"only the first two characters count", "P1 text\n", "P12", "text\n"},
+        {"a line of four characters, the line end counted", "P1 \n", "P1", "\n"},
+        {"a line of three characters never matches", "P1x", "P1", ""},
+        {"code and line end only", "P1\n", "P1", ""},
+        {"the last line without a line end", "E7 x\nP1 Door", "P1", "Door"},
+        {"a Windows line end", "P1 Door\r\n", "P1", "Door\n"},
+        {"no matching line", "E7 Overload\n", "P1", ""},
+        {"an empty file", "", "P1", ""},
+        {"a long line is cut to 127 characters", "P1 " + longText + "\n", "P1", std::string(124, 'a')},
+        // A long line's rest is not read as a line of its own.
+        {"the rest of a long line", "X1 " + std::string(124, 'a') + "P1 trap\n", "P1", ""},
+        {"a NUL ends the line", std::string("P1 ab\0cd\n", 9), "P1", "ab"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Messages(c.content).Find(c.code), c.message);
+    }
+}
+
+TEST_F(UserMessages, NoFileGivesNoMessageAndNoReport) {
+    CUserMessages messages(m_folder + "/missing.txt", [this](const std::string& text) { reports.push_back(text); });
+    EXPECT_EQ(messages.Find("P1"), "");
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(UserMessages, MalformedLinesAreReportedOnceAndChangeNothingElse) {
+    CUserMessages messages = Messages("\nAB\n" + std::string(130, 'c') + "\nE7 ok\nP1 found\n");
+    EXPECT_EQ(messages.Find("P1"), "found\n");
+    EXPECT_EQ(messages.Find("P1"), "found\n");
+    ASSERT_EQ(reports.size(), 2u) << ::testing::PrintToString(reports);  // the empty line is no fault
+    EXPECT_NE(reports[0].find("line 2: too short"), std::string::npos) << reports[0];
+    EXPECT_NE(reports[1].find("line 3: longer than 127 characters"), std::string::npos) << reports[1];
+}
