@@ -18,17 +18,7 @@ int InputItem(uint32_t point) {
 
 void CHostHandleLink::ChangeInput(uint32_t point, uint32_t value) { m_host.ChangeInput(point, value); }
 
-void CHostHandleLink::MarkInputItem(uint32_t point, int32_t value) {
-    const int item = InputItem(point);
-    if (item == 0) return;
-    const uint8_t mark = value == 1 ? 1 : 0;
-    // NOTE: the host marks an item only through the tree's double-click, which also sets the item's input
-    // before the chain is evaluated. For an input the handle has set already that changes nothing; a chain
-    // contact marked on while the chain is open above it is handed to the controller as 1 and, by the
-    // evaluation under the same lock, at once as 0 again.
-    const CEntryLock lock(m_host.Entry());
-    if (m_host.IoItem(item).value != mark) m_host.ToggleIoItem(item);
-}
+void CHostHandleLink::MarkInputItem(uint32_t point, int32_t value) { m_host.MarkInputItem(point, value == 1 ? 1 : 0); }
 
 bool CHostHandleLink::IsChainFed(uint32_t point) {
     const int item = InputItem(point);

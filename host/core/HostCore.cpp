@@ -211,6 +211,12 @@ void CHostCore::ToggleIoItem(int item) {
     ShowIoChanges();
 }
 
+void CHostCore::MarkInputItem(uint32_t point, int32_t value) {
+    const CEntryLock lock(m_entry);
+    m_ioTree.SetInputItem(point, value, ChangeInputFn());
+    ShowIoChanges();
+}
+
 void CHostCore::SetInitialInputs() {
     const CEntryLock lock(m_entry);
     for (const CInitialInput& input : kInitialInputs) SetInput(input.point, input.value);

@@ -67,6 +67,8 @@ public:
 
     // Double-click on an I/O tree item.
     void ToggleIoItem(int item);
+    // Shows an input's new value in the I/O tree (and evaluates the chain) without setting the input.
+    void MarkInputItem(uint32_t point, int32_t value);
     // The start-up inputs, in their order.
     void SetInitialInputs();
 
