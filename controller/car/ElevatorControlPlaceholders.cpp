@@ -56,3 +56,17 @@ int32_t ElevatorControl_getDoorStatusL(const ElevatorControl* me) { return me->d
 int32_t ElevatorControl_getDoorStatusR(const ElevatorControl* me) { return me->doorStatusR; }
 // No travel order yet.
 int8_t ElevatorControl_getSetFloor(const ElevatorControl* me) { (void)me; return 0; }
+// No travel order and no automatic test travels yet.
+int32_t ElevatorControl_getTravelReason(const ElevatorControl* me) { (void)me; return 0; }
+int32_t ElevatorControl_getAutoTravelMode(const ElevatorControl* me) { (void)me; return 0; }
+// The valve self-tests are not built yet: none of their steps is active.
+bool ElevatorControl_isInUcmValveTest(const ElevatorControl* me) { (void)me; return false; }
+bool ElevatorControl_isInUcmValveTestPause(const ElevatorControl* me) { (void)me; return false; }
+bool ElevatorControl_isInVmdValveTest(const ElevatorControl* me) { (void)me; return false; }
+// No alarm forward, low-top check or door-move acceptance is kept yet: nothing to reset or set.
+void ElevatorControl_resetAlarmForward(ElevatorControl* me) { (void)me; }
+void ElevatorControl_clearLowTopCheckSide(ElevatorControl* me) { (void)me; }
+void ElevatorControl_setDoorMoveAccept(ElevatorControl* me, int32_t value) {
+    (void)me;
+    (void)value;
+}

@@ -8,6 +8,7 @@
 #include "controller/car/ElevatorControl.h"
 #include "controller/car/GroupControl.h"
 #include "controller/menu/FunctionNames.h"
+#include "controller/menu/LcdMenuStates.h"
 #include "controller/supervision/Battery.h"
 #include "controller/supervision/Supervision.h"
 #include "controller/system/IoInterface.h"
@@ -16,40 +17,10 @@ CONTROLLER_CLASS_DEFINE(LcdMenu, LCDMENU_LINKS)
 
 uint8_t valuesValid;
 
+using namespace lcdmenu;
+
 namespace {
 
-// State numbers, one space for the whole object.
-constexpr int32_t ROOT_STATE = 1;
-
-enum KeyRepeatState : int32_t {
-    KEY_REPEAT_WAITING = 3,
-    KEY_REPEAT_IDLE = 4,
-    KEY_REPEAT_REPEATING = 5,
-};
-enum CallButtonState : int32_t {
-    CALL_BUTTONS_ON = 7,
-    CALL_BUTTONS_OFF = 8,
-};
-enum DisplayState : int32_t {
-    DISPLAY_WELCOME = 10,
-    DISPLAY_VALUES_INITIALIZED = 11,
-    DISPLAY_OPERATING = 12,
-    DISPLAY_START_CHOICE = 38,
-};
-constexpr int32_t OPERATING_SCREEN = 14;  // inside the operating display, region A
-enum TravelKeyState : int32_t {
-    TRAVEL_KEY_DOWN_HELD = 40,
-    TRAVEL_KEY_IDLE = 41,
-    TRAVEL_KEY_UP_HELD = 42,
-};
-enum IdlePrintState : int32_t {
-    IDLE_PRINT_RUNNING = 44,
-    IDLE_PRINT_WRITTEN = 45,
-};
-enum BacklightState : int32_t {
-    LIGHT_ON = 47,
-    LIGHT_OFF = 48,
-};
 enum MenuPageState : int32_t {
     MENU_START = 180,
 };
@@ -59,14 +30,6 @@ constexpr int32_t UCM_TESTING = 55;
 constexpr int32_t LEARN_FLOORS_RUNNING = 160;
 constexpr int32_t FINAL_LIMIT_TEST_READY = 193;
 
-constexpr uint32_t REPEAT_FIRST_DELAY_MS = 700;
-
-// Entry of a state that is a leaf of its region: the state word and the leaf word.
-void enterLeaf(int32_t& stateWord, int32_t& leafWord, int32_t state) {
-    stateWord = state;
-    leafWord = state;
-}
-
 // --- MenuPageRegion ---
 void enterMenuPageRegion(LcdMenu* me) {
     enterLeaf(me->MenuPageRegion_subState, me->MenuPageRegion_active, MENU_START);
@@ -75,113 +38,6 @@ int dispatchMenuPageRegion(LcdMenu* me, int16_t) {
     switch (static_cast<MenuPageState>(me->MenuPageRegion_active)) {
         // menu start: its pages come with the menu tree
         case MENU_START:
-            break;
-    }
-    return 0;
-}
-
-// --- BacklightRegion ---
-void enterBacklightRegion(LcdMenu* me) { enterLeaf(me->BacklightRegion_subState, me->BacklightRegion_active, LIGHT_ON); }
-int dispatchBacklightRegion(LcdMenu* me, int16_t) {
-    switch (static_cast<BacklightState>(me->BacklightRegion_subState)) {
-        // light on: no transition yet
-        case LIGHT_ON:
-        // light off: no transition yet
-        case LIGHT_OFF:
-            break;
-    }
-    return 0;
-}
-
-// --- IdlePrintRegion ---
-void enterIdlePrintRegion(LcdMenu* me) {
-    enterLeaf(me->IdlePrintRegion_subState, me->IdlePrintRegion_active, IDLE_PRINT_WRITTEN);
-}
-int dispatchIdlePrintRegion(LcdMenu* me, int16_t) {
-    switch (static_cast<IdlePrintState>(me->IdlePrintRegion_active)) {
-        // printout running: no transition yet
-        case IDLE_PRINT_RUNNING:
-        // idle print written: no transition yet
-        case IDLE_PRINT_WRITTEN:
-            break;
-    }
-    return 0;
-}
-
-// --- TravelKeyRegion ---
-void enterTravelKeyRegion(LcdMenu* me) {
-    enterLeaf(me->TravelKeyRegion_subState, me->TravelKeyRegion_active, TRAVEL_KEY_IDLE);
-}
-int dispatchTravelKeyRegion(LcdMenu* me, int16_t) {
-    switch (static_cast<TravelKeyState>(me->TravelKeyRegion_active)) {
-        // down key held: no transition yet
-        case TRAVEL_KEY_DOWN_HELD:
-        // idle: no transition yet
-        case TRAVEL_KEY_IDLE:
-        // up key held: no transition yet
-        case TRAVEL_KEY_UP_HELD:
-            break;
-    }
-    return 0;
-}
-
-// --- DisplayRegion ---
-void enterDisplayState(LcdMenu* me, DisplayState state) {
-    enterLeaf(me->DisplayRegion_subState, me->DisplayRegion_active, state);
-    if (state == DISPLAY_START_CHOICE) RiCReactive_incNullConfigs(&me->ric_reactive);
-}
-void enterDisplayRegion(LcdMenu* me) {
-    me->clockOffset = 0;
-    enterDisplayState(me, DISPLAY_START_CHOICE);
-}
-int dispatchDisplayRegion(LcdMenu* me, int16_t id) {
-    switch (static_cast<DisplayState>(me->DisplayRegion_active)) {
-        // start choice, triggerless: welcome screen when the values are valid, else "Values Initialized"
-        case DISPLAY_START_CHOICE:
-            if (id != RiC_NULL_EVENT_ID) break;
-            RiCReactive_decNullConfigs(&me->ric_reactive);
-            enterDisplayState(me, valuesValid == 1 ? DISPLAY_WELCOME : DISPLAY_VALUES_INITIALIZED);
-            return 1;
-        // welcome screen: its transitions come with the operating screens
-        case DISPLAY_WELCOME:
-        // values initialized: no transitions
-        case DISPLAY_VALUES_INITIALIZED:
-        // operating display: its regions come with the operating screens
-        case DISPLAY_OPERATING:
-            break;
-    }
-    return 0;
-}
-
-// --- CallButtonRegion ---
-void enterCallButtonRegion(LcdMenu* me) {
-    enterLeaf(me->CallButtonRegion_subState, me->CallButtonRegion_active, CALL_BUTTONS_ON);
-}
-int dispatchCallButtonRegion(LcdMenu* me, int16_t) {
-    switch (static_cast<CallButtonState>(me->CallButtonRegion_active)) {
-        // call buttons on: no transition yet
-        case CALL_BUTTONS_ON:
-        // call buttons off: no transition yet
-        case CALL_BUTTONS_OFF:
-            break;
-    }
-    return 0;
-}
-
-// --- KeyRepeatRegion ---
-void enterKeyRepeatRegion(LcdMenu* me) {
-    enterLeaf(me->KeyRepeatRegion_subState, me->KeyRepeatRegion_active, KEY_REPEAT_IDLE);
-    me->repeatKey = 0;
-    me->repeatDelay = REPEAT_FIRST_DELAY_MS;
-}
-int dispatchKeyRepeatRegion(LcdMenu* me, int16_t) {
-    switch (static_cast<KeyRepeatState>(me->KeyRepeatRegion_active)) {
-        // waiting for the repeat: no transition yet
-        case KEY_REPEAT_WAITING:
-        // idle: no transition yet
-        case KEY_REPEAT_IDLE:
-        // repeating: no transition yet
-        case KEY_REPEAT_REPEATING:
             break;
     }
     return 0;
@@ -269,6 +125,8 @@ int LcdMenu_dispatchRegions(LcdMenu* me, int16_t id) { return controller::dispat
 // A part not linked to the menu finds it in no state.
 bool LcdMenu_isInRoot(const LcdMenu* me) { return me && me->rootState_subState == ROOT_STATE; }
 bool LcdMenu_isInNoCallButtons(const LcdMenu* me) { return me && me->CallButtonRegion_subState == CALL_BUTTONS_OFF; }
+bool LcdMenu_isInOperatingDisplay(const LcdMenu* me) { return me && me->DisplayRegion_subState == DISPLAY_OPERATING; }
+bool LcdMenu_isInDisplayLightOn(const LcdMenu* me) { return me && me->BacklightRegion_subState == LIGHT_ON; }
 bool LcdMenu_isInOperatingScreen(const LcdMenu* me) {
     return me && me->operatingRegionA_subState == OPERATING_SCREEN;
 }

@@ -89,7 +89,9 @@ void LcdMenu_enterRoot(LcdMenu* me);
 int LcdMenu_dispatchRegions(LcdMenu* me, int16_t id);
 bool LcdMenu_isInRoot(const LcdMenu* me);
 bool LcdMenu_isInNoCallButtons(const LcdMenu* me);      // state 8: call buttons switched off
+bool LcdMenu_isInOperatingDisplay(const LcdMenu* me);   // state 12: the welcome screen has passed
 bool LcdMenu_isInOperatingScreen(const LcdMenu* me);    // state 14
+bool LcdMenu_isInDisplayLightOn(const LcdMenu* me);     // state 47
 bool LcdMenu_isInLearnFloors(const LcdMenu* me);        // state 160 of page 4.4
 bool LcdMenu_isInUcmTestDelay(const LcdMenu* me);       // state 54 of page 4.8
 bool LcdMenu_isInUcmTesting(const LcdMenu* me);         // state 55 of page 4.8

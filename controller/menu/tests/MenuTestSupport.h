@@ -10,6 +10,7 @@
 
 #include "controller/menu/LcdMenu.h"
 #include "controller/menu/PcClock.h"
+#include "controller/system/events/Events.h"
 #include "controller/system/params/ParameterRecords.h"
 #include "framework/RiCReactive.h"
 #include "host/core/HeadlessHost.h"
@@ -28,10 +29,17 @@ public:
     CFloorNodeTable FloorNodes() override { return {}; }
 };
 
-// An object of class C that records the ids of the events sent to it instead of running its statechart.
+// An object of class C that records the events sent to it instead of running its statechart: their ids, and
+// the arguments of the travel command and the input signal.
 template <class C>
 class EventSpy {
 public:
+    struct Received {
+        int16_t id;
+        int32_t first;
+        int32_t second;
+    };
+
     explicit EventSpy(RiCTask* task) {
         RiCReactive_init(&object.ric_reactive, this, task, &OPS);
         RiCReactive_setStarted(&object.ric_reactive, 1);
@@ -40,12 +48,36 @@ public:
     EventSpy(const EventSpy&) = delete;
     EventSpy& operator=(const EventSpy&) = delete;
 
+    // The first arguments of the events `id` received, oldest first.
+    std::vector<int32_t> codes(int16_t id) const {
+        std::vector<int32_t> result;
+        for (const Received& r : received) {
+            if (r.id == id) result.push_back(r.first);
+        }
+        return result;
+    }
+    void clear() {
+        ids.clear();
+        received.clear();
+    }
+
     C object{};
     std::vector<int16_t> ids;
+    std::vector<Received> received;
 
 private:
     static int record(void* owner, int16_t id) {
-        if (id >= 0) static_cast<EventSpy*>(owner)->ids.push_back(id);
+        if (id < 0) return 1;
+        auto* self = static_cast<EventSpy*>(owner);
+        const RiCEvent* event = self->object.ric_reactive.currentEvent;
+        Received r{id, 0, 0};
+        if (id == evTravelCommand_id) r.first = reinterpret_cast<const evTravelCommand*>(event)->code;
+        if (id == evInputSignal_id) {
+            r.first = reinterpret_cast<const evInputSignal*>(event)->inputId;
+            r.second = reinterpret_cast<const evInputSignal*>(event)->value;
+        }
+        self->ids.push_back(id);
+        self->received.push_back(r);
         return 1;
     }
     static constexpr RiCReactiveOps OPS = {record};

@@ -1,0 +1,671 @@
+// Region B of LcdMenu's operating display: the car lines on rows 3 and 4, the progress line of a supervised
+// start, the notices and the rotation of error texts with their reset prompts, and the status line on row 2.
+#include <cmath>
+#include <cstdio>
+#include <iterator>
+
+#include "controller/car/CarState.h"
+#include "controller/car/ControlFunction.h"
+#include "controller/car/ElevatorControl.h"
+#include "controller/menu/LcdMenuStates.h"
+#include "controller/menu/LcdMenuTexts.h"
+#include "controller/supervision/ErrorState.h"
+#include "controller/supervision/Supervision.h"
+#include "controller/system/IoInterfaceHooks.h"
+#include "controller/system/IoInterfaceInput.h"
+#include "controller/system/IoInterfaceStatus.h"
+#include "controller/system/IoPoints.h"
+#include "controller/system/events/Events.h"
+#include "controller/system/params/ParameterRecords.h"
+
+namespace lcdmenu {
+namespace {
+
+constexpr uint32_t STANDING_LINES_MS = 500;
+constexpr uint32_t TRAVEL_LINES_MS = 500;
+constexpr uint32_t CAR_LINES_PAUSE_MS = 700;
+constexpr uint32_t START_PROGRESS_MS = 500;
+constexpr uint32_t PROGRESS_PAUSE_MS = 700;
+constexpr uint32_t NOTICES_MS = 1000;
+constexpr uint32_t ERROR_ROTATION_MS = 1000;
+
+constexpr size_t CAR_LINE_SIZE = 32;  // a car line of 20 characters, with room for wide numbers
+constexpr float STANDING_SPEED = 0.01f;
+constexpr int8_t AUTOMATIC_DOOR = 1;
+constexpr uint32_t SAFETY_CIRCUIT_IDLE_PHASE = 6;
+constexpr ErrorNumber ERR_INSPECTION_DISTANCE = 210;
+constexpr ErrorNumber ERR_ALARM_FORWARD = 127;
+
+// Codes of the status line: an error of the start or travel, another error, the notices.
+constexpr int32_t STATUS_START_TRAVEL = 0;
+constexpr int32_t STATUS_ERROR = 1;
+constexpr int32_t STATUS_NOTICES = 3;
+
+constexpr uint8_t NOTICE_STEPS = 5;
+constexpr uint8_t ERROR_STEPS = 11;
+
+bool inMenuMode(const LcdMenu* me) { return me->operatingRegionA_subState == OPERATING_MENU_OPEN; }
+
+void writeRow(const LcdMenu* me, int32_t row, const char* text) { LcdMenu_writeLine(me, row, 1, "%s", text); }
+
+// The three-character field of a car door, by its status: closed, opening, open, closing.
+constexpr const char* DOOR_FIELDS[] = {" " LCD_GLYPH_BLOCK " ", "<" LCD_GLYPH_BOX ">", " " LCD_GLYPH_BOX " ",
+                                       ">" LCD_GLYPH_BLOCK "<"};
+const char* doorField(int32_t status) {
+    return status >= 0 && status < static_cast<int32_t>(std::size(DOOR_FIELDS)) ? DOOR_FIELDS[status] : "   ";
+}
+const char* doorFieldR(const LcdMenu* me) {
+    return doorField(me->itsElevatorControl ? ElevatorControl_getDoorStatusR(me->itsElevatorControl) : 0);
+}
+const char* doorFieldL(const LcdMenu* me) {
+    return doorField(me->itsElevatorControl ? ElevatorControl_getDoorStatusL(me->itsElevatorControl) : 0);
+}
+
+// The target floor of the current order, empty when there is none.
+void formatTarget(const LcdMenu* me, char (&text)[8]) {
+    const int8_t floor = ElevatorControl_getSetFloor(me->itsElevatorControl);
+    text[0] = '\0';
+    if (floor >= 1) std::snprintf(text, sizeof text, "%d", floor);
+}
+
+// Row 4 under a car line of a ready drive: the field names and the kind of the travel order.
+const char* orderKind(const LcdMenu* me, bool travelling) {
+    switch (ElevatorControl_getTravelReason(me->itsElevatorControl)) {
+        // floor command
+        case 1:
+        // service travel
+        case 2:
+            return travelling ? TXT_SPEED_KIND_SERVICE : TXT_DOOR_KIND_SERVICE;
+        // car call
+        case 3:
+        // "Send to" input
+        case 5:
+            return travelling ? TXT_SPEED_KIND_DESTINATION : TXT_DOOR_KIND_DESTINATION;
+        // landing call
+        case 4:
+            return travelling ? TXT_SPEED_KIND_CALL : TXT_DOOR_KIND_CALL;
+        // no order
+        default:
+            return travelling ? TXT_SPEED_KIND_NONE : TXT_DOOR_KIND_NONE;
+    }
+}
+
+// By car zone (UNDER, INFLOOR, OVER, INUNDER, INOVER): the standing car's distance from the floor level in
+// metres, and the sign of the travelling car's position.
+constexpr float STANDING_DISTANCES[CAR_ZONE_COUNT] = {1.13f, -0.002f, -0.565f, 0.09f, -0.085f};
+constexpr const char* ZONE_SIGNS[CAR_ZONE_COUNT] = {"-", "=", "+", "-", "+"};
+
+void LcdMenu_drawStandstillLines(LcdMenu* me) {
+    if (carZone < CAR_ZONE_COUNT) floorDistance = STANDING_DISTANCES[carZone];
+    char distance[8];
+    if (!Supervision_isEncoderReady(me->itsSupervision)) {
+        std::snprintf(distance, sizeof distance, "%s", " --   ");
+    } else if (floorDistance < 0) {
+        std::snprintf(distance, sizeof distance, "+%-5.0f", -static_cast<double>(floorDistance) * 1000);
+    } else {
+        std::snprintf(distance, sizeof distance, "-%-5.0f", static_cast<double>(floorDistance) * 1000);
+    }
+    char target[8];
+    formatTarget(me, target);
+    const bool secondAutomatic = storeParam.DrL == AUTOMATIC_DOOR;
+    char line[CAR_LINE_SIZE] = "";
+    const char* row4 = nullptr;
+    if (ControlFunction_isDriveReady(me->itsControlFunction)) {
+        if (secondAutomatic && storeParam.DrR == AUTOMATIC_DOOR) {
+            std::snprintf(line, sizeof line, "%s%s   %-2d%-6s %2s", doorFieldR(me), doorFieldL(me), carFloor, distance,
+                          target);
+        } else {
+            std::snprintf(line, sizeof line, "%s      %-2d%-6s %2s", secondAutomatic ? doorFieldL(me) : doorFieldR(me),
+                          carFloor, distance, target);
+        }
+        row4 = orderKind(me, false);
+    } else {
+        if (carSpeed < -STANDING_SPEED) {
+            std::snprintf(line, sizeof line, "%.2f                ", -static_cast<double>(carSpeed));
+        } else if (carSpeed > STANDING_SPEED) {
+            std::snprintf(line, sizeof line, "%.2f                ", static_cast<double>(carSpeed));
+        } else if (!inMenuMode(me)) {
+            if (secondAutomatic) {
+                std::snprintf(line, sizeof line, "%s%s              ", doorFieldR(me), doorFieldL(me));
+            } else {
+                std::snprintf(line, sizeof line, "%s                 ", doorFieldR(me));
+            }
+        }
+        row4 = carNodeActive == 0 ? TXT_CABIN_NODE_INACTIVE : TXT_BLANK_ROW;
+    }
+    if (me->errorDetailView == 1) return;
+    if (inMenuMode(me)) {
+        if (me->alarmShown != 1) writeRow(me, 4, row4 == TXT_CABIN_NODE_INACTIVE ? row4 : line);
+        return;
+    }
+    writeRow(me, 3, line);
+    if (me->alarmShown != 1) writeRow(me, 4, row4);
+}
+
+void LcdMenu_drawTravelLines(LcdMenu* me) {
+    me->parametersLoaded = 0;
+    const float speed = std::fabs(carSpeed);
+    char target[8];
+    formatTarget(me, target);
+    const char* arrow = carDirection == CAR_DIRECTION_DOWN ? LCD_GLYPH_DOWN
+                        : carDirection == CAR_DIRECTION_UP ? LCD_GLYPH_UP
+                                                           : " ";
+    const uint32_t inspMode = Supervision_getInspTravelMode(me->itsSupervision);
+    char line[CAR_LINE_SIZE] = "";
+    const char* row4 = nullptr;
+    if (ControlFunction_isDriveReady(me->itsControlFunction)) {
+        std::snprintf(line, sizeof line, "%4.2f %s   %-2d %s     %2s", static_cast<double>(speed), arrow, carFloor,
+                      carZone < CAR_ZONE_COUNT ? ZONE_SIGNS[carZone] : " ", target);
+        row4 = orderKind(me, true);
+    } else {
+        if (carDirection == CAR_DIRECTION_DOWN || carDirection == CAR_DIRECTION_UP) {
+            if (speed > STANDING_SPEED) {
+                std::snprintf(line, sizeof line, "%.2f %s              ", static_cast<double>(speed), arrow);
+            } else if (inspMode == INSP_MODE_LEARN_HYDRAULICS) {
+                std::snprintf(line, sizeof line, "%.2f %s              ", 0.0, arrow);
+            } else if (!inMenuMode(me)) {
+                if (storeParam.DrL == AUTOMATIC_DOOR) {
+                    std::snprintf(line, sizeof line, "%s%s %s         ", doorFieldR(me), doorFieldL(me), arrow);
+                } else {
+                    std::snprintf(line, sizeof line, "%s  %s              ", doorFieldR(me), arrow);
+                }
+            }
+        }
+        row4 = carNodeActive == 0 ? TXT_CABIN_NODE_INACTIVE : TXT_BLANK_ROW;
+    }
+    if (me->errorDetailView == 1) return;
+    if (inMenuMode(me)) {
+        if (me->alarmShown == 1 && inspMode == INSP_TRAVEL_MODE_NORMAL) return;
+        writeRow(me, 4, row4 == TXT_CABIN_NODE_INACTIVE && speed == 0 ? row4 : line);
+        return;
+    }
+    writeRow(me, 3, line);
+    if (me->alarmShown != 1) writeRow(me, 4, row4);
+}
+
+bool hasCommissionData() {
+    for (int node = 1; node < FLOOR_NODE_ENTRIES; ++node) {
+        if (storeParam.floorNodeTable[node].flrNo > 0) return true;
+    }
+    return false;
+}
+bool readsZero(LcdMenu* me, int32_t point) { return IoInterface_readInput(me->itsIoInterface, point) == 0; }
+
+// The operating-mode text of row 2; null when the row keeps what it shows.
+const char* statusText(LcdMenu* me, int32_t code) {
+    ControlFunction* cf = me->itsControlFunction;
+    ElevatorControl* ec = me->itsElevatorControl;
+    const bool moving = carDirection != CAR_DIRECTION_STANDING;
+    if (readsZero(me, IN_MAINS_POWER)) return TXT_STATUS_BATTERY_POWER;
+    if (!moving) {
+        if (me->parametersLoaded > 0) return nullptr;
+        if (!hasCommissionData()) return TXT_STATUS_NO_COMMISSION;
+    }
+    if (readsZero(me, IN_NORMAL_INSPECTION) && carNodeActive == 1) return TXT_STATUS_INSPECTION;
+    if (readsZero(me, IN_RECALL_SWITCH)) return TXT_STATUS_RECALL;
+    if (ControlFunction_getDriveMode(cf) != DRIVE_NORMAL_OPERATION) return TXT_STATUS_UNCOMMISSIONED_LH;
+    if (!ControlFunction_isDriveReady(cf)) return TXT_STATUS_UNCOMMISSIONED_LF;
+    const bool testTravel = ElevatorControl_getAutoTravelMode(ec) >= 1;
+    if (moving) return testTravel ? TXT_STATUS_TEST_TRAVEL : TXT_STATUS_NORMAL_RUN;
+    if (me->alarmShown == 1) {
+        if (ElevatorControl_isInUcmValveTest(ec) || ElevatorControl_isInUcmValveTestPause(ec)) {
+            return TXT_STATUS_UCM_VALVE_TEST;
+        }
+        if (ElevatorControl_isInVmdValveTest(ec)) return TXT_STATUS_VMD_VALVE_TEST;
+        if (code == STATUS_ERROR) return TXT_STATUS_ACTUAL_ERROR;
+        if (code == STATUS_START_TRAVEL) return TXT_STATUS_START_TRAVEL_ERROR;
+    }
+    return testTravel ? TXT_STATUS_TEST_TRAVEL : TXT_STATUS_NORMAL;
+}
+
+void LcdMenu_showStatusLine(LcdMenu* me, int32_t code) {
+    if (inMenuMode(me) || me->errorDetailView == 1) return;
+    if (const char* text = statusText(me, code)) writeRow(me, 2, text);
+}
+
+void LcdMenu_drawStartProgress(LcdMenu* me) {
+    const uint32_t inspMode = Supervision_getInspTravelMode(me->itsSupervision);
+    const int32_t row = inspMode <= INSP_MODE_LEARN_HYDRAULICS && me->commissioningTravel == 1 ? 3 : 2;
+    const int8_t phaseCount = Supervision_getPhaseCount(me->itsSupervision);
+    if (phaseCount <= 3) return;
+    me->alarmShown = 1;
+    Supervision_showErrorText(me->itsSupervision, Supervision_getPendingError(me->itsSupervision, 0), 0);
+    if (inMenuMode(me) && row == 2) return;
+    const char* text = phaseCount > 15   ? TXT_START_PROGRESS_4
+                       : phaseCount > 10 ? TXT_START_PROGRESS_3
+                       : phaseCount > 5  ? TXT_START_PROGRESS_2
+                                         : TXT_START_PROGRESS_1;
+    LcdMenu_writeText(me, row, 1, text);
+}
+
+bool anyBlockingError() {
+    return finalLimitBlockError != ERR_NONE || upTravelBlockError != ERR_NONE || selfTestError != ERR_NONE ||
+           (actualError != ERR_NONE && actualError != ERR_SP);
+}
+
+void showError(LcdMenu* me, ErrorNumber number) {
+    Supervision_showErrorText(me->itsSupervision, number, me->errorDetailView);
+}
+
+// One step of the notices; false when it has nothing to show.
+bool showNotice(LcdMenu* me, uint8_t step, ErrorNumber flagged, ErrorNumber mode, ErrorNumber pending3) {
+    const bool rowFree = me->errorDetailView == 0;
+    switch (step) {
+        // a flagged error of the first group
+        case 1:
+            if (flagged == 0) return false;
+            showError(me, flagged);
+            return true;
+        // the special operating mode
+        case 2:
+            if (mode == 0) return false;
+            showError(me, mode);
+            return true;
+        // the alarm forward waits for its reset
+        case 3:
+            if (flagged != ERR_ALARM_FORWARD || !rowFree) return false;
+            writeRow(me, 4, TXT_RESET_ALARM_PROMPT);
+            return true;
+        // the fourth pending error
+        case 4:
+            if (pending3 == 0) return false;
+            showError(me, pending3);
+            return true;
+        // calls blocked after an emergency stop
+        case 5:
+            if (!ElevatorControl_isInEmStopBlockCall(me->itsElevatorControl) || !rowFree) return false;
+            writeRow(me, 4, TXT_EM_STOP_BLOCKS);
+            return true;
+        // past the last step
+        default:
+            return false;
+    }
+}
+
+void LcdMenu_drawNotices(LcdMenu* me) {
+    Supervision* sup = me->itsSupervision;
+    const ErrorNumber pending3 = Supervision_getPendingError(sup, 3);
+    const ErrorNumber flagged = Supervision_nextFlaggedError(sup, 0);
+    const ErrorNumber mode = IoInterface_queryOperatingMode(me->itsIoInterface, IO_QUERY_MODE);
+    if (pending3 == 0 && flagged == 0 && mode == 0) me->alarmShown = 0;
+    LcdMenu_showStatusLine(me, STATUS_NOTICES);
+    if (carDirection == CAR_DIRECTION_STANDING && (LcdMenu_alarmPending(me) || anyBlockingError())) {
+        controller::send(me, evShowError_create());
+        me->alarmShown = 1;
+    }
+    // A step past the last (also after a round that showed nothing) starts the round again.
+    if (me->alarmScreenStep == 0 || me->alarmScreenStep > NOTICE_STEPS) me->alarmScreenStep = 1;
+    if (Supervision_getInspTravelMode(sup) == INSP_TRAVEL_MODE_NORMAL) {
+        for (; me->alarmScreenStep <= NOTICE_STEPS; ++me->alarmScreenStep) {
+            if (!showNotice(me, me->alarmScreenStep, flagged, mode, pending3)) continue;
+            me->alarmShown = 1;
+            break;
+        }
+    } else {
+        me->alarmShown = 0;
+    }
+    ++me->alarmScreenStep;
+}
+
+// What the error rotation reads once per step.
+struct ErrorScan {
+    ErrorNumber safetyCircuit;
+    ErrorNumber pending[3];
+    ErrorNumber flagged;
+    ErrorNumber idle;
+    ErrorNumber input;
+    ErrorNumber block;
+};
+
+// The reset prompt of the first blocking error; false when none applies.
+bool showResetPrompt(LcdMenu* me) {
+    if (me->errorDetailView != 0) return false;
+    ErrorNumber number = 0;
+    if (actualError != ERR_NONE && actualError != ERR_SP) {
+        if (isLowTopOrPitBlock(actualError) && IoInterface_lowTopPitHook(me->itsIoInterface, LOW_TOP_HOOK_QUERY, 0)) {
+            writeRow(me, 4, TXT_RESET_WITH_KEY);
+            return true;
+        }
+        number = actualError;
+    } else if (upTravelBlockError != ERR_NONE) {
+        number = upTravelBlockError;
+    } else if (selfTestError != ERR_NONE) {
+        number = selfTestError;
+    } else if (finalLimitBlockError != ERR_NONE) {
+        number = finalLimitBlockError;
+    } else {
+        return false;
+    }
+    char code[ERROR_CODE_SIZE] = {};
+    Supervision_formatErrorCode(me->itsSupervision, number, code);
+    LcdMenu_writeLine(me, 4, 1, "Reset %s with ESC", code);
+    return true;
+}
+
+// One step of the error rotation; false when it has nothing to show.
+bool showErrorStep(LcdMenu* me, uint8_t step, const ErrorScan& scan) {
+    Supervision* sup = me->itsSupervision;
+    ErrorNumber shown = 0;
+    switch (step) {
+        // an open point of the safety circuit
+        case 1:
+            shown = scan.safetyCircuit;
+            break;
+        // the start error, unless the safety circuit stands for it
+        case 2:
+            if (scan.safetyCircuit != 0 || scan.pending[0] == 0) return false;
+            showError(me, scan.pending[0]);
+            return true;
+        // a condition at standstill, or the inspection distance
+        case 3:
+            if (scan.idle == ERR_INSPECTION_DISTANCE) {
+                LcdMenu_writeLine(me, 4, 1, "Inspection dist.=%f",
+                                  static_cast<double>(Supervision_getInspectionDistance(sup)));
+                Supervision_clearStartTravelErrors(sup);
+                return true;
+            }
+            shown = scan.idle;
+            break;
+        // a flagged error of the second group
+        case 4:
+            shown = scan.flagged;
+            break;
+        // the travel error
+        case 5:
+            if (scan.pending[1] == 0) return false;
+            showError(me, scan.pending[1]);
+            return true;
+        // an input situation
+        case 6:
+            shown = scan.input;
+            break;
+        // the third pending error
+        case 7:
+            shown = scan.pending[2];
+            break;
+        // the blocking error
+        case 8:
+            shown = scan.block == ERR_NONE ? 0 : scan.block;
+            break;
+        // the final-limit block
+        case 9:
+            shown = finalLimitBlockError == ERR_NONE ? 0 : finalLimitBlockError;
+            break;
+        // the reset prompt
+        case 10:
+            return showResetPrompt(me);
+        // calls blocked after an emergency stop
+        case 11:
+            if (!ElevatorControl_isInEmStopBlockCall(me->itsElevatorControl) || me->errorDetailView != 0) return false;
+            writeRow(me, 4, TXT_EM_STOP_BLOCKS);
+            return true;
+        // past the last step
+        default:
+            return false;
+    }
+    if (shown == 0) return false;
+    showError(me, shown);
+    Supervision_clearStartTravelErrors(sup);
+    return true;
+}
+
+void LcdMenu_drawErrorScreens(LcdMenu* me) {
+    Supervision* sup = me->itsSupervision;
+    IoInterface* io = me->itsIoInterface;
+    me->alarmShown = 1;
+    ErrorScan scan{};
+    scan.safetyCircuit = Supervision_scanSafetyCircuit(sup, SAFETY_CIRCUIT_IDLE_PHASE);
+    for (int8_t index = 0; index < 3; ++index) scan.pending[index] = Supervision_getPendingError(sup, index);
+    scan.flagged = Supervision_nextFlaggedError(sup, 1);
+    scan.idle = Supervision_scanIdleErrors(sup);
+    scan.input = IoInterface_checkInputErrors(io);
+    scan.block = actualError != ERR_NONE ? actualError : upTravelBlockError != ERR_NONE ? upTravelBlockError : selfTestError;
+    if (!LcdMenu_alarmPending(me) && finalLimitBlockError == ERR_NONE && actualError == ERR_NONE &&
+        upTravelBlockError == ERR_NONE && selfTestError == ERR_NONE) {
+        controller::send(me, evErrorCleared_create());
+    }
+    // A step past the last (also after a round that showed nothing) starts the round again.
+    if (me->alarmScreenStep == 0 || me->alarmScreenStep > ERROR_STEPS) me->alarmScreenStep = 1;
+    for (; me->alarmScreenStep <= ERROR_STEPS; ++me->alarmScreenStep) {
+        const uint8_t step = me->alarmScreenStep;
+        if (!showErrorStep(me, step, scan)) continue;
+        LcdMenu_showStatusLine(me, step == 2 || step == 5 ? STATUS_START_TRAVEL : STATUS_ERROR);
+        break;
+    }
+}
+
+// --- car lines: standing, travelling, the pause after a stop ---
+void enterCarLines(LcdMenu* me, CarLinesState state) {
+    enterLeaf(me->carLinesRegion_subState, me->carLinesRegion_active, state);
+    switch (state) {
+        // standing: redrawn every 500 ms, left when the car moves
+        case CAR_LINES_STANDING:
+            LcdMenu_drawStandstillLines(me);
+            controller::scheduleTimeout(me, STANDING_LINES_MS, TM_STANDING_LINES);
+            RiCReactive_incNullConfigs(&me->ric_reactive);
+            break;
+        // travelling: redrawn every 500 ms
+        case CAR_LINES_TRAVELLING:
+            LcdMenu_drawTravelLines(me);
+            controller::scheduleTimeout(me, TRAVEL_LINES_MS, TM_TRAVEL_LINES);
+            break;
+        // the pause after a stop
+        case CAR_LINES_PAUSE:
+            controller::scheduleTimeout(me, CAR_LINES_PAUSE_MS, TM_CAR_LINES_PAUSE);
+            break;
+    }
+}
+void exitCarLines(LcdMenu* me) {
+    switch (static_cast<CarLinesState>(me->carLinesRegion_subState)) {
+        // standing: its timeout and triggerless step
+        case CAR_LINES_STANDING:
+            controller::cancelTimeout(me, TM_STANDING_LINES);
+            RiCReactive_decNullConfigs(&me->ric_reactive);
+            break;
+        // travelling: its timeout
+        case CAR_LINES_TRAVELLING:
+            controller::cancelTimeout(me, TM_TRAVEL_LINES);
+            break;
+        // the pause: its timeout
+        case CAR_LINES_PAUSE:
+            controller::cancelTimeout(me, TM_CAR_LINES_PAUSE);
+            break;
+    }
+    enterLeaf(me->carLinesRegion_subState, me->carLinesRegion_active, 0);
+}
+int carLinesTransition(LcdMenu* me, CarLinesState target) {
+    exitCarLines(me);
+    enterCarLines(me, target);
+    return 1;
+}
+int dispatchCarLines(LcdMenu* me, int16_t id) {
+    switch (static_cast<CarLinesState>(me->carLinesRegion_active)) {
+        // standing: redrawn on its timeout and on a status change; the car moves
+        case CAR_LINES_STANDING:
+            if (controller::isTimeout(me, id, TM_STANDING_LINES) || id == evTravelStatusChanged_id) {
+                return carLinesTransition(me, CAR_LINES_STANDING);
+            }
+            if (id == RiC_NULL_EVENT_ID && carDirection != CAR_DIRECTION_STANDING) {
+                return carLinesTransition(me, CAR_LINES_TRAVELLING);
+            }
+            break;
+        // travelling: redrawn on its timeout and on a status change while moving; the car stopped
+        case CAR_LINES_TRAVELLING:
+            if (controller::isTimeout(me, id, TM_TRAVEL_LINES) ||
+                (id == evTravelStatusChanged_id && carDirection != CAR_DIRECTION_STANDING)) {
+                return carLinesTransition(me, CAR_LINES_TRAVELLING);
+            }
+            if (id == evCarStopped_id) return carLinesTransition(me, CAR_LINES_PAUSE);
+            break;
+        // the pause: then the standing lines
+        case CAR_LINES_PAUSE:
+            if (controller::isTimeout(me, id, TM_CAR_LINES_PAUSE)) return carLinesTransition(me, CAR_LINES_STANDING);
+            break;
+    }
+    return 0;
+}
+
+// --- progress and alarms: the START line, its pause, the notices and the error rotation ---
+void enterAlarmScreen(LcdMenu* me, AlarmScreenState state) {
+    me->alarmScreens_subState = state;
+    me->progressRegion_active = state;
+    switch (state) {
+        // notices: every second
+        case ALARM_NOTICES:
+            LcdMenu_drawNotices(me);
+            controller::scheduleTimeout(me, NOTICES_MS, TM_NOTICES);
+            break;
+        // error rotation: one item every second
+        case ALARM_ERROR_ROTATION:
+            LcdMenu_drawErrorScreens(me);
+            controller::scheduleTimeout(me, ERROR_ROTATION_MS, TM_ERROR_ROTATION);
+            break;
+    }
+}
+void exitAlarmScreen(LcdMenu* me) {
+    switch (static_cast<AlarmScreenState>(me->alarmScreens_subState)) {
+        // notices: its timeout
+        case ALARM_NOTICES:
+            controller::cancelTimeout(me, TM_NOTICES);
+            break;
+        // error rotation: its timeout; the next call shows the next item
+        case ALARM_ERROR_ROTATION:
+            controller::cancelTimeout(me, TM_ERROR_ROTATION);
+            ++me->alarmScreenStep;
+            break;
+    }
+    me->alarmScreens_subState = 0;
+}
+int alarmScreenTransition(LcdMenu* me, AlarmScreenState target, bool restartRound) {
+    exitAlarmScreen(me);
+    if (restartRound) me->alarmScreenStep = 1;
+    enterAlarmScreen(me, target);
+    return 1;
+}
+
+void enterProgress(LcdMenu* me, ProgressState state) {
+    me->progressRegion_subState = state;
+    switch (state) {
+        // START line of a supervised start
+        case PROGRESS_START:
+            me->progressRegion_active = state;
+            LcdMenu_drawStartProgress(me);
+            controller::scheduleTimeout(me, START_PROGRESS_MS, TM_START_PROGRESS);
+            break;
+        // the pause after the START line
+        case PROGRESS_PAUSE:
+            me->progressRegion_active = state;
+            controller::scheduleTimeout(me, PROGRESS_PAUSE_MS, TM_PROGRESS_PAUSE);
+            break;
+        // alarms: a new round of the notices
+        case PROGRESS_ALARMS:
+            me->alarmScreenStep = 1;
+            enterAlarmScreen(me, ALARM_NOTICES);
+            break;
+    }
+}
+void exitProgress(LcdMenu* me) {
+    switch (static_cast<ProgressState>(me->progressRegion_subState)) {
+        // START line: its timeout
+        case PROGRESS_START:
+            controller::cancelTimeout(me, TM_START_PROGRESS);
+            break;
+        // the pause: its timeout
+        case PROGRESS_PAUSE:
+            controller::cancelTimeout(me, TM_PROGRESS_PAUSE);
+            break;
+        // alarms: the active alarm screen
+        case PROGRESS_ALARMS:
+            exitAlarmScreen(me);
+            break;
+    }
+    enterLeaf(me->progressRegion_subState, me->progressRegion_active, 0);
+}
+int progressTransition(LcdMenu* me, ProgressState target) {
+    exitProgress(me);
+    enterProgress(me, target);
+    return 1;
+}
+
+// The transitions of the alarms state 34 itself.
+int dispatchAlarms(LcdMenu* me, int16_t id) {
+    if (id == evCarStopped_id) return progressTransition(me, PROGRESS_PAUSE);
+    if (id == evStartProgressDone_id && me->errorDetailView == 0) return progressTransition(me, PROGRESS_START);
+    return 0;
+}
+int dispatchProgress(LcdMenu* me, int16_t id) {
+    switch (static_cast<int32_t>(me->progressRegion_active)) {
+        // notices: redrawn every second; an error starts the rotation
+        case ALARM_NOTICES:
+            if (controller::isTimeout(me, id, TM_NOTICES)) return alarmScreenTransition(me, ALARM_NOTICES, false);
+            if (id == evShowError_id) return alarmScreenTransition(me, ALARM_ERROR_ROTATION, true);
+            if (id == evTravelStatusChanged_id) return alarmScreenTransition(me, ALARM_NOTICES, true);
+            return dispatchAlarms(me, id);
+        // error rotation: the next item every second; back to the notices when all errors are gone
+        case ALARM_ERROR_ROTATION:
+            if (controller::isTimeout(me, id, TM_ERROR_ROTATION)) {
+                return alarmScreenTransition(me, ALARM_ERROR_ROTATION, false);
+            }
+            if (id == evErrorCleared_id) return alarmScreenTransition(me, ALARM_NOTICES, true);
+            if (id == evTravelStatusChanged_id) return alarmScreenTransition(me, ALARM_ERROR_ROTATION, true);
+            return dispatchAlarms(me, id);
+        // START line: redrawn every 500 ms until the car moves or stops
+        case PROGRESS_START:
+            if (controller::isTimeout(me, id, TM_START_PROGRESS)) return progressTransition(me, PROGRESS_START);
+            if (id == evCarStopped_id || id == evShowStartProgress_id) return progressTransition(me, PROGRESS_PAUSE);
+            break;
+        // the pause: then the alarms
+        case PROGRESS_PAUSE:
+            if (controller::isTimeout(me, id, TM_PROGRESS_PAUSE)) return progressTransition(me, PROGRESS_ALARMS);
+            break;
+    }
+    return 0;
+}
+
+void enterStatusLines(LcdMenu* me) {
+    enterLeaf(me->operatingRegionB_subState, me->operatingRegionB_active, STATUS_LINES);
+    enterCarLines(me, CAR_LINES_STANDING);
+    enterProgress(me, PROGRESS_ALARMS);
+}
+
+}  // namespace
+
+void enterStatusRegion(LcdMenu* me) { enterStatusLines(me); }
+
+void exitStatusRegion(LcdMenu* me) {
+    switch (static_cast<StatusState>(me->operatingRegionB_subState)) {
+        // status lines: both regions
+        case STATUS_LINES:
+            exitProgress(me);
+            exitCarLines(me);
+            break;
+        // suspended: no exit action
+        case STATUS_SUSPENDED:
+            break;
+    }
+    enterLeaf(me->operatingRegionB_subState, me->operatingRegionB_active, 0);
+}
+
+int dispatchStatusRegion(LcdMenu* me, int16_t id) {
+    switch (static_cast<StatusState>(me->operatingRegionB_active)) {
+        // status lines: the progress and alarm region, then the car lines, then the suspension
+        case STATUS_LINES: {
+            int taken = dispatchProgress(me, id);
+            if (dispatchCarLines(me, id) != 0) taken = 1;
+            if (taken) return 1;
+            if (id != evSuspendStatus_id) break;
+            exitStatusRegion(me);
+            enterLeaf(me->operatingRegionB_subState, me->operatingRegionB_active, STATUS_SUSPENDED);
+            return 1;
+        }
+        // suspended: a page gave the rows back
+        case STATUS_SUSPENDED:
+            if (id != evResumeStatus_id) break;
+            exitStatusRegion(me);
+            enterStatusLines(me);
+            return 1;
+    }
+    return 0;
+}
+
+}  // namespace lcdmenu
