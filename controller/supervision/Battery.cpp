@@ -33,12 +33,9 @@ void writeOutput(Battery* me, int32_t point, int32_t value) {
     if (me->itsIoInterface) IoInterface_writeOutput(me->itsIoInterface, point, value);
 }
 
-// Output 289: on while charging.
-void setChargingOutput(Battery* me, int32_t value) { writeOutput(me, 289, value); }
-// Output 290: on while a battery test runs.
-void setTestOutput(Battery* me, int32_t value) { writeOutput(me, 290, value); }
-// Output 228: set on when charging starts with mains present.
-void setChargeStartOutput(Battery* me, int32_t value) { writeOutput(me, 228, value); }
+void setChargingOutput(Battery* me, int32_t value) { writeOutput(me, OUT_BATTERY_CHARGING, value); }
+void setTestOutput(Battery* me, int32_t value) { writeOutput(me, OUT_BATTERY_TEST, value); }
+void setChargeStartOutput(Battery* me, int32_t value) { writeOutput(me, OUT_BATTERY_CHARGE_START, value); }
 
 int32_t mainsInput(Battery* me) {
     return me->itsIoInterface ? IoInterface_readInput(me->itsIoInterface, IN_MAINS_POWER) : 0;
