@@ -295,19 +295,22 @@ void RiCOSTask_end(RiCOSTask* me)
         return;
     }
     RiCOSThread* record = me->hThread;
-    me->hThread = nullptr;
     if (me->wrapped != 0) {
         // The adopted thread goes on running; only its record goes.
+        me->hThread = nullptr;
         delete record;
         return;
     }
     if (RiCOSTask_isCurrentThread(me) || me->endOnDelete == 0) {
         // A thread cannot join itself, and one that is not to be ended goes on: the closer joins it.
+        me->hThread = nullptr;
         RiCHdlCls_requestClose(record);
         return;
     }
     releaseGate(record, true);
     RiCOSNT_closeThreadHandle(record);
+    // NOTE: cleared only after the join: until it has ended, the thread still reads its own descriptor.
+    me->hThread = nullptr;
 }
 
 bool RiCOSTask_setPriority(RiCOSTask* me, int /*priority*/) { return me != nullptr && me->hThread != nullptr; }
