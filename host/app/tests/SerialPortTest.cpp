@@ -68,7 +68,7 @@ TEST_F(SerialPort, OpeningAPortClosesTheOneThatIsOpenAndClosingAClosedPortDoesNo
 }
 
 TEST_F(SerialPort, FailuresThrowTheSystemsErrorNumberAndLeaveThePortClosed) {
-    WriteIni(std::string("[Serial]\nCOM1=") + kMissingDevice + "\nCOM2=" + com2.Path() + "\n");
+    WriteIni(std::string("[Serial]\nCOM1=") + MissingDevice() + "\nCOM2=" + com2.Path() + "\n");
     CSerialPort port(CSerialPort::DevicesFromIni(report));
     const CFailure failure = FailureOf([&] { port.OpenLine(1); });
     EXPECT_EQ(failure.error, ENOENT);

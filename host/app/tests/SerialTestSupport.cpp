@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -33,6 +34,11 @@ CConfigFolder* const g_configFolder =
     static_cast<CConfigFolder*>(::testing::AddGlobalTestEnvironment(new CConfigFolder));
 
 }  // namespace
+
+const char* MissingDevice() {
+    static const std::string path = "/nonexistent/vellomarin-tty-" + std::to_string(getpid());
+    return path.c_str();
+}
 
 CPseudoTerminal::CPseudoTerminal() {
     int device = -1;

@@ -24,7 +24,9 @@ private:
 };
 
 // A device path that never exists.
-constexpr const char* kMissingDevice = "/nonexistent/vellomarin-tty";
+// A device path that does not exist, of this process alone (Qt locks a serial device by its name, so two test
+// processes opening the same missing path at once could see each other's lock).
+const char* MissingDevice();
 
 // Writes the ini file that the host reads.
 void WriteIni(const std::string& content);

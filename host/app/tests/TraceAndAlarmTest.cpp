@@ -48,7 +48,7 @@ protected:
 
 class TraceAndAlarmWithoutCom2 : public TraceAndAlarm {
 protected:
-    TraceAndAlarmWithoutCom2() : TraceAndAlarm(kMissingDevice) {}
+    TraceAndAlarmWithoutCom2() : TraceAndAlarm(MissingDevice()) {}
 };
 
 }  // namespace
@@ -108,7 +108,7 @@ TEST_F(TraceAndAlarmWithoutCom2, ATerminalPortThatCannotBeOpenedIsToldAndTheProg
     auto* box = Settings().findChild<QMessageBox*>();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->icon(), QMessageBox::Critical);
-    EXPECT_EQ(box->text().toStdString(), std::string("The terminal's port COM2 (") + kMissingDevice + ") cannot be opened: No such file or directory");
+    EXPECT_EQ(box->text().toStdString(), std::string("The terminal's port COM2 (") + MissingDevice() + ") cannot be opened: No such file or directory");
     box->close();
 
     Choose(Settings().TerminalButtons(), TerminalPort::kCom1);
