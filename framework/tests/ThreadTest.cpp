@@ -201,8 +201,11 @@ TEST(RiCTaskThreads, DestroyingARunningTaskStopsAndJoinsItsThread)
         RiCTask_start(task);
         probe.send(1);
         EXPECT_EQ(1u, log.waitFor(1).size());
+        // The loop is finishing the event or idle, waiting: it must still end. The probe outlives the join,
+        // since the loop may still be reading it; its task is gone afterwards.
+        RiCTask_destroy(task);
+        probe.reactive.task = nullptr;
     }
-    RiCTask_destroy(task); // the loop is idle, waiting: it must still end
     // A task whose thread never started ends as well.
     RiCTask_destroy(RiCTask_create(0, "never started", 0, 10, 1, nullptr));
 }
