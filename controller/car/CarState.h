@@ -20,6 +20,13 @@ constexpr uint32_t CAR_ZONE_INUNDER = 3;
 constexpr uint32_t CAR_ZONE_INOVER = 4;
 constexpr uint32_t CAR_ZONE_COUNT = 5;
 
+// Travel types: the second argument of a travel order and `travelMode`.
+constexpr int32_t TRAVEL_DOWN = 6;
+constexpr int32_t TRAVEL_DOWN_RELEVEL = 7;
+constexpr int32_t TRAVEL_UP = 16;
+constexpr int32_t TRAVEL_UP_RELEVEL = 18;
+constexpr int32_t TRAVEL_NONE = 19;
+
 constexpr bool CarState_isDoorZone(uint32_t zone) {
     return zone == CAR_ZONE_INFLOOR || zone == CAR_ZONE_INUNDER || zone == CAR_ZONE_INOVER;
 }

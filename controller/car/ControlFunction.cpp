@@ -24,9 +24,6 @@ constexpr uint32_t START_WAIT_MS = 1000;
 // Travel types: up to 9 travel down, 10..18 up, the rest leave the direction as it is.
 constexpr int32_t LAST_DOWN_TRAVEL_TYPE = 9;
 constexpr int32_t LAST_UP_TRAVEL_TYPE = 18;
-// The normal travels whose direction car control keeps as its last travel direction.
-constexpr int32_t NORMAL_DOWN_TRAVEL = 6;
-constexpr int32_t NORMAL_UP_TRAVEL = 16;
 // The travel beyond the top floor of the final-limit test.
 constexpr int32_t FINAL_LIMIT_TARGET = 100;
 
@@ -110,7 +107,7 @@ void ControlFunction_startTravel(ControlFunction* me, uint8_t floor, int32_t tra
         } else if (travelType <= LAST_UP_TRAVEL_TYPE) {
             carDirection = CAR_DIRECTION_UP;
         }
-        if (travelType == NORMAL_DOWN_TRAVEL || travelType == NORMAL_UP_TRAVEL) {
+        if (travelType == TRAVEL_DOWN || travelType == TRAVEL_UP) {
             if (me->itsElevatorControl) {
                 ElevatorControl_setLastTravelDir(me->itsElevatorControl, static_cast<int32_t>(carDirection));
             }

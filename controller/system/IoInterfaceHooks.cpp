@@ -40,8 +40,6 @@ constexpr uint32_t PHASE_FAIL_SCAN_ANSWER = 5;
 constexpr int32_t PHASE_FAIL_MIN_TRAVEL_MODE = 10;
 
 // Swing-door lock.
-constexpr uint32_t TRAVEL_MODE_DOWN_RELEVEL = 7;
-constexpr uint32_t TRAVEL_MODE_UP_RELEVEL = 18;
 constexpr uint32_t INSP_MODE_NOT_RELEASED = 3;
 constexpr uint32_t SWING_LOCK_TICKS_IN_FLOOR = 120;
 constexpr uint32_t SWING_LOCK_TICKS_OUTSIDE = 600;
@@ -144,8 +142,8 @@ uint32_t IoInterface_phaseFailHook(IoInterface* me, int32_t point, int32_t value
 bool IoInterface_swingDoorLockHook(IoInterface* me, int32_t point) {
     switch (point) {
     case IO_HOOK_START_ORDER: {
-        const uint32_t mode = Supervision_getTravelMode(me->itsSupervision);
-        const bool relevel = mode == TRAVEL_MODE_UP_RELEVEL || mode == TRAVEL_MODE_DOWN_RELEVEL;
+        const auto mode = static_cast<int32_t>(Supervision_getTravelMode(me->itsSupervision));
+        const bool relevel = mode == TRAVEL_UP_RELEVEL || mode == TRAVEL_DOWN_RELEVEL;
         if (!relevel || !Supervision_isOpenDoorRelevelAllowed(me->itsSupervision)) {
             IoInterface_setOutputFunction(me, OUTFN_LOCK_SWGDOOR, 1);
         }
@@ -331,8 +329,7 @@ uint32_t IoInterface_ucmRelayHook(IoInterface* me, int32_t point, int32_t value)
     const bool relayFault = selfTestError == UCM_RELAY_ERROR;
     switch (point) {
     case IO_HOOK_START_CHECK:
-        if (value == static_cast<int32_t>(TRAVEL_MODE_UP_RELEVEL) ||
-            value == static_cast<int32_t>(TRAVEL_MODE_DOWN_RELEVEL)) {
+        if (value == TRAVEL_UP_RELEVEL || value == TRAVEL_DOWN_RELEVEL) {
             return 0;
         }
         return isActive(me, INFN_UCM_RELAY_SUPV) || relayFault ? 1 : 0;

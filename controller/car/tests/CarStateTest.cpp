@@ -21,9 +21,6 @@
 
 namespace {
 
-constexpr int32_t UP_TRAVEL = 16;
-constexpr int32_t DOWN_TRAVEL = 6;
-constexpr int32_t DOWN_RELEVEL = 7;
 constexpr int32_t NOT_READY_TRAVEL = 14;
 
 // The events ControlFunction sends.
@@ -108,7 +105,7 @@ TEST_F(CarStateTest, StartTravelAcceptsOneToTopFloorOrTheFinalLimitTravel) {
     topFloor = 5;
     for (const Row& row : rows) {
         SCOPED_TRACE("floor " + std::to_string(row.floor));
-        const std::vector<Queued> queued = queuedBy([&] { ControlFunction_startTravel(cf(), row.floor, UP_TRAVEL, 0); });
+        const std::vector<Queued> queued = queuedBy([&] { ControlFunction_startTravel(cf(), row.floor, TRAVEL_UP, 0); });
         if (row.valid) {
             const std::vector<Queued> expected = {{"CarSimulator", evSimStartTravel_id}, GROUP, CAR, MENU, IO};
             EXPECT_EQ(queued, expected);
@@ -130,8 +127,8 @@ TEST_F(CarStateTest, TravelTypeSetsTheDirection) {
         int32_t lastTravelDir;  // what ElevatorControl keeps, 0 when it is not told
     };
     const Row rows[] = {
-        {0, CAR_DIRECTION_DOWN, 0},  {DOWN_TRAVEL, CAR_DIRECTION_DOWN, 1}, {DOWN_RELEVEL, CAR_DIRECTION_DOWN, 0},
-        {9, CAR_DIRECTION_DOWN, 0},  {10, CAR_DIRECTION_UP, 0},            {UP_TRAVEL, CAR_DIRECTION_UP, 2},
+        {0, CAR_DIRECTION_DOWN, 0},  {TRAVEL_DOWN, CAR_DIRECTION_DOWN, 1}, {TRAVEL_DOWN_RELEVEL, CAR_DIRECTION_DOWN, 0},
+        {9, CAR_DIRECTION_DOWN, 0},  {10, CAR_DIRECTION_UP, 0},            {TRAVEL_UP, CAR_DIRECTION_UP, 2},
         {18, CAR_DIRECTION_UP, 0},   {19, CAR_DIRECTION_STANDING, 0},      {40, CAR_DIRECTION_STANDING, 0},
     };
     topFloor = 5;
@@ -252,7 +249,7 @@ TEST_F(CarStateTest, EmergencyStopLeavesTheDirectionToTheDrive) {
     topFloor = 5;
     {
         const CEntryLock lock(sys.entry);
-        ControlFunction_startTravel(cf(), 3, UP_TRAVEL, 0);
+        ControlFunction_startTravel(cf(), 3, TRAVEL_UP, 0);
     }
     fw.tick(10);
     {

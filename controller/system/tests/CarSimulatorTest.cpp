@@ -13,10 +13,6 @@
 
 namespace {
 
-constexpr int32_t UP_TRAVEL = 16;
-constexpr int32_t DOWN_TRAVEL = 6;
-constexpr int32_t UP_RELEVEL = 18;
-constexpr int32_t DOWN_RELEVEL = 7;
 constexpr int32_t NO_MOTION_TRAVEL = 10;
 
 constexpr int32_t UNDER = CAR_ZONE_UNDER;
@@ -73,7 +69,7 @@ protected:
 };
 
 TEST_F(CarSimulatorTest, TravelsFromFloorOneToThreeAndBack) {
-    startTravel(3, UP_TRAVEL);
+    startTravel(3, TRAVEL_UP);
     EXPECT_EQ(carDirection, CAR_DIRECTION_UP);
     EXPECT_FLOAT_EQ(carSpeed, 0.63f);
     EXPECT_EQ(ElevatorControl_getPosSetFloor(elevatorControl()), 2);
@@ -98,7 +94,7 @@ TEST_F(CarSimulatorTest, TravelsFromFloorOneToThreeAndBack) {
     EXPECT_EQ(shownPosition(), 90);
     EXPECT_FLOAT_EQ(carSpeed, 0.0f);
 
-    startTravel(1, DOWN_TRAVEL);
+    startTravel(1, TRAVEL_DOWN);
     EXPECT_EQ(carDirection, CAR_DIRECTION_DOWN);
     EXPECT_EQ(ElevatorControl_getPosSetFloor(elevatorControl()), 2);
     ChangeRecorder down = carReports();
@@ -132,8 +128,8 @@ TEST_F(CarSimulatorTest, RelevelsInEachDirection) {
     };
     // NOTE: the rows run one after the other on one car: the first leaves it at floor 2.
     const Row rows[] = {
-        {"up: stopped below floor 2", 2, UP_TRAVEL, 38, CAR_ZONE_INUNDER, UP_RELEVEL, 45},
-        {"down: stopped above floor 1", 1, DOWN_TRAVEL, 38, CAR_ZONE_INOVER, DOWN_RELEVEL, 0},
+        {"up: stopped below floor 2", 2, TRAVEL_UP, 38, CAR_ZONE_INUNDER, TRAVEL_UP_RELEVEL, 45},
+        {"down: stopped above floor 1", 1, TRAVEL_DOWN, 38, CAR_ZONE_INOVER, TRAVEL_DOWN_RELEVEL, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -162,16 +158,16 @@ TEST_F(CarSimulatorTest, WatchdogStopsATravelThatDoesNotMove) {
 }
 
 TEST_F(CarSimulatorTest, StopsOneUnitOutsideTheShaftAndComesBackInSteps) {
-    startTravel(100, UP_TRAVEL);
+    startTravel(100, TRAVEL_UP);
     EXPECT_EQ(waitForStop(400), 316);
     EXPECT_EQ(shownPosition(), 316);
     // Each travel now starts outside the shaft and is stopped after one unit.
     for (const int32_t position : {317, 316}) {
-        startTravel(3, DOWN_TRAVEL);
+        startTravel(3, TRAVEL_DOWN);
         EXPECT_EQ(carDirection, CAR_DIRECTION_STANDING);
         EXPECT_EQ(shownPosition(), position);
     }
-    startTravel(3, DOWN_TRAVEL);
+    startTravel(3, TRAVEL_DOWN);
     EXPECT_EQ(carDirection, CAR_DIRECTION_DOWN);
     EXPECT_EQ(waitForStop(400), 225);
     EXPECT_EQ(shownPosition(), 90);
@@ -179,7 +175,7 @@ TEST_F(CarSimulatorTest, StopsOneUnitOutsideTheShaftAndComesBackInSteps) {
 }
 
 TEST_F(CarSimulatorTest, SetFloorRetargetsARunningTravel) {
-    startTravel(3, UP_TRAVEL);
+    startTravel(3, TRAVEL_UP);
     fw.tick(10);
     {
         const CEntryLock lock(sys.entry);
