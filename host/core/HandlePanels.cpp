@@ -95,8 +95,8 @@ void CHandlePanel::PlaySound(uint16_t sound) {
 }
 
 CIhPanel::CIhPanel()
-    : CHandlePanel(kInspectionButtons, HandleIo::IN_INSPECTION_HANDLE, HandleIo::IN_INSPECTION_DOWN,
-                   HandleIo::IN_INSPECTION_UP) {}
+    : CHandlePanel(kInspectionButtons, HostIo::IN_INSPECTION_HANDLE, HostIo::IN_INSPECTION_DOWN,
+                   HostIo::IN_INSPECTION_UP) {}
 
 void CIhPanel::Press(int id) {
     switch (id) {
@@ -141,7 +141,7 @@ void CIhPanel::OnClose() {
 }
 
 CRhPanel::CRhPanel()
-    : CHandlePanel(kRecallButtons, HandleIo::IN_RECALL_HANDLE, HandleIo::IN_RECALL_DOWN, HandleIo::IN_RECALL_UP) {}
+    : CHandlePanel(kRecallButtons, HostIo::IN_RECALL_HANDLE, HostIo::IN_RECALL_DOWN, HostIo::IN_RECALL_UP) {}
 
 void CRhPanel::Press(int id) {
     if (id != kStopSwitch) return;

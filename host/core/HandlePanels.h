@@ -32,12 +32,6 @@ constexpr int kSize = 32;
 }  // namespace HandleButton
 
 namespace HandleIo {
-constexpr uint32_t IN_RECALL_HANDLE = 5;
-constexpr uint32_t IN_INSPECTION_HANDLE = 15;
-constexpr uint32_t IN_INSPECTION_DOWN = 99;
-constexpr uint32_t IN_INSPECTION_UP = 100;
-constexpr uint32_t IN_RECALL_DOWN = 246;
-constexpr uint32_t IN_RECALL_UP = 247;
 constexpr uint16_t kAlarmSound = 164;
 }  // namespace HandleIo
 
