@@ -5,14 +5,8 @@
 
 namespace {
 
-// Enters a state that is the whole content of its level: both words of the pair hold it.
-void enterState(int32_t& subState, int32_t& active, SupervisionState state) {
-    subState = state;
-    active = state;
-}
-
-// A region whose transitions are not built yet takes no event.
-int takesNoEvent(Supervision* /*me*/, int16_t /*id*/) { return 0; }
+using controller::enterState;
+constexpr auto takesNoEvent = controller::takesNoEvent<Supervision>;
 
 // NOTE: the region order is fixed: entry and dispatch offer everything to the regions in this order.
 constexpr controller::Region<Supervision> REGIONS[] = {

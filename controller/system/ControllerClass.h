@@ -2,18 +2,31 @@
 // pattern, the uniform lifecycle functions, the region dispatch in a fixed order, and the timeout, event-argument
 // and send idioms.
 //
-// A controller class C is a plain struct whose first member is `RiCReactive ric_reactive`, followed by its
-// attributes, one link `its<Other>` per class it talks to, and its state words (`rootState_subState`,
-// `rootState_active`, then one pair per region). Its header lists its links in an X-macro
-//     #define C_LINKS(X) X(C, Other1) X(C, Other2) ...
-// and expands CONTROLLER_LINK_FIELD inside the struct and CONTROLLER_LINK_DECLARE after it; its source expands
-// CONTROLLER_LINK_DEFINE and CONTROLLER_CLASS_DEFINE.
+// How a class C is written (every controller class the same way):
+// - C.h: a plain struct whose first member is `RiCReactive ric_reactive`, then its attributes, one link
+//   `its<Other>` per class it talks to, then its state words. The links are an X-macro, one link a line:
+//       #define C_LINKS(X) X(C, Other1) <backslash-newline> X(C, Other2) ...
+//   expanded by CONTROLLER_LINK_FIELD inside the struct and CONTROLLER_LINK_DECLARE after it; the source expands
+//   CONTROLLER_CLASS_DEFINE(C, C_LINKS), which also checks that C stays trivially copyable with its header first.
+// - State words: a table `CStateWords.def` (or one `.def` a region, included in region order) of lines
+//   STATE_WORD(name): the root pair `rootState_subState`/`rootState_active`, then per region and per orthogonal
+//   part the pair `<part>_subState` (the state at that level) and `<part>_active` (the innermost active state),
+//   and one word `<state>_subState` per composite state with a single region. The struct expands it as fields,
+//   `C_initStatechart` expands it as zeroing; nothing else lists the words.
+// - CStates.h: the numbered states `C_StateName` (numbers unique in the class, as the class's Parts give them)
+//   and the timeouts `C_NAME_TIMEOUT`, then the region functions.
+// - The root: a constexpr table of controller::Region {entry, dispatch} in the root's region order, entered by
+//   controller::enterRegions and dispatched by controller::dispatchRegions; a region not built yet is
+//   {its default entry, controller::takesNoEvent}. One file a region once it is built.
+// - A leaf state is entered with controller::enterState(pair words, state); a waiting state schedules its own
+//   timeout number on entry (controller::scheduleTimeout) and cancels it on exit.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <type_traits>
 
 #include "framework/RiCEvent.h"
 #include "framework/RiCReactive.h"
@@ -105,6 +118,18 @@ int dispatchRegions(C* me, int16_t id, const Region<C> (&regions)[N]) {
     return result;
 }
 
+// Enters a state that is the whole content of its level: both words of the pair hold it.
+inline void enterState(int32_t& subState, int32_t& active, int32_t state) {
+    subState = state;
+    active = state;
+}
+
+// The dispatch of a region whose transitions are not built yet: it takes no event.
+template <class C>
+int takesNoEvent(C* /*me*/, int16_t /*id*/) {
+    return 0;
+}
+
 // Timeout idiom: a waiting state schedules its own number on entry and cancels it on exit.
 template <class C>
 inline void scheduleTimeout(C* me, uint32_t delayMs, int16_t timeoutId) {
@@ -179,6 +204,8 @@ inline void send(D* dest, void* event) {
 // The uniform bodies: the operations table, cleanup, create, destroy, startBehavior and the relations.
 // LINKS is the class's link X-macro.
 #define CONTROLLER_CLASS_DEFINE(C, LINKS)                                                                   \
+    static_assert(std::is_trivially_copyable_v<C>, #C " must stay trivially copyable");                    \
+    static_assert(offsetof(C, ric_reactive) == 0, #C ": the reactive header comes first");                 \
     namespace {                                                                                             \
     int C##_opsDispatch(void* owner, int16_t id) { return C##_dispatchEvent(static_cast<C*>(owner), id); } \
     void C##_opsEnter(void* owner) { C##_enterInitialState(static_cast<C*>(owner)); }                      \
