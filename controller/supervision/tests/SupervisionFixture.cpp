@@ -81,4 +81,6 @@ void ReadySupervisionFixture::SetUp() {
     sup->inspTravelMode = INSP_TRAVEL_MODE_NORMAL;
     sup->pcConnected = 0;
     storeParam.acd = 0;
+    // Setting the temperature inputs reports the drive board's words, which log their errors.
+    resetErrorRecords(sup);
 }
