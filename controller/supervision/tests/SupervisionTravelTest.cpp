@@ -268,3 +268,75 @@ TEST_F(Travel, ATravelAddsItsDurationToTheServiceTime) {
         EXPECT_EQ(serviceSeconds - before, row.added);
     }
 }
+
+// The photocell's coupling to the menu's user level is kept as specified (its functions never active at
+// level 3, the simulator's start level; the simulated installation has no photocell): the stop is shown at
+// levels 1 and 2.
+TEST_F(Travel, AnInterruptedPhotocellStopsTheTravelAtUserLevelsOneAndTwo) {
+    storeParam.EXINCtrl[1] = 55;  // control extra input 1 (point 238) carries PHCELL Norm
+    host.SetInput(238, 1);
+    for (uint32_t level : {1u, 2u}) {
+        SCOPED_TRACE(level);
+        LcdMenu_setUserLevel(menu, level);
+        ASSERT_GE(fw.ticksUntil([this] { return sup->readinessPart_active == Supervision_ReadyForTravel; }, 100), 0);
+        resetErrorRecords(sup);
+        host.ClearRecords();
+        const int8_t target = carFloor == 1 ? 4 : 1;
+        order(target, target == 4 ? TRAVEL_UP : TRAVEL_DOWN);
+        fw.tick(10);
+        ASSERT_EQ(state(), Supervision_SupvTravelling);
+        host.SetInput(238, 0);
+        fw.runUntilIdle();
+        EXPECT_TRUE(traced("FOTOCELL"));
+        ASSERT_GE(ticksUntilState(Supervision_SupvIdle, 200), 0);
+        EXPECT_NE(carFloor, target);
+        // Registered at idle as the photocell stop, with the emergency stop of car control.
+        fw.tick(10);
+        EXPECT_EQ(infoLog[0].errorNumber, ERR_J8);
+        EXPECT_EQ(infoLog[0].phase, ERROR_LOG_PHASE_RUN);
+        host.SetInput(238, 1);
+    }
+}
+
+TEST_F(Travel, APawlThatStaysOpenStopsADownTravel) {
+    order(5, TRAVEL_UP);
+    ASSERT_GE(ticksUntilState(Supervision_SupvIdle, 300), 0);
+    storeParam.acd = 11;
+    for (const auto& [openTicks, stopped] : {std::pair{3, false}, std::pair{5, true}}) {
+        SCOPED_TRACE(openTicks);
+        ASSERT_GE(fw.ticksUntil([this] { return sup->readinessPart_active == Supervision_ReadyForTravel; }, 100), 0);
+        resetErrorRecords(sup);
+        const int8_t target = carFloor - 2;
+        order(target, TRAVEL_DOWN);
+        fw.tick(3);
+        ASSERT_EQ(state(), Supervision_SupvTravelling);
+        host.SetInput(101, 0);  // pawl 1 no longer reports retracted
+        fw.tick(openTicks);
+        if (!stopped) host.SetInput(101, 1);
+        ASSERT_GE(ticksUntilState(Supervision_SupvIdle, 200), 0);
+        EXPECT_EQ(carFloor == target, !stopped);
+        fw.tick(10);
+        EXPECT_EQ(warningLog[0].errorNumber, stopped ? ErrorNumber{ERR_L1} : 0u);
+    }
+}
+
+TEST_F(Travel, SupvCheckKeepsTheBlockingErrorOnceAndNotTheParameterEdit) {
+    storedError = ERR_NONE;
+    host.ClearRecords();
+    actualError = ERR_SP;
+    fw.tick(10);
+    EXPECT_EQ(storedError, ERR_NONE);
+    actualError = ERR_G3;
+    sup->dataChanged = 0;
+    fw.tick(10);
+    EXPECT_EQ(storedError, ERR_G3);
+    EXPECT_EQ(sup->dataChanged, 1);
+    actualError = 61;
+    fw.tick(10);
+    EXPECT_EQ(storedError, ERR_G3);
+    // While a blocking error stands, the idle check asks for the alarm every second; one record goes out,
+    // none for the parameter edit.
+    fw.tick(30);
+    ASSERT_EQ(host.AlarmRecords().size(), 1u);
+    EXPECT_EQ(host.AlarmRecords()[0][2], 'G');
+}
