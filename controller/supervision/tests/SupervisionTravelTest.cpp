@@ -340,3 +340,34 @@ TEST_F(Travel, SupvCheckKeepsTheBlockingErrorOnceAndNotTheParameterEdit) {
     ASSERT_EQ(host.AlarmRecords().size(), 1u);
     EXPECT_EQ(host.AlarmRecords()[0][2], 'G');
 }
+
+// A pawl that is not extended before an up start (78, weight 2) turns the start into a pre-travel at the 7th
+// check (phaseCount 21): an up relevel to the current floor that stops once the pawls report retracted, then
+// the order as received after NoPreTravelling.
+TEST_F(Travel, APersistingPawlErrorTurnsTheStartIntoAPreTravel) {
+    storeParam.acd = 12;
+    sup->inspTravelMode = INSP_TRAVEL_MODE_INSTALLATION;  // no zone exception of normal operation
+    order(3, 12);
+    host.SetInput(102, 0);
+    ASSERT_GE(fw.ticksUntil([this] { return sup->preMode == PRE_MODE_NEEDED; }, 60), 0);
+    EXPECT_EQ(count("Fas 1-18 ErrK7 Pre0 tempTravel12"), 1);
+    EXPECT_EQ(count("Fas 1-1 ErrK7 Pre1 tempTravel12"), 1);
+    EXPECT_EQ(state(), Supervision_StartPhase);
+    // The next check makes the pre-travel order (an up relevel to the floor); the first travel check marks it
+    // made, and the travel after it is chosen by the operating mode.
+    ASSERT_GE(ticksUntilState(Supervision_NoPreTravelling, 100), 0);
+    EXPECT_EQ(count("Fas 1-0 Err Pre1 tempTravel12"), 1);
+    EXPECT_EQ(count("Fas 2-0 Err Pre2"), 1);
+    EXPECT_TRUE(traced("Resa 15 till plan 1 fr\xE5n 1"));
+    EXPECT_EQ(sup->noPreTravelling_subState, Supervision_NoPreTravelWait2);
+    EXPECT_EQ(host.Output(277), 0);
+    // After 500 ms a new start restores the order as received.
+    host.SetInput(102, 1);  // the pawls extend again
+    ASSERT_GE(ticksUntilState(Supervision_SupvTravelling, 30), 0);
+    EXPECT_EQ(sup->travelMode, 12u);
+    EXPECT_EQ(sup->setFloor, 3);
+    EXPECT_EQ(sup->preMode, PRE_MODE_DONE);
+    EXPECT_EQ(sup->checkPhase, CHECK_PHASE_RUN);
+    ASSERT_GE(ticksUntilState(Supervision_SupvIdle, 200), 0);
+    EXPECT_EQ(carFloor, 3);
+}
