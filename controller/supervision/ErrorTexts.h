@@ -29,10 +29,21 @@ inline constexpr ErrorTextFamily ERROR_TEXT_FAMILIES[] = {
 };
 constexpr ErrorNumber ERROR_TEXT_FAMILY_SIZE = 8;
 
-// The family `number` belongs to; null for the other numbers.
-constexpr const ErrorTextFamily* ErrorTexts_family(ErrorNumber number) {
+constexpr bool ErrorTexts_isInFamily(const ErrorTextFamily& family, ErrorNumber number) {
+    return number >= family.first && number < family.first + ERROR_TEXT_FAMILY_SIZE;
+}
+
+constexpr bool ErrorTexts_isFamilyNumber(ErrorNumber number) {
     for (const ErrorTextFamily& family : ERROR_TEXT_FAMILIES) {
-        if (number >= family.first && number < family.first + ERROR_TEXT_FAMILY_SIZE) return &family;
+        if (ErrorTexts_isInFamily(family, number)) return true;
+    }
+    return false;
+}
+
+// The family `number` belongs to; null for the other numbers.
+inline const ErrorTextFamily* ErrorTexts_family(ErrorNumber number) {
+    for (const ErrorTextFamily& family : ERROR_TEXT_FAMILIES) {
+        if (ErrorTexts_isInFamily(family, number)) return &family;
     }
     return nullptr;
 }
@@ -61,7 +72,7 @@ constexpr bool textsAreSound(const std::array<ErrorText, ERROR_NUMBER_LAST + 1>&
     for (ErrorNumber number = ERROR_NUMBER_FIRST; number <= ERROR_NUMBER_LAST; ++number) {
         const ErrorText& text = texts[number];
         // A family title is 19 or 20 columns, every other title exactly 20: the code stands at the end.
-        const bool family = ErrorTexts_family(number) != nullptr;
+        const bool family = ErrorTexts_isFamilyNumber(number);
         if (!text.title.empty() && text.title.size() != ERROR_TITLE_COLUMNS &&
             !(family && text.title.size() == ERROR_TITLE_COLUMNS - 1)) {
             return false;
@@ -97,7 +108,7 @@ static_assert(error_texts_detail::textsAreSound(ERROR_TEXTS),
               "details only below a title");
 
 // The text of `number`; null for a number without a text.
-constexpr const ErrorText* ErrorTexts_find(ErrorNumber number) {
+inline const ErrorText* ErrorTexts_find(ErrorNumber number) {
     if (number < ERROR_NUMBER_FIRST || number > ERROR_NUMBER_LAST) return nullptr;
     const ErrorText& text = ERROR_TEXTS[number];
     return text.title.empty() ? nullptr : &text;
