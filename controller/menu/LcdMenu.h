@@ -40,41 +40,11 @@ struct LcdMenu {
     int32_t clockOffset;          // seconds added to the PC clock
     uint32_t userLevel;           // 1 logged out, 2 service, 3 superuser, 4 second superuser, 0 PIN entry
     LCDMENU_LINKS(CONTROLLER_LINK_FIELD)
-    // State words: per region its state word (_subState) and leaf word (_active); one word per composite
-    // state with one region. 0 = not active.
-    int32_t rootState_subState;
-    int32_t rootState_active;
-    int32_t KeyRepeatRegion_subState;
-    int32_t KeyRepeatRegion_active;
-    int32_t CallButtonRegion_subState;
-    int32_t CallButtonRegion_active;
-    int32_t DisplayRegion_subState;
-    int32_t DisplayRegion_active;
-    int32_t operatingRegionA_subState;  // inside 12: 14, 23, 24
-    int32_t operatingRegionA_active;
-    int32_t dateLineRegion_subState;    // inside 14: 16
-    int32_t dateLineRegion_active;
-    int32_t escResetRegion_subState;    // inside 14: 18, 19
-    int32_t escResetRegion_active;
-    int32_t unsavedMarkRegion_subState; // inside 14: 21, 22
-    int32_t unsavedMarkRegion_active;
-    int32_t operatingRegionB_subState;  // inside 12: 26, 37
-    int32_t operatingRegionB_active;
-    int32_t carLinesRegion_subState;    // inside 26: 28 to 30
-    int32_t carLinesRegion_active;
-    int32_t progressRegion_subState;    // inside 26: 32 to 34
-    int32_t progressRegion_active;
-    int32_t alarmScreens_subState;      // inside 34: 35, 36
-    int32_t TravelKeyRegion_subState;
-    int32_t TravelKeyRegion_active;
-    int32_t IdlePrintRegion_subState;
-    int32_t IdlePrintRegion_active;
-    int32_t BacklightRegion_subState;
-    int32_t BacklightRegion_active;
-    int32_t lightOff_subState;          // inside 48: 49, 50
-    int32_t MenuPageRegion_subState;
-    int32_t MenuPageRegion_active;
-    int32_t MenuPageRegion_pageWords[LCDMENU_PAGE_WORDS];
+#define STATE_WORD(name) int32_t name;
+#define STATE_WORDS(name, count) int32_t name[count];
+#include "controller/menu/LcdMenuStateWords.def"
+#undef STATE_WORDS
+#undef STATE_WORD
 };
 
 CONTROLLER_CLASS_DECLARE(LcdMenu)
@@ -84,7 +54,6 @@ LCDMENU_LINKS(CONTROLLER_LINK_DECLARE)
 extern uint8_t valuesValid;
 
 // --- statechart ---
-void LcdMenu_resetStateWords(LcdMenu* me);
 void LcdMenu_enterRoot(LcdMenu* me);
 int LcdMenu_dispatchRegions(LcdMenu* me, int16_t id);
 bool LcdMenu_isInRoot(const LcdMenu* me);
