@@ -124,6 +124,9 @@ uint8_t LcdMenu_setParametersChanged(LcdMenu* me, uint8_t flag);
 void LcdMenu_repairErrorLogs();
 const char* dateStamp();
 void LcdMenu_noOperation(LcdMenu* me);
+// A screen that redraws itself keeps the display light on with this call, never with evKeyPressed: only real
+// panel keys restart the light period and the automatic log-out.
+void LcdMenu_keepDisplayLit(LcdMenu* me);
 
 // --- selective door rule ---
 // Situations asked by ElevatorControl and the answers of the rule.
