@@ -1,5 +1,7 @@
 #include "framework/MemAlloc.h"
 
+#include <cstdlib>
+
 #include "framework/RiCOxf.h"
 
 // NOTE: a chunk's header is padded to 16 bytes so that the blocks behind it keep the heap's alignment.
@@ -122,7 +124,8 @@ void MemAlloc_free(MemAllocPool* me, void* block, size_t size)
         return;
     }
     if (size != 0 && size != me->blockSize) {
-        RiCOxf_free(block);
+        // Not a block of this pool: one from the plain heap.
+        std::free(block);
         return;
     }
     lockPool(me);

@@ -245,6 +245,9 @@ RiCReactive* RiCTask_processEvents(RiCTask* me)
             return nullptr;
         }
         RiCReactive* dest = event->dest;
+        if (dest == nullptr && event->id != RiC_CANCELLED_EVENT_ID) {
+            RiCOxf_onError("RiCTask", RiCTask_ERROR_NO_DESTINATION);
+        }
         const int result = event->id == RiC_CANCELLED_EVENT_ID ? RiCReactive_CONSUMED
                                                                : RiCReactive_dispatchFromTask(dest, event);
         RiCEvent_dispose(event);

@@ -93,10 +93,16 @@ bool cancelPending(RiCTimerManager* me, const RiCReactive* dest, int16_t timeout
 void deliver(RiCTimerManager* me, RiCTimeout* timeout)
 {
     if (RiCTimeout_isRegular(timeout)) {
-        RiCReactive* dest = timeout->ric_event.dest;
+        RiCTask* task = RiCReactive_getTask(timeout->ric_event.dest);
+        if (task == nullptr) {
+            RiCOxf_onError("RiCTimer", RiCTimer_ERROR_NO_DESTINATION);
+            RiCTimeout_destroy(timeout);
+            return;
+        }
         RiCCollection_add(&me->fired, timeout);
-        if (!RiCTask_queueEvent(RiCReactive_getTask(dest), &timeout->ric_event, 0)) {
+        if (!RiCTask_queueEvent(task, &timeout->ric_event, 0)) {
             // Nowhere to go (a full fixed queue): the timeout is lost, its block is not.
+            RiCOxf_onError("RiCTimer", RiCTimer_ERROR_QUEUE_REFUSED);
             RiCTimeout_destroy(timeout);
         }
         return;
@@ -178,8 +184,12 @@ void RiCTimer_schedule(RiCTimerManager* me, RiCTimeout* timeout)
     RiCOSCriticalSection_lock(&me->lock);
     timeout->reserved = timeout->delayTime;
     armSpan(timeout, me->now);
-    RiCHeap_insert(&me->pending, timeout);
+    const bool inserted = RiCHeap_insert(&me->pending, timeout);
     RiCOSCriticalSection_unlock(&me->lock);
+    if (!inserted) {
+        RiCOxf_onError("RiCTimer", RiCTimer_ERROR_HEAP_INSERT);
+        RiCTimeout_destroy(timeout);
+    }
 }
 
 void RiCTimer_cancel(RiCTimerManager* me, int16_t timeoutId, RiCReactive* dest)

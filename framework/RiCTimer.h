@@ -18,6 +18,11 @@ constexpr uint32_t RiCTimer_CLOCK_MASK = 0x7FFFFFFFu;
 // The longest span one timeout is armed for at a time; a longer delay is re-armed in parts.
 constexpr uint32_t RiCTimer_MAX_SPAN = 0x40000000u;
 
+// Internal errors of the module (RiCOxf_onError("RiCTimer", id)).
+constexpr int RiCTimer_ERROR_HEAP_INSERT = 1;    // no room for a scheduled timeout: it is not scheduled
+constexpr int RiCTimer_ERROR_QUEUE_REFUSED = 2;  // a full fixed queue refused a fired timeout: it is dropped
+constexpr int RiCTimer_ERROR_NO_DESTINATION = 3; // a fired timeout without a destination task: dropped
+
 struct RiCTimerManager {
     RiCOSTickTimer tickTimer;
     RiCHeap pending;          // scheduled timeouts; the root is due first
