@@ -21,14 +21,9 @@ using namespace lcdmenu;
 
 namespace {
 
-// --- MenuPageRegion: its pages come with the menu tree ---
-void enterMenuPageRegion(LcdMenu* me) {
-    controller::enterState(me->MenuPageRegion_subState, me->MenuPageRegion_active, LcdMenu_MenuStart);
-}
-
 // NOTE: the regions are entered and offered every event in this order.
 constexpr controller::Region<LcdMenu> REGIONS[] = {
-    {enterMenuPageRegion, controller::takesNoEvent<LcdMenu>},
+    {enterMenuPageRegion, dispatchMenuPageRegion},
     {enterBacklightRegion, dispatchBacklightRegion},
     {enterIdlePrintRegion, dispatchIdlePrintRegion},
     {enterTravelKeyRegion, dispatchTravelKeyRegion},
@@ -93,14 +88,14 @@ bool LcdMenu_isInOperatingScreen(const LcdMenu* me) {
     return me && me->operatingRegionA_subState == LcdMenu_OperatingScreen;
 }
 bool LcdMenu_isInLearnFloors(const LcdMenu* me) {
-    return me && me->MenuPageRegion_pageWords[LCDMENU_PAGE_WORD_LEARN_FLOORS] == LcdMenu_LearnFloorsRunning;
+    return me && me->MenuPageRegion_pageWords[LcdMenu_LearnFloorsWord] == LcdMenu_LearnFloorsRunning;
 }
 bool LcdMenu_isInUcmTestDelay(const LcdMenu* me) {
-    return me && me->MenuPageRegion_pageWords[LCDMENU_PAGE_WORD_UCM_TEST] == LcdMenu_UcmTestDelay;
+    return me && me->MenuPageRegion_pageWords[LcdMenu_UcmTestWord] == LcdMenu_UcmTestDelay;
 }
 bool LcdMenu_isInUcmTesting(const LcdMenu* me) {
-    return me && me->MenuPageRegion_pageWords[LCDMENU_PAGE_WORD_UCM_TEST] == LcdMenu_UcmTesting;
+    return me && me->MenuPageRegion_pageWords[LcdMenu_UcmTestWord] == LcdMenu_UcmTesting;
 }
 bool LcdMenu_isInFinalLimitTestReady(const LcdMenu* me) {
-    return me && me->MenuPageRegion_pageWords[LCDMENU_PAGE_WORD_FINAL_LIMIT] == LcdMenu_FinalLimitTestReady;
+    return me && me->MenuPageRegion_pageWords[LcdMenu_FinalLimitTestWord] == LcdMenu_FinalLimitTestReady;
 }

@@ -13,14 +13,9 @@
     X(LcdMenu, Battery) X(LcdMenu, ElevatorControl) X(LcdMenu, ControlFunction) X(LcdMenu, IoInterface) \
     X(LcdMenu, Supervision) X(LcdMenu, GroupControl)
 
-// Sub-words of the composite pages of MenuPageRegion.
+// Sub-words of the composite pages and save states of MenuPageRegion (their slots: LcdMenuStates.h).
 constexpr int LCDMENU_PAGE_WORDS = 60;
-// The slot of a page's sub-word in MenuPageRegion_pageWords.
-enum LcdMenuPageWord : int {
-    LCDMENU_PAGE_WORD_UCM_TEST = 0,       // page 52 (4.8)
-    LCDMENU_PAGE_WORD_LEARN_FLOORS = 1,   // page 157 (4.4)
-    LCDMENU_PAGE_WORD_FINAL_LIMIT = 2,    // page 190 (4.7)
-};
+constexpr int LCDMENU_PIN_SIZE = 5;  // four characters of a PIN entry and the terminator
 
 struct LcdMenu {
     RiCReactive ric_reactive;
@@ -39,6 +34,13 @@ struct LcdMenu {
     uint8_t paramsChanged;        // a menu parameter was changed and is not saved
     int32_t clockOffset;          // seconds added to the PC clock
     uint32_t userLevel;           // 1 logged out, 2 service, 3 superuser, 4 second superuser, 0 PIN entry
+    float spdispupCopy;           // working values of the drive editor, taken when the menu starts
+    float spdispdwCopy;
+    char pinEntry[LCDMENU_PIN_SIZE];  // page 3.1: "-" or a digit per position
+    int8_t pinCursor;             // page 3.1: the position being set, 0..3
+    char pinDigit;                // page 3.1: the digit shown at the cursor
+    uint8_t wrongPinCount;        // wrong codes in a row; from the fifth on, the next try waits longer
+    uint32_t logInWaitMs;         // the wait of the refusal state before the next try
     LCDMENU_LINKS(CONTROLLER_LINK_FIELD)
 #define STATE_WORD(name) int32_t name;
 #define STATE_WORDS(name, count) int32_t name[count];
@@ -122,6 +124,9 @@ uint8_t LcdMenu_setParametersChanged(LcdMenu* me, uint8_t flag);
 void LcdMenu_repairErrorLogs();
 const char* dateStamp();
 void LcdMenu_noOperation(LcdMenu* me);
+// A screen that redraws itself keeps the display light on with this call, never with evKeyPressed: only real
+// panel keys restart the light period and the automatic log-out.
+void LcdMenu_keepDisplayLit(LcdMenu* me);
 
 // --- selective door rule ---
 // Situations asked by ElevatorControl and the answers of the rule.

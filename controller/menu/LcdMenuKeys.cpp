@@ -389,3 +389,8 @@ int dispatchIdlePrintRegion(LcdMenu* me, int16_t id) {
 }
 
 }  // namespace lcdmenu
+
+// The light is switched on again, but the log-out wait of state 48 goes on.
+void LcdMenu_keepDisplayLit(LcdMenu* me) {
+    if (me && me->BacklightRegion_subState == LcdMenu_DisplayLightOff) lcdmenu::setDisplayLight(me, 1);
+}

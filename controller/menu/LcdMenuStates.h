@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "controller/menu/LcdMenu.h"
+#include "controller/menu/LcdMenuEditor.h"
+#include "controller/system/events/Events.h"
 
 // State numbers, one space for the whole object (the root is 1), one enum per region; a region word of 0
 // means that the region is not active.
@@ -78,14 +80,57 @@ enum LcdMenuLightOffState : int32_t {
     LcdMenu_LogOutWaiting = 49,
     LcdMenu_LoggedOut = 50,
 };
-// MenuPageRegion: the start state and the page steps that other parts test.
+// MenuPageRegion: the menu's own states, the top menus and the pages of the menu tree (LcdMenuTree.def), the
+// save states and the page steps that other parts test.
 enum LcdMenuMenuPageState : int32_t {
+    LcdMenu_NoMenu = 99,
+    LcdMenu_StoreQuestion = 93,  // page 2.6
+    LcdMenu_StoreSaving = 94,    // page 2.6, transient
+    LcdMenu_StoreShow = 95,      // page 2.6
+    LcdMenu_SaveAdvanced = 105,  // composite: question, saving
+    LcdMenu_SaveAdvancedSaving = 106,
+    LcdMenu_SaveAdvancedQuestion = 107,
+    LcdMenu_SaveSettings = 108,
+    LcdMenu_SaveSettingsSaving = 109,
+    LcdMenu_SaveSettingsQuestion = 110,
+    LcdMenu_SaveCommissioning = 111,
+    LcdMenu_SaveCommissioningSaving = 112,
+    LcdMenu_SaveCommissioningQuestion = 113,
+    LcdMenu_SaveShow = 114,
+    LcdMenu_SaveShowSaving = 115,
+    LcdMenu_SaveShowQuestion = 116,
+    LcdMenu_LogInAccepted = 133,  // page 3.1: one-second wait
+    LcdMenu_LogInRefused = 134,   // page 3.1: the wait before the next try
+    LcdMenu_MenuStart = 180,
     LcdMenu_UcmTestDelay = 54,          // page 4.8
     LcdMenu_UcmTesting = 55,            // page 4.8
     LcdMenu_LearnFloorsRunning = 160,   // page 4.4
-    LcdMenu_MenuStart = 180,
     LcdMenu_FinalLimitTestReady = 193,  // page 4.7
+#define TOP_MENU(name, state, word, number, upOut, upIn, downOut, downIn, firstPage, pagesEsc) LcdMenu_##name = state,
+#define PAGE(name, state, kind, menu, number, title, upOut, upIn, downOut, downIn, show, run, op, refreshTimeout, \
+             refreshMs)                                                                                          \
+    LcdMenu_##name = state,
+#include "controller/menu/LcdMenuTree.def"
+#undef PAGE
+#undef TOP_MENU
 };
+
+// The sub-word slots of MenuPageRegion_pageWords: one per page of the tree, then one per save state.
+enum LcdMenuPageWord : int {
+#define TOP_MENU(name, state, word, number, upOut, upIn, downOut, downIn, firstPage, pagesEsc)
+#define PAGE(name, state, kind, menu, number, title, upOut, upIn, downOut, downIn, show, run, op, refreshTimeout, \
+             refreshMs)                                                                                          \
+    LcdMenu_##name##Word,
+#include "controller/menu/LcdMenuTree.def"
+#undef PAGE
+#undef TOP_MENU
+    LcdMenu_SaveShowWord,
+    LcdMenu_SaveCommissioningWord,
+    LcdMenu_SaveSettingsWord,
+    LcdMenu_SaveAdvancedWord,
+    LcdMenu_PAGE_WORD_COUNT,
+};
+static_assert(LcdMenu_PAGE_WORD_COUNT <= LCDMENU_PAGE_WORDS, "every composite page needs a sub-word");
 
 // Timeout numbers, one per waiting state.
 enum LcdMenuTimeout : int16_t {
@@ -104,6 +149,18 @@ enum LcdMenuTimeout : int16_t {
     LcdMenu_IDLE_PRINT_TIMEOUT = 13,           // 5000 ms
     LcdMenu_LIGHT_ON_TIMEOUT = 14,             // 20 minutes
     LcdMenu_LOG_OUT_TIMEOUT = 15,              // 2 hours
+    LcdMenu_STATISTICS_REFRESH_TIMEOUT = 19,   // 100 ms, page 1.1
+    LcdMenu_SAVE_ADVANCED_TIMEOUT = 20,        // 1000 ms
+    LcdMenu_SAVE_SETTINGS_TIMEOUT = 21,        // 1000 ms
+    LcdMenu_SAVE_COMMISSIONING_TIMEOUT = 22,   // 1000 ms
+    LcdMenu_SAVE_SHOW_TIMEOUT = 23,            // 1000 ms
+    LcdMenu_LOG_IN_ACCEPTED_TIMEOUT = 28,      // 1000 ms
+    LcdMenu_LOG_IN_REFUSED_TIMEOUT = 29,       // 1000 ms, longer after repeated wrong codes
+    LcdMenu_IO_SCREEN_REFRESH_TIMEOUT = 45,    // 200 ms, page 1.7
+    LcdMenu_MENU_START_TIMEOUT = 46,           // 3000 ms
+    LcdMenu_DRIVE_SCREEN_REFRESH_TIMEOUT = 50, // 100 ms, page 1.8
+    LcdMenu_DOOR_SCREEN_REFRESH_TIMEOUT = 52,  // 300 ms, page 1.6
+    LcdMenu_COMMISSION_INFO_REFRESH_TIMEOUT = 53,  // 1000 ms, page 1.4
 };
 
 namespace lcdmenu {
@@ -139,6 +196,24 @@ int dispatchCallButtonRegion(LcdMenu* me, int16_t id);
 void enterKeyRepeatRegion(LcdMenu* me);
 int dispatchKeyRepeatRegion(LcdMenu* me, int16_t id);
 
+// MenuPageRegion (LcdMenuPages.cpp): the transition between two of its top-level states (a target 0 is
+// ignored and not taken), and the log-in page 3.1 with its waits (LcdMenuLogIn.cpp).
+void enterMenuPageRegion(LcdMenu* me);
+int dispatchMenuPageRegion(LcdMenu* me, int16_t id);
+int menuTransition(LcdMenu* me, int32_t target);
+void enterLogInState(LcdMenu* me, int32_t state);
+void exitLogInState(LcdMenu* me);
+int dispatchLogIn(LcdMenu* me, int16_t id);
+
+// The key code a page passes to its operation for a panel key event; 0 for any other event.
+inline uint32_t menuKeyCode(int16_t id) {
+    if (id == evKeyUp_id) return keyUp;
+    if (id == evKeyDown_id) return keyDown;
+    if (id == evKeyOk_id) return keyOk;
+    if (id == evKeyEsc_id) return keyEsc;
+    return 0;
+}
+
 // DisplayRegion and region A of the operating display (LcdMenuOperatingScreens.cpp).
 void enterDisplayRegion(LcdMenu* me);
 int dispatchDisplayRegion(LcdMenu* me, int16_t id);
@@ -149,3 +224,6 @@ void exitStatusRegion(LcdMenu* me);
 int dispatchStatusRegion(LcdMenu* me, int16_t id);
 
 }  // namespace lcdmenu
+
+// The screen operation of page 3.1: 0 the entry goes on, 1 refused or cancelled, 2 accepted.
+int editLogIn(LcdMenu* me, uint32_t key);
