@@ -25,6 +25,9 @@ constexpr uint32_t SUPV_CHECK_MS = 1000;
 constexpr uint32_t IDLE_SETTLING_MS = 1000;
 constexpr uint32_t IDLE_HOLD_MS = 2500;
 constexpr int32_t CLEAR_ALL_CALLS = 4;  // ElevatorControl_clearCalls: every call
+// Second argument of GroupControl_clearCalls when Supervision drops the calls.
+constexpr int32_t GROUP_CLEAR_ALONE = 100;
+constexpr int32_t GROUP_CLEAR_IN_GROUP = 101;
 constexpr int32_t DOOR_STATUS_OPEN_RELAY = 1;
 constexpr int32_t DOOR_STATUS_CLOSE_RELAY = 3;
 constexpr int32_t REDRAW_ORDER = 0;
@@ -46,10 +49,15 @@ void stopTravelAndCalls(Supervision* me) {
 
 void disableInGroup(Supervision* me) { controller::send(me->itsGroupControl, evElevatorDisable_create()); }
 
-// Calls are dropped when the order was given up or the car stands outside the floor zone.
-// NOTE: GroupControl offers no call clearing yet; only car control's calls are cleared here.
+// Calls are dropped when the order was given up or the car stands outside the floor zone; the group keeps
+// its calls for the other elevators while any of them is present (group code 101).
 void clearCallsIfGivenUp(Supervision* me) {
     if (me->startAttempts < START_ATTEMPTS_GIVE_UP && carZone != CAR_ZONE_UNDER && carZone != CAR_ZONE_OVER) return;
+    if (GroupControl* group = me->itsGroupControl; group && !ElevatorControl_isAutReturnActive(me->itsElevatorControl)) {
+        GroupControl_clearCalls(group, GROUPCONTROL_CLEAR_ALL_LAMPS, GROUP_CLEAR_ALONE);
+        const bool alone = group->elevator2Status == 0 && group->elevator3Status == 0;
+        GroupControl_clearCalls(group, GROUPCONTROL_CLEAR_ALL, alone ? GROUP_CLEAR_ALONE : GROUP_CLEAR_IN_GROUP);
+    }
     ElevatorControl_clearCalls(me->itsElevatorControl, CLEAR_ALL_CALLS);
 }
 
