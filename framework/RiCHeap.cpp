@@ -21,39 +21,37 @@ void place(RiCHeap* me, int pos, void* item)
     }
 }
 
-void swap(RiCHeap* me, int a, int b)
-{
-    void* item = me->storage[a];
-    place(me, a, me->storage[b]);
-    place(me, b, item);
-}
-
-// Moves the element at `pos` up while its parent is later than it; equal elements are never passed.
+// Moves the element at `pos` up while its parent is later than it; equal elements are never passed. The
+// parents move down into the hole, the element lands once.
 void rise(RiCHeap* me, int pos)
 {
-    while (pos > 1 && later(me, pos / 2, pos)) {
-        swap(me, pos, pos / 2);
+    void* item = me->storage[pos];
+    while (pos > 1 && me->laterThan(me->storage[pos / 2], item)) {
+        place(me, pos, me->storage[pos / 2]);
         pos /= 2;
     }
+    place(me, pos, item);
 }
 
 // Moves the element at `pos` down below the earlier of its children while it is later than that child.
 void sink(RiCHeap* me, int pos)
 {
+    void* item = me->storage[pos];
     for (;;) {
         int child = pos * 2;
         if (child > me->count) {
-            return;
+            break;
         }
         if (child + 1 <= me->count && later(me, child, child + 1)) {
             ++child;
         }
-        if (!later(me, pos, child)) {
-            return;
+        if (!me->laterThan(item, me->storage[child])) {
+            break;
         }
-        swap(me, pos, child);
+        place(me, pos, me->storage[child]);
         pos = child;
     }
+    place(me, pos, item);
 }
 
 // Removes the element at `pos`: the last element takes its place and rises or sinks as needed.

@@ -217,6 +217,15 @@ void RiCOSCriticalSection_init(RiCOSCriticalSection* me)
     me->initialised = 1;
 }
 
+void RiCOSCriticalSection_initPlain(RiCOSCriticalSection* me)
+{
+    if (me == nullptr) {
+        return;
+    }
+    pthread_mutex_init(&me->mutex, nullptr);
+    me->initialised = 1;
+}
+
 void RiCOSCriticalSection_cleanup(RiCOSCriticalSection* me)
 {
     if (me == nullptr || me->initialised == 0) {
@@ -401,7 +410,8 @@ bool RiCOSNT_queueInit(RiCOSMessageQueue* me, uint8_t growable, int capacity)
     RiCQueue_init(&me->queue, capacity < 0 ? RiCTask_DEFAULT_QUEUE_SIZE : capacity);
     RiCQueue_setFixed(&me->queue, growable == 0 ? 1 : 0);
     RiCQueue_setDoubling(&me->queue, 1);
-    RiCOSCriticalSection_init(&me->lock);
+    // Held only for one put, get or copy: never taken again by its holder.
+    RiCOSCriticalSection_initPlain(&me->lock);
     me->pending = 0;
     me->waiting = 0;
     return RiCOSEvent_create(&me->event);

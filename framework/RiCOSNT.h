@@ -45,6 +45,8 @@ struct RiCOSCriticalSection {
 };
 
 void RiCOSCriticalSection_init(RiCOSCriticalSection* me);
+// The same lock without recursion (faster), for a lock that its holder never takes again.
+void RiCOSCriticalSection_initPlain(RiCOSCriticalSection* me);
 void RiCOSCriticalSection_cleanup(RiCOSCriticalSection* me);
 void RiCOSCriticalSection_lock(RiCOSCriticalSection* me);
 void RiCOSCriticalSection_unlock(RiCOSCriticalSection* me);

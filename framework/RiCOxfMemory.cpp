@@ -1,33 +1,42 @@
 // The framework's allocation functions: small blocks come from size classes with a cache per thread, so
 // that creating and disposing of an event takes no lock; larger blocks come from the heap.
+//
+// Small blocks carry no header: they are carved from slabs of one size class each, inside one reserved
+// range of address space, so an address tells whether a block is small and a table gives its slab's class.
+// Large blocks (and small ones once the range is used up) carry a 16-byte header with their size.
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <sys/mman.h>
 
 #include "framework/RiCOxf.h"
 
 namespace {
 
-// NOTE: every block is preceded by a 16-byte header, so blocks keep the heap's 16-byte alignment.
+// NOTE: a large block is preceded by a 16-byte header, so blocks keep the heap's 16-byte alignment.
 struct alignas(16) BlockHeader {
-    uint32_t sizeClass; // index into CLASS_SIZES, or LARGE
-    uint32_t unused;
-    size_t size;        // requested size of a large block
+    size_t size; // requested size
+    size_t unused;
 };
 static_assert(sizeof(BlockHeader) == 16);
 
-constexpr uint32_t LARGE = 0xFFFFFFFFu;
-
-#if defined(__SANITIZE_ADDRESS__)
-// The address sanitizer sees every block only when each one is its own heap allocation.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// The sanitizers see every block only when each one is its own heap allocation.
 constexpr size_t CLASS_SIZES[] = {0};
 constexpr size_t MAX_SMALL = 0;
 #else
+// NOTE: every size is a multiple of 16, so blocks carved from a slab keep the heap's 16-byte alignment.
 constexpr size_t CLASS_SIZES[] = {32, 48, 64, 96, 128, 192, 256, 384, 512};
 constexpr size_t MAX_SMALL = 512;
 #endif
 constexpr size_t CLASS_COUNT = sizeof(CLASS_SIZES) / sizeof(CLASS_SIZES[0]);
 constexpr size_t GRANULE = 16;
+
+// The reserved range: slabs of SLAB_BYTES, committed one at a time as the size classes need them.
+constexpr size_t SLAB_BYTES = size_t{1} << 16;
+constexpr size_t ARENA_BYTES = size_t{1} << 34;
+constexpr size_t SLAB_COUNT = ARENA_BYTES / SLAB_BYTES;
 
 // Blocks moved between a thread's cache and the shared lists at a time.
 constexpr int BATCH = 64;
@@ -80,9 +89,53 @@ constexpr uint8_t CACHE_GONE = 2;
 
 thread_local ThreadCache cache;
 
+// The reserved range and the class of each slab in it (its untouched pages take no memory).
+struct Arena {
+    std::mutex lock;
+    std::atomic<unsigned char*> base{nullptr}; // set once, before the first small block exists
+    size_t slabsUsed = 0;
+    bool reserved = false; // tried already: base stays null when the reservation failed
+    uint8_t slabClass[SLAB_COUNT];
+};
+
+Arena arena;
+
 BlockHeader* headerOf(void* pointer) { return static_cast<BlockHeader*>(pointer) - 1; }
 
 void* blockOf(BlockHeader* header) { return header + 1; }
+
+// The size class of a small block; -1 for a block with a header.
+int classOf(const void* pointer)
+{
+    const auto* bytes = static_cast<const unsigned char*>(pointer);
+    const unsigned char* base = arena.base.load(std::memory_order_acquire);
+    if (base == nullptr || bytes < base || bytes >= base + ARENA_BYTES) {
+        return -1;
+    }
+    return arena.slabClass[static_cast<size_t>(bytes - base) / SLAB_BYTES];
+}
+
+// A fresh slab of class c, committed; null when the range is used up or cannot be had.
+unsigned char* newSlab(size_t c)
+{
+    std::lock_guard<std::mutex> hold(arena.lock);
+    if (!arena.reserved) {
+        arena.reserved = true;
+        void* range = mmap(nullptr, ARENA_BYTES, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        arena.base.store(range == MAP_FAILED ? nullptr : static_cast<unsigned char*>(range), std::memory_order_release);
+    }
+    unsigned char* base = arena.base.load(std::memory_order_relaxed);
+    if (base == nullptr || arena.slabsUsed == SLAB_COUNT) {
+        return nullptr;
+    }
+    unsigned char* slab = base + arena.slabsUsed * SLAB_BYTES;
+    if (mprotect(slab, SLAB_BYTES, PROT_READ | PROT_WRITE) != 0) {
+        return nullptr;
+    }
+    arena.slabClass[arena.slabsUsed] = static_cast<uint8_t>(c);
+    ++arena.slabsUsed;
+    return slab;
+}
 
 void pushChain(size_t c, FreeBlock* chain, int length)
 {
@@ -92,7 +145,7 @@ void pushChain(size_t c, FreeBlock* chain, int length)
     sharedClasses[c].chains = chain;
 }
 
-// Takes a chain from the shared stack, or carves a new one from the heap (null when that fails).
+// Takes a chain from the shared stack, or carves a new slab into chains (null when there is none).
 FreeBlock* popChain(size_t c, int* length)
 {
     {
@@ -103,22 +156,40 @@ FreeBlock* popChain(size_t c, int* length)
             return chain;
         }
     }
-    // Carved blocks are never returned to the heap: they go on serving later allocations.
-    const size_t stride = sizeof(BlockHeader) + CLASS_SIZES[c];
-    auto* bytes = static_cast<unsigned char*>(std::malloc(stride * BATCH));
-    if (bytes == nullptr) {
+    unsigned char* slab = newSlab(c);
+    if (slab == nullptr) {
         return nullptr;
     }
-    FreeBlock* chain = nullptr;
-    for (int i = BATCH - 1; i >= 0; --i) {
-        auto* header = reinterpret_cast<BlockHeader*>(bytes + stride * static_cast<size_t>(i));
-        header->sizeClass = static_cast<uint32_t>(c);
-        auto* block = static_cast<FreeBlock*>(blockOf(header));
-        block->next = chain;
-        chain = block;
+    // Chains of BATCH blocks: the first is the caller's, the others go to the shared stack.
+    const size_t size = CLASS_SIZES[c];
+    const int blocks = static_cast<int>(SLAB_BYTES / size);
+    FreeBlock* first = nullptr;
+    for (int start = 0; start < blocks; start += BATCH) {
+        const int count = blocks - start < BATCH ? blocks - start : BATCH;
+        FreeBlock* chain = nullptr;
+        for (int i = start + count - 1; i >= start; --i) {
+            auto* block = reinterpret_cast<FreeBlock*>(slab + size * static_cast<size_t>(i));
+            block->next = chain;
+            chain = block;
+        }
+        if (first == nullptr) {
+            first = chain;
+            *length = count;
+        } else {
+            pushChain(c, chain, count);
+        }
     }
-    *length = BATCH;
-    return chain;
+    return first;
+}
+
+void* allocLarge(size_t size)
+{
+    auto* header = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + size));
+    if (header == nullptr) {
+        return nullptr;
+    }
+    header->size = size;
+    return blockOf(header);
 }
 
 // Gives every cached block back to the shared lists when the thread ends.
@@ -200,25 +271,16 @@ void freeSmall(size_t c, void* pointer)
     }
 }
 
-size_t usableSize(const BlockHeader* header)
-{
-    return header->sizeClass == LARGE ? header->size : CLASS_SIZES[header->sizeClass];
-}
-
 } // namespace
 
 void* RiCOxf_malloc(size_t size)
 {
     if (size <= MAX_SMALL && CLASS_COUNT > 0 && MAX_SMALL > 0) {
-        return allocSmall(CLASS_TABLE.classOf[(size + GRANULE - 1) / GRANULE]);
+        if (void* block = allocSmall(CLASS_TABLE.classOf[(size + GRANULE - 1) / GRANULE])) {
+            return block;
+        }
     }
-    auto* header = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + size));
-    if (header == nullptr) {
-        return nullptr;
-    }
-    header->sizeClass = LARGE;
-    header->size = size;
-    return blockOf(header);
+    return allocLarge(size);
 }
 
 void RiCOxf_free(void* pointer)
@@ -226,11 +288,11 @@ void RiCOxf_free(void* pointer)
     if (pointer == nullptr) {
         return;
     }
-    BlockHeader* header = headerOf(pointer);
-    if (header->sizeClass == LARGE) {
-        std::free(header);
+    const int c = classOf(pointer);
+    if (c < 0) {
+        std::free(headerOf(pointer));
     } else {
-        freeSmall(header->sizeClass, pointer);
+        freeSmall(static_cast<size_t>(c), pointer);
     }
 }
 
@@ -239,17 +301,17 @@ void* RiCOxf_realloc(void* pointer, size_t size)
     if (pointer == nullptr) {
         return RiCOxf_malloc(size);
     }
-    BlockHeader* header = headerOf(pointer);
-    const size_t old = usableSize(header);
-    if (header->sizeClass == LARGE && size > MAX_SMALL) {
-        auto* grown = static_cast<BlockHeader*>(std::realloc(header, sizeof(BlockHeader) + size));
+    const int c = classOf(pointer);
+    if (c < 0 && size > MAX_SMALL) {
+        auto* grown = static_cast<BlockHeader*>(std::realloc(headerOf(pointer), sizeof(BlockHeader) + size));
         if (grown == nullptr) {
             return nullptr;
         }
         grown->size = size;
         return blockOf(grown);
     }
-    if (header->sizeClass != LARGE && size <= old) {
+    const size_t old = c < 0 ? headerOf(pointer)->size : CLASS_SIZES[c];
+    if (c >= 0 && size <= old) {
         return pointer;
     }
     void* moved = RiCOxf_malloc(size);

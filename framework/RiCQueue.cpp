@@ -14,6 +14,17 @@ bool grow(RiCQueue* me)
 {
     const bool doubles = me->doubling != 0 && me->slots > RiCQueue_GROW_BY;
     const int slots = doubles ? 2 * me->slots : me->slots + RiCQueue_GROW_BY;
+    if (me->head == 0) {
+        // Already in queue order from position 0: the storage can grow where it is.
+        void* grown = RiCOxf_realloc(me->storage, sizeof(void*) * static_cast<size_t>(slots));
+        if (grown == nullptr) {
+            return false;
+        }
+        me->storage = static_cast<void**>(grown);
+        me->slots = slots;
+        me->tail = me->count;
+        return true;
+    }
     auto* storage = static_cast<void**>(RiCOxf_malloc(sizeof(void*) * static_cast<size_t>(slots)));
     if (storage == nullptr) {
         return false;

@@ -16,9 +16,10 @@ RiCTimerManager manager;
 // a bucket.
 constexpr uint32_t FIRST_BUCKETS = 16;
 
+// RiCTimeout_compareDue(a, b) > 0 for the heap's elements, which are never null.
 bool laterDue(const void* a, const void* b)
 {
-    return RiCTimeout_compareDue(static_cast<const RiCTimeout*>(a), static_cast<const RiCTimeout*>(b)) > 0;
+    return static_cast<int32_t>(static_cast<const RiCTimeout*>(a)->dueTime - static_cast<const RiCTimeout*>(b)->dueTime) > 0;
 }
 
 void pendingMoved(void* item, int position) { static_cast<RiCTimeout*>(item)->position = position; }
@@ -64,9 +65,11 @@ bool isCurrent(const RiCReactive* dest, int16_t timeoutId)
 
 uint32_t bucketOf(const RiCTimerManager* me, const RiCReactive* dest, int16_t timeoutId)
 {
-    const uint64_t key = (static_cast<uint64_t>(reinterpret_cast<uintptr_t>(dest)) >> 3) ^
-                         (static_cast<uint64_t>(static_cast<uint16_t>(timeoutId)) << 48);
-    return static_cast<uint32_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & (me->bucketCount - 1);
+    // Multiplicative hashing: the top bits of the product mix every bit of the object and of the id.
+    const uint64_t key = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(dest)) * 31u +
+                         static_cast<uint16_t>(timeoutId);
+    const int bits = __builtin_ctz(me->bucketCount);
+    return bits == 0 ? 0 : static_cast<uint32_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - bits));
 }
 
 void link(RiCTimerManager* me, RiCTimeout* timeout)

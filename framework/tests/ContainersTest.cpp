@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "framework/RiCCollection.h"
@@ -262,4 +263,52 @@ TEST(Containers, NullContainerDoesNothing)
     EXPECT_EQ(nullptr, RiCHeap_top(nullptr));
     EXPECT_FALSE(RiCMap_insert(nullptr, 1, 1));
     EXPECT_EQ(0u, RiCMap_getValue(nullptr, 1));
+}
+
+TEST(RiCQueue, DoublingQueueDoublesAndKeepsOrder)
+{
+    // From the storage's first slot the storage grows in place; off it the ring is unwrapped.
+    for (int offset : {0, 1, 60}) {
+        SCOPED_TRACE("offset " + std::to_string(offset));
+        RiCQueue queue;
+        RiCQueue_init(&queue, 100);
+        RiCQueue_setDoubling(&queue, 1);
+        for (int i = 0; i < offset; ++i) {
+            RiCQueue_put(&queue, item(999));
+            RiCQueue_get(&queue);
+        }
+        std::vector<uintptr_t> expected;
+        for (uintptr_t n = 1; n <= 101; ++n) {
+            ASSERT_TRUE(RiCQueue_put(&queue, item(n)));
+            expected.push_back(n);
+        }
+        EXPECT_EQ(201, RiCQueue_getCapacity(&queue));
+        EXPECT_EQ(expected, drain(&queue));
+        RiCQueue_cleanup(&queue);
+    }
+}
+
+TEST(RiCHeap, EveryElementIsToldItsPosition)
+{
+    static std::map<uintptr_t, int> positions;
+    positions.clear();
+    RiCHeap heap;
+    RiCHeap_init(&heap, 0, nullptr);
+    RiCHeap_setMoved(&heap, [](void* element, int position) { positions[value(element)] = position; });
+    std::mt19937 random(7);
+    for (uintptr_t step = 1; step <= 2000; ++step) {
+        const unsigned choice = random() % 4;
+        if (choice < 2 || RiCHeap_isEmpty(&heap)) {
+            // Distinct elements: a random key, the step below it.
+            RiCHeap_insert(&heap, item((1 + random() % 500) * 10'000 + step));
+        } else if (choice == 2) {
+            RiCHeap_pop(&heap);
+        } else {
+            RiCHeap_removeAt(&heap, 1 + static_cast<int>(random() % static_cast<unsigned>(RiCHeap_getCount(&heap))));
+        }
+        for (int pos = 1; pos <= RiCHeap_getCount(&heap); ++pos) {
+            ASSERT_EQ(pos, positions[value(RiCHeap_getAt(&heap, pos))]) << "step " << step;
+        }
+    }
+    RiCHeap_cleanup(&heap);
 }

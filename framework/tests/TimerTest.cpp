@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "framework/MemAlloc.h"
 #include "framework/RiCTimer.h"
 #include "framework/tests/Probe.h"
 #include "testsupport/ManualFramework.h"
@@ -187,4 +188,45 @@ TEST(RiCTimer, ScheduleWithANullTaskDoesNothing)
     testing::internal::CaptureStderr();
     probe.schedule(100, 3); // nothing took the only block
     EXPECT_EQ("", testing::internal::GetCapturedStderr());
+}
+
+TEST(RiCTimer, CancelFindsEachTimeoutAmongManyOfManyObjects)
+{
+    constexpr int16_t COUNT = 40; // three objects of 40: the index grows several times
+    ManualFramework fw(0, 3 * COUNT);
+    Probe a;
+    Probe b;
+    Probe c;
+    std::vector<std::string> odd;
+    std::vector<std::string> all;
+    for (Probe* p : {&a, &b, &c}) {
+        p->start();
+        for (int16_t id = 1; id <= COUNT; ++id) {
+            p->schedule(static_cast<uint32_t>(id) * 100, id);
+        }
+    }
+    for (int16_t id = 1; id <= COUNT; ++id) {
+        all.push_back("t" + std::to_string(id));
+        if (id % 2 == 0) {
+            a.cancel(id);
+        } else {
+            odd.push_back("t" + std::to_string(id));
+        }
+    }
+    b.cancel(RiC_ANY_TIMEOUT_ID);
+    fw.tick(COUNT + 1);
+    EXPECT_EQ(odd, a.seen);
+    EXPECT_TRUE(b.seen.empty());
+    EXPECT_EQ(all, c.seen);
+}
+
+TEST(RiCTimeoutPool, TakesNoMemoryBeforeTheFirstTimeout)
+{
+    ManualFramework fw;
+    const MemAllocPool* pool = RiCTimeout_getPool();
+    EXPECT_EQ(nullptr, pool->chunks);
+    Probe probe;
+    probe.start();
+    probe.schedule(100, 1);
+    EXPECT_NE(nullptr, pool->chunks);
 }

@@ -1,0 +1,359 @@
+// The framework's speed targets, each measured against a primitive timed in the same run: one row per
+// workload with its figure, the primitive, the ratio and the target. The exit code is 1 when a row misses.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "framework/MemAlloc.h"
+#include "framework/RiCEvent.h"
+#include "framework/RiCOxf.h"
+#include "framework/RiCReactive.h"
+#include "framework/RiCTask.h"
+#include "framework/RiCTimer.h"
+#include "testsupport/ManualFramework.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int16_t BENCH_EVENT_ID = 26802;
+constexpr int REPEATS = 7; // each figure is the median of this many runs
+constexpr uint32_t MAX_ARMED = 20'000;
+constexpr int16_t PROBE_TIMEOUT = 30'000; // the id armed and cancelled beside the ones already armed
+
+// A model event as the event catalogue builds them: the header and one argument.
+struct evTarget {
+    RiCEvent ric_event;
+    int32_t value;
+};
+
+void evTarget_destroy(RiCEvent* event)
+{
+    RiCEvent_cleanup(event);
+    RiCOxf_free(event);
+}
+
+RiCEvent* evTarget_create(int32_t value)
+{
+    auto* me = static_cast<evTarget*>(RiCOxf_malloc(sizeof(evTarget)));
+    RiCEvent_init(&me->ric_event, BENCH_EVENT_ID, nullptr);
+    me->ric_event.deleteFn = evTarget_destroy;
+    me->value = value;
+    return &me->ric_event;
+}
+
+int64_t nowNs() { return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count(); }
+
+// The receiving state machine: consumes every event and timeout; when it is told to, it also notes when the
+// event arrived (the wake-up).
+struct Sink {
+    RiCReactive reactive;
+    std::atomic<uint64_t> consumed{0};
+    std::atomic<int64_t> arrivedNs{0};
+    bool stamps = false;
+};
+
+int sinkDispatch(void* owner, int16_t /*id*/)
+{
+    auto* me = static_cast<Sink*>(owner);
+    if (me->stamps) {
+        me->arrivedNs.store(nowNs(), std::memory_order_relaxed);
+    }
+    // Only the dispatching thread writes the count.
+    me->consumed.store(me->consumed.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+    return 1;
+}
+
+constexpr RiCReactiveOps SINK_OPS{sinkDispatch, nullptr, nullptr, nullptr, nullptr,
+                                  nullptr,      nullptr, nullptr, nullptr};
+
+struct StartedSink : Sink {
+    explicit StartedSink(bool stamping = false)
+    {
+        stamps = stamping;
+        RiCReactive_init(&reactive, this, nullptr, &SINK_OPS);
+        RiCReactive_startBehavior(&reactive);
+    }
+    ~StartedSink() { RiCReactive_cleanup(&reactive); }
+    StartedSink(const StartedSink&) = delete;
+    StartedSink& operator=(const StartedSink&) = delete;
+};
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The median over REPEATS runs of the time per operation: run(n) does n operations.
+double nsPerOp(const std::function<void(int)>& run, int n)
+{
+    std::vector<double> times;
+    for (int r = 0; r < REPEATS; ++r) {
+        const auto start = Clock::now();
+        run(n);
+        times.push_back(std::chrono::duration<double, std::nano>(Clock::now() - start).count() / n);
+    }
+    return median(times);
+}
+
+struct Row {
+    std::string workload;
+    double value;
+    const char* unit;
+    double reference;
+    const char* referenceName;
+    double target; // the ratio value / reference must not exceed it
+};
+
+bool printRows(const std::vector<Row>& rows)
+{
+    bool allMet = true;
+    std::printf("%-52s %12s %-6s %12s %-26s %7s %7s\n", "workload", "figure", "", "reference", "", "ratio",
+                "target");
+    for (const Row& row : rows) {
+        const double ratio = row.value / row.reference;
+        const bool met = ratio <= row.target;
+        allMet = allMet && met;
+        std::printf("%-52s %12.2f %-6s %12.2f %-26s %7.2f %7.2f %s\n", row.workload.c_str(), row.value, row.unit,
+                    row.reference, row.referenceName, ratio, row.target, met ? "ok" : "MISSED");
+    }
+    return allMet;
+}
+
+// Resident memory of the process, in bytes.
+double residentBytes()
+{
+    long pages = 0;
+    long resident = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) {
+            resident = 0;
+        }
+        std::fclose(statm);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
+}
+
+// Bytes per pending event: the growth of resident memory while 1,000,000 events wait in the main task's
+// queue. Runs first, before any other row has warmed the allocator up.
+double bytesPerPendingEvent()
+{
+    constexpr int PENDING = 1'000'000;
+    ManualFramework fw;
+    StartedSink sink;
+    const double before = residentBytes();
+    for (int i = 0; i < PENDING; ++i) {
+        RiCReactive_sendEvent(&sink.reactive, evTarget_create(i), 0);
+    }
+    const double grown = residentBytes() - before;
+    fw.runUntilIdle();
+    return grown / PENDING;
+}
+
+// Bytes the timeout pool holds right after the framework's init, before any timeout is armed.
+double timeoutBytesAtStart()
+{
+    ManualFramework fw;
+    const MemAllocPool* pool = RiCTimeout_getPool();
+    const RiCTimerManager* manager = RiCTimer_getManager();
+    const size_t blocks = pool->chunks != nullptr ? static_cast<size_t>(pool->freshCount) : 0;
+    return static_cast<double>(blocks * pool->blockSize + sizeof(void*) * static_cast<size_t>(manager->fired.capacity) +
+                               sizeof(void*) * manager->bucketCount);
+}
+
+double mutexPairNs()
+{
+    std::mutex mutex;
+    return nsPerOp(
+        [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                mutex.lock();
+                mutex.unlock();
+            }
+        },
+        2'000'000);
+}
+
+// Arm and cancel one timeout while `armed` others are pending on the same object.
+double armCancelNs(int armed)
+{
+    ManualFramework fw(0, MAX_ARMED);
+    StartedSink sink;
+    RiCTask* task = fw.mainTask();
+    for (int id = 1; id <= armed; ++id) {
+        RiCTask_scheduleTimeout(task, 1000 + static_cast<uint32_t>(id) * 100, static_cast<int16_t>(id), &sink.reactive, 0);
+    }
+    return nsPerOp(
+        [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                RiCTask_scheduleTimeout(task, 5000, PROBE_TIMEOUT, &sink.reactive, 0);
+                RiCTask_cancelTimeout(task, PROBE_TIMEOUT, &sink.reactive);
+            }
+        },
+        500'000);
+}
+
+// Per timeout: arm `burst` timeouts due at the same tick, tick once, dispatch them all.
+double burstNs(int burst)
+{
+    ManualFramework fw(0, MAX_ARMED);
+    StartedSink sink;
+    RiCTask* task = fw.mainTask();
+    const int rounds = std::max(1, 200'000 / burst);
+    return nsPerOp(
+               [&](int n) {
+                   for (int r = 0; r < n; ++r) {
+                       for (int id = 1; id <= burst; ++id) {
+                           RiCTask_scheduleTimeout(task, 100, static_cast<int16_t>(id), &sink.reactive, 0);
+                       }
+                       RiCTimer_tick(RiCTimer_getManager());
+                       RiCTask_processEvents(task);
+                   }
+               },
+               rounds) /
+           burst;
+}
+
+// One tick with `armed` timeouts pending and none due.
+double idleTickNs(int armed)
+{
+    ManualFramework fw(0, MAX_ARMED);
+    StartedSink sink;
+    for (int id = 1; id <= armed; ++id) {
+        RiCTask_scheduleTimeout(fw.mainTask(), 0x40000000u, static_cast<int16_t>(id), &sink.reactive, 0);
+    }
+    return nsPerOp(
+        [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                RiCTimer_tick(RiCTimer_getManager());
+            }
+        },
+        1'000'000);
+}
+
+// Posting `count` events from the main task's thread before its loop runs, each run on a fresh framework
+// (so the queue grows from its first 100 entries); the dispatch afterwards is not timed.
+double postingMs(int count)
+{
+    std::vector<double> times;
+    for (int r = 0; r < REPEATS; ++r) {
+        ManualFramework fw;
+        StartedSink sink;
+        const auto start = Clock::now();
+        for (int i = 0; i < count; ++i) {
+            RiCReactive_sendEvent(&sink.reactive, evTarget_create(i), 0);
+        }
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        fw.runUntilIdle();
+    }
+    return median(times);
+}
+
+constexpr int WAKE_SAMPLES = 2000;
+constexpr auto WAKE_GAP = std::chrono::microseconds(300); // long enough for the receiver to fall asleep
+
+// The p50 of the time from a send on this thread to the dispatch on the main task's own, sleeping thread.
+double wakeUpFrameworkUs()
+{
+    RiCOxf_init(0, nullptr, 6423, "", 0, 0, 1);
+    std::vector<double> latencies;
+    {
+        StartedSink sink(true);
+        RiCOxf_start(1);
+        for (int i = 0; i < WAKE_SAMPLES; ++i) {
+            std::this_thread::sleep_for(WAKE_GAP);
+            const uint64_t before = sink.consumed.load(std::memory_order_acquire);
+            const int64_t sent = nowNs();
+            RiCReactive_sendEvent(&sink.reactive, evTarget_create(i), 0);
+            while (sink.consumed.load(std::memory_order_acquire) == before) {
+            }
+            latencies.push_back(static_cast<double>(sink.arrivedNs.load(std::memory_order_relaxed) - sent) / 1000.0);
+        }
+    }
+    RiCOxf_cleanup();
+    return median(latencies);
+}
+
+// The same hand-off with nothing but a mutex, a condition variable and a flag.
+double wakeUpBareUs()
+{
+    std::mutex mutex;
+    std::condition_variable ready;
+    bool posted = false;
+    bool stop = false;
+    std::atomic<uint64_t> taken{0};
+    std::atomic<int64_t> arrivedNs{0};
+    std::thread receiver([&] {
+        std::unique_lock<std::mutex> hold(mutex);
+        for (;;) {
+            ready.wait(hold, [&] { return posted || stop; });
+            if (stop) {
+                return;
+            }
+            posted = false;
+            arrivedNs.store(nowNs(), std::memory_order_relaxed);
+            taken.fetch_add(1, std::memory_order_release);
+        }
+    });
+    std::vector<double> latencies;
+    for (int i = 0; i < WAKE_SAMPLES; ++i) {
+        std::this_thread::sleep_for(WAKE_GAP);
+        const uint64_t before = taken.load(std::memory_order_acquire);
+        const int64_t sent = nowNs();
+        {
+            std::lock_guard<std::mutex> hold(mutex);
+            posted = true;
+        }
+        ready.notify_one();
+        while (taken.load(std::memory_order_acquire) == before) {
+        }
+        latencies.push_back(static_cast<double>(arrivedNs.load(std::memory_order_relaxed) - sent) / 1000.0);
+    }
+    {
+        std::lock_guard<std::mutex> hold(mutex);
+        stop = true;
+    }
+    ready.notify_one();
+    receiver.join();
+    return median(latencies);
+}
+
+} // namespace
+
+int main()
+{
+    const double bytes = bytesPerPendingEvent();
+    const double startBytes = timeoutBytesAtStart();
+    const double pair = mutexPairNs();
+    const double armCancel0 = armCancelNs(0);
+    std::vector<Row> rows{
+        {"arm + cancel a timeout", armCancel0, "ns", pair, "mutex lock/unlock pairs", 4.0},
+    };
+    for (int armed : {10, 100, 1'000, 10'000}) {
+        rows.push_back({"arm + cancel with " + std::to_string(armed) + " armed", armCancelNs(armed), "ns", armCancel0,
+                        "ns with none armed", 1.5});
+    }
+    const double expire = burstNs(1);
+    rows.push_back({"arm + expire + post + dispatch one timeout", expire, "ns", pair, "mutex lock/unlock pairs", 6.0});
+    const double burst10 = burstNs(10);
+    rows.push_back({"per timeout, 10,000 due at one tick", burstNs(10'000), "ns", burst10, "ns per timeout of 10", 1.5});
+    const double tick10 = idleTickNs(10);
+    rows.push_back({"tick with 10,000 armed, none due", idleTickNs(10'000), "ns", tick10, "ns with 10 armed", 1.5});
+    rows.push_back({"posting 1,000,000 pending events", postingMs(1'000'000), "ms", postingMs(100'000),
+                    "ms for 100,000", 15.0});
+    rows.push_back({"cross-thread wake-up to dispatch, p50", wakeUpFrameworkUs(), "us", wakeUpBareUs(),
+                    "us mutex + condvar", 1.5});
+    rows.push_back({"bytes per pending event (1,000,000 pending)", bytes, "B", 1.0, "byte", 40.0});
+    rows.push_back({"timeout memory reserved at start-up", startBytes, "B", 1.0, "byte", 0.0});
+    return printRows(rows) ? 0 : 1;
+}
