@@ -1,0 +1,7 @@
+// Region CallRegistration of ElevatorControl.
+#include "controller/car/ElevatorControlStates.h"
+
+// Not built yet: the region stays inactive and takes no event.
+void ElevatorControl_callRegistrationEntry(ElevatorControl* /*me*/) {}
+
+int ElevatorControl_callRegistrationDispatch(ElevatorControl* me, int16_t id) { return controller::takesNoEvent(me, id); }

@@ -1,0 +1,165 @@
+// The car-call arrays of both sides, their buttons and their lamps.
+#include "controller/car/ElevatorControlCalls.h"
+
+#include "controller/car/CarState.h"
+#include "controller/system/IoInterface.h"
+#include "controller/system/IoInterfaceOutput.h"
+
+namespace {
+
+// Output functions "Ackn send 1" to "Ackn send 3" of the main-side calls at floors 1 to 3.
+constexpr int32_t ACK_SEND_FIRST = 66;
+constexpr int32_t ACK_SEND_FLOORS = 3;
+
+uint8_t* callArray(ElevatorControl* me, int32_t side) {
+    if (side == ELEVATORCONTROL_SIDE_LEFT) return me->carCallL;
+    if (side == ELEVATORCONTROL_SIDE_RIGHT) return me->carCallR;
+    return nullptr;
+}
+
+bool isCalled(const ElevatorControl* me, int32_t floor) {
+    return ElevatorControl_isCallFloor(floor) && (me->carCallL[floor] != 0 || me->carCallR[floor] != 0);
+}
+
+void allLampsOff(ElevatorControl* me) {
+    for (int32_t point = ELEVATORCONTROL_CALL_LAMP_SEC; point <= ELEVATORCONTROL_CALL_LAMP_LAST; ++point)
+        IoInterface_writeOutput(me->itsIoInterface, point, 0);
+}
+
+void ackSendOff(ElevatorControl* me) {
+    for (int32_t k = 0; k < ACK_SEND_FLOORS; ++k) IoInterface_setOutputFunction(me->itsIoInterface, ACK_SEND_FIRST + k, 0);
+}
+
+// Cancels the call of one side at the car's floor and switches its lamp off.
+void cancelAtCarFloor(ElevatorControl* me, int32_t side) {
+    if (!ElevatorControl_isCallFloor(carFloor)) return;
+    callArray(me, side)[carFloor] = 0;
+    if (int32_t lamp = ElevatorControl_getCallLampOutput(carFloor, side)) IoInterface_writeOutput(me->itsIoInterface, lamp, 0);
+}
+
+}  // namespace
+
+bool ElevatorControl_isCallFloor(int32_t floor) { return floor >= 1 && floor < FLOOR_SLOTS; }
+
+int32_t ElevatorControl_getCallLampOutput(int32_t floor, int32_t side) {
+    if (floor < 1 || floor > ELEVATORCONTROL_BUTTON_FLOORS) return 0;
+    if (side == ELEVATORCONTROL_SIDE_RIGHT) return ELEVATORCONTROL_CALL_LAMP_MAIN + floor - 1;
+    if (side == ELEVATORCONTROL_SIDE_LEFT) return ELEVATORCONTROL_CALL_LAMP_SEC + floor - 1;
+    return 0;
+}
+
+void ElevatorControl_setCallLamps(ElevatorControl* me, int32_t mode) {
+    if (mode == 0) {
+        allLampsOff(me);
+        return;
+    }
+    if (mode != 1) return;
+    for (int32_t floor = 1; floor <= ELEVATORCONTROL_BUTTON_FLOORS; ++floor) {
+        if (me->carCallL[floor]) IoInterface_writeOutput(me->itsIoInterface, ElevatorControl_getCallLampOutput(floor, 0), 1);
+        if (me->carCallR[floor]) IoInterface_writeOutput(me->itsIoInterface, ElevatorControl_getCallLampOutput(floor, 1), 1);
+    }
+}
+
+int32_t ElevatorControl_getCarFloorCallButton(const ElevatorControl* /*me*/, int32_t side) {
+    if (carFloor < 1 || carFloor > ELEVATORCONTROL_BUTTON_FLOORS) return 0;
+    if (side == ELEVATORCONTROL_SIDE_LEFT) return ELEVATORCONTROL_CALL_BUTTON_SEC + carFloor - 1;
+    if (side == ELEVATORCONTROL_SIDE_RIGHT) return ELEVATORCONTROL_CALL_BUTTON_MAIN + carFloor - 1;
+    return 0;
+}
+
+int32_t ElevatorControl_getFreeCallButton(const ElevatorControl* me, int32_t side) {
+    int32_t button = ElevatorControl_getCarFloorCallButton(me, side);
+    if (button == 0) return 0;
+    const uint8_t* calls = side == ELEVATORCONTROL_SIDE_LEFT ? me->carCallL : me->carCallR;
+    return calls[carFloor] ? 0 : button;
+}
+
+int32_t ElevatorControl_getButtonSide(int32_t buttonId) {
+    if ((buttonId >= ELEVATORCONTROL_CALL_BUTTON_MAIN && buttonId < ELEVATORCONTROL_CALL_BUTTON_SEC) ||
+        buttonId == 72 || buttonId == 73)
+        return ELEVATORCONTROL_SIDE_RIGHT;
+    if ((buttonId >= ELEVATORCONTROL_CALL_BUTTON_SEC && buttonId < ELEVATORCONTROL_DOOR_BUTTON_FIRST) ||
+        buttonId == 74 || buttonId == 75)
+        return ELEVATORCONTROL_SIDE_LEFT;
+    return ELEVATORCONTROL_SIDE_NONE;
+}
+
+int32_t ElevatorControl_getButtonFloor(int32_t buttonId) {
+    if (buttonId >= ELEVATORCONTROL_CALL_BUTTON_MAIN && buttonId < ELEVATORCONTROL_CALL_BUTTON_SEC)
+        return buttonId - ELEVATORCONTROL_CALL_BUTTON_MAIN + 1;
+    if (buttonId >= ELEVATORCONTROL_CALL_BUTTON_SEC && buttonId < ELEVATORCONTROL_DOOR_BUTTON_FIRST)
+        return buttonId - ELEVATORCONTROL_CALL_BUTTON_SEC + 1;
+    return 0;
+}
+
+int32_t ElevatorControl_getCalledSides(const ElevatorControl* me, int32_t floor) {
+    if (!ElevatorControl_isCallFloor(floor)) return ELEVATORCONTROL_SIDE_NONE;
+    const bool left = me->carCallL[floor] != 0;
+    const bool right = me->carCallR[floor] != 0;
+    if (left && right) return ELEVATORCONTROL_SIDE_BOTH;
+    if (left) return ELEVATORCONTROL_SIDE_LEFT;
+    if (right) return ELEVATORCONTROL_SIDE_RIGHT;
+    return ELEVATORCONTROL_SIDE_NONE;
+}
+
+int32_t ElevatorControl_getHighestCarCall(const ElevatorControl* me) {
+    for (int32_t floor = topFloor; floor >= 1; --floor)
+        if (isCalled(me, floor)) return floor;
+    return 0;
+}
+
+int32_t ElevatorControl_findCarCall(const ElevatorControl* me, int32_t dir, int32_t fromFloor) {
+    if (dir == ELEVATORCONTROL_DIR_DOWN) {
+        for (int32_t floor = fromFloor < FLOOR_SLOTS ? fromFloor : FLOOR_SLOTS - 1; floor >= 1; --floor)
+            if (isCalled(me, floor)) return floor;
+    } else if (dir == ELEVATORCONTROL_DIR_UP) {
+        for (int32_t floor = fromFloor < 1 ? 1 : fromFloor; floor <= topFloor; ++floor)
+            if (isCalled(me, floor)) return floor;
+    }
+    return 0;
+}
+
+void ElevatorControl_clearCalls(ElevatorControl* me, int32_t mode) {
+    switch (mode) {
+        case 0:
+        case 1:
+        case 2:
+            if (mode != 1) cancelAtCarFloor(me, ELEVATORCONTROL_SIDE_LEFT);
+            if (mode != 0) {
+                cancelAtCarFloor(me, ELEVATORCONTROL_SIDE_RIGHT);
+                if (carFloor >= 1 && carFloor <= ACK_SEND_FLOORS)
+                    IoInterface_setOutputFunction(me->itsIoInterface, ACK_SEND_FIRST + carFloor - 1, 0);
+            }
+            return;
+        case 6:
+            for (int32_t floor = carFloor < 1 ? 1 : carFloor; floor <= topFloor && floor < FLOOR_SLOTS; ++floor) {
+                me->carCallL[floor] = 0;
+                me->carCallR[floor] = 0;
+            }
+            allLampsOff(me);
+            me->setFloor = 0;
+            ElevatorControl_setCallLamps(me, 1);
+            me->travelReason = 0;
+            return;
+        case 4:
+            for (int32_t floor = 0; floor < FLOOR_SLOTS; ++floor) {
+                me->carCallL[floor] = 0;
+                me->carCallR[floor] = 0;
+            }
+            allLampsOff(me);
+            me->setFloor = 0;
+            me->travelReason = 0;
+            me->nextD = ELEVATORCONTROL_DIR_NONE;
+            me->carCallAccepted = 0;
+            ackSendOff(me);
+            return;
+        default:
+            return;
+    }
+}
+
+// Marks the call of a floor without lamp or event: side 1 main, side 0 second; other sides and floors nothing.
+void ElevatorControl_setCarCall(ElevatorControl* me, int8_t floor, int32_t side) {
+    if (!ElevatorControl_isCallFloor(floor)) return;
+    if (uint8_t* calls = callArray(me, side)) calls[floor] = 1;
+}

@@ -1,0 +1,52 @@
+// What only ElevatorControl's own source files share: the numbered states and timeouts generated from the
+// region tables, and the region functions of the root.
+#pragma once
+
+#include <cstdint>
+
+#include "controller/car/ElevatorControl.h"
+
+// State numbers, unique in the class, from the region tables.
+enum ElevatorControlState : int32_t {
+    ElevatorControl_NoState = 0,
+#define STATE_WORD(name)
+#define STATE(name, number) ElevatorControl_##name = number,
+#define TIMEOUT(name, number, ms)
+#include "controller/car/ElevatorControlStatechart.def"
+#undef STATE_WORD
+#undef STATE
+#undef TIMEOUT
+};
+
+// Timeout numbers, unique in the class, from the region tables.
+enum ElevatorControlTimeout : int16_t {
+    ElevatorControl_NO_TIMEOUT = 0,
+#define STATE_WORD(name)
+#define STATE(name, number)
+#define TIMEOUT(name, number, ms) ElevatorControl_##name##_TIMEOUT = number,
+#include "controller/car/ElevatorControlStatechart.def"
+#undef STATE_WORD
+#undef STATE
+#undef TIMEOUT
+};
+
+// The regions of the root in region order: each has its default entry and its dispatch.
+#define ELEVATORCONTROL_REGIONS(X) \
+    X(turnDoorControl)             \
+    X(carDoorControl)              \
+    X(swingDoorControl)            \
+    X(travelControl)               \
+    X(autReturn)                   \
+    X(callRegistration)            \
+    X(alarmForward)                \
+    X(syncTravelTimer)             \
+    X(selfMonitoring)
+
+#define ELEVATORCONTROL_REGION_DECLARE(region)                   \
+    void ElevatorControl_##region##Entry(ElevatorControl* me);   \
+    int ElevatorControl_##region##Dispatch(ElevatorControl* me, int16_t id);
+ELEVATORCONTROL_REGIONS(ELEVATORCONTROL_REGION_DECLARE)
+#undef ELEVATORCONTROL_REGION_DECLARE
+
+void ElevatorControl_rootEntry(ElevatorControl* me);
+int ElevatorControl_rootDispatch(ElevatorControl* me, int16_t id);

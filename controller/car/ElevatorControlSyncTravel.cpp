@@ -1,0 +1,7 @@
+// Region SyncTravelTimer of ElevatorControl.
+#include "controller/car/ElevatorControlStates.h"
+
+// Not built yet: the region stays inactive and takes no event.
+void ElevatorControl_syncTravelTimerEntry(ElevatorControl* /*me*/) {}
+
+int ElevatorControl_syncTravelTimerDispatch(ElevatorControl* me, int16_t id) { return controller::takesNoEvent(me, id); }

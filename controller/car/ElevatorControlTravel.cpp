@@ -1,0 +1,7 @@
+// Region TravelControl of ElevatorControl.
+#include "controller/car/ElevatorControlStates.h"
+
+// Not built yet: the region stays inactive and takes no event.
+void ElevatorControl_travelControlEntry(ElevatorControl* /*me*/) {}
+
+int ElevatorControl_travelControlDispatch(ElevatorControl* me, int16_t id) { return controller::takesNoEvent(me, id); }
