@@ -9,8 +9,6 @@
 
 class CDebugDlg : public QDialog {
 public:
-    static constexpr int kTimeColumnWidth = 50;
-
     explicit CDebugDlg(QWidget* parent = nullptr);
 
     // The caption "Debug - n".
@@ -19,10 +17,13 @@ public:
     void AddLine(const std::string& text);
 
     CDebugListModel& Model() { return m_model; }
+    // Wide enough for any time of day "hh:mm:ss" in the list's font, with the item margins.
+    int TimeColumnWidth() const;
     QTreeView& List() { return m_list; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;  // OnSize
+    void changeEvent(QEvent* event) override;        // a new font or style sizes the time column again
 
 private:
     void FitColumns();

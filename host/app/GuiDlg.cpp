@@ -159,35 +159,44 @@ void CGuiDlg::ShowStatusPanes() {
 }
 
 void CGuiDlg::SetOutput(uint32_t point, int32_t value) {
+    const CPanelState before = m_panel;
     m_panel.ApplyOutput(point, value, m_floorNodes);
-    update();
+    RepaintChanged(before);
 }
 
 void CGuiDlg::SetIoItem(int item, const CIoItemState& state) { m_pIoDlg->SetItemState(item, state); }
 
 void CGuiDlg::DrawDisplayText(const CDisplaySnapshot& display) {
+    if (display == m_display && !m_displayImage.isNull()) return;
     m_display = display;
+    PaintDisplayImage();
     update(PanelLayout::kDisplayX, PanelLayout::kDisplayY, PanelLayout::kDisplayWidth, PanelLayout::kDisplayHeight);
 }
 
 void CGuiDlg::SetStatus(uint8_t floor, uint8_t direction, uint8_t zone) {
+    const CPanelState before = m_panel;
     m_panel.ApplyStatus(floor, direction, zone);
     ShowStatusPanes();
-    update();
+    RepaintChanged(before);
 }
 
 void CGuiDlg::SetCarPosition(int32_t height) {
+    const CPanelState before = m_panel;
     m_panel.SetCarPosition(height);
-    update();
+    RepaintChanged(before);
 }
 
 void CGuiDlg::SetDoorPosition(uint8_t side, int32_t opening) {
+    const CPanelState before = m_panel;
     m_panel.SetDoorPosition(side, opening);
-    update();
+    RepaintChanged(before);
 }
 
+// The floor labels are part of the background.
 void CGuiDlg::LoadFloorNodes(const CFloorNodeMap& nodes) {
+    if (nodes == m_floorNodes && !m_background.isNull()) return;
     m_floorNodes = nodes;
+    m_background = QPixmap();
     update();
 }
 
@@ -248,8 +257,9 @@ void CGuiDlg::mouseMoveEvent(QMouseEvent* event) {
 
 void CGuiDlg::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
+        const CPanelState before = m_panel;
         m_input.OnLButtonDown();
-        update();
+        RepaintChanged(before);
     }
     QDialog::mousePressEvent(event);
 }
@@ -258,8 +268,9 @@ void CGuiDlg::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event)
 
 void CGuiDlg::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
+        const CPanelState before = m_panel;
         m_input.OnLButtonUp();
-        update();
+        RepaintChanged(before);
     }
     QDialog::mouseReleaseEvent(event);
 }

@@ -60,7 +60,8 @@ public:
     const CDisplaySnapshot& Display() const { return m_display; }
     QString StatusPaneText(int index) const { return m_statusPanes[static_cast<size_t>(index)]->text(); }
     CPanelInput& Input() { return m_input; }
-    QImage DisplayImage() const;
+    // The display as the window paints it.
+    const QImage& DisplayImage() const { return m_displayImage; }
 
     // The host's changes, on the window's thread.
     void SetOutput(uint32_t point, int32_t value);
@@ -97,6 +98,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;  // a new palette, style or font paints everything anew
     void reject() override;  // the Escape key, command 2
 
 private:
@@ -108,13 +110,21 @@ private:
     void DrawFloorNumbers(QPainter& painter) const;
     void DrawDoorFrame(QPainter& painter) const;
     void DrawShaft(QPainter& painter) const;
-    void DrawPictures(QPainter& painter) const;
+    void DrawPictures(QPainter& painter, const QRect& region) const;
     void DrawFloorLabels(QPainter& painter) const;
+    void PaintBackground();
+    void PaintDisplayImage();
+    template <class Visit>
+    static void ForEachPicture(const CPanelState& panel, Visit visit);
+    // Repaints the pictures that differ from `before`, and the display when its back light changed.
+    void RepaintChanged(const CPanelState& before);
 
     CPictureTable m_pictures;
     CPanelState m_panel;
     CFloorNodeMap m_floorNodes;
     CDisplaySnapshot m_display;
+    QImage m_displayImage;  // painted when the display changes
+    QPixmap m_background;   // painted once, and again when the floor labels change
     CPanelInput m_input;
     CDisplayPainter m_displayPainter;
     QFont m_labelFont;  // "Arial", 13 pixels

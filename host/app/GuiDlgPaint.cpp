@@ -1,5 +1,7 @@
-// The main window's painting: frames, floor numbers, door frame, shaft and landings, the pictures of the
-// buttons, lamps, car and door leaves, the display and the floor labels.
+// The main window's painting. What does not change while the window runs (frames, floor numbers, door frame,
+// shaft and landings, the logo) and the floor labels, which change only with the floor nodes, are painted
+// once into a background; a paint draws it, the pictures of the buttons, lamps, car and door leaves that lie
+// in the repainted region, and the display's image, which is painted again only when the display changes.
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyleOptionGroupBox>
@@ -19,16 +21,21 @@ constexpr int kLandingPitch = 45;
 // A rectangle given as x, y, width, height, where a negative width or height reaches left or up.
 QRect Box(int x, int y, int width, int height) { return QRect(x, y, width, height).normalized(); }
 
-void DrawPicture(QPainter& painter, const CPictureTable& pictures, const CPlace& place, int picture) {
-    painter.drawPixmap(place.x, place.y, pictures.Get(picture));
+void DrawPicture(QPainter& painter, const CPictureTable& pictures, const CPlace& place, int picture,
+                 const QRect& region) {
+    const QPixmap& pixmap = pictures.Get(picture);
+    if (!region.intersects(QRect(QPoint(place.x, place.y), pixmap.size()))) return;
+    painter.drawPixmap(place.x, place.y, pixmap);
 }
 
 }  // namespace
 
-QImage CGuiDlg::DisplayImage() const { return m_displayPainter.Paint(m_display, m_panel.BackColour(), palette()); }
+void CGuiDlg::PaintDisplayImage() { m_displayImage = m_displayPainter.Paint(m_display, m_panel.BackColour(), palette()); }
 
-void CGuiDlg::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+void CGuiDlg::PaintBackground() {
+    m_background = QPixmap(size());
+    m_background.fill(palette().color(QPalette::Window));
+    QPainter painter(&m_background);
     DrawFrames(painter);
     painter.save();
     painter.setPen(Qt::black);
@@ -37,10 +44,18 @@ void CGuiDlg::paintEvent(QPaintEvent*) {
     DrawDoorFrame(painter);
     DrawShaft(painter);
     painter.restore();
-    DrawPictures(painter);
-    painter.drawImage(PanelLayout::kDisplayX, PanelLayout::kDisplayY, DisplayImage());
     DrawFloorLabels(painter);
     painter.drawPixmap(width() - 36, 2, Icons::Logo());
+}
+
+void CGuiDlg::paintEvent(QPaintEvent* event) {
+    if (m_background.isNull()) PaintBackground();
+    if (m_displayImage.isNull()) PaintDisplayImage();
+    QPainter painter(this);
+    const QRect region = event->rect();
+    painter.drawPixmap(region, m_background, region);
+    DrawPictures(painter, region);
+    painter.drawImage(PanelLayout::kDisplayX, PanelLayout::kDisplayY, m_displayImage);
 }
 
 void CGuiDlg::DrawFrames(QPainter& painter) const {
@@ -107,19 +122,52 @@ void CGuiDlg::DrawShaft(QPainter& painter) const {
     }
 }
 
-void CGuiDlg::DrawPictures(QPainter& painter) const {
+void CGuiDlg::DrawPictures(QPainter& painter, const QRect& region) const {
+    ForEachPicture(m_panel, [&](const CPlace& place, int picture) {
+        DrawPicture(painter, m_pictures, place, picture, region);
+    });
+}
+
+// Every picture of the panels with its place, in painting order.
+template <class Visit>
+void CGuiDlg::ForEachPicture(const CPanelState& panel, Visit visit) {
     for (int button = 1; button <= PanelButton::kCount; ++button) {
-        DrawPicture(painter, m_pictures, PanelLayout::Buttons()[static_cast<size_t>(button)], m_panel.ButtonPicture(button));
+        visit(PanelLayout::Buttons()[static_cast<size_t>(button)], panel.ButtonPicture(button));
     }
     for (int lamp = 1; lamp <= PanelLamp::kCount; ++lamp) {
-        DrawPicture(painter, m_pictures, PanelLayout::Lamps()[static_cast<size_t>(lamp)], m_panel.Lamp(lamp));
+        visit(PanelLayout::Lamps()[static_cast<size_t>(lamp)], panel.Lamp(lamp));
     }
-    DrawPicture(painter, m_pictures, PanelLayout::CarPlace(m_panel.CarHeight()), Picture::kCar);
+    visit(PanelLayout::CarPlace(panel.CarHeight()), Picture::kCar);
     for (const int side : {0, 1}) {
         for (const int leaf : {0, 1}) {
-            DrawPicture(painter, m_pictures, PanelLayout::DoorLeafPlace(side, leaf, m_panel.DoorOpening(side)),
-                        Picture::kDoorLeaf);
+            visit(PanelLayout::DoorLeafPlace(side, leaf, panel.DoorOpening(side)), Picture::kDoorLeaf);
         }
+    }
+}
+
+void CGuiDlg::RepaintChanged(const CPanelState& before) {
+    std::vector<std::pair<CPlace, int>> old;
+    ForEachPicture(before, [&old](const CPlace& place, int picture) { old.emplace_back(place, picture); });
+    size_t i = 0;
+    ForEachPicture(m_panel, [&](const CPlace& place, int picture) {
+        const auto& [oldPlace, oldPicture] = old[i++];
+        if (picture == oldPicture && place.x == oldPlace.x && place.y == oldPlace.y) return;
+        update(QRect(QPoint(oldPlace.x, oldPlace.y), m_pictures.Get(oldPicture).size()));
+        update(QRect(QPoint(place.x, place.y), m_pictures.Get(picture).size()));
+    });
+    if (before.BackColour() != m_panel.BackColour()) {
+        PaintDisplayImage();
+        update(PanelLayout::kDisplayX, PanelLayout::kDisplayY, PanelLayout::kDisplayWidth, PanelLayout::kDisplayHeight);
+    }
+}
+
+void CGuiDlg::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    const QEvent::Type type = event->type();
+    if (type == QEvent::PaletteChange || type == QEvent::StyleChange || type == QEvent::FontChange) {
+        m_background = QPixmap();
+        m_displayImage = QImage();
+        update();
     }
 }
 

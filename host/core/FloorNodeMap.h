@@ -13,6 +13,7 @@
 struct CFloorNodeEntry {
     int8_t floor = 0;  // 0: node not used
     int8_t side = 0;   // 1 main, 0 secondary
+    bool operator==(const CFloorNodeEntry&) const = default;
 };
 using CFloorNodeTable = std::array<CFloorNodeEntry, HostIo::kNodeCount + 1>;
 

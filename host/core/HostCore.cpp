@@ -167,7 +167,10 @@ void CHostCore::OnCopyData(const CWireRecord& record) {
 void CHostCore::DrawDisplayText(int row, int column, const char* text) {
     const CEntryLock lock(m_entry);
     m_display.Write(row, column, text);
-    const CDisplaySnapshot snapshot = m_display.Render();
+    // The controller writes lines again that stand already: only a change is shown.
+    CDisplaySnapshot snapshot = m_display.Render();
+    if (m_shownDisplay && snapshot == *m_shownDisplay) return;
+    m_shownDisplay = snapshot;
     if (m_view != nullptr) m_view->OnDisplayChanged(snapshot);
 }
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -93,6 +94,7 @@ private:
     CPeerTransport* m_transport;
     CHostView* m_view;
     CDisplayText m_display;
+    std::optional<CDisplaySnapshot> m_shownDisplay;  // the display as the view last showed it
     CIoTreeValues m_ioTree;
     CFloorNodeMap m_floorNodes;
     std::set<std::pair<char, uint32_t>> m_reported;  // points outside the image already reported

@@ -1,5 +1,6 @@
 #include "host/app/GuiDlg.h"
 
+#include <QPaintEvent>
 #include <QTest>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -187,4 +188,46 @@ TEST_F(GuiDlg, MainWindowScreenshot) {
     const QPixmap shot = dlg->grab();
     EXPECT_EQ(shot.size(), QSize(PanelLayout::kClientWidth, PanelLayout::kClientHeight));
     EXPECT_TRUE(shot.save(QString(VELLOMARIN_BUILD_DIR) + "/main-window.png"));
+}
+
+TEST_F(GuiDlg, RepaintsOnlyWhatAChangeTouches) {
+    // The regions the window is asked to repaint.
+    class CPaints : public QObject {
+    public:
+        QRegion region;
+        int count = 0;
+
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) {
+                region += static_cast<QPaintEvent*>(event)->region();
+                ++count;
+            }
+            return false;
+        }
+    } paints;
+    dlg->show();
+    ProcessEvents();
+    dlg->installEventFilter(&paints);
+    const auto place = [](const CPlace& p) { return QRegion(p.x, p.y, p.width, p.height); };
+
+    // Outputs that show nothing on the panels, and a status that is shown already.
+    FromControllerThread([] {
+        GuiSetStatus(0, 0, 0);
+        GuiSetOutput(270, 1);
+        GuiSetOutput(17, 0);
+        GuiSetCarPosition(0);
+    });
+    ProcessEvents();  // the repaints the changes asked for
+    EXPECT_EQ(paints.count, 0);
+
+    FromControllerThread([] { GuiSetOutput(278, 1); });  // lamps 66 and 71
+    ProcessEvents();
+    EXPECT_EQ(paints.region, place(PanelLayout::Lamps()[66]) + place(PanelLayout::Lamps()[71]));
+
+    paints.region = {};
+    FromControllerThread([] { GuiSetCarPosition(45); });
+    ProcessEvents();
+    EXPECT_EQ(paints.region, place(PanelLayout::CarPlace(0)) + place(PanelLayout::CarPlace(45)));
+    dlg->removeEventFilter(&paints);
 }

@@ -1,19 +1,24 @@
-// Copies of the real program side by side: numbers, the fifth copy, and a bad record sent to a copy.
+// Copies of the real program side by side: numbers, the fifth copy, a bad record sent to a copy, a broken
+// ini value, a shared image shrunk under a copy, and a start without a display.
 // Each test has a group of its own (its own temporary folder and shared-memory name).
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "host/app/tests/AppTestSupport.h"
+#include "host/core/InitialInputs.h"
 #include "host/core/IoPoints.h"
 #include "host/core/SharedIoImage.h"
 #include "host/core/WireRecord.h"
@@ -229,4 +234,75 @@ TEST_F(CopyGroup, ABadRecordSentToACopyChangesNothing) {
     }
     EXPECT_TRUE(Answers(1));
     EXPECT_TRUE(WaitFor([&] { return Errors(copy).count("dropped a record") == 6; }, 5000)) << Errors(copy).constData();
+}
+
+TEST_F(CopyGroup, ABrokenIniValueHoldsNoStartUp) {
+    QFile ini(m_folder.path() + "/VelloMarinGui.ini");
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Window]\nVelloMarinGui=\"0,1,-1,-1,-1,-1,100,120\"\n");
+    ini.close();
+    QProcess& copy = Start();
+    // Up without anybody answering the message: every initial input is set.
+    ASSERT_TRUE(WaitFor([&] { return IsUp(1); }));
+    for (const CInitialInput& input : kInitialInputs) {
+        // The safety chain sets these from the travel relay, which is off.
+        if (input.point == HostIo::IN_CAR_DOOR_MAIN_LOCKED || input.point == HostIo::IN_CAR_DOOR_SEC_LOCKED) continue;
+        SCOPED_TRACE(input.point);
+        EXPECT_EQ(m_image->Input(1, input.point), input.value);
+    }
+    EXPECT_TRUE(WaitFor([&] { return Errors(copy).contains("is not a window placement"); }, 5000));
+    EXPECT_EQ(copy.state(), QProcess::Running);
+}
+
+TEST_F(CopyGroup, AnImageShrunkUnderARunningCopyIsRestored) {
+    QProcess& copy = Start();
+    ASSERT_TRUE(WaitFor([&] { return IsUp(1); }));
+    // Another process cuts the object to nothing; this test leaves its own mapping alone until it is back.
+    const QByteArray name = "/" + m_shmName.toUtf8();
+    const int fd = shm_open(name.constData(), O_RDWR, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, 0), 0);
+    QLocalSocket socket;
+    socket.connectToServer(SocketPath(1));
+    ASSERT_TRUE(socket.waitForConnected(1000));
+    socket.write(Encoded({HostWire::WM_PEER_SET_OUTPUT, 304, 7, {}}));  // the copy writes behind the cut
+    ASSERT_TRUE(socket.waitForBytesWritten(1000));
+    const auto size = [fd] {
+        struct stat status {};
+        return fstat(fd, &status) == 0 ? status.st_size : -1;
+    };
+    EXPECT_TRUE(WaitFor([&] { return size() == static_cast<off_t>(CSharedIoImage::kByteSize); }, 5000));
+    close(fd);
+    EXPECT_TRUE(WaitFor([&] { return Errors(copy).contains("shrank shared memory"); }, 5000)) << Errors(copy).constData();
+    EXPECT_TRUE(WaitFor([&] { return m_image->Output(1, 304) == 7; }, 5000));
+    EXPECT_EQ(copy.state(), QProcess::Running);
+    EXPECT_TRUE(Answers(1));
+}
+
+TEST(NoDisplay, TheProgramAndTheStartScriptSayWhatIsMissing) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(variable);
+    struct Case {
+        const char* name;
+        QString program;
+        QStringList arguments;
+        const char* advice;
+    };
+    const Case cases[] = {
+        {"the program", VELLOMARIN_GUI, {}, "xvfb-run -a "},
+        {"the start script", "bash", {QString(VELLOMARIN_SOURCE_DIR) + "/scripts/start.sh"},
+         "xvfb-run -a bash scripts/start.sh"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(c.program, c.arguments);
+        ASSERT_TRUE(process.waitForFinished(kStartMs));
+        const QByteArray errors = process.readAllStandardError();
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);  // no abort
+        EXPECT_EQ(process.exitCode(), 2);
+        EXPECT_TRUE(errors.contains("needs a desktop or a virtual display")) << errors.constData();
+        EXPECT_TRUE(errors.contains(c.advice)) << errors.constData();
+    }
 }

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Starts four idle copies of the simulator (one group) under a virtual X server of its own and measures the
+# processor time they use together over 60 s (pass another number of seconds as the first argument).
+# The aim: the four together under 0.5 % of one core.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+settle=5
+cmake --preset default >/dev/null
+cmake --build --preset default -j "$(nproc)" --target vellomarin-gui >/dev/null
+
+work=$(mktemp -d)
+shm=VellomarinGUI.bench.$$
+pids=()
+xvfb=""
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+  rm -f "/dev/shm/$shm"
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The server writes the number of the display it took.
+Xvfb -displayfd 3 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "bench-idle.sh: Xvfb did not start" >&2; exit 1; }
+
+export DISPLAY=":$(cat "$work/display")" TMPDIR="$work" XDG_CONFIG_HOME="$work" VELLOMARIN_SHM_NAME="$shm"
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+for n in 1 2 3 4; do
+  build/default/host/vellomarin-gui 2>"$work/copy$n.log" &
+  pids+=($!)
+  # One after the other, so that each takes the next number.
+  for _ in $(seq 100); do [ -S "$work/VellomarinGUI - $n" ] && break; sleep 0.1; done
+done
+sleep "$settle"
+
+# User and system time of each copy, in clock ticks.
+times() { for pid in "${pids[@]}"; do awk '{print $14 + $15}' "/proc/$pid/stat"; done; }
+mapfile -t before < <(times)
+sleep "$seconds"
+mapfile -t after < <(times)
+
+hz=$(getconf CLK_TCK)
+total=0
+for i in "${!pids[@]}"; do
+  used=$((after[i] - before[i]))
+  total=$((total + used))
+  awk -v t="$used" -v hz="$hz" -v s="$seconds" -v n="$((i + 1))" \
+    'BEGIN { printf "copy %d: %.3f %% of one core\n", n, 100 * t / hz / s }'
+done
+awk -v t="$total" -v hz="$hz" -v s="$seconds" \
+  'BEGIN { p = 100 * t / hz / s; printf "four idle copies over %d s: %.3f %% of one core (aim: under 0.5 %%)\n", s, p }'
