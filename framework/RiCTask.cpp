@@ -165,9 +165,7 @@ void RiCTask_scheduleTimeout(RiCTask* me, uint32_t delayMs, int16_t timeoutId, R
     if (me == nullptr || dest == nullptr) {
         return;
     }
-    if (RiCTimeout* timeout = RiCTimeout_create(timeoutId, dest, delayMs, arg)) {
-        RiCTimer_schedule(RiCTimer_getManager(), timeout);
-    }
+    RiCTimer_scheduleNew(RiCTimer_getManager(), delayMs, timeoutId, dest, arg);
 }
 
 void RiCTask_cancelTimeout(RiCTask* me, int16_t timeoutId, RiCReactive* dest)

@@ -204,12 +204,13 @@ TEST_F(OperatingScreens, UpOrDownWithAnErrorShownOpensTheDetailView) {
     blockWith(ERR_S9);
     tap(IN_KEY_DOWN);
     EXPECT_EQ(menu().errorDetailView, 1);
-    // Neither the car lines nor the status line are drawn in the detail view.
+    // The detail view shows the error's four lines; neither the car lines nor the status line are drawn in it.
     sys.system->elevatorControl.doorStatusR = 2;
     host.Click(IN_MAINS_POWER, 0);
     fw.tick(20);
-    EXPECT_EQ(row(3), STANDING_LINE);
-    EXPECT_EQ(row(2), "ACTUAL ERROR        ");
+    EXPECT_EQ(row(1), "Relay K29 active  S9");
+    EXPECT_EQ(row(2), "                    ");
+    EXPECT_EQ(row(3), "                    ");
     tap(IN_KEY_ESC);
     EXPECT_EQ(menu().errorDetailView, 0);
     EXPECT_NE(ticksUntilRow(3, " \x01  \x02    1 +2       ", 10), -1);
