@@ -95,6 +95,26 @@ void takeOutOfService(LcdMenu* me, const Editor& editor, uint32_t key) {
     if (me->itsGroupControl) controller::send(me->itsGroupControl, evElevatorDisable_create());
 }
 
+// Navigating: the key selects the next item, or ESC at a first-level item leaves the editor (null then).
+const EditorItem* selectItem(LcdMenu* me, const Editor& editor, uint32_t key) {
+    EditorState& state = *editor.state;
+    if (key == keyDown) state.item = state.nextItem;
+    if (key == keyUp) state.item = state.prevItem;
+    if (key == keyEsc) {
+        if (state.backItem == 0) {
+            leaveEditor(me, editor);
+            return nullptr;
+        }
+        state.item = state.backItem;
+    }
+    if (key == keyOk && state.enterItem != 0) state.item = state.enterItem;
+    if (const EditorItem* item = findItem(editor, state.item)) return item;
+    // An item code the table does not have: the editor starts again at its first item.
+    LcdMenu_trace(me, "editor: no item %d", 1, state.item);
+    state.item = editor.initialItem;
+    return findItem(editor, state.item);
+}
+
 // --- the standard item machine ---
 void drawHeadingView(LcdMenu* me, const Editor& editor, const EditorItem& item) {
     if (!item.number) return;
@@ -150,23 +170,8 @@ void runStandard(LcdMenu* me, const Editor& editor, uint32_t key) {
         runValueMode(me, editor, *item, key);
         return;
     }
-    if (key == keyDown) state.item = state.nextItem;
-    if (key == keyUp) state.item = state.prevItem;
-    if (key == keyEsc) {
-        if (state.backItem == 0) {
-            leaveEditor(me, editor);
-            return;
-        }
-        state.item = state.backItem;
-    }
-    if (key == keyOk && state.enterItem != 0) state.item = state.enterItem;
-    item = findItem(editor, state.item);
-    if (!item) {
-        LcdMenu_trace(me, "editor: no item %d", 1, state.item);
-        state.item = editor.initialItem;
-        item = findItem(editor, state.item);
-        if (!item) return;
-    }
+    item = selectItem(me, editor, key);
+    if (!item) return;
     if (key == keyOk && state.enterItem == 0) {
         state.actValue = state.newValue = storedValue(me, *item);
         state.editMode = 1;
@@ -237,23 +242,8 @@ void runQuestionChain(LcdMenu* me, const Editor& editor, uint32_t key) {
                 return;
         }
     }
-    if (key == keyDown) state.item = state.nextItem;
-    if (key == keyUp) state.item = state.prevItem;
-    if (key == keyEsc) {
-        if (state.backItem == 0) {
-            leaveEditor(me, editor);
-            return;
-        }
-        state.item = state.backItem;
-    }
-    if (key == keyOk && state.enterItem != 0) state.item = state.enterItem;
-    item = findItem(editor, state.item);
-    if (!item) {
-        LcdMenu_trace(me, "editor: no question %d", 1, state.item);
-        state.item = editor.initialItem;
-        item = findItem(editor, state.item);
-        if (!item) return;
-    }
+    item = selectItem(me, editor, key);
+    if (!item) return;
     drawQuestion(me, editor, *item, key);
 }
 
