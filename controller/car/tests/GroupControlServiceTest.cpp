@@ -147,6 +147,12 @@ TEST_F(GroupControlServiceTest, ElevatorFourTakesNoGroupCalls) {
     EXPECT_EQ(g->callStateUpMain[4], 0);
     landing(4, MAIN, GROUPCONTROL_DIR_OWN_UP);
     EXPECT_EQ(g->callStateUpMain[4], GROUPCONTROL_CALL_HERE);
+    // The presses of another elevator's landing buttons do not reach it.
+    const int node = nodeOf(5, MAIN);
+    host.InjectPeerInput(2, static_cast<uint32_t>(IN_CALL_UP_NODE + node), 1);
+    fw.runUntilIdle();
+    EXPECT_EQ(g->callStateUpMain[5], 0);
+    EXPECT_EQ(g->groupRequestUpMain[5], 0);
     storeParam.elevid = 1;
 }
 
