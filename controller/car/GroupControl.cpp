@@ -44,6 +44,8 @@ void GroupControl_elevatorNumberKnown(GroupControl* me) {
     if (!me) return;
     me->ownPrioNo = static_cast<uint8_t>(storeParam.elevid);
     me->ownNumberKnown = 1;
+    // The link held its record back until now.
+    if (me->groupLink_subState == GroupControl_GroupLink) GroupControl_sendGroupMessage(me);
 }
 
 bool GroupControl_isInRoot(const GroupControl* me) { return me->rootState_subState == 1; }

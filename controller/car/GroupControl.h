@@ -127,6 +127,50 @@ int8_t GroupControl_lastStoreFloor();
 // The host has passed the elevator number (IoInterface_setElevatorNumber): the priority number starts from it.
 void GroupControl_elevatorNumberKnown(GroupControl* me);
 
+// The group message and the group link (GroupControlGroupMessage.cpp, GroupControlGroupLink.cpp).
+constexpr int GROUPCONTROL_MESSAGE_BYTES = 17;
+uint8_t GroupControl_toLevelCode(int32_t floor);
+int32_t GroupControl_getServiceClass(const GroupControl* me);  // 0 available, 1 unavailable, 2 priority service
+// The record of this elevator as it goes out: byte 0 the elevator number, bytes 1..16 the status.
+void GroupControl_buildGroupMessage(GroupControl* me, uint8_t record[GROUPCONTROL_MESSAGE_BYTES]);
+void GroupControl_sendGroupMessage(GroupControl* me);
+bool GroupControl_isNotPeerTarget(const GroupControl* me, int8_t floor, int32_t dir);
+void GroupControl_applyPeerRequests(GroupControl* me, uint8_t RQup, uint8_t RQdw, uint8_t LQup, uint8_t LQdw,
+                                    uint8_t SQup, uint8_t SQdw, uint8_t targetCallCode);
+uint8_t GroupControl_getElevator2Floor(const GroupControl* me);
+uint8_t GroupControl_getElevator2SetFloor(const GroupControl* me);
+uint32_t GroupControl_getElevator2Status(const GroupControl* me);
+uint8_t GroupControl_getElevator3Floor(const GroupControl* me);
+uint8_t GroupControl_getElevator3SetFloor(const GroupControl* me);
+uint32_t GroupControl_getElevator3Status(const GroupControl* me);
+void GroupControl_setElevator2Status(GroupControl* me, uint32_t value);
+void GroupControl_setElevator3Status(GroupControl* me, uint32_t value);
+int32_t GroupControl_getLinkState(const GroupControl* me);
+bool GroupControl_isInGroupFailure(const GroupControl* me);
+uint8_t GroupControl_advancePrioNo(GroupControl* me);
+int32_t GroupControl_getPeerOpenDoorSide(const GroupControl* me);
+int32_t GroupControl_getParkOpenSide(const GroupControl* me, int32_t side);
+
+// Call allocation (GroupControlAllocation.cpp).
+int32_t GroupControl_allocateCall(GroupControl* me, int8_t floor, int32_t dir);
+// Peers standing at the floor with the door of that side open or openable. checkOnly: 500 when a peer's door
+// is open there, else 0. Otherwise the smallest PrioNo of those peers (0 is a PrioNo like any other), or
+// GROUPCONTROL_NO_PEER when there is none.
+constexpr int32_t GROUPCONTROL_NO_PEER = -1;
+constexpr int32_t GROUPCONTROL_PEER_DOOR_OPEN = 500;
+int32_t GroupControl_checkPeerDoorsAtFloor(GroupControl* me, int8_t floor, int32_t dir, int32_t side, bool checkOnly);
+
+// Position indicators (GroupControlIndicators.cpp): each encoder writes the car indicator when
+// storeParam.FlrInd selects it and the landing indicators when storeParam.FlrIndFlr does.
+void GroupControl_showFloorGray(GroupControl* me, int32_t floor);
+void GroupControl_showFloorBinary(GroupControl* me, int32_t floor);
+void GroupControl_showFloorOneOfN(GroupControl* me, int32_t floor);
+void GroupControl_showFloorOddCode(GroupControl* me, int32_t floor);
+void GroupControl_writeCarIndicator(GroupControl* me, uint8_t code);
+void GroupControl_writeLandingIndicators(GroupControl* me, uint8_t code);
+extern uint8_t lastCarIndicatorCode;      // the codes last written; an unchanged code is not written again
+extern uint8_t lastLandingIndicatorCode;
+
 // State tests.
 bool GroupControl_isInElevatorEnable(const GroupControl* me);
 bool GroupControl_isInElevatorDisable(const GroupControl* me);

@@ -59,6 +59,22 @@ constexpr uint32_t GroupControl_timeoutMs(GroupControlTimeout timeout) {
 GROUPCONTROL_REGIONS(GROUPCONTROL_REGION_DECLARE)
 #undef GROUPCONTROL_REGION_DECLARE
 
+// The sub-regions of ElevatorEnable in entry and dispatch order: entry, dispatch, and exit (which cancels
+// the sub-region's timers and null steps).
+#define GROUPCONTROL_ENABLE_REGIONS(X) \
+    X(landingArrows)                   \
+    X(arrivalSecondary)                \
+    X(arrivalMain)                     \
+    X(lampTest)                        \
+    X(landingCalls)
+
+#define GROUPCONTROL_ENABLE_REGION_DECLARE(region)                      \
+    void GroupControl_##region##Entry(GroupControl* me);                \
+    int GroupControl_##region##Dispatch(GroupControl* me, int16_t id);  \
+    void GroupControl_##region##Exit(GroupControl* me);
+GROUPCONTROL_ENABLE_REGIONS(GROUPCONTROL_ENABLE_REGION_DECLARE)
+#undef GROUPCONTROL_ENABLE_REGION_DECLARE
+
 namespace group_control {
 
 // Starts the timeout of a waiting state with its delay from the tables.
@@ -72,5 +88,32 @@ inline void enterTransient(GroupControl* me, int32_t& subState, int32_t& active,
     RiCReactive_incNullConfigs(&me->ric_reactive);
 }
 inline void leaveTransient(GroupControl* me) { RiCReactive_decNullConfigs(&me->ric_reactive); }
+
+}  // namespace group_control
+
+namespace group_control {
+
+// One half of a peer's record as it arrives: the sender, then bytes 1..8 or bytes 9..16.
+struct RecordHalf {
+    uint8_t elevatorNo;
+    uint8_t bytes[8];
+};
+
+// Where the data of one peer are kept.
+struct PeerData {
+    uint32_t GroupControl::*status;
+    uint8_t GroupControl::*floor;
+    uint8_t GroupControl::*setFloor;
+    uint32_t GroupControl::*doorStR;
+    uint32_t GroupControl::*doorStL;
+    uint8_t GroupControl::*prioNo;
+};
+
+// Checks a half field by field; a bad one is traced and must be dropped.
+bool isValidFirstHalf(const GroupControl* me, const RecordHalf& half);
+bool isValidSecondHalf(const GroupControl* me, const RecordHalf& half);
+// Applies a checked half (only while group operation runs).
+void applyFirstHalf(GroupControl* me, const PeerData& peer, const RecordHalf& half);
+void applySecondHalf(GroupControl* me, const RecordHalf& half);
 
 }  // namespace group_control

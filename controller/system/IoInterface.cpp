@@ -32,8 +32,8 @@ void IoInterface_init(IoInterface* me, RiCTask* task) {
 void IoInterface_initStates(IoInterface* me) { IoInterface_initStatechart(me); }
 
 void IoInterface_setElevatorNumber(IoInterface* me, uint8_t number) {
-    (void)me;
     storeParam.elevid = static_cast<int8_t>(number);
+    if (me) GroupControl_elevatorNumberKnown(me->itsGroupControl);
 }
 
 uint8_t IoInterface_getNodeCount(const IoInterface* me) { return me->nodeCount; }

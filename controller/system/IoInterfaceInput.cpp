@@ -32,6 +32,7 @@ constexpr int32_t REDRAW_ORDER = 0;   // evSafetyCircuitOpen to the menu: redraw
 
 constexpr uint8_t NO_FLOOR = 0;
 constexpr int32_t NO_SIDE = 3;
+constexpr int32_t GROUP_ELEVATORS = 3;  // elevators 1..3 form the group
 constexpr int32_t SIDE_MAIN = 1;
 constexpr int32_t SIDE_SECONDARY = 0;
 constexpr int32_t GROUP_CALL_UP = 2;  // evGroupLandingCall directions
@@ -433,6 +434,9 @@ uint32_t IoInterface_guiInput(IoInterface* me, uint8_t sourceElevator, int32_t p
     const int32_t own = storeParam.elevid;
     const int32_t source = sourceElevator;
     if (source == own && storeParam.locCB == own) return IoInterface_inputChanged(me, point, value);
+    // An elevator outside the group of three serves its own landing calls only.
+    const bool inGroup = own >= 1 && own <= GROUP_ELEVATORS;
+    if (!inGroup && isLandingCall(point)) return source == own ? IoInterface_inputChanged(me, point, value) : 0;
     // A landing call of an elevator that does not own the group's buttons goes to group control.
     if (storeParam.locCB != source && isLandingCall(point)) {
         sendGroupLandingCall(me, point, value);

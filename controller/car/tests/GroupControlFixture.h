@@ -1,5 +1,7 @@
 // A started system whose installation has `floors` floors with a main-side node each (node n at floor n) and
-// secondary-side nodes at the floors listed, for the tests of GroupControl.
+// secondary-side nodes at the floors listed, for the tests of GroupControl. NOTE: IoInterface's simulated
+// installation rewrites some node entries on every output write; the lamp helpers look the nodes up when
+// they read, so they follow it.
 #pragma once
 
 #include <initializer_list>

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "controller/car/GroupControl.h"
 #include "controller/menu/tests/MenuSystemFixture.h"
 #include "controller/supervision/ErrorState.h"
 #include "controller/supervision/Supervision.h"
@@ -84,6 +85,9 @@ protected:
 
 TEST_F(TravelKeys, InNormalOperationAKeyOrdersAOneFloorTravelOnlyWithTheCallButtonsOff) {
     supervision.object.inspTravelMode = INSP_TRAVEL_MODE_NORMAL;
+    controller::send(&sys.system->groupControl, evElevatorDisable_create());
+    fw.runUntilIdle();
+    ASSERT_FALSE(GroupControl_isInElevatorEnable(&sys.system->groupControl));
     tap(IN_KEY_MANUAL_UP);  // out of group service, call buttons on: nothing
     EXPECT_TRUE(car.received.empty());
     tap(IN_KEY_TOGGLE);

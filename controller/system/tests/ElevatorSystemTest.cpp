@@ -128,12 +128,14 @@ TEST(ElevatorSystem, EventsOfTheInitialEntriesWaitInStartOrder) {
         ElevatorSystem_startBehavior(sys.system);
     }
     // ControlFunction's entry announces the car position in its fixed fan-out order; Supervision's idle entry
-    // announces the standing car and asks the menu to redraw.
+    // announces the standing car and asks the menu to redraw; GroupControl's group link restarts the group
+    // outputs and its group service starts out of service.
     const std::vector<std::string> expected = {
         "EC evPosSetFloorChanged", "Grp evCarPositionChanged", "EC evCarPositionChanged",
         "Menu evCarPositionChanged", "Io evCarPositionChanged", "Sup evCarStopped", "EC evCarStopped",
         "Menu evCarStopped", "Io evCarStopped", "Grp evCarStopped", "EC evRefresh",
-        "Menu evSafetyCircuitOpen(0)", "Menu evSafetyCircuitOpen(0)"};
+        "Menu evSafetyCircuitOpen(0)", "Menu evSafetyCircuitOpen(0)", "Grp evRestartGroupOutputs",
+        "EC evElevatorDisable", "Io evElevatorDisable"};
     EXPECT_EQ(expected, queuedEvents(sys));
     sys.fw.runUntilIdle();
     EXPECT_TRUE(queuedEvents(sys).empty());

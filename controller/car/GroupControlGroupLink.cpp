@@ -1,0 +1,288 @@
+// Region group link of GroupControl: the link to each peer (sending this elevator's record, receiving the two
+// halves of the peer's, noticing its silence) and the link status with the group failure.
+#include "controller/car/CarState.h"
+#include "controller/car/ElevatorControl.h"
+#include "controller/car/GroupControlStates.h"
+#include "controller/menu/LcdMenu.h"
+#include "controller/supervision/ErrorCatalogue.h"
+#include "controller/supervision/Supervision.h"
+#include "controller/system/events/Events.h"
+
+using group_control::PeerData;
+using group_control::RecordHalf;
+using group_control::schedule;
+
+namespace {
+
+constexpr int32_t LINK_NONE = 0;
+constexpr int32_t LINK_FIRST_HALF = 1;
+constexpr int32_t LINK_SECOND_HALF = 2;
+constexpr int32_t LINK_BOTH = 3;
+constexpr uint32_t ERROR_PHASE_IDLE = 6;
+constexpr int32_t TRACE_LEVEL = 1;
+
+using ReadHalf = RecordHalf (*)(const GroupControl* me);
+
+template <class Ev>
+RecordHalf readFirstHalf(const GroupControl* me) {
+    const Ev* e = controller::currentEvent<Ev>(me);
+    return {e->elevatorNo, {e->status, e->floor, e->setfloor, e->doorStR, e->doorStL, e->PrioNo, e->returnFloorCode, e->byte8}};
+}
+
+template <class Ev>
+RecordHalf readSecondHalf(const GroupControl* me) {
+    const Ev* e = controller::currentEvent<Ev>(me);
+    return {e->elevatorNo, {e->RQup, e->RQdw, e->LQup, e->LQdw, e->SQup, e->SQdw, e->targetCallCode, e->byte16}};
+}
+
+// The link to one peer: its words, states, timeouts, events and traces.
+struct PeerLink {
+    int32_t GroupControl::*subState;
+    int32_t GroupControl::*active;
+    int32_t GroupControl::*waitSubState;
+    int32_t GroupControl::*receivingSubState;
+    int32_t GroupControl::*link;
+    PeerData data;
+    GroupControlState wait, send, receiving, gotFirstHalf, gotSecondHalf, linked, lost;
+    GroupControlTimeout waitTimeout, sendTimeout, receivingTimeout, linkedTimeout;
+    int16_t firstHalfId, secondHalfId;
+    ReadHalf readFirst, readSecond;
+    const char* firstHalfTrace;
+    const char* secondHalfTrace;
+};
+
+constexpr PeerLink ELEVATOR2 = {
+    &GroupControl::linkElevator2_subState, &GroupControl::linkElevator2_active, &GroupControl::Elevator2Wait_subState,
+    &GroupControl::Elevator2Receiving_subState, &GroupControl::elevator2Link,
+    {&GroupControl::elevator2Status, &GroupControl::elevator2Floor, &GroupControl::elevator2SetFloor,
+     &GroupControl::elevator2DoorStR, &GroupControl::elevator2DoorStL, &GroupControl::elevator2PrioNo},
+    GroupControl_Elevator2Wait, GroupControl_Elevator2Send, GroupControl_Elevator2Receiving,
+    GroupControl_Elevator2GotFirstHalf, GroupControl_Elevator2GotSecondHalf, GroupControl_Elevator2Linked,
+    GroupControl_Elevator2Lost,
+    GroupControl_ELEVATOR2_WAIT_TIMEOUT, GroupControl_ELEVATOR2_SEND_TIMEOUT, GroupControl_ELEVATOR2_RECEIVING_TIMEOUT,
+    GroupControl_ELEVATOR2_LINKED_TIMEOUT,
+    evSetElevator2Mess1_id, evSetElevator2_Mess2_id,
+    readFirstHalf<evSetElevator2Mess1>, readSecondHalf<evSetElevator2_Mess2>,
+    "evSetElevator2Mess1", "evSetElevator2_Mess2"};
+
+constexpr PeerLink ELEVATOR3 = {
+    &GroupControl::linkElevator3_subState, &GroupControl::linkElevator3_active, &GroupControl::Elevator3Wait_subState,
+    &GroupControl::Elevator3Receiving_subState, &GroupControl::elevator3Link,
+    {&GroupControl::elevator3Status, &GroupControl::elevator3Floor, &GroupControl::elevator3SetFloor,
+     &GroupControl::elevator3DoorStR, &GroupControl::elevator3DoorStL, &GroupControl::elevator3PrioNo},
+    GroupControl_Elevator3Wait, GroupControl_Elevator3Send, GroupControl_Elevator3Receiving,
+    GroupControl_Elevator3GotFirstHalf, GroupControl_Elevator3GotSecondHalf, GroupControl_Elevator3Linked,
+    GroupControl_Elevator3Lost,
+    GroupControl_ELEVATOR3_WAIT_TIMEOUT, GroupControl_ELEVATOR3_SEND_TIMEOUT, GroupControl_ELEVATOR3_RECEIVING_TIMEOUT,
+    GroupControl_ELEVATOR3_LINKED_TIMEOUT,
+    evSetElevator3_Mess1_id, evSetElevator3_Mess2_id,
+    readFirstHalf<evSetElevator3_Mess1>, readSecondHalf<evSetElevator3_Mess2>,
+    "evSetElevator3_Mess1", "evSetElevator3_Mess2"};
+
+// --- link to one peer ---
+
+void setLeaf(GroupControl* me, const PeerLink& peer, GroupControlState state) { me->*peer.active = state; }
+
+void enterSend(GroupControl* me, const PeerLink& peer) {
+    me->*peer.waitSubState = peer.send;
+    setLeaf(me, peer, peer.send);
+    GroupControl_sendGroupMessage(me);
+    schedule(me, peer.sendTimeout);
+}
+
+void enterWait(GroupControl* me, const PeerLink& peer) {
+    me->*peer.subState = peer.wait;
+    schedule(me, peer.waitTimeout);
+    enterSend(me, peer);
+}
+
+void exitWait(GroupControl* me, const PeerLink& peer) {
+    controller::cancelTimeout(me, peer.sendTimeout);
+    controller::cancelTimeout(me, peer.waitTimeout);
+    me->*peer.waitSubState = 0;
+}
+
+void enterReceiving(GroupControl* me, const PeerLink& peer, GroupControlState half) {
+    me->*peer.subState = peer.receiving;
+    me->*peer.receivingSubState = half;
+    setLeaf(me, peer, half);
+    schedule(me, peer.receivingTimeout);
+    RiCReactive_incNullConfigs(&me->ric_reactive);  // the null step to Linked
+}
+
+void exitReceiving(GroupControl* me, const PeerLink& peer) {
+    controller::cancelTimeout(me, peer.receivingTimeout);
+    RiCReactive_decNullConfigs(&me->ric_reactive);
+    me->*peer.receivingSubState = 0;
+}
+
+// Only the lost peer's status is cleared: the other peer's link is not in question.
+void enterLost(GroupControl* me, const PeerLink& peer) {
+    me->*peer.data.status = 0;
+    if (groupMode == 1 && me->*peer.link > LINK_NONE) {
+        controller::send(me, evGroupLinkLost_create());
+        groupMode = 0;
+    }
+    group_control::enterTransient(me, me->*peer.subState, me->*peer.active, peer.lost);
+}
+
+void enterLinked(GroupControl* me, const PeerLink& peer) {
+    controller::enterState(me->*peer.subState, me->*peer.active, peer.linked);
+    if (groupMode == 0) controller::send(me, evGroupLinkUp_create());
+    groupMode = 1;
+    if (me->linkStatus_subState == GroupControl_GroupFailure) controller::send(me, evGroupLinkUp_create());
+    schedule(me, peer.linkedTimeout);
+}
+
+void takeHalf(GroupControl* me, const RecordHalf& half, bool first, const PeerLink& peer) {
+    if (first) group_control::applyFirstHalf(me, peer.data, half);
+    else group_control::applySecondHalf(me, half);
+}
+
+int dispatchPeer(GroupControl* me, int16_t id, const PeerLink& peer) {
+    const bool first = id == peer.firstHalfId;
+    const bool second = id == peer.secondHalfId;
+    RecordHalf half{};
+    if (first || second) {
+        half = first ? peer.readFirst(me) : peer.readSecond(me);
+        const bool valid = first ? group_control::isValidFirstHalf(me, half) : group_control::isValidSecondHalf(me, half);
+        if (!valid) return 1;
+    }
+    const int32_t state = me->*peer.subState;
+    if (state == peer.wait) {
+        if (controller::isTimeout(me, id, peer.sendTimeout)) {
+            enterSend(me, peer);
+            return 1;
+        }
+        if (controller::isTimeout(me, id, peer.waitTimeout)) {
+            exitWait(me, peer);
+            enterLost(me, peer);
+            return 1;
+        }
+        if (!first && !second) return 0;
+        exitWait(me, peer);
+        LcdMenu_trace(me->itsLcdMenu, "%s", TRACE_LEVEL, first ? peer.firstHalfTrace : peer.secondHalfTrace);
+        me->*peer.link = first ? LINK_FIRST_HALF : LINK_SECOND_HALF;
+        enterReceiving(me, peer, first ? peer.gotFirstHalf : peer.gotSecondHalf);
+        takeHalf(me, half, first, peer);
+        return 1;
+    }
+    if (state == peer.receiving) {
+        if (controller::isTimeout(me, id, peer.receivingTimeout)) {
+            exitReceiving(me, peer);
+            enterLost(me, peer);
+            return 1;
+        }
+        if (id == RiC_NULL_EVENT_ID && me->*peer.link == LINK_BOTH) {
+            exitReceiving(me, peer);
+            enterLinked(me, peer);
+            return 1;
+        }
+        const int32_t got = me->*peer.receivingSubState;
+        if ((got == peer.gotSecondHalf && first) || (got == peer.gotFirstHalf && second)) {
+            me->*peer.link = LINK_BOTH;
+            me->*peer.receivingSubState = first ? peer.gotFirstHalf : peer.gotSecondHalf;
+            setLeaf(me, peer, first ? peer.gotFirstHalf : peer.gotSecondHalf);
+            takeHalf(me, half, first, peer);
+            return 1;
+        }
+        return 0;
+    }
+    if (state == peer.linked) {
+        if (!controller::isTimeout(me, id, peer.linkedTimeout)) return 0;
+        enterWait(me, peer);
+        return 1;
+    }
+    if (state == peer.lost) {
+        if (id != RiC_NULL_EVENT_ID) return 0;
+        group_control::leaveTransient(me);
+        enterWait(me, peer);
+        return 1;
+    }
+    return 0;
+}
+
+// --- link status ---
+
+void enterLinkOk(GroupControl* me) {
+    controller::enterState(me->linkStatus_subState, me->linkStatus_active, GroupControl_LinkOk);
+    controller::send(me, evRestartGroupOutputs_create());
+}
+
+void enterFailureRetry(GroupControl* me) {
+    me->GroupFailure_subState = GroupControl_FailureRetry;
+    me->linkStatus_active = GroupControl_FailureRetry;
+    const ElevatorControl* car = me->itsElevatorControl;
+    if (car && ElevatorControl_isInIdleSettravel(car) && ElevatorControl_getSetFloor(car) == 0 &&
+        Supervision_isInIdle(me->itsSupervision)) {
+        LcdMenu_trace(me->itsLcdMenu, "Restart...", TRACE_LEVEL);
+    }
+    schedule(me, GroupControl_FAILURE_RETRY_TIMEOUT);
+}
+
+void exitGroupFailure(GroupControl* me) {
+    controller::cancelTimeout(me, GroupControl_FAILURE_WAIT_TIMEOUT);
+    controller::cancelTimeout(me, GroupControl_FAILURE_RETRY_TIMEOUT);
+    me->GroupFailure_subState = 0;
+}
+
+void enterGroupFailure(GroupControl* me) {
+    me->linkStatus_subState = GroupControl_GroupFailure;
+    LcdMenu_trace(me->itsLcdMenu, "Group failure", TRACE_LEVEL);
+    const int32_t state = GroupControl_getLinkState(me);
+    constexpr ErrorNumber ERRORS[] = {0, ERR_Z11, ERR_Z12, ERR_Z10};  // by link state 1, 2, 3
+    if (state != 0) Supervision_registerError(me->itsSupervision, ERRORS[state], ERROR_PHASE_IDLE);
+    if (me->elevator2Link > LINK_NONE) me->elevator2Link = LINK_NONE;
+    if (me->elevator3Link > LINK_NONE) me->elevator3Link = LINK_NONE;
+    me->GroupFailure_subState = GroupControl_FailureWait;
+    me->linkStatus_active = GroupControl_FailureWait;
+    schedule(me, GroupControl_FAILURE_WAIT_TIMEOUT);
+}
+
+int dispatchLinkStatus(GroupControl* me, int16_t id) {
+    if (me->linkStatus_subState == GroupControl_LinkOk) {
+        if (id == evGroupLinkLost_id) {
+            enterGroupFailure(me);
+            return 1;
+        }
+        if (id != evGroupLinkUp_id) return 0;
+        enterLinkOk(me);
+        return 1;
+    }
+    if (me->linkStatus_subState != GroupControl_GroupFailure) return 0;
+    if (controller::isTimeout(me, id, GroupControl_FAILURE_WAIT_TIMEOUT) ||
+        controller::isTimeout(me, id, GroupControl_FAILURE_RETRY_TIMEOUT)) {
+        enterFailureRetry(me);
+        return 1;
+    }
+    if (id == evGroupLinkLost_id) {
+        exitGroupFailure(me);
+        enterGroupFailure(me);
+        return 1;
+    }
+    if (id != evGroupLinkUp_id) return 0;
+    exitGroupFailure(me);
+    enterLinkOk(me);
+    return 1;
+}
+
+}  // namespace
+
+void GroupControl_groupLinkEntry(GroupControl* me) {
+    controller::enterState(me->groupLink_subState, me->groupLink_active, GroupControl_GroupLink);
+    enterWait(me, ELEVATOR2);
+    enterLinkOk(me);
+    enterWait(me, ELEVATOR3);
+}
+
+int GroupControl_groupLinkDispatch(GroupControl* me, int16_t id) {
+    if (me->groupLink_subState != GroupControl_GroupLink) return 0;
+    int result = dispatchPeer(me, id, ELEVATOR2);
+    result |= dispatchLinkStatus(me, id);
+    result |= dispatchPeer(me, id, ELEVATOR3);
+    return result;
+}
+
+bool GroupControl_isInGroupFailure(const GroupControl* me) {
+    return me && me->linkStatus_subState == GroupControl_GroupFailure;
+}

@@ -1,0 +1,325 @@
+// The group message of GroupControl: level codes, the 17-byte record this elevator broadcasts, the peer data
+// taken from the records of the others and the queries built on them.
+#include <cstring>
+
+#include "controller/car/CarState.h"
+#include "controller/car/ElevatorControl.h"
+#include "controller/car/GroupControlStates.h"
+#include "controller/car/GroupControlStore.h"
+#include "controller/menu/LcdMenu.h"
+#include "controller/supervision/Supervision.h"
+#include "controller/system/IoInterface.h"
+#include "controller/system/IoInterfaceGroupMessage.h"
+#include "controller/system/IoInterfaceInput.h"
+#include "controller/system/IoPoints.h"
+#include "controller/system/events/Events.h"
+#include "controller/system/params/ParameterRecords.h"
+
+using namespace group_store;
+
+namespace {
+
+// Bytes of the record.
+enum MessageByte : int {
+    BYTE_ELEVATOR_NO = 0,
+    BYTE_STATUS = 1,
+    BYTE_FLOOR = 2,
+    BYTE_SETFLOOR = 3,
+    BYTE_DOOR_R = 4,
+    BYTE_DOOR_L = 5,
+    BYTE_PRIO = 6,
+    BYTE_RETURN_FLOOR = 7,
+    BYTE_RQ_UP = 9,
+    BYTE_RQ_DOWN = 10,
+    BYTE_LQ_UP = 11,
+    BYTE_LQ_DOWN = 12,
+    BYTE_SQ_UP = 13,
+    BYTE_SQ_DOWN = 14,
+    BYTE_TARGET_CALL = 15,
+};
+
+// Status byte.
+constexpr uint8_t STATUS_OUT_OF_GROUP = 0;
+constexpr uint8_t STATUS_IDLE_CLOSED = 1;
+constexpr uint8_t STATUS_UP = 2;
+constexpr uint8_t STATUS_DOWN = 3;
+constexpr uint8_t STATUS_IDLE_OPEN = 4;
+// Door bytes.
+constexpr uint8_t DOOR_MAY_NOT_OPEN = 0;
+constexpr uint8_t DOOR_MAY_OPEN = 1;
+constexpr uint8_t DOOR_NOT_CLOSED = 2;
+constexpr uint8_t DOOR_AWAY = 3;  // travelling or outside the door zone
+
+constexpr int32_t SERVICE_AVAILABLE = 0;
+constexpr int32_t SERVICE_UNAVAILABLE = 1;
+constexpr int32_t SERVICE_PRIORITY = 2;
+constexpr uint8_t START_ATTEMPTS_UNAVAILABLE = 3;
+constexpr int8_t PRIORITY_RUNNING = 1;
+
+constexpr int32_t RETURN_CODE_OPEN = 10;  // added to the elevator number when its door is kept open
+constexpr int32_t RETURN_FLOORS = 10;     // return floors 0..9 fit the code
+constexpr uint8_t PRIO_WRAP_FIRST = 254;
+constexpr uint8_t PRIO_AFTER_WRAP = 3;
+constexpr int32_t TRACE_LEVEL = 1;
+constexpr int8_t DEBUG_LEVEL_MESSAGES = 2;
+constexpr int GROUP_ELEVATORS = 3;
+constexpr int32_t SIDE_NONE = 3;
+
+// The last record traced, bytes 0..15.
+uint8_t lastTracedRecord[16];
+
+// The group floor g (1..8) of this elevator's floor f, and back.
+int32_t sourceFloorOf(int32_t groupFloor) {
+    return storeParam.locFlr > 0 && groupFloor >= storeParam.locFlr ? groupFloor + 1 : groupFloor;
+}
+
+uint8_t levelCodeOfTarget(const ElevatorControl* car) {
+    const int8_t target = car ? ElevatorControl_getSetFloor(car) : 0;
+    return target >= 1 && target <= topFloor ? GroupControl_toLevelCode(target) : 0;
+}
+
+uint8_t floorByte(const ElevatorControl* car) {
+    if (carDirection == CAR_DIRECTION_STANDING || !car) return GroupControl_toLevelCode(carFloor);
+    const int8_t stop = ElevatorControl_getPosSetFloor(car);
+    return GroupControl_toLevelCode(stop != 0 ? stop : carFloor);
+}
+
+uint8_t doorByte(ElevatorControl* car, int32_t side) {
+    const int32_t status = side == GROUPCONTROL_SIDE_MAIN ? ElevatorControl_getDoorStatusR(car) : ElevatorControl_getDoorStatusL(car);
+    if (status != 0) return DOOR_NOT_CLOSED;
+    if (ElevatorControl_isTravelling(car) || !CarState_isDoorZone(carZone)) return DOOR_AWAY;
+    return ElevatorControl_mayOpenDoor(car, side) == 1 ? DOOR_MAY_OPEN : DOOR_MAY_NOT_OPEN;
+}
+
+uint8_t statusByte(const ElevatorControl* car) {
+    switch (ElevatorControl_getNextD(car)) {
+    case ELEVATORCONTROL_DIR_UP: return STATUS_UP;
+    case ELEVATORCONTROL_DIR_DOWN: return STATUS_DOWN;
+    case ELEVATORCONTROL_DIR_NONE: return ElevatorControl_areAllDoorsClosed(car) ? STATUS_IDLE_CLOSED : STATUS_IDLE_OPEN;
+    default: return static_cast<uint8_t>(ElevatorControl_getNextD(car));
+    }
+}
+
+// (elevator number, plus 10 with the door kept open) x 10 + the return floor as a group floor. A return floor
+// that does not fit one digit is not sent, so it never reads as another elevator's code.
+uint8_t returnFloorCode() {
+    int32_t floor = storeParam.aRtFlr;
+    if (storeParam.locFlr > 0 && floor >= storeParam.locFlr) floor -= 1;
+    if (floor < 0 || floor >= RETURN_FLOORS) return 0;
+    const int32_t elevator = storeParam.elevid + (storeParam.kpRDrOp == 1 ? RETURN_CODE_OPEN : 0);
+    return static_cast<uint8_t>(elevator * 10 + floor);
+}
+
+using MaskSource = bool (*)(const GroupControl* me, int32_t floor);
+
+template <bool Up, int32_t Side>
+bool isOpenRequest(const GroupControl* me, int32_t floor) {
+    return groupRequests(me, Up, Side)[floor] == 1;
+}
+
+template <bool Up>
+bool isGiven(const GroupControl* me, int32_t floor) {
+    return hasCall(me, Up, floor, GROUPCONTROL_CALL_GIVEN);
+}
+
+// Bit g - 1 for the group floors g = 1..8.
+uint8_t floorMask(GroupControl* me, MaskSource source) {
+    uint8_t mask = 0;
+    for (int32_t g = 1; g <= GROUPCONTROL_MASK_FLOORS; ++g) {
+        const int32_t floor = sourceFloorOf(g);
+        me->maskScratch[g] = isFloor(floor) && source(me, floor) ? 1 : 0;
+        if (me->maskScratch[g]) mask = static_cast<uint8_t>(mask | (1u << (g - 1)));
+    }
+    return mask;
+}
+
+uint8_t targetCallCode(const GroupControl* me, const ElevatorControl* car) {
+    const int8_t target = car ? ElevatorControl_getSetFloor(car) : 0;
+    if (!isFloor(target)) return 0;
+    const auto givenOnly = [&](bool up) {
+        return callStates(me, up, GROUPCONTROL_SIDE_MAIN)[target] == GROUPCONTROL_CALL_GIVEN ||
+               callStates(me, up, GROUPCONTROL_SIDE_SECONDARY)[target] == GROUPCONTROL_CALL_GIVEN;
+    };
+    if (givenOnly(true)) return static_cast<uint8_t>(GroupControl_toLevelCode(target) + 1);
+    if (givenOnly(false)) return GroupControl_toLevelCode(target);
+    return 0;
+}
+
+void traceRecord(const GroupControl* me, const uint8_t* r) {
+    if (LcdMenu_getDebugLevel(me->itsLcdMenu) != DEBUG_LEVEL_MESSAGES) return;
+    if (std::memcmp(lastTracedRecord, r, sizeof lastTracedRecord) == 0) return;
+    std::memcpy(lastTracedRecord, r, sizeof lastTracedRecord);
+    LcdMenu_trace(me->itsLcdMenu, "Send elevatorNo=%d status=%d floor=%d setfloor=%d doorStR=%d doorStL=%d PrioNo=%d",
+                  TRACE_LEVEL, r[0], r[1], r[2], r[3], r[4], r[5], r[6]);
+    LcdMenu_trace(me->itsLcdMenu, "Send elevatorNo=%d RQup=%d RQdw=%d LQup=%d LQdw=%d SQup=%d SQdw=%d", TRACE_LEVEL,
+                  r[0], r[9], r[10], r[11], r[12], r[13], r[14]);
+}
+
+// This elevator's floor of a group floor carried by a mask bit, 0 when the store has no such floor.
+int32_t floorOfBit(int bit) {
+    const int32_t floor = sourceFloorOf(bit + 1);
+    return isFloor(floor) ? floor : 0;
+}
+
+}  // namespace
+
+uint8_t GroupControl_toLevelCode(int32_t floor) {
+    if (floor <= 0) return 0;
+    int32_t code = floor * 10;
+    if (storeParam.locFlr > 0 && floor == storeParam.locFlr) code = floor * 10 - 5;
+    else if (storeParam.locFlr > 0 && floor > storeParam.locFlr) code = (floor - 1) * 10;
+    return static_cast<uint8_t>(code);
+}
+
+int32_t GroupControl_getServiceClass(const GroupControl* me) {
+    if (!me) return SERVICE_UNAVAILABLE;
+    const bool unavailable = (me->itsLcdMenu && LcdMenu_isInNoCallButtons(me->itsLcdMenu)) ||
+                             (me->itsElevatorControl && ElevatorControl_isInRemoveFromGroup(me->itsElevatorControl)) ||
+                             (me->itsSupervision && Supervision_getStartAttempts(me->itsSupervision) >= START_ATTEMPTS_UNAVAILABLE) ||
+                             (me->itsIoInterface && IoInterface_readInput(me->itsIoInterface, IN_MAX_LOAD) == 1);
+    if (unavailable) return SERVICE_UNAVAILABLE;
+    if (me->itsIoInterface && IoInterface_getPriorityState(me->itsIoInterface) == PRIORITY_RUNNING) return SERVICE_PRIORITY;
+    return SERVICE_AVAILABLE;
+}
+
+void GroupControl_buildGroupMessage(GroupControl* me, uint8_t r[GROUPCONTROL_MESSAGE_BYTES]) {
+    std::memset(r, 0, GROUPCONTROL_MESSAGE_BYTES);
+    ElevatorControl* car = me->itsElevatorControl;
+    r[BYTE_ELEVATOR_NO] = static_cast<uint8_t>(storeParam.elevid);
+    if (GroupControl_getServiceClass(me) > SERVICE_AVAILABLE || !GroupControl_isInElevatorEnable(me) || !car) {
+        r[BYTE_STATUS] = STATUS_OUT_OF_GROUP;
+        // The calls given to this elevator go back to the group.
+        GroupControl_publishAllocatedCalls(me);
+    } else {
+        r[BYTE_STATUS] = statusByte(car);
+        r[BYTE_DOOR_R] = doorByte(car, GROUPCONTROL_SIDE_MAIN);
+        r[BYTE_DOOR_L] = doorByte(car, GROUPCONTROL_SIDE_SECONDARY);
+    }
+    r[BYTE_FLOOR] = floorByte(car);
+    r[BYTE_SETFLOOR] = levelCodeOfTarget(car);
+    r[BYTE_PRIO] = me->ownPrioNo;
+    r[BYTE_RETURN_FLOOR] = returnFloorCode();
+    r[BYTE_RQ_UP] = floorMask(me, isOpenRequest<true, GROUPCONTROL_SIDE_MAIN>);
+    r[BYTE_RQ_DOWN] = floorMask(me, isOpenRequest<false, GROUPCONTROL_SIDE_MAIN>);
+    r[BYTE_LQ_UP] = floorMask(me, isOpenRequest<true, GROUPCONTROL_SIDE_SECONDARY>);
+    r[BYTE_LQ_DOWN] = floorMask(me, isOpenRequest<false, GROUPCONTROL_SIDE_SECONDARY>);
+    if (r[BYTE_STATUS] != STATUS_OUT_OF_GROUP) {
+        r[BYTE_SQ_UP] = floorMask(me, isGiven<true>);
+        r[BYTE_SQ_DOWN] = floorMask(me, isGiven<false>);
+    }
+    r[BYTE_TARGET_CALL] = targetCallCode(me, car);
+}
+
+void GroupControl_sendGroupMessage(GroupControl* me) {
+    // Until the host has passed the elevator number this elevator would announce itself as another.
+    if (!me || !me->ownNumberKnown || storeParam.elevid < 1 || storeParam.elevid > GROUP_ELEVATORS) return;
+    uint8_t record[GROUPCONTROL_MESSAGE_BYTES];
+    GroupControl_buildGroupMessage(me, record);
+    if (me->itsIoInterface) IoInterface_sendGroupMessage(me->itsIoInterface, record[0], record + 1);
+    traceRecord(me, record);
+}
+
+bool GroupControl_isNotPeerTarget(const GroupControl* me, int8_t floor, int32_t dir) {
+    if (!me) return true;
+    const int32_t code = GroupControl_toLevelCode(floor) + (dir == GROUPCONTROL_DIR_UP ? 1 : 0);
+    return me->peerTargetCode != code;
+}
+
+void GroupControl_applyPeerRequests(GroupControl* me, uint8_t RQup, uint8_t RQdw, uint8_t LQup, uint8_t LQdw,
+                                    uint8_t SQup, uint8_t SQdw, uint8_t targetCallCode) {
+    if (!me || groupMode != 1 || !GroupControl_isInElevatorEnable(me)) return;
+    me->peerTargetCode = targetCallCode;
+    struct Request {
+        uint8_t mask;
+        bool up;
+        int32_t side;
+    };
+    const Request requests[] = {{RQup, true, GROUPCONTROL_SIDE_MAIN},
+                                {RQdw, false, GROUPCONTROL_SIDE_MAIN},
+                                {LQup, true, GROUPCONTROL_SIDE_SECONDARY},
+                                {LQdw, false, GROUPCONTROL_SIDE_SECONDARY}};
+    if (GroupControl_getServiceClass(me) == SERVICE_AVAILABLE) {
+        for (const Request& request : requests) {
+            for (int bit = 0; bit < GROUPCONTROL_MASK_FLOORS; ++bit) {
+                const int32_t floor = floorOfBit(bit);
+                if (!(request.mask & (1u << bit)) || floor == 0) continue;
+                if (callStates(me, request.up, request.side)[floor] >= GROUPCONTROL_CALL_GIVEN) continue;
+                uint8_t& open = groupRequests(me, request.up, request.side)[floor];
+                const bool wasClosed = open == 0;
+                open = 1;
+                if (wasClosed) controller::send(me->itsElevatorControl, evPosSetFloorChanged_create());
+            }
+        }
+    }
+    // The peer took these calls.
+    for (const bool up : {true, false}) {
+        const uint8_t mask = up ? SQup : SQdw;
+        for (int bit = 0; bit < GROUPCONTROL_MASK_FLOORS; ++bit) {
+            const int32_t floor = floorOfBit(bit);
+            if (!(mask & (1u << bit)) || floor == 0) continue;
+            for (const int32_t side : SIDES) {
+                groupRequests(me, up, side)[floor] = 0;
+                int8_t& state = callStates(me, up, side)[floor];
+                if (state > GROUPCONTROL_CALL_HERE) state = GROUPCONTROL_CALL_HERE;
+            }
+        }
+    }
+}
+
+uint8_t GroupControl_getElevator2Floor(const GroupControl* me) { return me ? me->elevator2Floor : 0; }
+uint8_t GroupControl_getElevator2SetFloor(const GroupControl* me) { return me ? me->elevator2SetFloor : 0; }
+uint32_t GroupControl_getElevator2Status(const GroupControl* me) { return me ? me->elevator2Status : 0; }
+uint8_t GroupControl_getElevator3Floor(const GroupControl* me) { return me ? me->elevator3Floor : 0; }
+uint8_t GroupControl_getElevator3SetFloor(const GroupControl* me) { return me ? me->elevator3SetFloor : 0; }
+uint32_t GroupControl_getElevator3Status(const GroupControl* me) { return me ? me->elevator3Status : 0; }
+void GroupControl_setElevator2Status(GroupControl* me, uint32_t value) {
+    if (me) me->elevator2Status = value;
+}
+void GroupControl_setElevator3Status(GroupControl* me, uint32_t value) {
+    if (me) me->elevator3Status = value;
+}
+
+int32_t GroupControl_getLinkState(const GroupControl* me) {
+    if (!me) return 0;
+    for (const int32_t word : {1, 2, 3}) {
+        if (me->elevator2Link == word || me->elevator3Link == word) return word;
+    }
+    return 0;
+}
+
+uint8_t GroupControl_advancePrioNo(GroupControl* me) {
+    if (!me) return 0;
+    uint8_t next = static_cast<uint8_t>(me->ownPrioNo + 1);
+    if (next >= PRIO_WRAP_FIRST) next = PRIO_AFTER_WRAP;
+    me->ownPrioNo = next;
+    return next;
+}
+
+int32_t GroupControl_getPeerOpenDoorSide(const GroupControl* me) {
+    if (!GroupControl_isInElevatorEnable(me) || storeParam.kpDrOp != SIDE_NONE) return SIDE_NONE;
+    const uint8_t here = GroupControl_toLevelCode(carFloor);
+    const bool peer2Here = me->elevator2Floor == here;
+    const bool peer3Here = me->elevator3Floor == here;
+    if ((peer2Here && me->elevator2DoorStR == DOOR_NOT_CLOSED) || (peer3Here && me->elevator3DoorStR == DOOR_NOT_CLOSED)) {
+        return GROUPCONTROL_SIDE_MAIN;
+    }
+    if ((peer2Here && me->elevator2DoorStL == DOOR_NOT_CLOSED) || (peer3Here && me->elevator3DoorStL == DOOR_NOT_CLOSED)) {
+        return GROUPCONTROL_SIDE_SECONDARY;
+    }
+    return SIDE_NONE;
+}
+
+int32_t GroupControl_getParkOpenSide(const GroupControl* me, int32_t side) {
+    if (!GroupControl_isInElevatorEnable(me)) return SIDE_NONE;
+    const int32_t floor = carFloor;
+    if (side == GROUPCONTROL_SIDE_MAIN) {
+        const bool open = (floor == storeParam.aRtFlr && storeParam.kpRDrOp == 1) ||
+                          (floor == storeParam.aRtFlrB && storeParam.kpElvBDOp == 1) ||
+                          (floor == storeParam.aRtFlrC && storeParam.kpElvCDOp == 1) || storeParam.kpDrOp == 1 ||
+                          storeParam.kpDrOp == 2;
+        return open ? GROUPCONTROL_SIDE_MAIN : SIDE_NONE;
+    }
+    const bool open = (floor == storeParam.aRtFlr && storeParam.kpLDrOp == 1) || storeParam.kpDrOp == 0 ||
+                      storeParam.kpDrOp == 2;
+    return open ? GROUPCONTROL_SIDE_SECONDARY : SIDE_NONE;
+}

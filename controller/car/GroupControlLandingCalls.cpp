@@ -1,0 +1,239 @@
+// Sub-region landing calls of ElevatorEnable: each landing-call press is ignored, answered by opening the
+// door of the car standing at the floor, registered for this elevator or handed to the group.
+#include "controller/car/CarState.h"
+#include "controller/car/ElevatorControl.h"
+#include "controller/car/GroupControlStates.h"
+#include "controller/car/GroupControlStore.h"
+#include "controller/menu/LcdMenu.h"
+#include "controller/system/IoFunctions.h"
+#include "controller/system/IoInterface.h"
+#include "controller/system/IoInterfaceInput.h"
+#include "controller/system/IoInterfaceOutput.h"
+#include "controller/system/IoInterfaceStatus.h"
+#include "controller/system/IoInterfaceStatusLevels.h"
+#include "controller/system/events/Events.h"
+#include "controller/system/params/ParameterRecords.h"
+
+using group_store::model;
+
+namespace {
+
+constexpr int32_t TRACE_LEVEL = 1;
+constexpr int32_t DOOR_OPEN_REASON_CALL = 2;
+constexpr int32_t SERVICE_UNAVAILABLE = 1;
+constexpr int GROUP_ELEVATORS = 3;
+
+struct Call {
+    int8_t floor;
+    int32_t side;
+    int32_t dir;
+};
+
+void enter(GroupControl* me, GroupControlState state) {
+    controller::enterState(me->landingCalls_subState, me->landingCalls_active, state);
+}
+
+void enterTransient(GroupControl* me, GroupControlState state) {
+    group_control::enterTransient(me, me->landingCalls_subState, me->landingCalls_active, state);
+}
+
+void registerCall(GroupControl* me, const Call& call, int32_t dir) {
+    controller::send(me, evRegisterCall_create(static_cast<uint8_t>(call.floor), call.side, dir));
+}
+
+void registerGroupCall(GroupControl* me, const Call& call, int32_t dir) {
+    controller::send(me, evRegisterGroupCall_create(static_cast<uint8_t>(call.floor), call.side, dir));
+}
+
+bool doorOpensOnCall(int32_t side) {
+    const int8_t type = side == GROUPCONTROL_SIDE_MAIN ? storeParam.DrR : storeParam.DrL;
+    return storeParam.SwgDrOpCls == 1 || type == 1;
+}
+
+// The floor's "Disable Flr" input, "Disable Call/Fl" at its node or a blocked landing call.
+bool isDisabled(GroupControl* me, const Call& call) {
+    IoInterface* io = me->itsIoInterface;
+    if (!io) return false;
+    return io_status::isActive(io, call.floor) ||
+           IoInterface_isFloorInputFunction(io, INFN_DISABLE_CALL_FL, io_status::LEVEL_ACTIVE, call.floor, call.side) ||
+           IoInterface_isLandingCallBlocked(io, call.floor, call.side);
+}
+
+bool isStandingAt(const Call& call) { return carFloor == call.floor && CarState_isDoorZone(carZone); }
+
+int32_t nextDirection(const GroupControl* me) {
+    return me->itsElevatorControl ? ElevatorControl_getNextD(me->itsElevatorControl) : ELEVATORCONTROL_DIR_NONE;
+}
+
+bool isTravelling(const GroupControl* me) {
+    return me->itsElevatorControl && ElevatorControl_isTravelling(me->itsElevatorControl);
+}
+
+void openDoor(GroupControl* me, int32_t side) {
+    controller::send(me->itsElevatorControl, evOpenDoor_create(side, DOOR_OPEN_REASON_CALL));
+    controller::send(me->itsElevatorControl, evOpenSwingDoor_create(side, DOOR_OPEN_REASON_CALL));
+}
+
+void keepDirection(GroupControl* me, int32_t dir) {
+    if (storeParam.ctrlstm != group_store::MODEL_COLLECTIVE) return;
+    ElevatorControl_setNextDIfNone(me->itsElevatorControl, dir);
+    controller::send(me, evRefresh_create());
+}
+
+void setGateOpen(GroupControl* me, int32_t value) {
+    if (me->itsIoInterface) IoInterface_setOutputFunction(me->itsIoInterface, OUTFN_GATE_OPEN, value);
+}
+
+void localAcceptance(GroupControl* me, Call call) {
+    if (call.dir == GROUPCONTROL_DIR_KEY_SWITCH || !isDisabled(me, call)) {
+        if (call.dir == GROUPCONTROL_DIR_KEY_SWITCH) call.dir = GROUPCONTROL_DIR_OWN_DOWN;
+        ElevatorControl* car = me->itsElevatorControl;
+        const int32_t next = nextDirection(me);
+        const bool collective = model() == group_store::MODEL_COLLECTIVE;
+        if (isTravelling(me)) {
+            registerCall(me, call, call.dir);
+        } else if (!isStandingAt(call)) {
+            registerCall(me, call, call.dir);
+            if (car && ElevatorControl_isAnyDoorOpen(car)) setGateOpen(me, 1);
+        } else if (next == ELEVATORCONTROL_DIR_UP && call.dir == GROUPCONTROL_DIR_OWN_DOWN && collective) {
+            registerCall(me, call, GROUPCONTROL_DIR_OWN_DOWN);
+        } else if (next == ELEVATORCONTROL_DIR_DOWN && call.dir == GROUPCONTROL_DIR_OWN_UP && collective) {
+            registerCall(me, call, GROUPCONTROL_DIR_OWN_UP);
+        } else if (!doorOpensOnCall(call.side)) {
+            if (carZone != CAR_ZONE_INFLOOR) registerCall(me, call, call.dir);
+        } else if (!car || ElevatorControl_mayOpenDoor(car, call.side) != 1) {
+            registerCall(me, call, call.dir);
+        } else {
+            openDoor(me, call.side);
+            if (call.side == GROUPCONTROL_SIDE_SECONDARY) controller::send(car, evCloseSwingDoorSide2_create());
+            else controller::send(car, evCloseSwingDoorSide1_create());
+            if (ElevatorControl_isDoorClosed(car)) controller::send(me, evFlashCallAck_create());
+            keepDirection(me, call.dir);
+            controller::send(me->itsIoInterface, evCabinLightOn_create());
+        }
+    }
+    LcdMenu_trace(me->itsLcdMenu, "I TurnDoor Call", TRACE_LEVEL);
+}
+
+// A peer standing at the floor with that door open or openable takes the call.
+void toGroupUnlessPeerThere(GroupControl* me, const Call& call, int32_t dir) {
+    if (GroupControl_checkPeerDoorsAtFloor(me, call.floor, dir, call.side, false) == GROUPCONTROL_NO_PEER) {
+        registerGroupCall(me, call, call.dir);
+    }
+}
+
+void groupAcceptanceAtFloor(GroupControl* me, const Call& call) {
+    ElevatorControl* car = me->itsElevatorControl;
+    const int32_t next = nextDirection(me);
+    const bool collective = model() == group_store::MODEL_COLLECTIVE;
+    if (next == ELEVATORCONTROL_DIR_UP && call.dir == GROUPCONTROL_DIR_DOWN && collective) {
+        return toGroupUnlessPeerThere(me, call, GROUPCONTROL_DIR_DOWN);
+    }
+    if (next == ELEVATORCONTROL_DIR_DOWN && call.dir == GROUPCONTROL_DIR_UP && collective) {
+        return toGroupUnlessPeerThere(me, call, GROUPCONTROL_DIR_UP);
+    }
+    if (!doorOpensOnCall(call.side)) {
+        if (carZone != CAR_ZONE_INFLOOR) registerGroupCall(me, call, call.dir);
+        return;
+    }
+    const int32_t peer = GroupControl_checkPeerDoorsAtFloor(me, call.floor, call.dir, call.side, false);
+    if (fullLoad == 1) registerGroupCall(me, call, call.dir);
+    if (!car || ElevatorControl_mayOpenDoor(car, call.side) != 1) return registerGroupCall(me, call, call.dir);
+    // Of several cars at the floor the one with the smaller PrioNo opens; on the secondary side an equal
+    // PrioNo opens too.
+    const bool first = peer == GROUPCONTROL_NO_PEER ||
+                       (call.side == GROUPCONTROL_SIDE_SECONDARY ? me->ownPrioNo <= peer : me->ownPrioNo < peer);
+    const int32_t doorStatus = call.side == GROUPCONTROL_SIDE_MAIN ? ElevatorControl_getDoorStatusR(car) : ElevatorControl_getDoorStatusL(car);
+    const bool extend = GroupControl_checkPeerDoorsAtFloor(me, call.floor, call.dir, call.side, true) == GROUPCONTROL_PEER_DOOR_OPEN &&
+                        doorStatus == 0 && storeParam.grOpExt == 1;
+    if (!first && !extend) return;
+    openDoor(me, call.side);
+    keepDirection(me, call.dir);
+}
+
+void groupAcceptance(GroupControl* me, const Call& call) {
+    const bool downAtBottom = call.dir == GROUPCONTROL_DIR_DOWN && call.floor == 1 && storeParam.ctrlstm == group_store::MODEL_COLLECTIVE;
+    if (!isDisabled(me, call) && !downAtBottom) {
+        if (isTravelling(me) || !isStandingAt(call)) toGroupUnlessPeerThere(me, call, call.dir);
+        else groupAcceptanceAtFloor(me, call);
+    }
+    LcdMenu_trace(me->itsLcdMenu, "I TurnDoor Group Call", TRACE_LEVEL);
+}
+
+// Copies the event into callFloor, callSide and callDir.
+template <class Ev>
+Call takeCall(GroupControl* me) {
+    const Ev* ev = controller::currentEvent<Ev>(me);
+    me->callFloor = static_cast<int8_t>(ev->floor);
+    me->callSide = ev->side;
+    me->callDir = ev->dir;
+    return {me->callFloor, me->callSide, me->callDir};
+}
+
+int landingCall(GroupControl* me) {
+    const evLandingCall* ev = controller::currentEvent<evLandingCall>(me);
+    if (ev->floor < 1) return 0;
+    const int32_t value = ev->value;
+    const Call call = takeCall<evLandingCall>(me);
+    if (value != 1) {
+        enterTransient(me, GroupControl_CallReleased);
+        setGateOpen(me, 0);
+        return 1;
+    }
+    enterTransient(me, GroupControl_LocalCallCheck);
+    localAcceptance(me, call);
+    return 1;
+}
+
+int groupLandingCall(GroupControl* me) {
+    const evGroupLandingCall* ev = controller::currentEvent<evGroupLandingCall>(me);
+    if (ev->value != 1 || ev->floor < 1) return 0;
+    // An elevator outside the group of three takes no group calls: another car serves them.
+    if (storeParam.elevid < 1 || storeParam.elevid > GROUP_ELEVATORS) return 0;
+    const Call call = takeCall<evGroupLandingCall>(me);
+    const int8_t solitary = storeParam.locFlr;
+    ElevatorControl* car = me->itsElevatorControl;
+    if (GroupControl_getServiceClass(me) == SERVICE_UNAVAILABLE) {
+        if (car && ElevatorControl_getSetFloor(car) > 0) return 1;
+    } else if (!(solitary == 1 && call.floor == 2 && call.dir == GROUPCONTROL_DIR_DOWN) &&
+               !(solitary > 0 && call.floor == solitary) &&
+               !((model() == group_store::MODEL_QUEUE || model() == group_store::MODEL_DIRECT) && groupMode == 0)) {
+        enterTransient(me, GroupControl_GroupCallReview);
+        groupAcceptance(me, call);
+        return 1;
+    }
+    enterTransient(me, GroupControl_LocalCallCheck);
+    localAcceptance(me, call);
+    return 1;
+}
+
+}  // namespace
+
+void GroupControl_landingCallsEntry(GroupControl* me) { enter(me, GroupControl_LandingCallIdle); }
+
+int GroupControl_landingCallsDispatch(GroupControl* me, int16_t id) {
+    switch (static_cast<GroupControlState>(me->landingCalls_active)) {
+    case GroupControl_LandingCallIdle:
+        if (id == evLandingCall_id) return landingCall(me);
+        if (id == evGroupLandingCall_id) return groupLandingCall(me);
+        return 0;
+    case GroupControl_LocalCallCheck:
+    case GroupControl_CallReleased:
+    case GroupControl_GroupCallReview:
+        if (id != RiC_NULL_EVENT_ID) return 0;
+        group_control::leaveTransient(me);
+        enter(me, GroupControl_LandingCallIdle);
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void GroupControl_landingCallsExit(GroupControl* me) {
+    const int32_t state = me->landingCalls_active;
+    if (state == GroupControl_LocalCallCheck || state == GroupControl_CallReleased || state == GroupControl_GroupCallReview) {
+        group_control::leaveTransient(me);
+    }
+    me->landingCalls_subState = 0;
+    me->landingCalls_active = 0;
+}

@@ -1,0 +1,306 @@
+// The group message and the group link: level codes, the record of a known state, the decoding of the peers'
+// records with their checks, and the link's timing and loss.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "controller/car/GroupControlStates.h"
+#include "controller/car/tests/GroupControlFixture.h"
+#include "controller/supervision/ErrorCatalogue.h"
+#include "controller/supervision/Supervision.h"
+#include "controller/system/events/Events.h"
+
+namespace {
+
+using Record = std::array<uint8_t, GROUPCONTROL_MESSAGE_BYTES>;
+
+class GroupControlGroupLinkTest : public GroupControlFixture {
+protected:
+    void SetUp() override {
+        GroupControlFixture::SetUp();
+        installFloors(6, {2});
+        storeParam.ctrlstm = 1;
+        storeParam.locFlr = 0;
+        fullLoad = 0;
+        carFloor = 2;
+        carZone = CAR_ZONE_INFLOOR;
+        carDirection = CAR_DIRECTION_STANDING;
+    }
+    void enable() {
+        controller::send(gc(), evElevatorEnable_create());
+        fw.runUntilIdle();
+        ASSERT_TRUE(GroupControl_isInElevatorEnable(gc()));
+    }
+    Record build() {
+        Record r{};
+        GroupControl_buildGroupMessage(gc(), r.data());
+        return r;
+    }
+    // A record of `sender` as the host delivers it.
+    void inject(uint8_t sender, Record r) {
+        r[0] = sender;
+        host.InjectGroupMessage(CGroupMessage(r));
+        fw.runUntilIdle();
+    }
+    // Links elevator 2: its first record establishes the link, the following ones are applied.
+    void link(Record r) {
+        inject(2, r);
+        ASSERT_EQ(groupMode, 1);
+    }
+    bool traced(const std::string& text) {
+        const std::vector<std::string> lines = host.DebugLines();
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    }
+};
+
+TEST_F(GroupControlGroupLinkTest, LevelCodesAroundTheSolitaryFloor) {
+    struct Row {
+        int8_t solitary;
+        int32_t floor;
+        uint8_t code;
+    };
+    const Row rows[] = {{0, 0, 0}, {0, 4, 40}, {3, 2, 20}, {3, 3, 25}, {3, 4, 30}, {-1, 5, 50}};
+    for (const Row& row : rows) {
+        storeParam.locFlr = row.solitary;
+        EXPECT_EQ(GroupControl_toLevelCode(row.floor), row.code) << int(row.solitary) << "/" << row.floor;
+    }
+}
+
+TEST_F(GroupControlGroupLinkTest, RecordOfAKnownState) {
+    enable();
+    GroupControl* g = gc();
+    ElevatorControl* car = ec();
+    car->nextD = ELEVATORCONTROL_DIR_DOWN;
+    car->setFloor = 5;
+    car->doorStatusR = 2;  // main door not closed
+    car->travelling = 1;   // the secondary door reports the travel
+    g->ownPrioNo = 7;
+    storeParam.aRtFlr = 4;
+    storeParam.kpRDrOp = 1;
+    storeParam.locFlr = 3;  // floors 4.. are group floors 3..
+    g->groupRequestUpMain[2] = 1;
+    g->groupRequestDownMain[4] = 1;
+    g->groupRequestUpSecondary[6] = 1;
+    g->groupRequestDownSecondary[3] = 1;  // the solitary floor is no group floor
+    g->callStateUpMain[5] = GROUPCONTROL_CALL_GIVEN;
+    g->callStateDownSecondary[5] = GROUPCONTROL_CALL_BOTH;
+    const Record expected = {1, 3, 20, 40, 2, 3, 7, 113, 0, 0b10, 0b100, 0b10000, 0, 0b1000, 0b1000, 41, 0};
+    EXPECT_EQ(build(), expected);
+    // Out of group service: no status, no doors, no given calls; they go back to the group.
+    car->nextD = ELEVATORCONTROL_DIR_NONE;
+    controller::send(g, evElevatorDisable_create());
+    fw.runUntilIdle();
+    g->callStateUpMain[5] = GROUPCONTROL_CALL_GIVEN;
+    const Record r = build();
+    EXPECT_EQ(r[1], 0);
+    EXPECT_EQ(r[4], 0);
+    EXPECT_EQ(r[5], 0);
+    EXPECT_EQ(r[13], 0);
+    EXPECT_EQ(r[14], 0);
+    EXPECT_EQ(g->groupRequestUpMain[5], 1);
+}
+
+TEST_F(GroupControlGroupLinkTest, ReturnFloorsOfTenOrMoreAreNotSent) {
+    storeParam.aRtFlr = 9;
+    EXPECT_EQ(build()[7], 19);
+    storeParam.aRtFlr = 10;
+    EXPECT_EQ(build()[7], 0);
+    storeParam.locFlr = 3;  // floor 10 is group floor 9
+    EXPECT_EQ(build()[7], 19);
+}
+
+TEST_F(GroupControlGroupLinkTest, NoRecordBeforeTheElevatorNumberIsKnown) {
+    SystemHarness other(2);
+    other.Build();
+    {
+        const CEntryLock lock(other.entry);
+        ElevatorSystem_startBehavior(other.system);
+    }
+    other.fw.runUntilIdle();
+    EXPECT_TRUE(other.host.GroupMessages().empty());
+    other.entry.SetElevatorNumber(2);
+    other.fw.runUntilIdle();
+    const std::vector<CGroupMessage> sent = other.host.GroupMessages();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent[0][0], 2);
+    EXPECT_EQ(sent[0][6], 2);  // PrioNo
+    storeParam.elevid = 1;
+}
+
+TEST_F(GroupControlGroupLinkTest, SilentPeersGetTheRecordAtFourAndFiveSeconds) {
+    host.ClearRecords();
+    // Each link sends for itself; the first records went out when the number was passed.
+    const auto sentBy = [&](int ms) {
+        fw.tick(ms / 100);
+        return host.GroupMessages().size();
+    };
+    EXPECT_EQ(sentBy(3900), 0u);
+    EXPECT_EQ(sentBy(100), 2u);   // 4000 ms
+    EXPECT_EQ(sentBy(1000), 4u);  // 5000 ms: the wait ends, the wait starts again and sends
+    EXPECT_EQ(sentBy(4000), 6u);  // 9000 ms
+    EXPECT_EQ(groupMode, 0);
+    EXPECT_FALSE(GroupControl_isInGroupFailure(gc()));
+}
+
+TEST_F(GroupControlGroupLinkTest, PeerRecordsAreStoredOnceTheLinkRuns) {
+    enable();
+    GroupControl* g = gc();
+    Record r{};
+    r[1] = 2;      // heading up
+    r[2] = 30;     // floor
+    r[3] = 50;     // set floor
+    r[4] = 1;      // doorStR
+    r[5] = 3;      // doorStL
+    r[6] = 9;      // PrioNo
+    r[9] = 0b100;  // RQup: floor 3
+    inject(2, r);
+    // The record came before the link ran: not applied, but the link is up.
+    EXPECT_EQ(g->elevator2Status, 0u);
+    EXPECT_EQ(g->groupRequestUpMain[3], 0);
+    EXPECT_EQ(g->elevator2Link, 3);
+    EXPECT_EQ(groupMode, 1);
+    host.ClearRecords();
+    fw.tick(2);  // 150 ms after the exchange the record goes out again and the link waits for the next
+    EXPECT_EQ(host.GroupMessages().size(), 1u);
+    inject(2, r);
+    EXPECT_EQ(g->groupRequestUpMain[3], 1);
+    EXPECT_EQ(g->elevator2Status, 2u);
+    EXPECT_EQ(g->elevator2Floor, 30);
+    EXPECT_EQ(g->elevator2SetFloor, 50);
+    EXPECT_EQ(g->elevator2DoorStR, 1u);
+    EXPECT_EQ(g->elevator2DoorStL, 3u);
+    EXPECT_EQ(g->elevator2PrioNo, 9);
+    // The peer took the call: its SQ bit closes the request and makes a given call a local one.
+    g->callStateUpSecondary[3] = GROUPCONTROL_CALL_GIVEN;
+    r[9] = 0;
+    r[13] = 0b100;
+    fw.tick(2);
+    inject(2, r);
+    EXPECT_EQ(g->groupRequestUpMain[3], 0);
+    EXPECT_EQ(g->callStateUpSecondary[3], GROUPCONTROL_CALL_HERE);
+}
+
+TEST_F(GroupControlGroupLinkTest, PrioNoArbitration) {
+    GroupControl* g = gc();
+    groupMode = 1;
+    struct Row {
+        uint8_t own;
+        uint8_t peer;
+        uint8_t after;
+    };
+    storeParam.elevid = 2;
+    const Row rows[] = {{2, 2, 0}, {2, 250, 0}, {5, 255, 0}, {250, 3, 4}, {251, 4, 251}, {3, 2, 3}, {1, 1, 255}};
+    for (const Row& row : rows) {
+        g->ownPrioNo = row.own;
+        const group_control::RecordHalf half = {3, {1, 0, 0, 0, 0, row.peer, 0, 0}};
+        group_control::applyFirstHalf(g, group_control::PeerData{&GroupControl::elevator3Status, &GroupControl::elevator3Floor,
+                                                                 &GroupControl::elevator3SetFloor, &GroupControl::elevator3DoorStR,
+                                                                 &GroupControl::elevator3DoorStL, &GroupControl::elevator3PrioNo},
+                                      half);
+        EXPECT_EQ(g->ownPrioNo, row.after) << int(row.own) << " vs " << int(row.peer);
+    }
+    storeParam.elevid = 1;
+    g->ownPrioNo = 253;
+    EXPECT_EQ(GroupControl_advancePrioNo(g), 3);
+    EXPECT_EQ(GroupControl_advancePrioNo(g), 4);
+}
+
+TEST_F(GroupControlGroupLinkTest, ReturnFloorCodesOfThePeers) {
+    GroupControl* g = gc();
+    groupMode = 1;
+    installFloors(9);
+    const group_control::PeerData peer = {&GroupControl::elevator2Status, &GroupControl::elevator2Floor,
+                                          &GroupControl::elevator2SetFloor, &GroupControl::elevator2DoorStR,
+                                          &GroupControl::elevator2DoorStL, &GroupControl::elevator2PrioNo};
+    struct Row {
+        int8_t own;
+        uint8_t code;
+        int8_t solitary;
+        uint8_t floorB, openB, floorC, openC;
+    };
+    const Row rows[] = {
+        {3, 125, 0, 0, 0, 5, 1}, {2, 125, 0, 0, 0, 0, 0}, {1, 23, 0, 3, 0, 0, 0}, {2, 37, 0, 0, 0, 7, 0},
+        {3, 114, 0, 4, 1, 0, 0}, {1, 34, 3, 0, 0, 5, 0}, {1, 32, 3, 0, 0, 2, 0},  {1, 45, 0, 0, 0, 0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE("own " + std::to_string(row.own) + " code " + std::to_string(row.code));
+        storeParam.elevid = row.own;
+        storeParam.locFlr = row.solitary;
+        storeParam.aRtFlrB = storeParam.kpElvBDOp = storeParam.aRtFlrC = storeParam.kpElvCDOp = 0;
+        const group_control::RecordHalf half = {2, {1, 0, 0, 0, 0, 9, row.code, 0}};
+        ASSERT_TRUE(group_control::isValidFirstHalf(g, half));
+        group_control::applyFirstHalf(g, peer, half);
+        EXPECT_EQ(storeParam.aRtFlrB, row.floorB);
+        EXPECT_EQ(storeParam.kpElvBDOp, row.openB);
+        EXPECT_EQ(storeParam.aRtFlrC, row.floorC);
+        EXPECT_EQ(storeParam.kpElvCDOp, row.openC);
+    }
+    storeParam.elevid = 1;
+    storeParam.locFlr = 0;
+}
+
+TEST_F(GroupControlGroupLinkTest, BadRecordsAreDroppedAndTraced) {
+    GroupControl* g = gc();
+    struct Row {
+        int byte;  // 1..8 first half, 9..16 second half
+        uint8_t value;
+        bool valid;
+    };
+    // topFloor 6: level codes up to 60, a target up call 61.
+    const Row rows[] = {{1, 4, true}, {1, 5, false}, {2, 61, true}, {2, 200, false}, {3, 62, false}, {4, 3, true},
+                        {4, 4, false}, {5, 9, false}, {6, 255, true}, {7, 16, true}, {7, 17, false}, {7, 117, false},
+                        {7, 45, true}, {15, 61, true}, {15, 62, false}, {9, 255, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE("byte " + std::to_string(row.byte) + " value " + std::to_string(row.value));
+        group_control::RecordHalf half = {3, {}};
+        half.bytes[(row.byte - 1) % 8] = row.value;
+        const bool valid = row.byte <= 8 ? group_control::isValidFirstHalf(g, half) : group_control::isValidSecondHalf(g, half);
+        EXPECT_EQ(valid, row.valid);
+    }
+    // A record with a bad first half never completes the link.
+    Record r{};
+    r[2] = 200;
+    inject(3, r);
+    EXPECT_EQ(g->elevator3Link, 2);
+    EXPECT_EQ(groupMode, 0);
+    EXPECT_TRUE(traced("Group record of elevator 3 dropped: floor=200"));
+}
+
+TEST_F(GroupControlGroupLinkTest, ALostLinkClearsOnlyItsPeerAndEndsGroupOperation) {
+    enable();
+    GroupControl* g = gc();
+    Record r{};
+    r[1] = 1;
+    link(r);
+    fw.tick(2);
+    inject(2, r);
+    ASSERT_EQ(g->elevator2Status, 1u);
+    g->elevator3Status = 1;
+    g->elevator3Link = 0;
+    // Elevator 2 answers every 150 ms; elevator 3 stays silent, its wait ends at 5000 ms.
+    for (int i = 0; i < 60; ++i) {
+        fw.tick();
+        if (i % 2 == 1) inject(2, r);
+    }
+    EXPECT_EQ(g->elevator2Status, 1u);
+    EXPECT_EQ(g->elevator3Status, 0u);
+    EXPECT_EQ(groupMode, 1);
+    // Elevator 2 falls silent after a complete exchange: its wait of 5000 ms ends group operation and the
+    // group fails with its error.
+    const int ticks = fw.ticksUntil([] { return groupMode == 0; }, 100);
+    EXPECT_GE(ticks, 51);
+    EXPECT_LE(ticks, 53);
+    EXPECT_EQ(g->elevator2Status, 0u);
+    EXPECT_TRUE(GroupControl_isInGroupFailure(g));
+    EXPECT_EQ(g->elevator2Link, 0);
+    EXPECT_TRUE(traced("Group failure"));
+    EXPECT_EQ(GroupControl_getLinkState(g), 0);
+    // It answers again: the link status is OK once more.
+    inject(2, r);
+    EXPECT_EQ(groupMode, 1);
+    EXPECT_FALSE(GroupControl_isInGroupFailure(g));
+}
+
+}  // namespace

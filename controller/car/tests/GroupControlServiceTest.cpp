@@ -1,0 +1,159 @@
+// Group service and landing-call acceptance: in and out of service, what leaving service does with the calls,
+// and how each landing-call press is accepted.
+#include <gtest/gtest.h>
+
+#include "controller/car/GroupControlStates.h"
+#include "controller/car/tests/GroupControlFixture.h"
+#include "controller/system/events/Events.h"
+
+namespace {
+
+constexpr int32_t MAIN = GROUPCONTROL_SIDE_MAIN;
+constexpr int32_t SECONDARY = GROUPCONTROL_SIDE_SECONDARY;
+
+class GroupControlServiceTest : public GroupControlFixture {
+protected:
+    void SetUp() override {
+        GroupControlFixture::SetUp();
+        installFloors(6, {3});
+        storeParam.ctrlstm = 1;
+        storeParam.locFlr = 0;
+        storeParam.EntrFlr = 0;
+        fullLoad = 0;
+        groupMode = 0;
+        carFloor = 1;
+        carZone = CAR_ZONE_INFLOOR;
+        carDirection = CAR_DIRECTION_STANDING;
+    }
+    void sendToGroup(void* event) {
+        controller::send(gc(), event);
+        fw.runUntilIdle();
+    }
+    void enable() { sendToGroup(evElevatorEnable_create()); }
+    void landing(int floor, int side, int dir, int value = 1) {
+        sendToGroup(evLandingCall_create(static_cast<uint8_t>(floor), side, dir, value));
+    }
+    void groupLanding(int floor, int side, int dir, int value = 1) {
+        sendToGroup(evGroupLandingCall_create(static_cast<uint8_t>(floor), side, dir, value));
+    }
+};
+
+TEST_F(GroupControlServiceTest, StartsOutOfServiceAndStoresNoCallsThere) {
+    GroupControl* g = gc();
+    EXPECT_TRUE(GroupControl_isInElevatorDisable(g));
+    EXPECT_EQ(g->groupService_active, GroupControl_DisabledWaiting);
+    landing(4, MAIN, GROUPCONTROL_DIR_OWN_UP);
+    groupLanding(5, MAIN, GROUPCONTROL_DIR_UP);
+    EXPECT_EQ(g->callStateUpMain[4], 0);
+    EXPECT_EQ(g->groupRequestUpMain[5], 0);
+    EXPECT_EQ(g->callFloor, 5);  // the fire-floor check sees the last call
+    enable();
+    EXPECT_TRUE(GroupControl_isInElevatorEnable(g));
+    EXPECT_EQ(g->landingCalls_active, GroupControl_LandingCallIdle);
+    EXPECT_EQ(g->lampTest_active, GroupControl_OutputsNormal);
+    EXPECT_EQ(g->landingArrows_active, GroupControl_ArrowsShown);
+    sendToGroup(evElevatorEnable_create());  // ignored while in service
+    EXPECT_TRUE(GroupControl_isInElevatorEnable(g));
+}
+
+TEST_F(GroupControlServiceTest, LeavingServiceHandsTheGivenCallsBackToTheGroup) {
+    GroupControl* g = gc();
+    enable();
+    g->elevator2Status = 1;  // a peer is in the group
+    g->callStateUpMain[4] = GROUPCONTROL_CALL_GIVEN;
+    g->callStateDownMain[5] = GROUPCONTROL_CALL_HERE;
+    host.ClearRecords();
+    sendToGroup(evElevatorDisable_create());
+    EXPECT_TRUE(GroupControl_isInElevatorDisable(g));
+    ASSERT_FALSE(host.GroupMessages().empty());
+    const CGroupMessage record = host.GroupMessages().front();
+    EXPECT_EQ(record[1], 0);           // out of group service
+    EXPECT_EQ(record[9], 1u << 3);     // floor 4 is an open request again
+    EXPECT_EQ(record[13], 0);          // and no longer given to this elevator
+    EXPECT_EQ(g->callStateUpMain[4], 0);
+    EXPECT_EQ(g->callStateDownMain[5], 0);
+    EXPECT_EQ(g->groupRequestUpMain[4], 0);
+}
+
+TEST_F(GroupControlServiceTest, WithoutPeersLeavingServicePutsEveryCallLampOut) {
+    enable();
+    IoInterface_setFloorLamp(sys.io, 6, MAIN, IO_LAMP_ACK_UP, 1);  // no call stored there
+    sendToGroup(evElevatorDisable_create());
+    EXPECT_EQ(ackUpLamp(6, MAIN), 0);
+    // Every stop out of service clears again.
+    gc()->callStateUpMain[2] = GROUPCONTROL_CALL_HERE;
+    sendToGroup(evCarStopped_create());
+    EXPECT_EQ(gc()->callStateUpMain[2], 0);
+    EXPECT_TRUE(GroupControl_isInElevatorDisable(gc()));
+}
+
+TEST_F(GroupControlServiceTest, LocalCallsAreRegisteredUnlessTheCarStandsThere) {
+    GroupControl* g = gc();
+    enable();
+    landing(4, MAIN, GROUPCONTROL_DIR_OWN_UP);
+    EXPECT_EQ(g->callStateUpMain[4], GROUPCONTROL_CALL_HERE);
+    EXPECT_EQ(g->landingCalls_active, GroupControl_LandingCallIdle);
+    landing(5, MAIN, GROUPCONTROL_DIR_KEY_SWITCH);  // a key-switch call is a down call
+    EXPECT_EQ(g->callStateDownMain[5], GROUPCONTROL_CALL_HERE);
+    landing(0, MAIN, GROUPCONTROL_DIR_OWN_UP);  // no floor: not taken
+    EXPECT_EQ(g->callFloor, 5);
+    landing(4, MAIN, GROUPCONTROL_DIR_OWN_UP, 0);  // released
+    EXPECT_EQ(g->landingCalls_active, GroupControl_LandingCallIdle);
+    // The car stands at the floor but car control does not let the door open: the call is registered.
+    carFloor = 3;
+    landing(3, SECONDARY, GROUPCONTROL_DIR_OWN_UP);
+    EXPECT_EQ(g->callStateUpSecondary[3], GROUPCONTROL_CALL_HERE);
+}
+
+TEST_F(GroupControlServiceTest, GroupCallsGoToTheGroupOrAreTakenHere) {
+    GroupControl* g = gc();
+    enable();
+    groupLanding(4, MAIN, GROUPCONTROL_DIR_UP);
+    EXPECT_EQ(g->groupRequestUpMain[4], 1);
+    EXPECT_EQ(g->callStateUpMain[4], 0);
+    // A down call at floor 1 of the collective model is ignored.
+    groupLanding(1, MAIN, GROUPCONTROL_DIR_DOWN);
+    EXPECT_EQ(g->groupRequestDownMain[1], 0);
+    // The solitary floor is served here alone.
+    storeParam.locFlr = 5;
+    groupLanding(5, MAIN, GROUPCONTROL_DIR_UP);
+    EXPECT_EQ(g->callStateUpMain[5], GROUPCONTROL_CALL_HERE);
+    EXPECT_EQ(g->groupRequestUpMain[5], 0);
+    storeParam.locFlr = 1;  // a down call at floor 2 has only the solitary floor below
+    groupLanding(2, MAIN, GROUPCONTROL_DIR_DOWN);
+    EXPECT_EQ(g->callStateDownMain[2], GROUPCONTROL_CALL_HERE);
+    storeParam.locFlr = 0;
+    // A peer with PrioNo 0 standing at the floor with its door open takes the call.
+    g->elevator2Status = 1;
+    g->elevator2Floor = 60;
+    g->elevator2DoorStR = 2;
+    g->elevator2PrioNo = 0;
+    groupLanding(6, MAIN, GROUPCONTROL_DIR_DOWN);
+    EXPECT_EQ(g->groupRequestDownMain[6], 0);
+    // Queue model without a running group: taken here.
+    storeParam.ctrlstm = 0;
+    groupLanding(3, SECONDARY, GROUPCONTROL_DIR_UP);
+    EXPECT_EQ(g->queueFloor[0], 3);
+    groupLanding(6, MAIN, GROUPCONTROL_DIR_UP, 0);  // releases of group calls are not taken
+    EXPECT_EQ(g->callFloor, 3);
+}
+
+TEST_F(GroupControlServiceTest, ElevatorFourTakesNoGroupCalls) {
+    GroupControl* g = gc();
+    enable();
+    storeParam.elevid = 4;
+    groupLanding(4, MAIN, GROUPCONTROL_DIR_UP);
+    EXPECT_EQ(g->groupRequestUpMain[4], 0);
+    EXPECT_EQ(g->callStateUpMain[4], 0);
+    landing(4, MAIN, GROUPCONTROL_DIR_OWN_UP);
+    EXPECT_EQ(g->callStateUpMain[4], GROUPCONTROL_CALL_HERE);
+    // The presses of another elevator's landing buttons do not reach it.
+    const int node = nodeOf(5, MAIN);
+    host.InjectPeerInput(2, static_cast<uint32_t>(IN_CALL_UP_NODE + node), 1);
+    fw.runUntilIdle();
+    EXPECT_EQ(g->callStateUpMain[5], 0);
+    EXPECT_EQ(g->groupRequestUpMain[5], 0);
+    storeParam.elevid = 1;
+}
+
+}  // namespace

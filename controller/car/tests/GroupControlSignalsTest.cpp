@@ -1,0 +1,187 @@
+// Position indicators and landing signals: the floor codes on the car and landing indicators, the landing
+// direction arrows and the arrival signals.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "controller/car/GroupControlStates.h"
+#include "controller/car/tests/GroupControlFixture.h"
+#include "controller/system/events/Events.h"
+
+namespace {
+
+constexpr int32_t MAIN = GROUPCONTROL_SIDE_MAIN;
+constexpr int32_t SECONDARY = GROUPCONTROL_SIDE_SECONDARY;
+
+class GroupControlSignalsTest : public GroupControlFixture {
+protected:
+    void SetUp() override {
+        GroupControlFixture::SetUp();
+        installFloors(6, {3});
+        carFloor = 1;
+        carZone = CAR_ZONE_INFLOOR;
+        carDirection = CAR_DIRECTION_STANDING;
+        lastCarIndicatorCode = 0;
+        lastLandingIndicatorCode = 0;
+    }
+    void sendToGroup(void* event) {
+        controller::send(gc(), event);
+        fw.runUntilIdle();
+    }
+    int32_t carIndicator() {
+        int32_t code = 0;
+        for (int segment = 1; segment <= 7; ++segment) code |= host.Output(OUT_CAR_FLOOR_IND + segment) << (segment - 1);
+        return code;
+    }
+    // The segments of landing node 1 that were written, as a code, and how many were written.
+    std::pair<int32_t, int> landingIndicator() {
+        int32_t code = 0;
+        int written = 0;
+        for (const CHeadlessHost::COutputWrite& w : host.OutputWrites()) {
+            const int32_t segment = static_cast<int32_t>(w.point) - (OUT_IND_NODE + 7);
+            if (segment < 1 || segment > 7) continue;
+            ++written;
+            code = (code & ~(1 << (segment - 1))) | (w.value << (segment - 1));
+        }
+        return {code, written};
+    }
+    int32_t arrowUp(int floor, int side) { return host.Output(OUT_ARROW_UP_NODE + 2 * nodeOf(floor, side)); }
+    int32_t arrowDown(int floor, int side) { return host.Output(OUT_ARROW_DOWN_NODE + 2 * nodeOf(floor, side)); }
+    int32_t arrival(int floor, int side) { return host.Output(OUT_ARRIVAL_NODE + nodeOf(floor, side)); }
+};
+
+TEST_F(GroupControlSignalsTest, FloorCodesOnTheIndicators) {
+    struct Row {
+        uint32_t car, landing;
+        int32_t floor;
+        int32_t carCode;      // -1: not written
+        int32_t landingCode;  // the segments written on a landing node
+        int landingSegments;
+    };
+    const Row rows[] = {
+        {2, 1, 4, 6, 249 & 0x0F, 4},    // Gray plain in the car, inverted at the landings
+        {4, 4, 5, 5, 5, 4},             // binary
+        {6, 6, 6, 32, 32, 7},           // one of n
+        {6, 0, 8, 8, -1, 0},            // one of n has no code for floor 8: it passes unchanged
+        {7, 7, 3, 5, 5, 7},             // odd code: all seven landing segments
+        {3, 3, 2, 253 & 0x7F, 253 & 0x0F, 4},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE("floor " + std::to_string(row.floor) + " car " + std::to_string(row.car));
+        installFloors(row.floor == 8 ? 8 : 6, {3});
+        storeParam.FlrInd = row.car;
+        storeParam.FlrIndFlr = row.landing;
+        lastCarIndicatorCode = 0xAA;
+        lastLandingIndicatorCode = 0xAA;
+        host.ClearRecords();
+        carFloor = static_cast<int8_t>(row.floor);
+        sendToGroup(evCarPositionChanged_create());
+        EXPECT_EQ(carIndicator(), row.carCode);
+        const auto [code, written] = landingIndicator();
+        EXPECT_EQ(written, row.landingSegments);
+        if (row.landingSegments > 0) {
+            EXPECT_EQ(code, row.landingCode);
+        }
+    }
+    // A floor above topFloor shows 0; an unchanged code is not written again.
+    installFloors(6, {3});
+    storeParam.FlrInd = 4;
+    storeParam.FlrIndFlr = 0;
+    carFloor = 9;
+    sendToGroup(evCarPositionChanged_create());
+    EXPECT_EQ(carIndicator(), 0);
+    host.ClearRecords();
+    fw.tick(31);  // the 3000 ms repetition
+    EXPECT_TRUE(std::none_of(host.OutputWrites().begin(), host.OutputWrites().end(),
+                             [](const CHeadlessHost::COutputWrite& w) { return w.point > OUT_CAR_FLOOR_IND && w.point <= OUT_CAR_FLOOR_IND + 7; }));
+}
+
+TEST_F(GroupControlSignalsTest, CarArrowsFollowTheDirection) {
+    carDirection = CAR_DIRECTION_UP;
+    sendToGroup(evCarPositionChanged_create());
+    EXPECT_EQ(host.Output(OUT_ARROW_UP), 1);
+    carDirection = CAR_DIRECTION_STANDING;
+    sendToGroup(evCarPositionChanged_create());
+    EXPECT_EQ(host.Output(OUT_ARROW_UP), 0);
+    EXPECT_EQ(host.Output(OUT_ARROW_DOWN), 0);
+}
+
+TEST_F(GroupControlSignalsTest, LandingArrowsShowTheNextDirection) {
+    sendToGroup(evElevatorEnable_create());
+    struct Row {
+        int8_t floor;
+        int32_t next;
+        int32_t up, down;
+    };
+    const Row rows[] = {
+        {6, ELEVATORCONTROL_DIR_UP, 0, 1},  // at the top an up direction shows down
+        {6, ELEVATORCONTROL_DIR_NONE, 0, 1},
+        {1, ELEVATORCONTROL_DIR_NONE, 1, 0},
+        {4, ELEVATORCONTROL_DIR_NONE, 1, 1},
+        {4, ELEVATORCONTROL_DIR_DOWN, 0, 1},
+        {1, ELEVATORCONTROL_DIR_DOWN, 1, 0},  // at floor 1 every direction is up
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE("floor " + std::to_string(row.floor) + " next " + std::to_string(row.next));
+        carFloor = row.floor;
+        ec()->nextD = row.next;
+        sendToGroup(evClearDirectionArrows_create());
+        EXPECT_EQ(arrowUp(row.floor, MAIN), 0);
+        EXPECT_EQ(arrowDown(row.floor, MAIN), 0);
+        sendToGroup(evShowNextDirection_create());
+        EXPECT_EQ(arrowUp(row.floor, MAIN), row.up);
+        EXPECT_EQ(arrowDown(row.floor, MAIN), row.down);
+    }
+    // Outside the door zone nothing is shown.
+    carZone = CAR_ZONE_OVER;
+    sendToGroup(evClearDirectionArrows_create());
+    sendToGroup(evShowNextDirection_create());
+    EXPECT_EQ(arrowUp(1, MAIN), 0);
+}
+
+TEST_F(GroupControlSignalsTest, ArrivalSignalPulses) {
+    sendToGroup(evElevatorEnable_create());
+    GroupControl* g = gc();
+    carFloor = 2;
+    const auto lampOverTime = [&](int ticks) {
+        std::vector<int32_t> lamp;
+        for (int i = 0; i < ticks; ++i) {
+            fw.tick();
+            lamp.push_back(arrival(2, MAIN));
+        }
+        return lamp;
+    };
+    // "Gong": on 500, off 500, three times, then idle.
+    storeParam.ArrvlSgnl = 1;
+    sendToGroup(evArrivalSignalRight_create());
+    EXPECT_EQ(arrival(2, MAIN), 1);
+    const std::vector<int32_t> gong = {1, 1, 1, 1, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(lampOverTime(30), gong);
+    EXPECT_EQ(g->arrivalMain_subState, GroupControl_ArrivalSignalMainIdle);
+    // A stop ends it at once.
+    sendToGroup(evArrivalSignalRight_create());
+    sendToGroup(evArrivalSignalRightOff_create());
+    EXPECT_EQ(arrival(2, MAIN), 0);
+    EXPECT_EQ(g->arrivalMain_subState, GroupControl_ArrivalSignalMainIdle);
+    // "CarHere": lit for three cycles.
+    storeParam.ArrvlSgnl = 2;
+    sendToGroup(evArrivalSignalRight_create());
+    const std::vector<int32_t> lit = lampOverTime(31);
+    EXPECT_EQ(std::count(lit.begin(), lit.end(), 1), 29);
+    EXPECT_EQ(lit.back(), 0);
+    EXPECT_EQ(g->arrivalMain_subState, GroupControl_ArrivalSignalMainIdle);
+    // "Gong U/D" is not given on the secondary side: it ends at once.
+    storeParam.ArrvlSgnl = 3;
+    sendToGroup(evArrivalSignalLeft_create());
+    EXPECT_EQ(g->arrivalSecondary_subState, GroupControl_ArrivalSignalSecondaryIdle);
+    EXPECT_EQ(arrival(2, SECONDARY), 0);
+    // Leaving service stops the signals with their timers.
+    storeParam.ArrvlSgnl = 0;
+    sendToGroup(evArrivalSignalRight_create());
+    sendToGroup(evElevatorDisable_create());
+    EXPECT_EQ(g->arrivalMain_subState, 0);
+    EXPECT_EQ(arrival(2, MAIN), 0);
+}
+
+}  // namespace
