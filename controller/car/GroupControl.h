@@ -18,3 +18,11 @@ CONTROLLER_CLASS_DECLARE(GroupControl)
 GROUPCONTROL_LINKS(CONTROLLER_LINK_DECLARE)
 bool GroupControl_isInRoot(const GroupControl* me);
 bool GroupControl_isInElevatorEnable(const GroupControl* me);
+// The last group messages of the next and of the elevator after next: status, floor and set floor
+// (floors as level codes, floor x 10).
+uint8_t GroupControl_getElevator2Status(const GroupControl* me);
+uint8_t GroupControl_getElevator3Status(const GroupControl* me);
+uint8_t GroupControl_getElevator2Floor(const GroupControl* me);
+uint8_t GroupControl_getElevator3Floor(const GroupControl* me);
+uint8_t GroupControl_getElevator2SetFloor(const GroupControl* me);
+uint8_t GroupControl_getElevator3SetFloor(const GroupControl* me);
