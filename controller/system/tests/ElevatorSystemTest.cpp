@@ -127,10 +127,13 @@ TEST(ElevatorSystem, EventsOfTheInitialEntriesWaitInStartOrder) {
         const CEntryLock lock(sys.entry);
         ElevatorSystem_startBehavior(sys.system);
     }
-    // ControlFunction's entry announces the car position in its fixed fan-out order.
-    const std::vector<std::string> expected = {"EC evPosSetFloorChanged", "Grp evCarPositionChanged",
-                                               "EC evCarPositionChanged", "Menu evCarPositionChanged",
-                                               "Io evCarPositionChanged"};
+    // ControlFunction's entry announces the car position in its fixed fan-out order; Supervision's idle entry
+    // announces the standing car and asks the menu to redraw.
+    const std::vector<std::string> expected = {
+        "EC evPosSetFloorChanged", "Grp evCarPositionChanged", "EC evCarPositionChanged",
+        "Menu evCarPositionChanged", "Io evCarPositionChanged", "Sup evCarStopped", "EC evCarStopped",
+        "Menu evCarStopped", "Io evCarStopped", "Grp evCarStopped", "EC evRefresh",
+        "Menu evSafetyCircuitOpen(0)", "Menu evSafetyCircuitOpen(0)"};
     EXPECT_EQ(expected, queuedEvents(sys));
     sys.fw.runUntilIdle();
     EXPECT_TRUE(queuedEvents(sys).empty());
