@@ -49,8 +49,8 @@ constexpr uint8_t FLOOR_ONE_COMMANDED = 1;
 constexpr uint8_t FLOOR_ONE_RUNNING = 2;
 
 // Group statuses in which a standing elevator holds its floor.
-constexpr uint8_t PEER_STATUS_IDLE = 1;
-constexpr uint8_t PEER_STATUS_PARKED = 4;
+constexpr uint32_t PEER_STATUS_IDLE = 1;
+constexpr uint32_t PEER_STATUS_PARKED = 4;
 
 // The travel types of the park-off-floor travel (command 28).
 constexpr int32_t TRAVEL_LEAVE_DOWN = 2;

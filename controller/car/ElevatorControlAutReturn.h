@@ -5,7 +5,7 @@
 
 // What the last group message of another elevator says: its status, floor and set floor as level codes.
 struct AutReturnPeer {
-    uint8_t status;
+    uint32_t status;
     uint8_t floor;     // floor x 10
     uint8_t setFloor;  // floor x 10
 };

@@ -132,8 +132,8 @@ bool GroupControl_isInElevatorEnable(const GroupControl* me);
 bool GroupControl_isInElevatorDisable(const GroupControl* me);
 // The last group messages of the next and of the elevator after next: status, floor and set floor
 // (floors as level codes, floor x 10).
-uint8_t GroupControl_getElevator2Status(const GroupControl* me);
-uint8_t GroupControl_getElevator3Status(const GroupControl* me);
+uint32_t GroupControl_getElevator2Status(const GroupControl* me);
+uint32_t GroupControl_getElevator3Status(const GroupControl* me);
 uint8_t GroupControl_getElevator2Floor(const GroupControl* me);
 uint8_t GroupControl_getElevator3Floor(const GroupControl* me);
 uint8_t GroupControl_getElevator2SetFloor(const GroupControl* me);

@@ -11,10 +11,10 @@ GROUPCONTROL_REGION_PLACEHOLDER(groupLink)
 GROUPCONTROL_REGION_PLACEHOLDER(groupService)
 #undef GROUPCONTROL_REGION_PLACEHOLDER
 
-// No group messages are kept yet: no other elevator is present.
-uint8_t GroupControl_getElevator2Status(const GroupControl* /*me*/) { return 0; }
-uint8_t GroupControl_getElevator3Status(const GroupControl* /*me*/) { return 0; }
-uint8_t GroupControl_getElevator2Floor(const GroupControl* /*me*/) { return 0; }
-uint8_t GroupControl_getElevator3Floor(const GroupControl* /*me*/) { return 0; }
-uint8_t GroupControl_getElevator2SetFloor(const GroupControl* /*me*/) { return 0; }
-uint8_t GroupControl_getElevator3SetFloor(const GroupControl* /*me*/) { return 0; }
+// The peers' last group messages as the group link stored them (until group control's own accessors land).
+uint32_t GroupControl_getElevator2Status(const GroupControl* me) { return me->elevator2Status; }
+uint32_t GroupControl_getElevator3Status(const GroupControl* me) { return me->elevator3Status; }
+uint8_t GroupControl_getElevator2Floor(const GroupControl* me) { return me->elevator2Floor; }
+uint8_t GroupControl_getElevator3Floor(const GroupControl* me) { return me->elevator3Floor; }
+uint8_t GroupControl_getElevator2SetFloor(const GroupControl* me) { return me->elevator2SetFloor; }
+uint8_t GroupControl_getElevator3SetFloor(const GroupControl* me) { return me->elevator3SetFloor; }

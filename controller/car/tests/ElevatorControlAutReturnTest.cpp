@@ -147,6 +147,7 @@ TEST_F(AutReturnTest, AtFloorOneThePeriodicReturnNeverStarts) {
 }
 
 TEST_F(AutReturnTest, OutOfGroupServiceAReturnToFloorOneFallsDue) {
+    selfTestError = static_cast<ErrorNumber>(160);  // keeps Supervision from letting the elevator back in
     moveCar(3, CAR_ZONE_INFLOOR, CAR_DIRECTION_STANDING);
     toEc(evElevatorDisable_create());
     fw.tick(FLOOR_ONE_WAIT_TICKS - 1);
@@ -158,15 +159,19 @@ TEST_F(AutReturnTest, OutOfGroupServiceAReturnToFloorOneFallsDue) {
     ec->setFloor = 2;
     moveCar(3, CAR_ZONE_UNDER, CAR_DIRECTION_DOWN);
     EXPECT_FALSE(ElevatorControl_isInReturnDisable(ec));
+    selfTestError = ERR_NONE;
     toEc(evElevatorEnable_create());
     EXPECT_EQ(ec->autReturn_subState, ElevatorControl_AutReturnEnabled);
     EXPECT_EQ(ec->autReturn_active, ElevatorControl_ReturnTiming);
 }
 
 TEST_F(AutReturnTest, OutOfGroupServiceAtFloorOneNothingFallsDue) {
+    selfTestError = static_cast<ErrorNumber>(160);
     toEc(evElevatorDisable_create());
     fw.tick(2 * FLOOR_ONE_WAIT_TICKS);
+    EXPECT_EQ(ec->autReturn_subState, ElevatorControl_AutReturnDisabled);
     EXPECT_FALSE(ElevatorControl_isInReturnDisable(ec));
+    selfTestError = ERR_NONE;
 }
 
 }  // namespace

@@ -38,6 +38,7 @@ protected:
         carZone = CAR_ZONE_INFLOOR;
         carDirection = CAR_DIRECTION_STANDING;
         actualError = ERR_NONE;
+        selfTestError = ERR_NONE;
         IoInterfaceFixture::TearDown();
     }
 
