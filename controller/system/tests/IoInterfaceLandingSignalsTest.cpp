@@ -125,4 +125,38 @@ TEST_F(LandingSignalsTest, HiddenDoorContactStopsTheCarWithTheLandingDoorClosed)
     EXPECT_EQ(only(input(INFN_HID_DOCONT, 1), "CarSim"), Events{});
 }
 
+TEST_F(LandingSignalsTest, DisableEvacuationAndPriorityInputs) {
+    storeParam.EvFlr = 1;
+    storeParam.kpDrOpEv = 1;
+    placeCar(1, CAR_ZONE_INFLOOR);
+    struct Row {
+        const char* name;
+        int32_t function;
+        int32_t level;
+        int32_t side;
+        Events events;  // to car control and group control
+    };
+    const Row rows[] = {
+        {"Disable OpDo at the evacuation floor", INFN_DISABLE_OPDO, 1, 0,
+         {"Grp evElevatorDisable", "EC evRefresh", "EC evOpenDoor(0,3)"}},
+        {"Disable  Lift from another floor's node", INFN_DISABLE_LIFT, 1, 1, {"Grp evElevatorDisable", "EC evRefresh"}},
+        {"EmrgPow Dsbl at the evacuation floor", INFN_EMRGPOW_DSBL, 1, 3,
+         {"Grp evElevatorDisable", "EC evRefresh", "EC evOpenDoor(2,3)"}},
+        {"Priority with closed doors", INFN_PRIORITY, 1, 3, {"Grp evElevatorDisable"}},
+        {"Emrg.Low PB", INFN_EMRG_LOW_PB, 1, 3, {"EC evCarButton(56,1)"}},
+        {"Minload Ext released", INFN_MINLOAD_EXT, 0, 3, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const uint8_t floor = row.function == INFN_DISABLE_LIFT ? 4 : 0;
+        Events events = input(row.function, row.level, floor, row.side);
+        Events kept;
+        for (const std::string& e : events) {
+            if (e.rfind("EC", 0) == 0 || e.rfind("Grp", 0) == 0) kept.push_back(e);
+        }
+        EXPECT_EQ(kept, row.events);
+    }
+    EXPECT_EQ(ec->evacDoorSide, 1);
+}
+
 }  // namespace
