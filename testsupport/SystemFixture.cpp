@@ -3,7 +3,8 @@
 #include "controller/system/ElevatorSystem.h"
 #include "controller/system/IoInterface.h"
 
-SystemHarness::SystemHarness(int8_t instance) : entry(fw.mainTask()), host(entry, instance), m_instance(instance) {}
+SystemHarness::SystemHarness(int8_t instance, uint32_t tickPeriod)
+    : fw(tickPeriod), entry(fw.mainTask()), host(entry, instance), m_instance(instance) {}
 
 SystemHarness::~SystemHarness() {
     if (system) ElevatorSystem_destroy(system);

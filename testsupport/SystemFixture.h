@@ -17,7 +17,8 @@ struct IoInterface;
 // The parts of a running system, built in the host's start-up order.
 class SystemHarness {
 public:
-    explicit SystemHarness(int8_t instance = 1);
+    // tickPeriod: the framework's tick in ms, 0 for the normal 100 ms.
+    explicit SystemHarness(int8_t instance = 1, uint32_t tickPeriod = 0);
     ~SystemHarness();
     SystemHarness(const SystemHarness&) = delete;
     SystemHarness& operator=(const SystemHarness&) = delete;

@@ -26,6 +26,8 @@ constexpr int32_t LAST_DOWN_TRAVEL_TYPE = 9;
 constexpr int32_t LAST_UP_TRAVEL_TYPE = 18;
 // The travel beyond the top floor of the final-limit test.
 constexpr int32_t FINAL_LIMIT_TARGET = 100;
+constexpr int32_t SYNC_TRAVEL_TARGET = 101;  // the synchronisation travel down from floor 1 to the buffer
+constexpr int32_t SYNC_TRAVEL_TYPE = 2;
 
 constexpr uint32_t PHASE_START_CHECK = 2;  // the phase in which a refused travel order is logged
 
@@ -33,8 +35,12 @@ constexpr uint8_t DOOR_COMMAND_EARLY_OPEN = 1;
 constexpr uint8_t DOOR_COMMAND_FAULT_LOW = 2;
 constexpr uint8_t DOOR_COMMAND_FAULT_HIGH = 3;
 
-// A target is 1..topFloor, or the final-limit test's travel beyond the top floor.
-bool isValidTarget(uint8_t floor) { return (floor >= 1 && floor <= topFloor) || floor == FINAL_LIMIT_TARGET; }
+// A target is 1..topFloor, the final-limit test's travel beyond the top floor, or the synchronisation
+// travel below floor 1 with its travel type.
+bool isValidTarget(uint8_t floor, int32_t travelType) {
+    return (floor >= 1 && floor <= topFloor) || floor == FINAL_LIMIT_TARGET ||
+           (floor == SYNC_TRAVEL_TARGET && travelType == SYNC_TRAVEL_TYPE);
+}
 
 void showStatus() {
     GuiSetStatus(static_cast<uint8_t>(carFloor), static_cast<uint8_t>(carDirection),
@@ -100,7 +106,7 @@ int ControlFunction_dispatchEvent(ControlFunction* me, int16_t id) {
 
 void ControlFunction_startTravel(ControlFunction* me, uint8_t floor, int32_t travelType, uint8_t shortEndFloor) {
     (void)shortEndFloor;
-    if (isValidTarget(floor)) {
+    if (isValidTarget(floor, travelType)) {
         controller::send(me->itsCarSimulator, evSimStartTravel_create(floor, travelType));
         if (travelType <= LAST_DOWN_TRAVEL_TYPE) {
             carDirection = CAR_DIRECTION_DOWN;

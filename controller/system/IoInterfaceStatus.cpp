@@ -132,11 +132,12 @@ uint32_t fireRecallTarget(IoInterface* me) {
     } else if (isActive(me, INFN_BR1_FIRE_2)) {
         target = static_cast<uint32_t>(storeParam.FrSrvcFlr2);
     }
-    if (isInactive(me, INFN_FIRE_RECALL_1)) {
+    // The recall that is active (at level 1, as it started the recall) chooses its floor.
+    if (isActive(me, INFN_FIRE_RECALL_1)) {
         target = static_cast<uint32_t>(storeParam.FrSrvcFlr);
-    } else if (isInactive(me, INFN_FIRE_RECALL_2)) {
+    } else if (isActive(me, INFN_FIRE_RECALL_2)) {
         target = static_cast<uint32_t>(storeParam.FrSrvcFlr2);
-    } else if (isInactive(me, INFN_FIRE_RECALL_3)) {
+    } else if (isActive(me, INFN_FIRE_RECALL_3)) {
         target = static_cast<uint32_t>(storeParam.FrSrvcFlr3);
     }
     return target;

@@ -67,6 +67,8 @@ std::string argumentsOf(const RiCEvent* event) {
     case evCarButton_id: return list({as<evCarButton>(event)->buttonId, as<evCarButton>(event)->value});
     case evDoorButton_id: return list({as<evDoorButton>(event)->buttonId, as<evDoorButton>(event)->value});
     case evOpenDoor_id: return list({as<evOpenDoor>(event)->side, as<evOpenDoor>(event)->reason});
+    case evOpenSwingDoor_id: return list({as<evOpenSwingDoor>(event)->side, as<evOpenSwingDoor>(event)->reason});
+    case evTravelCommand_id: return list({as<evTravelCommand>(event)->code});
     case evAlarmButton_id: return list({as<evAlarmButton>(event)->value});
     case evInputFunction_id: {
         const auto* e = as<evInputFunction>(event);
@@ -109,6 +111,8 @@ std::string destinationOf(const SystemHarness& sys, const RiCReactive* dest) {
 
 }  // namespace
 
+std::string eventText(const RiCEvent* event) { return nameOf(event->id) + argumentsOf(event); }
+
 std::vector<std::string> queuedEvents(const SystemHarness& sys) {
     RiCList events;
     RiCList_init(&events);
@@ -117,7 +121,7 @@ std::vector<std::string> queuedEvents(const SystemHarness& sys) {
     for (int i = 0; i < RiCList_getCount(&events); ++i) {
         const auto* event = static_cast<const RiCEvent*>(RiCList_getAt(&events, i));
         if (event->id < 0) continue;  // timeouts and the framework's own events
-        texts.push_back(destinationOf(sys, event->dest) + " " + nameOf(event->id) + argumentsOf(event));
+        texts.push_back(destinationOf(sys, event->dest) + " " + eventText(event));
     }
     RiCList_cleanup(&events);
     return texts;

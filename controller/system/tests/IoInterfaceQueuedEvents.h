@@ -8,7 +8,11 @@
 
 #include "testsupport/SystemFixture.h"
 
+struct RiCEvent;
+
 std::vector<std::string> queuedEvents(const SystemHarness& sys);
+// One model event as "evName(arguments)".
+std::string eventText(const RiCEvent* event);
 
 // A started system whose IoInterface dispatches: the first second of its start-up region is over, and
 // the simulated installation's floor nodes are in place. Each test's parameter changes start from the
