@@ -127,10 +127,11 @@ TEST(ElevatorSystem, EventsOfTheInitialEntriesWaitInStartOrder) {
         const CEntryLock lock(sys.entry);
         ElevatorSystem_startBehavior(sys.system);
     }
-    // ControlFunction's entry announces the car position in its fixed fan-out order.
+    // ControlFunction's entry announces the car position in its fixed fan-out order; car control's call
+    // registration, started with it, finds Supervision not yet ready for travel.
     const std::vector<std::string> expected = {"EC evPosSetFloorChanged", "Grp evCarPositionChanged",
                                                "EC evCarPositionChanged", "Menu evCarPositionChanged",
-                                               "Io evCarPositionChanged"};
+                                               "Io evCarPositionChanged", "EC evCarTravelDisable"};
     EXPECT_EQ(expected, queuedEvents(sys));
     sys.fw.runUntilIdle();
     EXPECT_TRUE(queuedEvents(sys).empty());
