@@ -22,15 +22,25 @@ void ElevatorControlFixture::SetUp() {
 
 void ElevatorControlFixture::TearDown() { openSwgAt = 0; }
 
-std::vector<std::string> ElevatorControlFixture::deliver(void* event) {
+std::vector<std::string> ElevatorControlFixture::consume(void* event) {
     fw.runUntilIdle();
     RiCEvent* e = RiCReactive_asEvent(event);
     e->dest = &ec->ric_reactive;
     RiCReactive_consumeEvent(&ec->ric_reactive, e);
     RiCEvent_dispose(e);
-    std::vector<std::string> queued = queuedEvents(sys);
+    return queuedEvents(sys);
+}
+
+std::vector<std::string> ElevatorControlFixture::deliver(void* event) {
+    std::vector<std::string> queued = consume(event);
     fw.runUntilIdle();
     return queued;
+}
+
+void ElevatorControlFixture::clearOrder() {
+    ElevatorControl_clearCalls(ec, 4);
+    ec->travelMode = TRAVEL_NONE;
+    ec->doorMoveAccept = 1;
 }
 
 void ElevatorControlFixture::post(void* event) {

@@ -19,12 +19,16 @@ protected:
 
     // Hands `event` to ElevatorControl at once and answers what it queued, in order; the queue then runs.
     std::vector<std::string> deliver(void* event);
+    // Hands `event` to ElevatorControl at once and answers what it queued, leaving the queue as it is.
+    std::vector<std::string> consume(void* event);
     // Queues `event` to ElevatorControl and runs until idle.
     void post(void* event);
     // A car call as TurnDoorControl turns a button into one.
     void carCall(int floor, int side);
     // Plays Supervision for an order: the car travels to `floor` with `type`, and the travel ends there.
     void travel(int floor, int type);
+    // Brings the car to rest at the floor of an idle order: no target, no reason, no calls.
+    void clearOrder();
     // Trace lines containing `text` since the last ClearRecords.
     int traced(const std::string& text);
 
