@@ -15,6 +15,8 @@ void ElevatorControlFixture::SetUp() {
     cf = ElevatorSystem_getControlFunction(sys.system);
     ASSERT_GE(fw.ticksUntil([this] { return sys.io->startupSeconds >= 1; }, 50), 0);
     IoInterface_applySimulatedIo(sys.io, 0, 0, 0);
+    // The car node answers, as the node communication reports it.
+    carNodeActive = 1;
     post(evCarNodeRestored_create());
     post(evElevatorEnable_create());
     host.ClearRecords();

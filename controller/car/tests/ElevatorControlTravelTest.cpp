@@ -58,10 +58,10 @@ TEST_F(TravelControl, CarCallServedFromOrderToArrival) {
     EXPECT_EQ(ec->nextD, ELEVATORCONTROL_DIR_UP);
     EXPECT_EQ(ec->travelling, 1);
     EXPECT_EQ(traced("Start Travel"), 1);
-    serveOrder();
+    // Supervision runs the supervised travel; the arrival part follows the stop at floor 3.
+    ASSERT_GE(fw.ticksUntil([this] { return ElevatorControl_isInSetNextDir(ec); }, 600), 0);
     EXPECT_EQ(carFloor, 3);
-    EXPECT_TRUE(ElevatorControl_isInSetNextDir(ec));
-    fw.tick(3);
+    ASSERT_GE(fw.ticksUntil([this] { return inState(ElevatorControl_Operating); }, 20), 0);
     EXPECT_TRUE(inState(ElevatorControl_Operating));
     EXPECT_EQ(ec->idleDoor_subState, ElevatorControl_DoorOpenPhase);
     EXPECT_EQ(ec->carCallR[3], 0);
