@@ -55,6 +55,14 @@ void fanOutPosition(const ControlFunction* me) {
     controller::send(me->itsIoInterface, evCarPositionChanged_create());
 }
 
+// Every report of the drive: when the drive has become not ready since the last one, the elevator leaves
+// group service, once for the loss.
+void watchDriveReady(ControlFunction* me) {
+    const uint8_t ready = CarSimulator_isReady(me->itsCarSimulator) ? 1 : 0;
+    if (ready == 0 && me->driveWasReady == 1) controller::send(me->itsGroupControl, evElevatorDisable_create());
+    me->driveWasReady = ready;
+}
+
 void startWaitEntry(ControlFunction* me) {
     me->rootState_subState = ControlFunction_StartWait;
     me->rootState_active = ControlFunction_StartWait;
@@ -68,6 +76,7 @@ void ControlFunction_init(ControlFunction* me, RiCTask* task) {
     controller::initHeader(&me->ric_reactive, me, task, &ControlFunction_ops);
     me->emergencyStopFlag = 0;
     me->relevelOn = 1;
+    me->driveWasReady = 1;
     carSpeed = 0.0f;
     floorDistance = 0.0f;
     noNextFloor = 0;
@@ -147,6 +156,7 @@ void ControlFunction_emergencyStopOnFlag(ControlFunction* me, uint8_t flag) {
 }
 
 void ControlFunction_setCarStopped(ControlFunction* me) {
+    watchDriveReady(me);
     controller::send(me->itsSupervision, evCarStopped_create());
     carDirection = CAR_DIRECTION_STANDING;
     noNextFloor = 0;
@@ -156,6 +166,7 @@ void ControlFunction_setCarStopped(ControlFunction* me) {
 }
 
 void ControlFunction_setCarPosition(ControlFunction* me, uint8_t floor, uint32_t zone) {
+    watchDriveReady(me);
     // The floor indexes the per-floor arrays of every part: one outside them is refused.
     if (CarState_isFloorSlot(floor)) {
         carFloor = static_cast<int8_t>(floor);
@@ -172,6 +183,7 @@ void ControlFunction_setCarPosition(ControlFunction* me, uint8_t floor, uint32_t
 }
 
 void ControlFunction_setPositionFloor(ControlFunction* me, int8_t floor) {
+    watchDriveReady(me);
     if (!CarState_isFloorSlot(floor)) {
         if (me->itsLcdMenu) {
             LcdMenu_trace(me->itsLcdMenu, "Drive reports stop floor %d outside 0..%d: ignored", 0, floor,
@@ -186,19 +198,17 @@ void ControlFunction_setPositionFloor(ControlFunction* me, int8_t floor) {
 }
 
 void ControlFunction_reportDoorZone(ControlFunction* me, int32_t inZone) {
+    watchDriveReady(me);
     if (me->itsIoInterface) IoInterface_inputChanged(me->itsIoInterface, IN_DOOR_ZONE, inZone);
 }
 
 void ControlFunction_reportDriveErrors(ControlFunction* me, const uint32_t words[3]) {
+    watchDriveReady(me);
     if (me->itsSupervision) Supervision_mapBoardErrorBits(me->itsSupervision, words);
 }
 
-bool ControlFunction_isDriveReady(ControlFunction* me) {
-    if (!CarSimulator_isReady(me->itsCarSimulator)) {
-        // Every call while the drive is not ready takes the elevator out of group service again.
-        controller::send(me->itsGroupControl, evElevatorDisable_create());
-        return false;
-    }
+bool ControlFunction_isDriveReady(const ControlFunction* me) {
+    if (!CarSimulator_isReady(me->itsCarSimulator)) return false;
     return !(me->itsLcdMenu && LcdMenu_isInLearnFloors(me->itsLcdMenu));
 }
 

@@ -22,6 +22,7 @@ struct ControlFunction {
     RiCReactive ric_reactive;
     uint32_t emergencyStopFlag;  // 1 after an emergency stop; Supervision clears it at a travel start
     uint8_t relevelOn;           // 1 while relevelling is allowed
+    uint8_t driveWasReady;       // the drive's readiness at its last report: its loss is told to GroupControl once
     CONTROLFUNCTION_LINKS(CONTROLLER_LINK_FIELD)
     int32_t rootState_subState;
     int32_t rootState_active;
@@ -47,7 +48,7 @@ void ControlFunction_reportDoorZone(ControlFunction* me, int32_t inZone);
 void ControlFunction_reportDriveErrors(ControlFunction* me, const uint32_t words[3]);
 
 // Drive state and car-state values.
-bool ControlFunction_isDriveReady(ControlFunction* me);
+bool ControlFunction_isDriveReady(const ControlFunction* me);
 uint8_t ControlFunction_getDriveMode(const ControlFunction* me);
 float ControlFunction_getFloorDistance(const ControlFunction* me, int8_t floor);
 void ControlFunction_setFloorDistance(ControlFunction* me, float metres);

@@ -2,8 +2,13 @@
 #include "controller/car/ElevatorControlCalls.h"
 
 #include "controller/car/CarState.h"
+#include "controller/menu/LcdMenu.h"
+#include "controller/system/IoFunctions.h"
 #include "controller/system/IoInterface.h"
+#include "controller/system/IoInterfaceHooks.h"
+#include "controller/system/IoInterfaceInput.h"
 #include "controller/system/IoInterfaceOutput.h"
+#include "controller/system/IoInterfaceStatus.h"
 
 namespace {
 
@@ -162,4 +167,64 @@ void ElevatorControl_clearCalls(ElevatorControl* me, int32_t mode) {
 void ElevatorControl_setCarCall(ElevatorControl* me, int8_t floor, int32_t side) {
     if (!ElevatorControl_isCallFloor(floor)) return;
     if (uint8_t* calls = callArray(me, side)) calls[floor] = 1;
+}
+
+namespace {
+
+constexpr int32_t HOOK_CALL_ADMISSION = 13;
+constexpr int32_t INPUT_ACTIVE = 1;
+constexpr int32_t INPUT_INACTIVE = 0;
+
+bool isActive(ElevatorControl* me, int32_t function) {
+    return IoInterface_isInputFunction(me->itsIoInterface, function, INPUT_ACTIVE);
+}
+
+bool isDisabledFloor(int32_t floor) {
+    for (const int8_t disabled : storeParam.dsblFlr)
+        if (disabled == floor) return true;
+    return false;
+}
+
+// The admission rules while no fire recall runs.
+bool isAllowedInNormalService(ElevatorControl* me, int32_t floor) {
+    if (isActive(me, INFN_MINLOAD_EXT)) return false;
+    // "Disable Flr n" exists for floors 1..8 only; codes 9 and 10 are landing-call functions.
+    if (floor <= INFN_DISABLE_FLR_8 && isActive(me, INFN_DISABLE_FLR_1 + floor - 1)) return false;
+    IoInterface* io = me->itsIoInterface;
+    if (!IoInterface_isInputFunction(io, INFN_CABINDBL_FLR, IO_LEVEL_ANY)) return !isActive(me, INFN_CABINDISABLE);
+    const bool cabinEnabled = IoInterface_isInputFunction(io, INFN_CABINDISABLE, IO_LEVEL_ANY) &&
+                              IoInterface_isInputFunction(io, INFN_CABINDISABLE, INPUT_INACTIVE);
+    if (cabinEnabled || !isActive(me, INFN_CABINDBL_FLR)) return true;
+    return !isDisabledFloor(floor);
+}
+
+}  // namespace
+
+bool ElevatorControl_isCarCallAllowed(ElevatorControl* me, int32_t floor) {
+    IoInterface* io = me->itsIoInterface;
+    if (IoInterface_applySimulatedIo(io, HOOK_CALL_ADMISSION, floor, 0) == 1) return false;
+    if (IoInterface_ucmRelayHook(io, HOOK_CALL_ADMISSION, 0) == 1) return false;
+    if (floor < 1 || floor > topFloor || !ElevatorControl_isCallFloor(floor)) {
+        LcdMenu_trace(me->itsLcdMenu, "Car call for floor %d outside 1..%d refused", 1, floor, static_cast<int>(topFloor));
+        return false;
+    }
+    if (IoInterface_getFireRecallState(io) == 0) return isAllowedInNormalService(me, floor);
+    if (IoInterface_getFiremanState(io) != 0 || ElevatorControl_isInEmStopBlockCall(me)) return true;
+    const uint32_t fireFloor = IoInterface_queryOperatingMode(io, IO_QUERY_TARGET_FLOOR);
+    return static_cast<int32_t>(fireFloor) == floor || fireFloor < 1;
+}
+
+int32_t ElevatorControl_getDoorSideAtCarFloor(const ElevatorControl* me, int32_t side) {
+    if (!CarState_isDoorZone(carZone) || me->travelling != 0) return ELEVATORCONTROL_SIDE_NONE;
+    bool main = false;
+    bool secondary = false;
+    for (const FloorNodeEntry& node : storeParam.floorNodeTable) {
+        if (node.flrNo != carFloor) continue;
+        if (node.flrSi == ELEVATORCONTROL_SIDE_RIGHT) main = true;
+        if (node.flrSi == ELEVATORCONTROL_SIDE_LEFT) secondary = true;
+    }
+    if (main && secondary) return side;
+    if (main) return ELEVATORCONTROL_SIDE_RIGHT;
+    if (secondary) return ELEVATORCONTROL_SIDE_LEFT;
+    return ELEVATORCONTROL_SIDE_NONE;
 }

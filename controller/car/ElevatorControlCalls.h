@@ -26,6 +26,10 @@ int32_t ElevatorControl_getCalledSides(const ElevatorControl* me, int32_t floor)
 int32_t ElevatorControl_getHighestCarCall(const ElevatorControl* me);
 int32_t ElevatorControl_findCarCall(const ElevatorControl* me, int32_t dir, int32_t fromFloor);
 bool ElevatorControl_isCarCallAllowed(ElevatorControl* me, int32_t floor);
+// The next target in a direction (sets travelReason and reversalTarget with it), 0 none.
+int32_t ElevatorControl_chooseTarget(ElevatorControl* me, int32_t dir, int32_t carCallFloor);
+// The group request to serve from `floor` in `dir` (sets groupCallState and reversalTarget with it), 0 none.
+int32_t ElevatorControl_pickGroupCall(ElevatorControl* me, int32_t floor, int32_t dir);
 int32_t ElevatorControl_getDoorSideAtCarFloor(const ElevatorControl* me, int32_t side);
 // Door helpers (the door regions).
 bool ElevatorControl_hasSwingDoorRelay(ElevatorControl* me, int32_t code);

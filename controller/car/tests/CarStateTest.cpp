@@ -223,25 +223,29 @@ TEST_F(CarStateTest, DriveReportsOutsideTheFloorArraysAreRefused) {
     }
 }
 
-TEST_F(CarStateTest, DriveNotReadyTakesTheElevatorOutOfTheGroupOnEveryCall) {
+// The readiness query is pure; the drive's first report after the loss of readiness takes the elevator out of
+// group service, once, and a new loss after a recovery does so again.
+TEST_F(CarStateTest, DriveNotReadyIsToldToTheGroupOnceOnItsLoss) {
     topFloor = 5;
-    {
-        const CEntryLock lock(sys.entry);
-        EXPECT_TRUE(ControlFunction_isDriveReady(cf()));
-        EXPECT_EQ(ControlFunction_getDriveMode(cf()), 3);
-    }
-    // A type-14 travel leaves the drive not ready.
-    {
-        const CEntryLock lock(sys.entry);
-        ControlFunction_startTravel(cf(), 1, NOT_READY_TRAVEL, 0);
-    }
-    fw.runUntilIdle();
+    CarSimulator* drive = ElevatorSystem_getCarSimulator(sys.system);
     const Queued disable = {"GroupControl", evElevatorDisable_id};
-    for (int call = 1; call <= 2; ++call) {
-        SCOPED_TRACE("call " + std::to_string(call));
+    const auto report = [&] { ControlFunction_setCarPosition(cf(), 1, CAR_ZONE_INFLOOR); };
+    const auto disables = [&](const std::function<void()>& operation) {
+        const std::vector<Queued> queued = queuedBy(operation);
+        return std::count(queued.begin(), queued.end(), disable);
+    };
+    EXPECT_EQ(disables(report), 0);
+    for (int loss = 1; loss <= 2; ++loss) {
+        SCOPED_TRACE("loss " + std::to_string(loss));
+        drive->ready = 0;
         bool ready = true;
-        EXPECT_EQ(queuedBy([&] { ready = ControlFunction_isDriveReady(cf()); }), std::vector<Queued>{disable});
+        EXPECT_EQ(disables([&] { ready = ControlFunction_isDriveReady(cf()); }), 0);
         EXPECT_FALSE(ready);
+        EXPECT_EQ(disables(report), 1);
+        EXPECT_EQ(disables(report), 0);
+        EXPECT_EQ(disables([&] { ControlFunction_setPositionFloor(cf(), 1); }), 0);
+        drive->ready = 1;
+        EXPECT_EQ(disables(report), 0);
     }
 }
 

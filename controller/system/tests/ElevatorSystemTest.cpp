@@ -132,7 +132,7 @@ TEST(ElevatorSystem, EventsOfTheInitialEntriesWaitInStartOrder) {
     // outputs and its group service starts out of service.
     const std::vector<std::string> expected = {
         "EC evPosSetFloorChanged", "Grp evCarPositionChanged", "EC evCarPositionChanged",
-        "Menu evCarPositionChanged", "Io evCarPositionChanged", "Sup evCarStopped", "EC evCarStopped",
+        "Menu evCarPositionChanged", "Io evCarPositionChanged", "EC evCarTravelDisable", "Sup evCarStopped", "EC evCarStopped",
         "Menu evCarStopped", "Io evCarStopped", "Grp evCarStopped", "EC evRefresh",
         "Menu evSafetyCircuitOpen(0)", "Menu evSafetyCircuitOpen(0)", "Grp evRestartGroupOutputs",
         "EC evElevatorDisable", "Io evElevatorDisable"};

@@ -1,0 +1,67 @@
+// The small idioms TravelControl and CallRegistration share.
+#include <initializer_list>
+
+#include "controller/car/CarState.h"
+#include "controller/car/ElevatorControlCalls.h"
+#include "controller/car/ElevatorControlTravel.h"
+#include "controller/system/IoInterfaceOutput.h"
+#include "controller/system/events/Events.h"
+
+namespace ectravel {
+
+bool isTargetFloor(int32_t floor) { return floor >= 1 && floor <= topFloor && ElevatorControl_isCallFloor(floor); }
+
+bool isAtFloor(int32_t floor) { return carFloor == floor && CarState_isDoorZone(carZone); }
+
+bool isStanding() { return carDirection == CAR_DIRECTION_STANDING; }
+
+bool hasSwingDoorType() { return storeParam.DrR >= 2 || storeParam.DrL >= 2; }
+
+void sendSelf(ElevatorControl* me, void* event) { controller::send(me, event); }
+
+void command(ElevatorControl* me, int32_t code) { sendSelf(me, evTravelCommand_create(code)); }
+
+void resetAutomaticDoorOpenTimes(ElevatorControl* me) {
+    const int32_t ms = storeParam.drTmCls * 1000;
+    me->rightDoorOpenTime = ms;
+    me->leftDoorOpenTime = ms;
+    sendSelf(me, evRestartDoorOpenTime_create());
+}
+
+bool markCall(ElevatorControl* me, int32_t floor, int32_t side) {
+    if (!ElevatorControl_isCallFloor(floor)) return false;
+    if (side == ELEVATORCONTROL_SIDE_LEFT) {
+        me->carCallL[floor] = 1;
+        return true;
+    }
+    if (side != ELEVATORCONTROL_SIDE_RIGHT) return false;
+    me->carCallR[floor] = 1;
+    return true;
+}
+
+bool registerCall(ElevatorControl* me, int32_t floor, int32_t side) {
+    if (!markCall(me, floor, side)) return false;
+    if (side != ELEVATORCONTROL_SIDE_RIGHT || storeParam.DrSelctv != 2) return true;
+    for (int k = 1; k < FLOOR_NODE_ENTRIES; ++k) {
+        const FloorNodeEntry& node = storeParam.floorNodeTable[k];
+        if (node.flrNo == floor && node.flrSi == ELEVATORCONTROL_SIDE_LEFT) me->carCallL[floor] = 1;
+    }
+    return true;
+}
+
+void lightCall(ElevatorControl* me, int32_t floor, int32_t side) {
+    if (!ElevatorControl_isCallFloor(floor)) return;
+    const uint8_t sides = floorDoorSides[floor];
+    const bool oneSide = sides == ELEVATORCONTROL_SIDE_LEFT || sides == ELEVATORCONTROL_SIDE_RIGHT;
+    for (int32_t s : {ELEVATORCONTROL_SIDE_LEFT, ELEVATORCONTROL_SIDE_RIGHT}) {
+        if (!oneSide && s != side) continue;
+        if (int32_t lamp = ElevatorControl_getCallLampOutput(floor, s)) IoInterface_writeOutput(me->itsIoInterface, lamp, 1);
+    }
+}
+
+void adjustNullSteps(ElevatorControl* me, int before, int after) {
+    for (; before < after; ++before) RiCReactive_incNullConfigs(&me->ric_reactive);
+    for (; before > after; --before) RiCReactive_decNullConfigs(&me->ric_reactive);
+}
+
+}  // namespace ectravel

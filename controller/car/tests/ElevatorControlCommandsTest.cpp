@@ -1,0 +1,239 @@
+#include <algorithm>
+
+#include "controller/car/CarState.h"
+#include "controller/car/ElevatorControlCalls.h"
+#include "controller/car/ElevatorControlStates.h"
+#include "controller/car/ElevatorControlTravel.h"
+#include "controller/car/tests/ElevatorControlFixture.h"
+#include "controller/system/events/Events.h"
+#include "framework/RiCList.h"
+#include "framework/RiCTask.h"
+#include "framework/RiCTimer.h"
+
+namespace {
+
+constexpr int MAIN = ELEVATORCONTROL_SIDE_RIGHT;
+
+class TravelCommands : public ElevatorControlFixture {
+protected:
+    void SetUp() override {
+        ElevatorControlFixture::SetUp();
+        storeParam.ctrlstm = 2;
+        fw.tick(40);
+        host.ClearRecords();
+    }
+    void TearDown() override {
+        topFloor = 5;
+        carFloor = 1;
+        carZone = CAR_ZONE_INFLOOR;
+        ElevatorControlFixture::TearDown();
+    }
+    // Takes a command in CommandIdle and answers the order it left, before anything else runs; the order
+    // is then dropped again.
+    struct Taken {
+        int setFloor;
+        int reason;
+        int mode;
+        int doorMoveAccept;
+        bool started;
+    };
+    Taken take(int code) {
+        const std::vector<std::string> sent = consume(evTravelCommand_create(code));
+        const Taken taken{ec->setFloor, ec->travelReason, ec->travelMode, ec->doorMoveAccept,
+                          std::find(sent.begin(), sent.end(), "EC evTravelStarted") != sent.end()};
+        ec->setFloor = 0;
+        ec->travelReason = 0;
+        clearOrder();
+        fw.runUntilIdle();
+        return taken;
+    }
+};
+
+// Every code's new order when none runs.
+TEST_F(TravelCommands, NewOrderOfEachCommand) {
+    struct Row {
+        int code;
+        Taken expected;
+    } rows[] = {
+        // The floor orders keep the travel type they find; the wait for the doors makes it a normal one.
+        {3, {3, TRAVEL_REASON_SERVICE, TRAVEL_UP, 1, true}},
+        {13, {3, TRAVEL_REASON_COMMAND, TRAVEL_UP, 2, true}},
+        {TRAVEL_COMMAND_UP, {5, TRAVEL_REASON_COMMAND, TRAVEL_UP, 1, true}},
+        {TRAVEL_COMMAND_DOWN, {1, TRAVEL_REASON_COMMAND, TRAVEL_NONE, 1, true}},
+        {25, {1, TRAVEL_REASON_SERVICE, 4, 2, true}},
+        {26, {1, TRAVEL_REASON_SERVICE, 8, 1, true}},
+        {TRAVEL_COMMAND_LOWER_TO_LEVEL, {1, TRAVEL_REASON_SERVICE, TRAVEL_NONE, 1, true}},
+        {28, {2, TRAVEL_REASON_SERVICE, 12, 1, true}},
+        {29, {TARGET_FINAL_LIMIT, TRAVEL_REASON_SERVICE, 12, 1, true}},
+        {30, {1, TRAVEL_REASON_SERVICE, 9, 1, true}},
+        // No order: no target, the reason left alone and the arbitration not run again at once.
+        {0, {0, 0, TRAVEL_NONE, 1, false}},
+        {7, {0, 0, TRAVEL_NONE, 1, false}},    // floor 7 is beyond the top floor 5
+        {9, {0, 0, TRAVEL_NONE, 1, false}},
+        {10, {0, 0, TRAVEL_NONE, 1, false}},
+        {TRAVEL_COMMAND_STOP_NEXT, {0, 0, TRAVEL_NONE, 1, false}},
+        {31, {0, 0, TRAVEL_NONE, 1, false}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.code);
+        const Taken taken = take(row.code);
+        EXPECT_EQ(taken.setFloor, row.expected.setFloor);
+        EXPECT_EQ(taken.reason, row.expected.reason);
+        EXPECT_EQ(taken.mode, row.expected.mode);
+        EXPECT_EQ(taken.doorMoveAccept, row.expected.doorMoveAccept);
+        EXPECT_EQ(taken.started, row.expected.started);
+    }
+}
+
+TEST_F(TravelCommands, LearningTravelStartsFromFloorOne) {
+    carFloor = 3;
+    const Taken taken = take(24);
+    EXPECT_EQ(carFloor, 1);
+    EXPECT_EQ(taken.setFloor, topFloor);
+    EXPECT_EQ(taken.mode, 14);
+}
+
+// Lowering the car to a floor level by its zone: below a level the floor under it, at a level its own floor
+// (the wait for the doors makes the travel down to the car's own floor a down relevel).
+TEST_F(TravelCommands, LowerToLevelByZone) {
+    carFloor = 3;
+    struct Row {
+        uint32_t zone;
+        int floor;
+        int mode;
+    } rows[] = {
+        {CAR_ZONE_OVER, 3, TRAVEL_DOWN}, {CAR_ZONE_INOVER, 3, TRAVEL_DOWN_RELEVEL},  {CAR_ZONE_UNDER, 2, TRAVEL_DOWN},
+        {CAR_ZONE_INUNDER, 2, TRAVEL_DOWN}, {CAR_ZONE_INFLOOR, 3, TRAVEL_NONE},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.zone);
+        carZone = row.zone;
+        const Taken taken = take(TRAVEL_COMMAND_LOWER_TO_LEVEL);
+        EXPECT_EQ(taken.setFloor, row.floor);
+        EXPECT_EQ(taken.mode, row.mode);
+    }
+    // At floor 1 below its level there is no floor to lower to: no order.
+    carFloor = 1;
+    carZone = CAR_ZONE_UNDER;
+    EXPECT_EQ(take(TRAVEL_COMMAND_LOWER_TO_LEVEL).setFloor, 0);
+}
+
+// A floor command runs: the travel keys move its target.
+TEST_F(TravelCommands, TravelKeysMoveARunningFloorCommand) {
+    topFloor = 8;
+    carFloor = 3;
+    struct Row {
+        int setFloor;
+        int code;
+        int expected;
+        int reason;
+    } rows[] = {
+        {6, TRAVEL_COMMAND_UP, 7, TRAVEL_REASON_COMMAND},   {8, TRAVEL_COMMAND_UP, 4, TRAVEL_REASON_COMMAND},
+        {6, TRAVEL_COMMAND_DOWN, 5, TRAVEL_REASON_COMMAND}, {1, TRAVEL_COMMAND_DOWN, 2, TRAVEL_REASON_COMMAND},
+        {0, TRAVEL_COMMAND_UP, 1, TRAVEL_REASON_COMMAND},   {0, TRAVEL_COMMAND_DOWN, 0, TRAVEL_REASON_NONE},
+        {6, 5, 6, TRAVEL_REASON_COMMAND},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.setFloor) + " " + std::to_string(row.code));
+        ec->setFloor = static_cast<int8_t>(row.setFloor);
+        ec->travelReason = TRAVEL_REASON_COMMAND;
+        consume(evTravelCommand_create(row.code));
+        EXPECT_EQ(ec->setFloor, row.expected);
+        EXPECT_EQ(ec->travelReason, row.reason);
+        ec->setFloor = 0;
+        ec->travelReason = 0;
+        fw.runUntilIdle();
+    }
+}
+
+// With the collective model 2 an acknowledged call is no destination here, but it is accepted and announced.
+TEST_F(TravelCommands, AcknowledgedCallInTheCollectiveModel) {
+    const std::vector<std::string> sent = consume(evCarCallAck_create(4, MAIN));
+    EXPECT_EQ(ec->travelReason, 0);
+    EXPECT_EQ(ec->carCallR[4], 0);
+    EXPECT_EQ(ec->carCallAccepted, 1);
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "EC evDestB"), sent.end());
+    fw.runUntilIdle();
+}
+
+// In the direct model a call acknowledged while the car travels is registered, not lost.
+TEST_F(TravelCommands, CallAcknowledgedWhileTravellingIsRegistered) {
+    storeParam.ctrlstm = 3;
+    carCall(4, MAIN);
+    ASSERT_GE(fw.ticksUntil([this] { return ec->travelControl_subState == ElevatorControl_StartTravel; }, 30), 0);
+    carCall(2, MAIN);
+    EXPECT_EQ(ec->carCallR[2], 1);
+    EXPECT_EQ(host.Output(ElevatorControl_getCallLampOutput(2, MAIN)), 1);
+    EXPECT_EQ(ec->setFloor, 4);
+}
+
+class TestTravels : public TravelCommands {
+protected:
+    // The car-call button a test travel presses when its wait ends, -1 for none. The timeout is handed to
+    // ElevatorControl by the test so that what it sends can be read before anything consumes it.
+    int pressedAfterWait(int8_t floor = 1) {
+        for (int t = 0; t < 60; ++t) {
+            RiCTimer_tick(RiCTimer_getManager());
+            if (RiCEvent* timeout = waitTimeout()) {
+                carFloor = floor;
+                RiCReactive_consumeEvent(&ec->ric_reactive, timeout);
+                int button = -1;
+                for (const std::string& event : queuedEvents(sys)) {
+                    if (event.rfind("EC evCarButton(", 0) == 0) button = std::stoi(event.substr(15));
+                }
+                fw.runUntilIdle();
+                return button;
+            }
+            fw.runUntilIdle();
+        }
+        return -1;
+    }
+    RiCEvent* waitTimeout() {
+        RiCList events;
+        RiCList_init(&events);
+        RiCOSNT_queueCopyToList(&fw.mainTask()->queue, &events);
+        RiCEvent* found = nullptr;
+        for (int i = 0; i < RiCList_getCount(&events); ++i) {
+            auto* event = static_cast<RiCEvent*>(RiCList_getAt(&events, i));
+            if (event->dest == &ec->ric_reactive && event->id == RiC_TIMEOUT_EVENT_ID &&
+                RiCTimeout_getId(event) == ElevatorControl_AUTO_TRAVEL_WAIT_TIMEOUT)
+                found = event;
+        }
+        RiCList_cleanup(&events);
+        return found;
+    }
+    void restartWait() {
+        ElevatorControl_autoTravelExit(ec);
+        ElevatorControl_autoTravelEntry(ec);
+    }
+};
+
+TEST_F(TestTravels, StopUpStopDownAndRandom) {
+    struct Row {
+        int mode;
+        int8_t floor;
+        uint8_t top;
+        int button;
+    } rows[] = {
+        {1, 1, 5, 57}, {1, 4, 5, 60}, {1, 4, 4, 56}, {1, 5, 5, 56}, {1, 6, 8, -1},
+        {2, 1, 5, 60}, {2, 3, 5, 57}, {2, 6, 8, -1},
+        {3, 1, 1, -1}, {3, 1, 0, -1}, {3, 1, 2, 57},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.mode) + " at " + std::to_string(row.floor) + " of " + std::to_string(row.top));
+        ElevatorControl_setAutoTravelMode(ec, row.mode);
+        topFloor = row.top;
+        restartWait();
+        EXPECT_EQ(pressedAfterWait(row.floor), row.button);
+    }
+    ElevatorControl_setAutoTravelMode(ec, 0);
+}
+
+TEST_F(TestTravels, NoTestTravelWithoutMode) {
+    ElevatorControl_setAutoTravelMode(ec, 0);
+    restartWait();
+    EXPECT_EQ(pressedAfterWait(), -1);
+    EXPECT_EQ(ec->autoTravel_subState, ElevatorControl_AutoTravelWait);
+}
+
+}  // namespace
