@@ -127,10 +127,12 @@ TEST(ElevatorSystem, EventsOfTheInitialEntriesWaitInStartOrder) {
         const CEntryLock lock(sys.entry);
         ElevatorSystem_startBehavior(sys.system);
     }
-    // ControlFunction's entry announces the car position in its fixed fan-out order.
+    // ControlFunction's entry announces the car position in its fixed fan-out order; the landing swing door
+    // of ElevatorControl starts closed.
     const std::vector<std::string> expected = {"EC evPosSetFloorChanged", "Grp evCarPositionChanged",
                                                "EC evCarPositionChanged", "Menu evCarPositionChanged",
-                                               "Io evCarPositionChanged"};
+                                               "Io evCarPositionChanged", "EC evDoorClosed",
+                                               "EC evAutReturnRestart"};
     EXPECT_EQ(expected, queuedEvents(sys));
     sys.fw.runUntilIdle();
     EXPECT_TRUE(queuedEvents(sys).empty());
