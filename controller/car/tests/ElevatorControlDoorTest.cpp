@@ -34,6 +34,8 @@ using car_doors::carControl;
 
 constexpr int32_t LEFT = 0;
 constexpr int32_t RIGHT = 1;
+constexpr int8_t DOOR_TYPE_SWING_FOR_TEST = 2;
+constexpr int8_t DOOR_TYPE_SWING_WITH_CAR_DOOR_FOR_TEST = 4;
 
 class DoorTest : public SystemFixture {
 protected:
@@ -70,7 +72,8 @@ protected:
     }
     uint32_t errors(ErrorNumber number) { return errorCounters[number].total; }
 
-    // Dispatches `event` to car control alone and answers what it sent (the events then run as usual).
+    // Dispatches `event` to car control alone, with its triggerless steps, and answers what it sent (the
+    // events then run as usual).
     std::vector<std::string> sentFor(void* event) {
         std::vector<std::string> sent;
         {
@@ -79,19 +82,24 @@ protected:
             ec()->ric_reactive.currentEvent = e;
             ElevatorControl_dispatchEvent(ec(), e->id);
             ec()->ric_reactive.currentEvent = nullptr;
+            RiCReactive_runNullSteps(&ec()->ric_reactive);
             RiCEvent_dispose(e);
-            RiCList events;
-            RiCList_init(&events);
-            RiCOSNT_queueCopyToList(&fw.mainTask()->queue, &events);
-            for (int i = 0; i < RiCList_getCount(&events); ++i) {
-                const auto* queued = static_cast<const RiCEvent*>(RiCList_getAt(&events, i));
-                if (queued->dest != &ec()->ric_reactive) continue;
-                sent.push_back(describe(queued));
-            }
-            RiCList_cleanup(&events);
+            sent = queuedForCarControl();
         }
         fw.runUntilIdle();
         return sent;
+    }
+    std::vector<std::string> queuedForCarControl() {
+        std::vector<std::string> queued;
+        RiCList events;
+        RiCList_init(&events);
+        RiCOSNT_queueCopyToList(&fw.mainTask()->queue, &events);
+        for (int i = 0; i < RiCList_getCount(&events); ++i) {
+            const auto* e = static_cast<const RiCEvent*>(RiCList_getAt(&events, i));
+            if (e->dest == &ec()->ric_reactive) queued.push_back(describe(e));
+        }
+        RiCList_cleanup(&events);
+        return queued;
     }
     static std::string describe(const RiCEvent* e) {
         const auto pair = [](const char* name, int32_t a, int32_t b) {
@@ -114,6 +122,10 @@ protected:
             case evCloseSwingDoorSide2_id: return "evCloseSwingDoorSide2";
             case evRestartDoorOpenTime_id: return "evRestartDoorOpenTime";
             case evCloseCarDoors_id: return "evCloseCarDoors";
+            case evCarButton_id: {
+                const auto* b = reinterpret_cast<const evCarButton*>(e);
+                return pair("evCarButton", b->buttonId, b->value);
+            }
             case evDoorButton_id: {
                 const auto* b = reinterpret_cast<const evDoorButton*>(e);
                 return pair("evDoorButton", b->buttonId, b->value);
@@ -476,6 +488,206 @@ TEST_F(DoorTest, TheBridgingTestRestoresExactlyTheContactsItForced) {
         EXPECT_EQ(ec()->doorOpenCount, 1);
         ASSERT_TRUE(waitFor([this] { return leftClosed(); }, 100));
         EXPECT_EQ(host.Input(IN_CAR_DOOR_SEC_CLOSED), 1);
+    }
+}
+
+// --- turn door and door buttons ---
+
+using Sent = std::vector<std::string>;
+
+// The car call buttons: a call for another floor, the only door side of a floor, and the own floor.
+TEST_F(DoorTest, CarCallButtonsBecomeCallsOrOpenings) {
+    struct Row {
+        const char* name;
+        int32_t button;
+        uint32_t zone;
+        int8_t rule;
+        Sent expected;
+    };
+    const std::vector<Row> rows = {
+        {"main side, floor 4", ELEVATORCONTROL_CALL_BUTTON_MAIN + 3, CAR_ZONE_INFLOOR, 0, {"evCarCall(4,1)"}},
+        {"main side, floor 3 has only the second side", ELEVATORCONTROL_CALL_BUTTON_MAIN + 2, CAR_ZONE_INFLOOR, 0,
+         {"evCarCall(3,0)"}},
+        {"second side, floor 1 has only the main side", ELEVATORCONTROL_CALL_BUTTON_SEC, CAR_ZONE_INFLOOR, 0,
+         {"evCarCall(1,1)"}},
+        {"own floor, level, rule 0", ELEVATORCONTROL_CALL_BUTTON_SEC + 1, CAR_ZONE_INFLOOR, 0,
+         {"evOpenDoor(0,1)", "evCloseSwingDoorSide2"}},
+        {"own floor, level, rule 2", ELEVATORCONTROL_CALL_BUTTON_MAIN + 1, CAR_ZONE_INFLOOR, 2,
+         {"evOpenDoor(2,1)", "evCloseSwingDoorSide1"}},
+        {"own floor, outside the door zone", ELEVATORCONTROL_CALL_BUTTON_MAIN + 1, CAR_ZONE_OVER, 0, {"evCarCall(2,1)"}},
+        {"own floor, off level, swing door closed", ELEVATORCONTROL_CALL_BUTTON_MAIN + 1, CAR_ZONE_INUNDER, 0,
+         {"evCarCall(2,1)", "evCloseSwingDoorSide1"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        carZone = row.zone;
+        storeParam.DrSelctv = row.rule;
+        EXPECT_EQ(sentFor(evCarButton_create(row.button, 1)), row.expected);
+        EXPECT_EQ(ec()->carButtonId, row.button);
+        sentFor(evCarButton_create(row.button, 0));
+        EXPECT_EQ(ec()->carButtonId, 0);
+    }
+    storeParam.DrSelctv = 0;
+    // Off level with the landing door open: the door re-opens (reason 4) instead.
+    carZone = CAR_ZONE_INUNDER;
+    ec()->doorClosed = 0;
+    EXPECT_EQ(sentFor(evCarButton_create(ELEVATORCONTROL_CALL_BUTTON_MAIN + 1, 1)),
+              (Sent{"evOpenDoor(1,4)", "evCloseSwingDoorSide1"}));
+    ec()->doorClosed = 1;
+}
+
+// A floor without a door takes no call: nothing is sent, so nothing is acknowledged or lit.
+TEST_F(DoorTest, ACallForAFloorWithoutADoorIsRefused) {
+    floorDoorSides[6] = ELEVATORCONTROL_SIDE_NONE;
+    EXPECT_EQ(sentFor(evCarButton_create(ELEVATORCONTROL_CALL_BUTTON_MAIN + 5, 1)), Sent{});
+    EXPECT_EQ(host.Output(ElevatorControl_getCallLampOutput(6, RIGHT)), 0);
+}
+
+// Selective rule 1 opens the own-floor door only while the other door is closed; a closed door whose relay
+// was released counts as closed.
+TEST_F(DoorTest, SelectiveRuleOneCountsAReleasedDoorAsClosed) {
+    storeParam.DrSelctv = 1;
+    storeParam.RelDrL = 1;
+    ASSERT_TRUE(waitFor([this] { return ElevatorControl_isInIdleDoorClosedLeft(ec()); }, 31));
+    EXPECT_EQ(sentFor(evCarButton_create(ELEVATORCONTROL_CALL_BUTTON_MAIN + 1, 1)),
+              (Sent{"evOpenDoor(1,1)", "evCloseSwingDoorSide1"}));
+    EXPECT_TRUE(waitFor([this] { return rightOpen(); }, 30));
+    storeParam.DrSelctv = 0;
+}
+
+TEST_F(DoorTest, DoorButtons) {
+    struct Row {
+        const char* name;
+        int32_t button;
+        int32_t value;
+        Sent expected;
+    };
+    const std::vector<Row> rows = {
+        {"main open", IN_DOOR_OPEN_MAIN, 1, {"evOpenDoor(1,3)", "evOpenSwingDoor(1,3)"}},
+        {"second open", IN_DOOR_OPEN_SEC, 1, {"evOpenDoor(0,3)", "evOpenSwingDoor(0,3)"}},
+        {"main close, doors closed", IN_DOOR_CLOSE_MAIN, 1, {"evCloseSwingDoorSide1"}},
+        {"second close, doors closed", IN_DOOR_CLOSE_SEC, 1, {"evCloseSwingDoorSide2"}},
+        {"an unknown button", 76, 1, {}},
+        {"a release", IN_DOOR_OPEN_MAIN, 0, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(sentFor(evDoorButton_create(row.button, row.value)), row.expected);
+        EXPECT_EQ(ec()->doorButtonId, row.button);
+        fw.tick(100);
+    }
+    // Nothing while the car moves.
+    carDirection = CAR_DIRECTION_UP;
+    EXPECT_EQ(sentFor(evDoorButton_create(IN_DOOR_OPEN_MAIN, 1)), Sent{});
+    carDirection = CAR_DIRECTION_STANDING;
+    // One cabin I/O board: the main-side buttons act on both sides.
+    storeParam.CabIOPr = 1;
+    EXPECT_EQ(sentFor(evDoorButton_create(IN_DOOR_OPEN_MAIN, 1)),
+              (Sent{"evOpenDoor(1,3)", "evOpenSwingDoor(1,3)", "evDoorButton(74,1)"}));
+    storeParam.CabIOPr = 2;
+}
+
+// With drTmCls 0 a close button sets the open time of an open door to 0: it closes at once.
+TEST_F(DoorTest, TheCloseButtonClosesAnOpenDoorAtOnce) {
+    ASSERT_TRUE(car_doors::openDoor(sys, RIGHT));
+    send(evDoorButton_create(IN_DOOR_CLOSE_MAIN, 1));
+    EXPECT_EQ(ec()->rightDoorOpenTime, 0);
+    EXPECT_TRUE(waitFor([this] { return ec()->doorStatusR == 3; }, 2));
+}
+
+// In fire service the door buttons ask with reason 8; reason 12 (fire recall on its way) never opens.
+TEST_F(DoorTest, DoorButtonsInFireService) {
+    sys.io->firemanState = 1;
+    EXPECT_EQ(sentFor(evDoorButton_create(IN_DOOR_OPEN_MAIN, 1)), (Sent{"evOpenDoor(1,8)", "evOpenSwingDoor(1,8)"}));
+    // Released before the door is open: the doors close again.
+    EXPECT_EQ(sentFor(evDoorButton_create(IN_DOOR_OPEN_MAIN, 0)), Sent{"evCloseCarDoors"});
+    sys.io->firemanState = 0;
+    open(RIGHT, 12);
+    EXPECT_FALSE(ElevatorControl_isInDoorOpenRelayRight(ec()));
+}
+
+// --- swing landing doors ---
+
+// A swing door (type 2) is released by "Swg door rel" and its floor relay for its open time.
+TEST_F(DoorTest, TheSwingDoorOperatorReleasesForTheOpenTime) {
+    installDoors(DOOR_TYPE_SWING_FOR_TEST, 1);
+    storeParam.EXOUTCtr[1] = OUTFN_SWG_DOOR_REL;
+    storeParam.EXOUTCtr[2] = OUTFN_SWG_RELAY1_1 + 1;  // "Swg.relay2:1", the car floor's relay
+    storeParam.SwgDrTmOpn = 2;
+    ChangeRecorder release({
+        {"release", [this] { return host.Output(OUT_CTRL_EXTRA_BASE + 1); }},
+        {"floor relay", [this] { return host.Output(OUT_CTRL_EXTRA_BASE + 2); }},
+    });
+    send(evOpenSwingDoor_create(RIGHT, 3));
+    const std::vector<ValueChange> expected = {
+        {0, "release", 1}, {0, "floor relay", 1},
+        // 500 ms opening, 2 s open, then the close attempt ends the release.
+        {25, "release", 0}, {25, "floor relay", 0},
+    };
+    EXPECT_EQ(release.run(fw, 40), expected);
+    EXPECT_EQ(ec()->swingSide1_subState, ElevatorControl_SwingIdleSide1);
+    // A close request ends the release before its time; a floor without the side refuses it.
+    send(evOpenSwingDoor_create(RIGHT, 3));
+    fw.tick(6);
+    send(evCloseSwingDoorSide1_create());
+    EXPECT_EQ(host.Output(OUT_CTRL_EXTRA_BASE + 1), 0);
+    carFloor = 3;
+    send(evOpenSwingDoor_create(RIGHT, 3));
+    EXPECT_EQ(host.Output(OUT_CTRL_EXTRA_BASE + 1), 0);
+}
+
+// Type 4: the swing door opens first and its opening opens the car door (reason 11, 3 s).
+// Type 5: the car door opens first; the swing-door request waits in its latch until the car door is open.
+TEST_F(DoorTest, SwingDoorsWithCarDoorsOpenInTheirOrder) {
+    installDoors(DOOR_TYPE_SWING_WITH_CAR_DOOR_FOR_TEST, 1);
+    storeParam.EXOUTCtr[1] = OUTFN_SWG_DOOR_REL;
+    send(evOpenSwingDoor_create(RIGHT, 3));
+    EXPECT_EQ(host.Output(OUT_CTRL_EXTRA_BASE + 1), 1);
+    EXPECT_TRUE(ElevatorControl_isInDoorOpenRelayRight(ec()));
+    EXPECT_EQ(ec()->rightDoorOpenReason, 11);
+    EXPECT_EQ(ec()->rightDoorOpenTime, 3000);
+    ASSERT_TRUE(waitFor([this] { return ec()->swingSide1_subState == ElevatorControl_SwingIdleSide1 && rightClosed(); }, 300));
+
+    storeParam.DrR = DOOR_TYPE_SWING_WITH_CAR_DOOR_FOR_TEST + 1;
+    send(evOpenSwingDoor_create(RIGHT, 3));
+    EXPECT_EQ(host.Output(OUT_CTRL_EXTRA_BASE + 1), 0);
+    open(RIGHT, 3);
+    ASSERT_TRUE(waitFor([this] { return rightOpen(); }, 30));
+    EXPECT_EQ(host.Output(OUT_CTRL_EXTRA_BASE + 1), 1);
+}
+
+// --- operations ---
+
+TEST_F(DoorTest, DoorStatusAsOtherPartsSeeIt) {
+    ASSERT_TRUE(car_doors::openDoor(sys, RIGHT));
+    EXPECT_EQ(ElevatorControl_getDoorStatusR(ec()), 2);
+    EXPECT_TRUE(ElevatorControl_isAnyDoorOpen(ec()));
+    carNodeActive = 0;
+    EXPECT_EQ(ElevatorControl_getDoorStatusR(ec()), 0);
+    carNodeActive = 1;
+    EXPECT_EQ(ElevatorControl_mayOpenDoor(ec(), LEFT), 1);
+    storeParam.DrSelctv = 1;
+    EXPECT_EQ(ElevatorControl_mayOpenDoor(ec(), LEFT), 0);  // the right door is not closed
+    storeParam.DrSelctv = 0;
+    carZone = CAR_ZONE_OVER;
+    EXPECT_EQ(ElevatorControl_mayOpenDoor(ec(), RIGHT), 0);
+    carZone = CAR_ZONE_INUNDER;
+    EXPECT_EQ(ElevatorControl_mayOpenDoor(ec(), RIGHT), 1);  // this door is not closed
+    EXPECT_EQ(ElevatorControl_mayOpenDoor(ec(), 2), 0);
+    carZone = CAR_ZONE_INFLOOR;
+    // The call button being handled is pressed again; none after its release.
+    ec()->carButtonId = 58;
+    {
+        const CEntryLock lock(sys.entry);
+        ElevatorControl_resendStoredCall(ec());
+        EXPECT_EQ(queuedForCarControl(), Sent{"evCarButton(58,1)"});
+    }
+    fw.runUntilIdle();
+    sentFor(evCarButton_create(58, 0));
+    {
+        const CEntryLock lock(sys.entry);
+        ElevatorControl_resendStoredCall(ec());
+        EXPECT_EQ(queuedForCarControl(), Sent{});
     }
 }
 
