@@ -1,5 +1,7 @@
 #include "framework/MemAlloc.h"
 
+#include <cstdlib>
+
 #include "framework/RiCOxf.h"
 
 // NOTE: a chunk's header is padded to 16 bytes so that the blocks behind it keep the heap's alignment.
@@ -20,26 +22,45 @@ void linkBlocks(MemAllocPool* me, void* buffer, int count)
     }
 }
 
-// Fetches growCount blocks: from the supplier, else in one allocation that the pool keeps for its cleanup.
-void fetchBlocks(MemAllocPool* me)
+// Fetches `count` blocks: from the supplier, else in one allocation that the pool keeps for its cleanup.
+// They are handed out in address order before they are linked, so a block never taken is never touched.
+void fetchBlocks(MemAllocPool* me, int count)
 {
-    if (me->growCount <= 0) {
+    if (count <= 0) {
         return;
     }
     if (me->blockSupplier != nullptr) {
-        if (void* buffer = me->blockSupplier(me->blockSize, me->growCount)) {
-            linkBlocks(me, buffer, me->growCount);
+        if (void* buffer = me->blockSupplier(me->blockSize, count)) {
+            me->fresh = static_cast<unsigned char*>(buffer);
+            me->freshCount = count;
         }
         return;
     }
-    void* raw = RiCOxf_malloc(sizeof(MemAllocChunk) + me->blockSize * static_cast<size_t>(me->growCount));
+    void* raw = RiCOxf_malloc(sizeof(MemAllocChunk) + me->blockSize * static_cast<size_t>(count));
     if (raw == nullptr) {
         return;
     }
     auto* chunk = static_cast<MemAllocChunk*>(raw);
     chunk->next = me->chunks;
     me->chunks = chunk;
-    linkBlocks(me, chunk + 1, me->growCount);
+    me->fresh = reinterpret_cast<unsigned char*>(chunk + 1);
+    me->freshCount = count;
+}
+
+// The next block: from the free list, else a fresh one; null when there is none.
+void* takeBlock(MemAllocPool* me)
+{
+    if (void* block = me->freeList) {
+        me->freeList = me->getNext(block);
+        return block;
+    }
+    if (me->freshCount == 0) {
+        return nullptr;
+    }
+    void* block = me->fresh;
+    me->fresh += me->blockSize;
+    --me->freshCount;
+    return block;
 }
 
 void lockPool(MemAllocPool* me)
@@ -76,6 +97,9 @@ void MemAlloc_initPool(MemAllocPool* me, void* buffer, size_t blockSize, int ini
     me->useLock = useLock;
     me->reportEmpty = 1;
     me->chunks = nullptr;
+    me->fresh = nullptr;
+    me->freshCount = 0;
+    me->reserveCount = 0;
     RiCOSCriticalSection_init(&me->lock);
     if (buffer != nullptr && initialCount > 0) {
         linkBlocks(me, buffer, initialCount);
@@ -93,6 +117,9 @@ void MemAlloc_cleanupPool(MemAllocPool* me)
         me->chunks = next;
     }
     me->freeList = nullptr;
+    me->fresh = nullptr;
+    me->freshCount = 0;
+    me->reserveCount = 0;
     RiCOSCriticalSection_cleanup(&me->lock);
 }
 
@@ -102,15 +129,18 @@ void* MemAlloc_alloc(MemAllocPool* me, size_t size)
         return nullptr;
     }
     lockPool(me);
-    if (me->freeList == nullptr) {
+    void* block = takeBlock(me);
+    if (block == nullptr && me->reserveCount > 0) {
+        fetchBlocks(me, me->reserveCount);
+        me->reserveCount = 0;
+        block = takeBlock(me);
+    }
+    if (block == nullptr) {
         if (me->reportEmpty != 0 && me->onEmpty != nullptr) {
             me->onEmpty();
         }
-        fetchBlocks(me);
-    }
-    void* block = me->freeList;
-    if (block != nullptr) {
-        me->freeList = me->getNext(block);
+        fetchBlocks(me, me->growCount);
+        block = takeBlock(me);
     }
     unlockPool(me);
     return block;
@@ -122,7 +152,8 @@ void MemAlloc_free(MemAllocPool* me, void* block, size_t size)
         return;
     }
     if (size != 0 && size != me->blockSize) {
-        RiCOxf_free(block);
+        // Not a block of this pool: one from the plain heap.
+        std::free(block);
         return;
     }
     lockPool(me);
@@ -149,5 +180,13 @@ void MemAlloc_setBlockSupplier(MemAllocPool* me, MemAllocBlockSupplier supplier)
 {
     if (me != nullptr) {
         me->blockSupplier = supplier;
+    }
+}
+
+void MemAlloc_reserve(MemAllocPool* me, int count)
+{
+    if (me != nullptr) {
+        me->reserveCount = count;
+        me->growCount = 0;
     }
 }

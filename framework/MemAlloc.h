@@ -25,9 +25,12 @@ struct MemAllocPool {
     size_t blockSize;
     int growCount;    // blocks fetched when the free list is empty
     int initialCount;
-    uint8_t useLock;
+    uint8_t useLock;  // 0: the pool's user serialises every call
     uint8_t reportEmpty;
     MemAllocChunk* chunks;
+    unsigned char* fresh; // fetched blocks never handed out yet, taken in address order
+    int freshCount;
+    int reserveCount; // blocks fetched silently, once, when the pool first runs empty
 };
 
 void MemAlloc_initPool(MemAllocPool* me, void* buffer, size_t blockSize, int initialCount, int growCount,
@@ -36,7 +39,12 @@ void MemAlloc_initPool(MemAllocPool* me, void* buffer, size_t blockSize, int ini
 // Frees the buffers the pool fetched and deletes its lock.
 void MemAlloc_cleanupPool(MemAllocPool* me);
 void* MemAlloc_alloc(MemAllocPool* me, size_t size);
+// A non-zero size other than the pool's block size marks a block of the plain heap (malloc): it is freed
+// with free. Any other block returns to the free list.
 void MemAlloc_free(MemAllocPool* me, void* block, size_t size);
 void MemAlloc_setGrowCount(MemAllocPool* me, int growCount);
 void MemAlloc_setReportEmpty(MemAllocPool* me, uint8_t reportEmpty);
 void MemAlloc_setBlockSupplier(MemAllocPool* me, MemAllocBlockSupplier supplier);
+// Reserves `count` blocks without taking memory yet: the first time the pool runs empty it fetches them at
+// once and silently; from then on it behaves as with a grow count of 0 (reported when empty, never grows).
+void MemAlloc_reserve(MemAllocPool* me, int count);

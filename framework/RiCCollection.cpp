@@ -5,9 +5,8 @@
 
 namespace {
 
-bool grow(RiCCollection* me)
+bool growTo(RiCCollection* me, int capacity)
 {
-    const int capacity = me->capacity + RiCCollection_GROW_BY;
     void* storage = RiCOxf_realloc(me->storage, sizeof(void*) * static_cast<size_t>(capacity));
     if (storage == nullptr) {
         return false;
@@ -16,6 +15,8 @@ bool grow(RiCCollection* me)
     me->capacity = capacity;
     return true;
 }
+
+bool grow(RiCCollection* me) { return growTo(me, me->capacity + RiCCollection_GROW_BY); }
 
 } // namespace
 
@@ -93,6 +94,11 @@ void RiCCollection_clear(RiCCollection* me)
     if (me != nullptr) {
         me->count = 0;
     }
+}
+
+bool RiCCollection_reserve(RiCCollection* me, int capacity)
+{
+    return me != nullptr && (capacity <= me->capacity || growTo(me, capacity));
 }
 
 int RiCCollection_find(const RiCCollection* me, const void* item)

@@ -20,6 +20,8 @@ int RiCCollection_add(RiCCollection* me, void* item); // index, or -1
 void RiCCollection_remove(RiCCollection* me, const void* item); // every equal element
 void RiCCollection_removeAt(RiCCollection* me, int index);
 void RiCCollection_clear(RiCCollection* me);
+// Grows the storage to at least `capacity` entries (a fixed collection too); false when that fails.
+bool RiCCollection_reserve(RiCCollection* me, int capacity);
 int RiCCollection_find(const RiCCollection* me, const void* item); // index, or -1
 void* RiCCollection_getAt(const RiCCollection* me, int index);     // null when out of range
 void RiCCollection_setAt(RiCCollection* me, int index, void* item); // adds when index >= count

@@ -104,7 +104,8 @@ MemAllocPool* RiCTimeout_getPool()
 {
     if (!timeoutPoolCreated) {
         timeoutPoolCreated = true;
-        MemAlloc_initPool(&timeoutPool, nullptr, sizeof(RiCTimeout), 0, 0, 1, timeoutGetNext, timeoutSetNext,
+        // No lock of its own: every call comes under the timer manager's lock.
+        MemAlloc_initPool(&timeoutPool, nullptr, sizeof(RiCTimeout), 0, 0, 0, timeoutGetNext, timeoutSetNext,
                           timeoutPoolEmpty);
     }
     return &timeoutPool;
@@ -131,13 +132,14 @@ void RiCTimeout_init(RiCTimeout* me, int16_t timeoutId, RiCReactive* dest, uint3
     me->dueTime = 0;
     me->link = nullptr;
     me->reserved = 0;
+    me->place = RiCTimeout_ELSEWHERE;
+    me->position = 0;
+    me->sameKey = nullptr;
 }
 
 RiCTimeout* RiCTimeout_create(int16_t timeoutId, RiCReactive* dest, uint32_t delay, uint32_t arg)
 {
-    auto* me = static_cast<RiCTimeout*>(MemAlloc_alloc(RiCTimeout_getPool(), sizeof(RiCTimeout)));
-    RiCTimeout_init(me, timeoutId, dest, delay, arg);
-    return me;
+    return RiCTimer_newTimeout(RiCTimer_getManager(), timeoutId, dest, delay, arg);
 }
 
 void RiCTimeout_cleanup(RiCTimeout* me)
@@ -145,7 +147,12 @@ void RiCTimeout_cleanup(RiCTimeout* me)
     if (me == nullptr) {
         return;
     }
-    RiCTimer_removeFired(RiCTimer_getManager(), me);
+    RiCTimer_forget(RiCTimer_getManager(), me);
+    RiCTimeout_clear(me);
+}
+
+void RiCTimeout_clear(RiCTimeout* me)
+{
     RiCEvent_cleanup(&me->ric_event);
     me->timeoutId = 0;
     me->link = nullptr;
@@ -155,11 +162,9 @@ void RiCTimeout_cleanup(RiCTimeout* me)
 
 void RiCTimeout_destroy(RiCTimeout* me)
 {
-    if (me == nullptr) {
-        return;
+    if (me != nullptr) {
+        RiCTimer_deleteTimeout(RiCTimer_getManager(), me);
     }
-    RiCTimeout_cleanup(me);
-    MemAlloc_free(RiCTimeout_getPool(), me, sizeof(RiCTimeout));
 }
 
 void RiCTimeout_destroyEvent(RiCEvent* event) { RiCTimeout_destroy(reinterpret_cast<RiCTimeout*>(event)); }

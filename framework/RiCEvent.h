@@ -17,15 +17,17 @@ constexpr int16_t RiC_START_EVENT_ID = -5;      // runs the deferred null steps 
 constexpr int16_t RiC_DESTROY_EVENT_ID = -6;    // the only event an object being destroyed still accepts
 constexpr int16_t RiC_DELAY_TIMEOUT_ID = -1;    // timeout id of the framework's internal delay
 
-// NOTE: the header of every event; model events put their arguments after it (first member).
+// NOTE: the header of every event; model events put their arguments after it (first member). The id sits
+// before the reserved word so that the header packs into 24 bytes.
 struct RiCEvent {
     RiCReactive* dest;         // destination; set by init and again by every send
     RiCEventDeleteFn deleteFn; // disposal after dispatch; null means RiCEvent_destroy
     uint8_t deleteAfterUse;    // 1: the event loop disposes of the event; 0 only for embedded start events
     uint8_t frameworkFlag;     // 1 only on the handle closer's close requests
-    uint32_t reserved;
     int16_t id;
+    uint32_t reserved;
 };
+static_assert(sizeof(RiCEvent) == 24, "the event header packs into three words");
 
 void RiCEvent_init(RiCEvent* me, int16_t id, RiCReactive* dest);
 void RiCEvent_cleanup(RiCEvent* me);
@@ -43,6 +45,11 @@ void RiCEvent_setDeleteAfterUse(RiCEvent* me, uint8_t flag);
 uint8_t RiCEvent_getFrameworkFlag(const RiCEvent* me);
 void RiCEvent_setFrameworkFlag(RiCEvent* me, uint8_t flag);
 
+// Where a timeout is, as the timer manager keeps it (RiCTimeout.place).
+constexpr uint8_t RiCTimeout_ELSEWHERE = 0; // free, or queued after a cancel: the manager does not know it
+constexpr uint8_t RiCTimeout_PENDING = 1;   // in the manager's heap of pending timeouts
+constexpr uint8_t RiCTimeout_FIRED = 2;     // queued to its task and in the manager's fired collection
+
 // A timeout: an event with id RiC_TIMEOUT_EVENT_ID, always taken from the timeout pool.
 struct RiCTimeout {
     RiCEvent ric_event;
@@ -52,11 +59,17 @@ struct RiCTimeout {
     uint32_t arg;       // passed along by the scheduler; nothing reads it
     uint32_t reserved;  // the part of a long delay not yet armed on the clock (see RiCTimer)
     int16_t timeoutId;  // the owner's timeout number; RiC_DELAY_TIMEOUT_ID for the internal delay
+    // Kept by the timer manager under its lock, so that it finds a timeout without a search:
+    uint8_t place;       // RiCTimeout_ELSEWHERE, _PENDING or _FIRED
+    int32_t position;    // its position in the heap (pending) or its index in the fired collection
+    RiCTimeout* sameKey; // the next timeout in its bucket of the manager's index by (dest, timeoutId)
 };
 
 void RiCTimeout_init(RiCTimeout* me, int16_t timeoutId, RiCReactive* dest, uint32_t delay, uint32_t arg);
 RiCTimeout* RiCTimeout_create(int16_t timeoutId, RiCReactive* dest, uint32_t delay, uint32_t arg);
 void RiCTimeout_cleanup(RiCTimeout* me);
+// The field part of the cleanup (the header and the timeout's own fields), without the timer manager.
+void RiCTimeout_clear(RiCTimeout* me);
 void RiCTimeout_destroy(RiCTimeout* me);
 // The deleteFn of every timeout.
 void RiCTimeout_destroyEvent(RiCEvent* event);

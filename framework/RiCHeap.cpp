@@ -1,7 +1,6 @@
 #include "framework/RiCHeap.h"
 
 #include <cstdint>
-#include <utility>
 
 #include "framework/RiCOxf.h"
 
@@ -14,11 +13,26 @@ bool unsignedGreater(const void* a, const void* b)
 
 bool later(const RiCHeap* me, int a, int b) { return me->laterThan(me->storage[a], me->storage[b]); }
 
+void place(RiCHeap* me, int pos, void* item)
+{
+    me->storage[pos] = item;
+    if (me->moved != nullptr) {
+        me->moved(item, pos);
+    }
+}
+
+void swap(RiCHeap* me, int a, int b)
+{
+    void* item = me->storage[a];
+    place(me, a, me->storage[b]);
+    place(me, b, item);
+}
+
 // Moves the element at `pos` up while its parent is later than it; equal elements are never passed.
 void rise(RiCHeap* me, int pos)
 {
     while (pos > 1 && later(me, pos / 2, pos)) {
-        std::swap(me->storage[pos], me->storage[pos / 2]);
+        swap(me, pos, pos / 2);
         pos /= 2;
     }
 }
@@ -37,7 +51,7 @@ void sink(RiCHeap* me, int pos)
         if (!later(me, pos, child)) {
             return;
         }
-        std::swap(me->storage[pos], me->storage[child]);
+        swap(me, pos, child);
         pos = child;
     }
 }
@@ -46,7 +60,9 @@ void sink(RiCHeap* me, int pos)
 void* removeAt(RiCHeap* me, int pos)
 {
     void* item = me->storage[pos];
-    me->storage[pos] = me->storage[me->count];
+    if (pos < me->count) {
+        place(me, pos, me->storage[me->count]);
+    }
     --me->count;
     if (pos <= me->count) {
         rise(me, pos);
@@ -64,6 +80,7 @@ void RiCHeap_init(RiCHeap* me, int capacity, RiCHeapLaterThan laterThan)
     }
     me->laterThan = laterThan == nullptr ? unsignedGreater : laterThan;
     me->count = 0;
+    me->moved = nullptr;
     const int slots = capacity < 0 ? 1 : capacity + 1;
     me->storage = static_cast<void**>(RiCOxf_malloc(sizeof(void*) * static_cast<size_t>(slots)));
     me->slots = me->storage == nullptr ? 0 : slots;
@@ -95,7 +112,7 @@ bool RiCHeap_insert(RiCHeap* me, void* item)
         me->slots = slots;
     }
     ++me->count;
-    me->storage[me->count] = item;
+    place(me, me->count, item);
     rise(me, me->count);
     return true;
 }
@@ -108,6 +125,18 @@ void* RiCHeap_remove(RiCHeap* me, const void* item)
 {
     const int pos = RiCHeap_find(me, item);
     return pos < 0 ? nullptr : removeAt(me, pos);
+}
+
+void* RiCHeap_removeAt(RiCHeap* me, int position)
+{
+    return me == nullptr || position < 1 || position > me->count ? nullptr : removeAt(me, position);
+}
+
+void RiCHeap_setMoved(RiCHeap* me, RiCHeapMoved moved)
+{
+    if (me != nullptr) {
+        me->moved = moved;
+    }
 }
 
 bool RiCHeap_isEmpty(const RiCHeap* me) { return me == nullptr || me->count == 0; }

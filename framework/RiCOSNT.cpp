@@ -184,10 +184,12 @@ void RiCOSEvent_signal(RiCOSEvent* me)
     }
     pthread_mutex_lock(&me->mutex);
     me->signalled = 1;
-    if (me->waiters > 0) {
+    const bool wake = me->waiters > 0;
+    pthread_mutex_unlock(&me->mutex);
+    // After the release, so that the woken thread does not block on the mutex at once.
+    if (wake) {
         pthread_cond_signal(&me->cond);
     }
-    pthread_mutex_unlock(&me->mutex);
 }
 
 void RiCOSEvent_reset(RiCOSEvent* me)
@@ -398,6 +400,7 @@ bool RiCOSNT_queueInit(RiCOSMessageQueue* me, uint8_t growable, int capacity)
     }
     RiCQueue_init(&me->queue, capacity < 0 ? RiCTask_DEFAULT_QUEUE_SIZE : capacity);
     RiCQueue_setFixed(&me->queue, growable == 0 ? 1 : 0);
+    RiCQueue_setDoubling(&me->queue, 1);
     RiCOSCriticalSection_init(&me->lock);
     me->pending = 0;
     me->waiting = 0;

@@ -1,5 +1,8 @@
 #include "framework/RiCOxf.h"
 
+#include <atomic>
+#include <cstdio>
+
 #include "framework/RiCEvent.h"
 #include "framework/RiCHdlCls.h"
 #include "framework/RiCOSNT.h"
@@ -24,6 +27,16 @@ struct TickTimerHooks {
 
 MainTaskHooks mainTaskHooks;
 TickTimerHooks tickTimerHooks;
+
+void traceError(const char* module, int id)
+{
+    char line[96];
+    std::snprintf(line, sizeof line, "RiCOxf - internal error in %s: %d", module == nullptr ? "?" : module, id);
+    RiCOutput_printError(line);
+}
+
+// Read and replaced from any thread: the timer thread reports too.
+std::atomic<RiCOxfErrorHandler> errorHandler{traceError};
 
 } // namespace
 
@@ -98,4 +111,11 @@ void RiCOxf_resetHooks()
 {
     mainTaskHooks = MainTaskHooks{};
     tickTimerHooks = TickTimerHooks{};
+}
+
+void RiCOxf_onError(const char* module, int id) { errorHandler.load()(module, id); }
+
+RiCOxfErrorHandler RiCOxf_setErrorHandler(RiCOxfErrorHandler handler)
+{
+    return errorHandler.exchange(handler == nullptr ? traceError : handler);
 }

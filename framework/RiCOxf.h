@@ -28,6 +28,19 @@ RiCOxfTickStartFn RiCOxf_getTickStartHook();
 RiCOxfTickStopFn RiCOxf_getTickStopHook();
 void RiCOxf_resetHooks();
 
+// Internal errors: what must not happen inside the framework (a failed heap insert in the timer manager, a
+// timeout dropped by a full fixed queue, an internal call with a null object that has no meaning there).
+// Each is reported once as RiCOxf_onError(module, id), with the module's name and an error number of that
+// module (the RiC<Module>_ERROR_* constants), and the framework goes on as if the step had not happened.
+// The default handler traces "RiCOxf - internal error in <module>: <id>" on standard error; a test build
+// installs one that fails the running test. A handler may be called from any thread, with framework locks
+// held: it must not call back into the framework. Null object arguments of the framework's operations, and the
+// pool-empty line, are no internal errors: they keep their own defined behaviour.
+using RiCOxfErrorHandler = void (*)(const char* module, int id);
+void RiCOxf_onError(const char* module, int id);
+// Installs the handler (null restores the default); yields the one it replaces.
+RiCOxfErrorHandler RiCOxf_setErrorHandler(RiCOxfErrorHandler handler);
+
 void* RiCOxf_malloc(size_t size);
 void* RiCOxf_realloc(void* pointer, size_t size);
 void RiCOxf_free(void* pointer);

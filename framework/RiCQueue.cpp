@@ -8,10 +8,12 @@ namespace {
 
 int advance(const RiCQueue* me, int index) { return index + 1 == me->slots ? 0 : index + 1; }
 
-// New storage of slots + GROW_BY, the items copied in queue order to positions 0 ... count-1.
+// New storage of slots + GROW_BY (or twice the slots), the items copied in queue order to positions
+// 0 ... count-1.
 bool grow(RiCQueue* me)
 {
-    const int slots = me->slots + RiCQueue_GROW_BY;
+    const bool doubles = me->doubling != 0 && me->slots > RiCQueue_GROW_BY;
+    const int slots = doubles ? 2 * me->slots : me->slots + RiCQueue_GROW_BY;
     auto* storage = static_cast<void**>(RiCOxf_malloc(sizeof(void*) * static_cast<size_t>(slots)));
     if (storage == nullptr) {
         return false;
@@ -42,6 +44,7 @@ void RiCQueue_init(RiCQueue* me, int capacity)
     me->tail = 0;
     me->count = 0;
     me->fixed = 0;
+    me->doubling = 0;
     if (capacity > 0) {
         me->storage = static_cast<void**>(RiCOxf_malloc(sizeof(void*) * (static_cast<size_t>(capacity) + 1)));
         me->slots = me->storage == nullptr ? 0 : capacity + 1;
@@ -102,6 +105,13 @@ void RiCQueue_setFixed(RiCQueue* me, uint8_t fixed)
 {
     if (me != nullptr) {
         me->fixed = fixed;
+    }
+}
+
+void RiCQueue_setDoubling(RiCQueue* me, uint8_t doubling)
+{
+    if (me != nullptr) {
+        me->doubling = doubling;
     }
 }
 

@@ -1,4 +1,5 @@
-// A circular first-in first-out queue of pointers that grows by 20 entries when it fills (unless fixed).
+// A circular first-in first-out queue of pointers that grows by 20 entries when it fills (unless fixed), or
+// doubles its storage when set to (a task's queue, so that posting n events takes amortised constant time).
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,7 @@ struct RiCQueue {
     int tail;      // index the next put writes
     int count;
     uint8_t fixed; // a full fixed queue refuses a put
+    uint8_t doubling; // 1: growth doubles the storage instead of adding RiCQueue_GROW_BY entries
 };
 
 void RiCQueue_init(RiCQueue* me, int capacity);
@@ -28,6 +30,7 @@ bool RiCQueue_isFixedAndFull(const RiCQueue* me);
 int RiCQueue_getCapacity(const RiCQueue* me);
 int RiCQueue_getCount(const RiCQueue* me);
 void RiCQueue_setFixed(RiCQueue* me, uint8_t fixed);
+void RiCQueue_setDoubling(RiCQueue* me, uint8_t doubling);
 // Iteration from the head: a position is a count of items from the head; -1 at the end.
 int RiCQueue_getFirstPosition(const RiCQueue* me);
 int RiCQueue_getNextPosition(const RiCQueue* me, int position);

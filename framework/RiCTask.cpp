@@ -165,9 +165,7 @@ void RiCTask_scheduleTimeout(RiCTask* me, uint32_t delayMs, int16_t timeoutId, R
     if (me == nullptr || dest == nullptr) {
         return;
     }
-    if (RiCTimeout* timeout = RiCTimeout_create(timeoutId, dest, delayMs, arg)) {
-        RiCTimer_schedule(RiCTimer_getManager(), timeout);
-    }
+    RiCTimer_scheduleNew(RiCTimer_getManager(), delayMs, timeoutId, dest, arg);
 }
 
 void RiCTask_cancelTimeout(RiCTask* me, int16_t timeoutId, RiCReactive* dest)
@@ -245,6 +243,9 @@ RiCReactive* RiCTask_processEvents(RiCTask* me)
             return nullptr;
         }
         RiCReactive* dest = event->dest;
+        if (dest == nullptr && event->id != RiC_CANCELLED_EVENT_ID) {
+            RiCOxf_onError("RiCTask", RiCTask_ERROR_NO_DESTINATION);
+        }
         const int result = event->id == RiC_CANCELLED_EVENT_ID ? RiCReactive_CONSUMED
                                                                : RiCReactive_dispatchFromTask(dest, event);
         RiCEvent_dispose(event);

@@ -16,6 +16,9 @@ struct RiCTaskRunHook {
 
 constexpr int RiCTask_DEFAULT_QUEUE_SIZE = 100;
 
+// Internal errors of the module (RiCOxf_onError("RiCTask", id)).
+constexpr int RiCTask_ERROR_NO_DESTINATION = 1; // a queued event without a destination: disposed of unseen
+
 struct RiCTask {
     RiCOSCriticalSection lock;  // held around each dispatch when guarded
     RiCOSTask thread;

@@ -1,5 +1,7 @@
 #include "framework/RiCTimer.h"
 
+#include <cstring>
+
 #include "framework/MemAlloc.h"
 #include "framework/RiCEvent.h"
 #include "framework/RiCOxf.h"
@@ -10,10 +12,23 @@ namespace {
 
 RiCTimerManager manager;
 
+// Buckets of the index when the first timeout is scheduled; the index doubles when it holds one timeout
+// a bucket.
+constexpr uint32_t FIRST_BUCKETS = 16;
+
 bool laterDue(const void* a, const void* b)
 {
     return RiCTimeout_compareDue(static_cast<const RiCTimeout*>(a), static_cast<const RiCTimeout*>(b)) > 0;
 }
+
+void pendingMoved(void* item, int position) { static_cast<RiCTimeout*>(item)->position = position; }
+
+RiCTimeout* pendingAt(const RiCTimerManager* me, int position)
+{
+    return static_cast<RiCTimeout*>(me->pending.storage[position]);
+}
+
+RiCTimeout* firedAt(const RiCTimerManager* me, int index) { return static_cast<RiCTimeout*>(me->fired.storage[index]); }
 
 void tickCallback(void* argument)
 {
@@ -31,17 +46,6 @@ void armSpan(RiCTimeout* timeout, uint32_t from)
     timeout->dueTime = from + span;
 }
 
-// Pre-reserves the pool: one creation makes the empty pool fetch all its blocks at once, silently.
-void reservePool(uint32_t maxTimeouts)
-{
-    MemAllocPool* pool = RiCTimeout_getPool();
-    MemAlloc_setGrowCount(pool, static_cast<int>(maxTimeouts));
-    MemAlloc_setReportEmpty(pool, 0);
-    RiCTimeout_destroy(RiCTimeout_create(0, nullptr, 0, 0));
-    MemAlloc_setReportEmpty(pool, 1);
-    MemAlloc_setGrowCount(pool, 0);
-}
-
 // The destination's timeout being consumed right now, when it matches the id. Only the destination's own
 // thread can be inside that dispatch; another thread does not read the dispatch's state.
 bool isCurrent(const RiCReactive* dest, int16_t timeoutId)
@@ -56,56 +60,246 @@ bool isCurrent(const RiCReactive* dest, int16_t timeoutId)
     return timeoutId == RiC_ANY_TIMEOUT_ID || RiCTimeout_getId(current) == timeoutId;
 }
 
-bool matches(const RiCTimeout* timeout, const RiCReactive* dest, int16_t timeoutId)
+// The index ---------------------------------------------------------------------------------------------
+
+uint32_t bucketOf(const RiCTimerManager* me, const RiCReactive* dest, int16_t timeoutId)
 {
-    return timeout->ric_event.dest == dest &&
-           (timeoutId == RiC_ANY_TIMEOUT_ID || timeout->timeoutId == timeoutId);
+    const uint64_t key = (static_cast<uint64_t>(reinterpret_cast<uintptr_t>(dest)) >> 3) ^
+                         (static_cast<uint64_t>(static_cast<uint16_t>(timeoutId)) << 48);
+    return static_cast<uint32_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & (me->bucketCount - 1);
 }
 
-// Marks the first matching fired timeout cancelled (the loop skips it) and forgets it; true when found.
-bool cancelFired(RiCTimerManager* me, const RiCReactive* dest, int16_t timeoutId)
+void link(RiCTimerManager* me, RiCTimeout* timeout)
 {
-    for (int i = 0; i < me->fired.count; ++i) {
-        auto* timeout = static_cast<RiCTimeout*>(me->fired.storage[i]);
-        if (matches(timeout, dest, timeoutId)) {
-            timeout->ric_event.id = RiC_CANCELLED_EVENT_ID;
-            RiCCollection_removeAt(&me->fired, i);
-            return true;
+    RiCTimeout** bucket = &me->buckets[bucketOf(me, timeout->ric_event.dest, timeout->timeoutId)];
+    timeout->sameKey = *bucket;
+    *bucket = timeout;
+}
+
+// Room for one more timeout: the index doubles when full; false only when there is no index at all.
+bool growIndex(RiCTimerManager* me)
+{
+    if (me->indexed < me->bucketCount) {
+        return true;
+    }
+    const uint32_t count = me->bucketCount == 0 ? FIRST_BUCKETS : 2 * me->bucketCount;
+    auto** buckets = static_cast<RiCTimeout**>(RiCOxf_malloc(sizeof(RiCTimeout*) * count));
+    if (buckets == nullptr) {
+        return me->bucketCount != 0; // longer chains, still found
+    }
+    std::memset(buckets, 0, sizeof(RiCTimeout*) * count);
+    RiCTimeout** old = me->buckets;
+    const uint32_t oldCount = me->bucketCount;
+    me->buckets = buckets;
+    me->bucketCount = count;
+    for (uint32_t b = 0; b < oldCount; ++b) {
+        for (RiCTimeout* timeout = old[b]; timeout != nullptr;) {
+            RiCTimeout* next = timeout->sameKey;
+            link(me, timeout);
+            timeout = next;
         }
     }
+    RiCOxf_free(old);
+    return true;
+}
+
+void unindex(RiCTimerManager* me, RiCTimeout* timeout)
+{
+    RiCTimeout** at = &me->buckets[bucketOf(me, timeout->ric_event.dest, timeout->timeoutId)];
+    while (*at != nullptr && *at != timeout) {
+        at = &(*at)->sameKey;
+    }
+    if (*at != nullptr) {
+        *at = timeout->sameKey;
+        --me->indexed;
+    }
+    timeout->sameKey = nullptr;
+}
+
+// Of the timeouts (dest, timeoutId) at `place`, the one first in its container's array order.
+RiCTimeout* firstAt(const RiCTimerManager* me, const RiCReactive* dest, int16_t timeoutId, uint8_t place)
+{
+    if (me->bucketCount == 0) {
+        return nullptr;
+    }
+    RiCTimeout* found = nullptr;
+    for (RiCTimeout* t = me->buckets[bucketOf(me, dest, timeoutId)]; t != nullptr; t = t->sameKey) {
+        if (t->place == place && t->ric_event.dest == dest && t->timeoutId == timeoutId &&
+            (found == nullptr || t->position < found->position)) {
+            found = t;
+        }
+    }
+    return found;
+}
+
+// Leaving the manager's containers (under the lock) -------------------------------------------------------
+
+// Out of the fired collection: its last element fills the gap.
+void forgetFired(RiCTimerManager* me, RiCTimeout* timeout)
+{
+    const int index = timeout->position;
+    RiCCollection_removeAt(&me->fired, index);
+    if (index < me->fired.count) {
+        firedAt(me, index)->position = index;
+    }
+    unindex(me, timeout);
+    timeout->place = RiCTimeout_ELSEWHERE;
+}
+
+// Out of whichever container holds it.
+void forget(RiCTimerManager* me, RiCTimeout* timeout)
+{
+    if (timeout->place == RiCTimeout_FIRED) {
+        forgetFired(me, timeout);
+    } else if (timeout->place == RiCTimeout_PENDING) {
+        RiCHeap_removeAt(&me->pending, timeout->position);
+        unindex(me, timeout);
+        timeout->place = RiCTimeout_ELSEWHERE;
+    }
+}
+
+RiCTimeout* takeTimeout(int16_t timeoutId, RiCReactive* dest, uint32_t delay, uint32_t arg)
+{
+    auto* timeout = static_cast<RiCTimeout*>(MemAlloc_alloc(RiCTimeout_getPool(), sizeof(RiCTimeout)));
+    RiCTimeout_init(timeout, timeoutId, dest, delay, arg);
+    return timeout;
+}
+
+// The destroy of a timeout: forgotten, cleaned up and back in the pool.
+void releaseTimeout(RiCTimerManager* me, RiCTimeout* timeout)
+{
+    forget(me, timeout);
+    RiCTimeout_clear(timeout);
+    MemAlloc_free(RiCTimeout_getPool(), timeout, sizeof(RiCTimeout));
+}
+
+// A fired timeout cancelled before its dispatch: the loop skips it and disposes of it.
+void markCancelled(RiCTimerManager* me, RiCTimeout* timeout)
+{
+    timeout->ric_event.id = RiC_CANCELLED_EVENT_ID;
+    forgetFired(me, timeout);
+}
+
+// Into pending and the index; false when there is no room (nothing changed then).
+bool insertPending(RiCTimerManager* me, RiCTimeout* timeout)
+{
+    // The fired collection has room for every timeout the manager knows, so the tick never allocates.
+    const int known = static_cast<int>(me->indexed) + 1;
+    if (!growIndex(me) || (me->fired.capacity < known && !RiCCollection_reserve(&me->fired, 2 * known))) {
+        return false;
+    }
+    timeout->reserved = timeout->delayTime;
+    armSpan(timeout, me->now);
+    if (!RiCHeap_insert(&me->pending, timeout)) {
+        return false;
+    }
+    timeout->place = RiCTimeout_PENDING;
+    link(me, timeout);
+    ++me->indexed;
+    return true;
+}
+
+// Schedules a taken timeout, or gives it back when there is no room; false then.
+bool scheduleTaken(RiCTimerManager* me, RiCTimeout* timeout)
+{
+    if (insertPending(me, timeout)) {
+        return true;
+    }
+    releaseTimeout(me, timeout);
     return false;
 }
 
-// Removes and destroys the first matching pending timeout, scanning in array order; true when found.
-bool cancelPending(RiCTimerManager* me, const RiCReactive* dest, int16_t timeoutId)
+// Cancels every pending timeout of `dest`, each time the first one in the heap's array order.
+void cancelAllPending(RiCTimerManager* me, const RiCReactive* dest)
 {
-    for (int pos = 1; pos <= me->pending.count; ++pos) {
-        auto* timeout = static_cast<RiCTimeout*>(me->pending.storage[pos]);
-        if (matches(timeout, dest, timeoutId)) {
-            RiCHeap_remove(&me->pending, timeout);
-            RiCTimeout_destroy(timeout);
-            return true;
+    int pos = 1;
+    while (pos <= me->pending.count) {
+        RiCTimeout* timeout = pendingAt(me, pos);
+        if (timeout->ric_event.dest != dest) {
+            ++pos;
+            continue;
+        }
+        RiCTimeout* last = pendingAt(me, me->pending.count);
+        releaseTimeout(me, timeout);
+        // Only the element that filled the gap can have risen before `pos`; every other one there is not dest's.
+        if (last != timeout && last->ric_event.dest == dest && last->position < pos) {
+            pos = last->position;
         }
     }
-    return false;
+}
+
+// Cancels the fired timeouts of `dest` in the collection's order: all of them, or only the first.
+void cancelFiredOf(RiCTimerManager* me, const RiCReactive* dest, bool all)
+{
+    for (int i = 0; i < me->fired.count;) {
+        RiCTimeout* timeout = firedAt(me, i);
+        if (timeout->ric_event.dest != dest) {
+            ++i;
+            continue;
+        }
+        markCancelled(me, timeout); // the last element fills the gap: `i` is looked at again
+        if (!all) {
+            return;
+        }
+    }
+}
+
+// A popped timeout that is not delivered goes back to the pool.
+void dropPopped(RiCTimerManager* me, RiCTimeout* timeout)
+{
+    unindex(me, timeout);
+    timeout->place = RiCTimeout_ELSEWHERE;
+    releaseTimeout(me, timeout);
 }
 
 void deliver(RiCTimerManager* me, RiCTimeout* timeout)
 {
-    if (RiCTimeout_isRegular(timeout)) {
-        RiCReactive* dest = timeout->ric_event.dest;
-        RiCCollection_add(&me->fired, timeout);
-        if (!RiCTask_queueEvent(RiCReactive_getTask(dest), &timeout->ric_event, 0)) {
-            // Nowhere to go (a full fixed queue): the timeout is lost, its block is not.
-            RiCTimeout_destroy(timeout);
+    if (!RiCTimeout_isRegular(timeout)) {
+        auto* delay = reinterpret_cast<RiCTimerDelay*>(timeout->ric_event.dest);
+        if (delay->waiting != 0) {
+            RiCOSEvent_signal(&delay->event);
         }
+        dropPopped(me, timeout);
         return;
     }
-    auto* delay = reinterpret_cast<RiCTimerDelay*>(timeout->ric_event.dest);
-    if (delay->waiting != 0) {
-        RiCOSEvent_signal(&delay->event);
+    RiCTask* task = RiCReactive_getTask(timeout->ric_event.dest);
+    if (task == nullptr) {
+        RiCOxf_onError("RiCTimer", RiCTimer_ERROR_NO_DESTINATION);
+        dropPopped(me, timeout);
+        return;
     }
-    RiCTimeout_destroy(timeout);
+    // NOTE: insertPending made room for it, so the add cannot fail.
+    timeout->position = RiCCollection_add(&me->fired, timeout);
+    timeout->place = RiCTimeout_FIRED;
+    if (!RiCTask_queueEvent(task, &timeout->ric_event, 0)) {
+        // Nowhere to go (a full fixed queue): the timeout is lost, its block is not.
+        RiCOxf_onError("RiCTimer", RiCTimer_ERROR_QUEUE_REFUSED);
+        releaseTimeout(me, timeout);
+    }
+}
+
+void fireDueLocked(RiCTimerManager* me)
+{
+    while (RiCTimeout* root = static_cast<RiCTimeout*>(RiCHeap_top(&me->pending))) {
+        if (me->now < root->dueTime) {
+            break;
+        }
+        RiCHeap_pop(&me->pending);
+        if (root->reserved != 0) {
+            // A partial span of a long delay fell due: re-arm from its due time, so the total stays exact.
+            // The pop left the room for it.
+            armSpan(root, root->dueTime);
+            RiCHeap_insert(&me->pending, root);
+            continue;
+        }
+        deliver(me, root);
+    }
+    if (me->now >= RiCTimer_CLOCK_WRAP) {
+        for (int pos = 1; pos <= me->pending.count; ++pos) {
+            pendingAt(me, pos)->dueTime &= RiCTimer_CLOCK_MASK;
+        }
+        me->now &= RiCTimer_CLOCK_MASK;
+    }
 }
 
 } // namespace
@@ -119,12 +313,17 @@ bool RiCTimer_init(RiCTimerManager* me, uint32_t tickPeriod, uint32_t maxTimeout
     }
     tickPeriod = tickPeriod == 0 ? RiCTimer_DEFAULT_TICK_PERIOD : tickPeriod;
     maxTimeouts = maxTimeouts == 0 ? RiCTimer_DEFAULT_MAX_TIMEOUTS : maxTimeouts;
-    RiCOSCriticalSection_init(&me->lock);
-    RiCHeap_init(&me->pending, static_cast<int>(maxTimeouts), laterDue);
-    RiCCollection_init(&me->fired, static_cast<int>(maxTimeouts));
-    const bool containersOk = me->pending.storage != nullptr && me->fired.storage != nullptr;
+    // Nothing is taken for timeouts before they are scheduled: the containers and the index grow as they
+    // are armed, and the pool fetches its blocks when the first timeout is created.
+    RiCHeap_init(&me->pending, 0, laterDue);
+    RiCHeap_setMoved(&me->pending, pendingMoved);
+    RiCCollection_init(&me->fired, 0);
+    me->buckets = nullptr;
+    me->bucketCount = 0;
+    me->indexed = 0;
+    const bool containersOk = me->pending.storage != nullptr;
     if (containersOk) {
-        reservePool(maxTimeouts);
+        MemAlloc_reserve(RiCTimeout_getPool(), static_cast<int>(maxTimeouts));
     }
     me->now = 0;
     me->tickPeriod = tickPeriod;
@@ -157,14 +356,20 @@ void RiCTimer_cleanup(RiCTimerManager* me)
     } else {
         RiCOSNT_stopTickTimer(&me->tickTimer);
     }
-    RiCOSCriticalSection_lock(&me->lock);
-    while (auto* timeout = static_cast<RiCTimeout*>(RiCHeap_pop(&me->pending))) {
-        RiCTimeout_destroy(timeout);
+    {
+        std::lock_guard<std::mutex> hold(me->lock);
+        while (auto* timeout = static_cast<RiCTimeout*>(RiCHeap_top(&me->pending))) {
+            releaseTimeout(me, timeout);
+        }
+        while (me->fired.count > 0) {
+            forgetFired(me, firedAt(me, 0));
+        }
+        me->initialised = 0;
+        RiCOxf_free(me->buckets);
+        me->buckets = nullptr;
+        me->bucketCount = 0;
+        me->indexed = 0;
     }
-    RiCCollection_clear(&me->fired);
-    RiCOSCriticalSection_unlock(&me->lock);
-    me->initialised = 0;
-    RiCOSCriticalSection_cleanup(&me->lock);
     RiCHeap_cleanup(&me->pending);
     RiCCollection_cleanup(&me->fired);
     RiCOSCriticalSection_cleanup(&me->busyLock);
@@ -175,72 +380,93 @@ void RiCTimer_schedule(RiCTimerManager* me, RiCTimeout* timeout)
     if (me == nullptr || timeout == nullptr) {
         return;
     }
-    RiCOSCriticalSection_lock(&me->lock);
-    timeout->reserved = timeout->delayTime;
-    armSpan(timeout, me->now);
-    RiCHeap_insert(&me->pending, timeout);
-    RiCOSCriticalSection_unlock(&me->lock);
+    std::unique_lock<std::mutex> hold(me->lock);
+    if (!scheduleTaken(me, timeout)) {
+        hold.unlock();
+        RiCOxf_onError("RiCTimer", RiCTimer_ERROR_HEAP_INSERT);
+    }
+}
+
+void RiCTimer_scheduleNew(RiCTimerManager* me, uint32_t delayMs, int16_t timeoutId, RiCReactive* dest,
+                          uint32_t arg)
+{
+    if (me == nullptr) {
+        return;
+    }
+    std::unique_lock<std::mutex> hold(me->lock);
+    RiCTimeout* timeout = takeTimeout(timeoutId, dest, delayMs, arg);
+    if (timeout != nullptr && !scheduleTaken(me, timeout)) {
+        hold.unlock();
+        RiCOxf_onError("RiCTimer", RiCTimer_ERROR_HEAP_INSERT);
+    }
+}
+
+RiCTimeout* RiCTimer_newTimeout(RiCTimerManager* me, int16_t timeoutId, RiCReactive* dest, uint32_t delay,
+                                uint32_t arg)
+{
+    if (me == nullptr) {
+        return nullptr;
+    }
+    std::lock_guard<std::mutex> hold(me->lock);
+    return takeTimeout(timeoutId, dest, delay, arg);
+}
+
+void RiCTimer_deleteTimeout(RiCTimerManager* me, RiCTimeout* timeout)
+{
+    if (me == nullptr || timeout == nullptr) {
+        return;
+    }
+    std::lock_guard<std::mutex> hold(me->lock);
+    releaseTimeout(me, timeout);
 }
 
 void RiCTimer_cancel(RiCTimerManager* me, int16_t timeoutId, RiCReactive* dest)
 {
-    if (me == nullptr || dest == nullptr || me->initialised == 0) {
+    if (me == nullptr || dest == nullptr) {
         return;
     }
-    RiCOSCriticalSection_lock(&me->lock);
+    std::lock_guard<std::mutex> hold(me->lock);
+    if (me->initialised == 0) {
+        return;
+    }
     const bool current = isCurrent(dest, timeoutId);
     if (timeoutId != RiC_ANY_TIMEOUT_ID) {
         // While the object consumes timeout n, only fired ones are cancelled: a new n stays pending.
-        if (current || !cancelPending(me, dest, timeoutId)) {
-            cancelFired(me, dest, timeoutId);
+        if (RiCTimeout* pending = current ? nullptr : firstAt(me, dest, timeoutId, RiCTimeout_PENDING)) {
+            releaseTimeout(me, pending);
+        } else if (RiCTimeout* fired = firstAt(me, dest, timeoutId, RiCTimeout_FIRED)) {
+            markCancelled(me, fired);
         }
-    } else {
-        if (current) {
-            cancelFired(me, dest, RiC_ANY_TIMEOUT_ID);
-        }
-        while (cancelPending(me, dest, RiC_ANY_TIMEOUT_ID)) {
-        }
-        while (cancelFired(me, dest, RiC_ANY_TIMEOUT_ID)) {
-        }
+        return;
     }
-    RiCOSCriticalSection_unlock(&me->lock);
+    if (current) {
+        cancelFiredOf(me, dest, false);
+    }
+    cancelAllPending(me, dest);
+    cancelFiredOf(me, dest, true);
 }
 
 void RiCTimer_fireDue(RiCTimerManager* me)
 {
-    if (me == nullptr || me->initialised == 0) {
+    if (me == nullptr) {
         return;
     }
-    RiCOSCriticalSection_lock(&me->lock);
-    while (auto* root = static_cast<RiCTimeout*>(RiCHeap_top(&me->pending))) {
-        if (me->now < root->dueTime) {
-            break;
-        }
-        RiCHeap_pop(&me->pending);
-        if (root->reserved != 0) {
-            // A partial span of a long delay fell due: re-arm from its due time, so the total stays exact.
-            armSpan(root, root->dueTime);
-            RiCHeap_insert(&me->pending, root);
-            continue;
-        }
-        deliver(me, root);
+    std::lock_guard<std::mutex> hold(me->lock);
+    if (me->initialised != 0) {
+        fireDueLocked(me);
     }
-    if (me->now >= RiCTimer_CLOCK_WRAP) {
-        for (int pos = 1; pos <= me->pending.count; ++pos) {
-            auto* timeout = static_cast<RiCTimeout*>(me->pending.storage[pos]);
-            timeout->dueTime &= RiCTimer_CLOCK_MASK;
-        }
-        me->now &= RiCTimer_CLOCK_MASK;
-    }
-    RiCOSCriticalSection_unlock(&me->lock);
 }
 
 void RiCTimer_tick(RiCTimerManager* me)
 {
-    if (me == nullptr || me->initialised == 0) {
+    if (me == nullptr) {
         return;
     }
-    RiCOSCriticalSection_lock(&me->lock);
+    // One hold of the lock for the clock and the firing: nothing can be scheduled in between.
+    std::lock_guard<std::mutex> hold(me->lock);
+    if (me->initialised == 0) {
+        return;
+    }
     if (me->realTime != 0) {
         me->now += me->tickPeriod;
     } else {
@@ -251,39 +477,36 @@ void RiCTimer_tick(RiCTimerManager* me)
             me->now = root->dueTime;
         }
     }
-    RiCOSCriticalSection_unlock(&me->lock);
-    RiCTimer_fireDue(me);
+    fireDueLocked(me);
 }
 
 uint32_t RiCTimer_getNow(RiCTimerManager* me)
 {
-    if (me == nullptr || me->initialised == 0) {
+    if (me == nullptr) {
         return 0;
     }
-    RiCOSCriticalSection_lock(&me->lock);
-    const uint32_t now = me->now;
-    RiCOSCriticalSection_unlock(&me->lock);
-    return now;
+    std::lock_guard<std::mutex> hold(me->lock);
+    return me->initialised == 0 ? 0 : me->now;
 }
 
 void RiCTimer_setNow(RiCTimerManager* me, uint32_t now)
 {
-    if (me == nullptr || me->initialised == 0) {
+    if (me == nullptr) {
         return;
     }
-    RiCOSCriticalSection_lock(&me->lock);
-    me->now = now & RiCTimer_CLOCK_MASK;
-    RiCOSCriticalSection_unlock(&me->lock);
+    std::lock_guard<std::mutex> hold(me->lock);
+    if (me->initialised != 0) {
+        me->now = now & RiCTimer_CLOCK_MASK;
+    }
 }
 
-void RiCTimer_removeFired(RiCTimerManager* me, RiCTimeout* timeout)
+void RiCTimer_forget(RiCTimerManager* me, RiCTimeout* timeout)
 {
-    if (me == nullptr || timeout == nullptr || me->initialised == 0) {
+    if (me == nullptr || timeout == nullptr) {
         return;
     }
-    RiCOSCriticalSection_lock(&me->lock);
-    RiCCollection_remove(&me->fired, timeout);
-    RiCOSCriticalSection_unlock(&me->lock);
+    std::lock_guard<std::mutex> hold(me->lock);
+    forget(me, timeout);
 }
 
 void RiCTimer_incBusy(RiCTimerManager* me)
@@ -322,6 +545,8 @@ void RiCTimer_delay(RiCTimerDelay* delay, uint32_t ms)
         RiCOSEvent_wait(&delay->event, RiCOS_INFINITE);
         RiCTimer_incBusy(&manager);
     }
+    // The signal is given under the manager's lock: once the lock is free, the event is no longer in use.
+    std::lock_guard<std::mutex> hold(manager.lock);
     delay->waiting = 0;
     RiCOSEvent_close(&delay->event);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 
 #include "framework/RiCCollection.h"
 #include "framework/RiCHeap.h"
@@ -18,11 +19,16 @@ constexpr uint32_t RiCTimer_CLOCK_MASK = 0x7FFFFFFFu;
 // The longest span one timeout is armed for at a time; a longer delay is re-armed in parts.
 constexpr uint32_t RiCTimer_MAX_SPAN = 0x40000000u;
 
+// Internal errors of the module (RiCOxf_onError("RiCTimer", id)).
+constexpr int RiCTimer_ERROR_HEAP_INSERT = 1;    // no room for a scheduled timeout: it is not scheduled
+constexpr int RiCTimer_ERROR_QUEUE_REFUSED = 2;  // a full fixed queue refused a fired timeout: it is dropped
+constexpr int RiCTimer_ERROR_NO_DESTINATION = 3; // a fired timeout without a destination task: dropped
+
 struct RiCTimerManager {
     RiCOSTickTimer tickTimer;
     RiCHeap pending;          // scheduled timeouts; the root is due first
     RiCCollection fired;      // queued to their task and not yet disposed of
-    RiCOSCriticalSection lock; // guards pending, fired and now
+    std::mutex lock;          // guards pending, fired, now, the index and the timeout pool; never recursive
     void* externalTimer;      // what a tick-timer start hook returned
     uint32_t tickPeriod;      // ms
     uint32_t now;             // the framework clock in ms
@@ -30,19 +36,32 @@ struct RiCTimerManager {
     RiCOSCriticalSection busyLock;
     int32_t busyCount;        // task loops working through their queues
     uint8_t initialised;
+    // Every pending and fired timeout by (dest, timeoutId), so that a cancel finds its timeout at once.
+    RiCTimeout** buckets;     // bucketCount chains through RiCTimeout.sameKey
+    uint32_t bucketCount;     // a power of two, or 0 before the first timeout is scheduled
+    uint32_t indexed;         // timeouts in the index
 };
 
 RiCTimerManager* RiCTimer_getManager();
 bool RiCTimer_init(RiCTimerManager* me, uint32_t tickPeriod, uint32_t maxTimeouts, uint8_t realTime);
 void RiCTimer_cleanup(RiCTimerManager* me);
 void RiCTimer_schedule(RiCTimerManager* me, RiCTimeout* timeout);
+// Takes a timeout from the pool and schedules it, in one step (RiCTask_scheduleTimeout); the pool-empty
+// line and nothing scheduled when the pool is empty.
+void RiCTimer_scheduleNew(RiCTimerManager* me, uint32_t delayMs, int16_t timeoutId, RiCReactive* dest,
+                          uint32_t arg);
+// The timeout pool's two ends, under the manager's lock: RiCTimeout_create and RiCTimeout_destroy.
+RiCTimeout* RiCTimer_newTimeout(RiCTimerManager* me, int16_t timeoutId, RiCReactive* dest, uint32_t delay,
+                                uint32_t arg);
+void RiCTimer_deleteTimeout(RiCTimerManager* me, RiCTimeout* timeout);
 void RiCTimer_cancel(RiCTimerManager* me, int16_t timeoutId, RiCReactive* dest);
 void RiCTimer_fireDue(RiCTimerManager* me);
 void RiCTimer_tick(RiCTimerManager* me);
 uint32_t RiCTimer_getNow(RiCTimerManager* me);
 void RiCTimer_setNow(RiCTimerManager* me, uint32_t now);
-// Removes a timeout from the fired collection (called by its cleanup).
-void RiCTimer_removeFired(RiCTimerManager* me, RiCTimeout* timeout);
+// Removes a timeout from the fired collection, or from pending, wherever the manager keeps it (called by its
+// cleanup).
+void RiCTimer_forget(RiCTimerManager* me, RiCTimeout* timeout);
 
 // The busy-task counter (simulated time jumps the clock only while no task works).
 void RiCTimer_incBusy(RiCTimerManager* me);

@@ -1,5 +1,7 @@
 #include "testsupport/ManualFramework.h"
 
+#include <gtest/gtest.h>
+
 #include "framework/RiCOxf.h"
 #include "framework/RiCTask.h"
 #include "framework/RiCTimer.h"
@@ -11,15 +13,23 @@ void* startManualTick(uint32_t /*period*/, void (*/*callback*/)(void*), void* ma
 
 void stopManualTick(void* /*externalTimer*/) {}
 
+// An internal error of the framework is a fault of the code under test.
+void failOnError(const char* module, int id) { ADD_FAILURE() << "framework internal error in " << module << ": " << id; }
+
 } // namespace
 
 ManualFramework::ManualFramework(uint32_t tickPeriod, uint32_t maxTimeouts)
 {
+    RiCOxf_setErrorHandler(failOnError);
     RiCOxf_setTickTimerHooks(startManualTick, stopManualTick);
     RiCOxf_init(0, nullptr, 6423, "", tickPeriod, maxTimeouts, 1);
 }
 
-ManualFramework::~ManualFramework() { RiCOxf_cleanup(); }
+ManualFramework::~ManualFramework()
+{
+    RiCOxf_cleanup();
+    RiCOxf_setErrorHandler(nullptr);
+}
 
 void ManualFramework::runUntilIdle() { RiCTask_processEvents(RiCTask_getMainTask()); }
 

@@ -1,5 +1,6 @@
 // Brings the framework up on the test's own thread with a tick driven by hand, and tears it down again, so
-// that every test starts from a fresh framework and time moves only by tick().
+// that every test starts from a fresh framework and time moves only by tick(). While it is up, an internal
+// error of the framework (RiCOxf_onError) fails the running test.
 #pragma once
 
 #include <cstdint>

@@ -1,34 +1,57 @@
+// GroupControl's class frame: lifecycle, links, attributes at start and the state tests.
 #include "controller/car/GroupControl.h"
 
 #include "controller/car/ControlFunction.h"
 #include "controller/car/ElevatorControl.h"
+#include "controller/car/GroupControlStates.h"
 #include "controller/menu/LcdMenu.h"
 #include "controller/supervision/Supervision.h"
 #include "controller/system/IoInterface.h"
+#include "controller/system/params/ParameterRecords.h"
 
 CONTROLLER_CLASS_DEFINE(GroupControl, GROUPCONTROL_LINKS)
+
+namespace {
+
+constexpr int32_t QUEUE_SIDE_EMPTY = 3;
+constexpr uint8_t ELEVATOR2_PRIO_START = 2;
+constexpr uint8_t ELEVATOR3_PRIO_START = 3;
+
+}  // namespace
 
 void GroupControl_init(GroupControl* me, RiCTask* task) {
     *me = GroupControl{};
     controller::initHeader(&me->ric_reactive, me, task, &GroupControl_ops);
+    for (int32_t& side : me->queueSide) side = QUEUE_SIDE_EMPTY;
+    me->elevator2PrioNo = ELEVATOR2_PRIO_START;
+    me->elevator3PrioNo = ELEVATOR3_PRIO_START;
+    me->ownPrioNo = static_cast<uint8_t>(storeParam.elevid);
     GroupControl_initRelations(me);
     GroupControl_initStatechart(me);
 }
 
 void GroupControl_initStatechart(GroupControl* me) {
-    me->rootState_subState = 0;
-    me->rootState_active = 0;
+#define STATE_WORD(name) me->name = 0;
+#define STATE(name, number)
+#define TIMEOUT(name, number, ms)
+#include "controller/car/GroupControlStatechart.def"
+#undef STATE_WORD
+#undef STATE
+#undef TIMEOUT
 }
 
-void GroupControl_enterInitialState(GroupControl* me) {
-    me->rootState_subState = 1;
-    me->rootState_active = 1;
+void GroupControl_elevatorNumberKnown(GroupControl* me) {
+    if (!me) return;
+    me->ownPrioNo = static_cast<uint8_t>(storeParam.elevid);
+    me->ownNumberKnown = 1;
 }
 
 bool GroupControl_isInRoot(const GroupControl* me) { return me->rootState_subState == 1; }
 
-int GroupControl_dispatchEvent(GroupControl* me, int16_t id) {
-    (void)id;
-    if (me->rootState_active != 1) return 0;
-    return 0;
+bool GroupControl_isInElevatorEnable(const GroupControl* me) {
+    return me && me->groupService_subState == GroupControl_ElevatorEnable;
+}
+
+bool GroupControl_isInElevatorDisable(const GroupControl* me) {
+    return me && me->groupService_subState == GroupControl_ElevatorDisable;
 }

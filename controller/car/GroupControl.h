@@ -1,20 +1,132 @@
-// GroupControl: one of the nine parts of ElevatorSystem.
+// GroupControl: the landing calls of this elevator and the group of up to three elevators around them. It
+// keeps per floor, direction and door side whether a landing call is registered here, given to this elevator
+// by the group or open in the group; lights the acknowledge lamps; exchanges its status with the peers;
+// decides which elevator serves a call; drives the position indicators and landing signals; follows the
+// elevator's admission to group service and accepts landing-call inputs. Its root has five orthogonal
+// regions (GroupControlStatechart.def lists their state words in order).
 #pragma once
 
 #include <cstdint>
 
 #include "controller/system/ControllerClass.h"
 
-#define GROUPCONTROL_LINKS(X) X(GroupControl, IoInterface) X(GroupControl, ElevatorControl) X(GroupControl, Supervision) X(GroupControl, ControlFunction) X(GroupControl, LcdMenu)
+#define GROUPCONTROL_LINKS(X)           \
+    X(GroupControl, IoInterface)        \
+    X(GroupControl, ElevatorControl)    \
+    X(GroupControl, Supervision)        \
+    X(GroupControl, ControlFunction)    \
+    X(GroupControl, LcdMenu)
+
+// Entries of the per-floor call arrays (index 0 carries no floor) and of the queue.
+constexpr int GROUPCONTROL_FLOOR_ENTRIES = 15;
+constexpr int GROUPCONTROL_QUEUE_SLOTS = 10;
+constexpr int GROUPCONTROL_MASK_FLOORS = 8;  // group floors carried by the masks of the group message
+
+// Side codes of the store: 0 secondary, 1 main.
+constexpr int32_t GROUPCONTROL_SIDE_SECONDARY = 0;
+constexpr int32_t GROUPCONTROL_SIDE_MAIN = 1;
+// Direction codes: landing-call events carry 0 up, 1 down (own buttons), 9 key switch, 2 up, 3 down (group);
+// the store's operations take 2 up and 1 or 3 down as each states.
+constexpr int32_t GROUPCONTROL_DIR_OWN_UP = 0;
+constexpr int32_t GROUPCONTROL_DIR_OWN_DOWN = 1;
+constexpr int32_t GROUPCONTROL_DIR_UP = 2;
+constexpr int32_t GROUPCONTROL_DIR_DOWN = 3;
+constexpr int32_t GROUPCONTROL_DIR_KEY_SWITCH = 9;
+constexpr int32_t GROUPCONTROL_DIR_EITHER = 0;  // getCallSidesHere, clearCalls: both directions
+
+// Call states of the four call arrays.
+constexpr int8_t GROUPCONTROL_CALL_NONE = 0;
+constexpr int8_t GROUPCONTROL_CALL_HERE = 1;    // registered here
+constexpr int8_t GROUPCONTROL_CALL_GIVEN = 2;   // given to this elevator by the group
+constexpr int8_t GROUPCONTROL_CALL_BOTH = 3;
+
+// Which calls GroupControl_clearCalls cancels.
+constexpr int32_t GROUPCONTROL_CLEAR_SECONDARY = 0;
+constexpr int32_t GROUPCONTROL_CLEAR_MAIN = 1;
+constexpr int32_t GROUPCONTROL_CLEAR_BOTH_SIDES = 2;
+constexpr int32_t GROUPCONTROL_CLEAR_ALL = 4;        // every floor, lamps of stored calls off
+constexpr int32_t GROUPCONTROL_CLEAR_ALL_LAMPS = 5;  // every floor, every call lamp off
+
+// Results of GroupControl_allocateCall.
+constexpr int32_t GROUPCONTROL_ALLOCATE_OTHER = 0;
+constexpr int32_t GROUPCONTROL_ALLOCATE_HERE = 1;
+constexpr int32_t GROUPCONTROL_ALLOCATE_CANNOT = 2;
 
 struct GroupControl {
     RiCReactive ric_reactive;
+    uint8_t queueFloor[GROUPCONTROL_QUEUE_SLOTS];  // call queue of the queue model; 0 empty, packed to slot 0
+    int8_t callStateDownSecondary[GROUPCONTROL_FLOOR_ENTRIES];  // per floor: 0 none, 1 here, 2 given, 3 both
+    int8_t callStateDownMain[GROUPCONTROL_FLOOR_ENTRIES];
+    int8_t callStateUpSecondary[GROUPCONTROL_FLOOR_ENTRIES];
+    int8_t callStateUpMain[GROUPCONTROL_FLOOR_ENTRIES];
+    uint32_t elevator2DoorStL;  // door bytes 5 and 4 of Elevator2's last status record
+    uint32_t elevator2DoorStR;
+    uint8_t elevator2Floor;     // its floor, as a level code
+    uint8_t elevator2PrioNo;    // its priority number
+    uint8_t elevator2SetFloor;  // its target floor, as a level code
+    uint32_t elevator2Status;   // its status byte; 0 while its link is lost
+    uint32_t elevator3DoorStL;  // the same for Elevator3
+    uint32_t elevator3DoorStR;
+    uint8_t elevator3Floor;
+    uint8_t elevator3PrioNo;
+    uint8_t elevator3SetFloor;
+    uint32_t elevator3Status;
+    int8_t callFloor;  // floor of the last landing-call event taken
+    uint8_t groupRequestDownSecondary[GROUPCONTROL_FLOOR_ENTRIES];  // 1 = open request in the group
+    uint8_t groupRequestDownMain[GROUPCONTROL_FLOOR_ENTRIES];
+    uint8_t groupRequestUpSecondary[GROUPCONTROL_FLOOR_ENTRIES];
+    uint8_t groupRequestUpMain[GROUPCONTROL_FLOOR_ENTRIES];
+    uint8_t peerTargetCode;  // targetCallCode of the last second half received from either peer
+    uint8_t ownPrioNo;       // this elevator's priority number
+    int32_t elevator2Link;   // link progress: 0 nothing, 1 first half first, 2 second half first, 3 both
+    int32_t elevator3Link;
+    int32_t queueSide[GROUPCONTROL_QUEUE_SLOTS];  // door side of each queue slot; 3 when empty
+    int32_t callSide;                             // side of the last landing-call event
+    uint8_t arrivalCountSecondary;                // cycles of the arrival signals
+    uint8_t arrivalCountMain;
+    int8_t flashFloor;  // floor of the running call-acknowledge flash
+    uint8_t maskScratch[GROUPCONTROL_MASK_FLOORS + 1];  // source bytes of the floor mask being built
+    int32_t flashSide;  // side and direction of the running call-acknowledge flash
+    int32_t flashDir;
+    int32_t callDir;          // direction of the last landing-call event
+    uint8_t ownNumberKnown;   // 1 once the host has passed the elevator number; no record goes out before
     GROUPCONTROL_LINKS(CONTROLLER_LINK_FIELD)
-    int32_t rootState_subState;
-    int32_t rootState_active;
+#define STATE_WORD(name) int32_t name;
+#define STATE(name, number)
+#define TIMEOUT(name, number, ms)
+#include "controller/car/GroupControlStatechart.def"
+#undef STATE_WORD
+#undef STATE
+#undef TIMEOUT
 };
 
 CONTROLLER_CLASS_DECLARE(GroupControl)
 GROUPCONTROL_LINKS(CONTROLLER_LINK_DECLARE)
 bool GroupControl_isInRoot(const GroupControl* me);
+
+// Plain operations other classes call; all run on the main task's thread.
+// The landing-call store (GroupControlCallStore.cpp, GroupControlCallSearch.cpp).
+void GroupControl_clearCalls(GroupControl* me, int32_t which, int32_t dir);
+void GroupControl_takeCall(GroupControl* me, int8_t floor, int32_t dir);
+void GroupControl_publishAllocatedCalls(GroupControl* me);
+void GroupControl_releaseOppositeCalls(GroupControl* me, int8_t floor, int32_t dir);
+void GroupControl_registerDownCall(GroupControl* me, int8_t floor, int32_t side);
+bool GroupControl_hasNoGroupRequest(const GroupControl* me, int8_t floor, int32_t dir);
+uint8_t GroupControl_getGroupRequest(const GroupControl* me, int8_t floor, int32_t dir, int32_t side);
+bool GroupControl_hasCallAtCurrentFloor(const GroupControl* me, bool down);
+int32_t GroupControl_getCallSidesHere(const GroupControl* me, int32_t dir);
+int8_t GroupControl_findCallFloor(const GroupControl* me, int32_t dir, int8_t fromFloor);
+int8_t GroupControl_findGroupRequestFloor(const GroupControl* me, int32_t dir, int8_t fromFloor);
+int8_t GroupControl_findReverseCall(const GroupControl* me, int32_t dir, int8_t limit);
+int8_t GroupControl_findReverseGroupRequest(const GroupControl* me, int32_t dir, int8_t limit);
+int8_t GroupControl_getNextQueuedFloor(const GroupControl* me);
+int32_t GroupControl_getFreeLandingCallButton(const GroupControl* me, int32_t side, int32_t dir);
+// The highest floor the store holds: topFloor, at most the last array entry.
+int8_t GroupControl_lastStoreFloor();
+
+// The host has passed the elevator number (IoInterface_setElevatorNumber): the priority number starts from it.
+void GroupControl_elevatorNumberKnown(GroupControl* me);
+
+// State tests.
 bool GroupControl_isInElevatorEnable(const GroupControl* me);
+bool GroupControl_isInElevatorDisable(const GroupControl* me);

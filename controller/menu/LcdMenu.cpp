@@ -21,33 +21,14 @@ using namespace lcdmenu;
 
 namespace {
 
-enum MenuPageState : int32_t {
-    MENU_START = 180,
-};
-// Sub-states of pages that other parts test.
-constexpr int32_t UCM_TEST_DELAY = 54;
-constexpr int32_t UCM_TESTING = 55;
-constexpr int32_t LEARN_FLOORS_RUNNING = 160;
-constexpr int32_t FINAL_LIMIT_TEST_READY = 193;
-
-// --- MenuPageRegion ---
-void enterMenuPageRegion(LcdMenu* me) {
-    enterLeaf(me->MenuPageRegion_subState, me->MenuPageRegion_active, MENU_START);
-}
-int dispatchMenuPageRegion(LcdMenu* me, int16_t) {
-    switch (static_cast<MenuPageState>(me->MenuPageRegion_active)) {
-        // menu start: its pages come with the menu tree
-        case MENU_START:
-            break;
-    }
-    return 0;
-}
-
 // NOTE: the regions are entered and offered every event in this order.
 constexpr controller::Region<LcdMenu> REGIONS[] = {
-    {enterMenuPageRegion, dispatchMenuPageRegion},       {enterBacklightRegion, dispatchBacklightRegion},
-    {enterIdlePrintRegion, dispatchIdlePrintRegion},     {enterTravelKeyRegion, dispatchTravelKeyRegion},
-    {enterDisplayRegion, dispatchDisplayRegion},         {enterCallButtonRegion, dispatchCallButtonRegion},
+    {enterMenuPageRegion, dispatchMenuPageRegion},
+    {enterBacklightRegion, dispatchBacklightRegion},
+    {enterIdlePrintRegion, dispatchIdlePrintRegion},
+    {enterTravelKeyRegion, dispatchTravelKeyRegion},
+    {enterDisplayRegion, dispatchDisplayRegion},
+    {enterCallButtonRegion, dispatchCallButtonRegion},
     {enterKeyRepeatRegion, dispatchKeyRepeatRegion},
 };
 
@@ -72,50 +53,20 @@ void LcdMenu_init(LcdMenu* me, RiCTask* task) {
     FunctionNames_fill();
 }
 
-void LcdMenu_resetStateWords(LcdMenu* me) {
-    me->rootState_subState = 0;
-    me->rootState_active = 0;
-    me->KeyRepeatRegion_subState = 0;
-    me->KeyRepeatRegion_active = 0;
-    me->CallButtonRegion_subState = 0;
-    me->CallButtonRegion_active = 0;
-    me->DisplayRegion_subState = 0;
-    me->DisplayRegion_active = 0;
-    me->operatingRegionA_subState = 0;
-    me->operatingRegionA_active = 0;
-    me->dateLineRegion_subState = 0;
-    me->dateLineRegion_active = 0;
-    me->escResetRegion_subState = 0;
-    me->escResetRegion_active = 0;
-    me->unsavedMarkRegion_subState = 0;
-    me->unsavedMarkRegion_active = 0;
-    me->operatingRegionB_subState = 0;
-    me->operatingRegionB_active = 0;
-    me->carLinesRegion_subState = 0;
-    me->carLinesRegion_active = 0;
-    me->progressRegion_subState = 0;
-    me->progressRegion_active = 0;
-    me->alarmScreens_subState = 0;
-    me->TravelKeyRegion_subState = 0;
-    me->TravelKeyRegion_active = 0;
-    me->IdlePrintRegion_subState = 0;
-    me->IdlePrintRegion_active = 0;
-    me->BacklightRegion_subState = 0;
-    me->BacklightRegion_active = 0;
-    me->lightOff_subState = 0;
-    me->MenuPageRegion_subState = 0;
-    me->MenuPageRegion_active = 0;
-    std::fill(std::begin(me->MenuPageRegion_pageWords), std::end(me->MenuPageRegion_pageWords), 0);
+void LcdMenu_initStatechart(LcdMenu* me) {
+#define STATE_WORD(name) me->name = 0;
+#define STATE_WORDS(name, count) std::fill(std::begin(me->name), std::end(me->name), 0);
+#include "controller/menu/LcdMenuStateWords.def"
+#undef STATE_WORDS
+#undef STATE_WORD
 }
-
-void LcdMenu_initStatechart(LcdMenu* me) { LcdMenu_resetStateWords(me); }
 
 void LcdMenu_enterInitialState(LcdMenu* me) { LcdMenu_enterRoot(me); }
 
 void LcdMenu_enterRoot(LcdMenu* me) { controller::enterRegions(me, REGIONS); }
 
 int LcdMenu_dispatchEvent(LcdMenu* me, int16_t id) {
-    if (me->rootState_active != ROOT_STATE) return 0;
+    if (me->rootState_active != LcdMenu_Root) return 0;
     return LcdMenu_dispatchRegions(me, id);
 }
 
@@ -123,22 +74,28 @@ int LcdMenu_dispatchEvent(LcdMenu* me, int16_t id) {
 int LcdMenu_dispatchRegions(LcdMenu* me, int16_t id) { return controller::dispatchRegions(me, id, REGIONS); }
 
 // A part not linked to the menu finds it in no state.
-bool LcdMenu_isInRoot(const LcdMenu* me) { return me && me->rootState_subState == ROOT_STATE; }
-bool LcdMenu_isInNoCallButtons(const LcdMenu* me) { return me && me->CallButtonRegion_subState == CALL_BUTTONS_OFF; }
-bool LcdMenu_isInOperatingDisplay(const LcdMenu* me) { return me && me->DisplayRegion_subState == DISPLAY_OPERATING; }
-bool LcdMenu_isInDisplayLightOn(const LcdMenu* me) { return me && me->BacklightRegion_subState == LIGHT_ON; }
+bool LcdMenu_isInRoot(const LcdMenu* me) { return me && me->rootState_subState == LcdMenu_Root; }
+bool LcdMenu_isInNoCallButtons(const LcdMenu* me) {
+    return me && me->CallButtonRegion_subState == LcdMenu_NoCallButtons;
+}
+bool LcdMenu_isInOperatingDisplay(const LcdMenu* me) {
+    return me && me->DisplayRegion_subState == LcdMenu_OperatingDisplay;
+}
+bool LcdMenu_isInDisplayLightOn(const LcdMenu* me) {
+    return me && me->BacklightRegion_subState == LcdMenu_DisplayLightOn;
+}
 bool LcdMenu_isInOperatingScreen(const LcdMenu* me) {
-    return me && me->operatingRegionA_subState == OPERATING_SCREEN;
+    return me && me->operatingRegionA_subState == LcdMenu_OperatingScreen;
 }
 bool LcdMenu_isInLearnFloors(const LcdMenu* me) {
-    return me && me->MenuPageRegion_pageWords[LCDMENU_PAGE_WORD_LEARN_FLOORS] == LEARN_FLOORS_RUNNING;
+    return me && me->MenuPageRegion_pageWords[LcdMenu_LearnFloorsWord] == LcdMenu_LearnFloorsRunning;
 }
 bool LcdMenu_isInUcmTestDelay(const LcdMenu* me) {
-    return me && me->MenuPageRegion_pageWords[LCDMENU_PAGE_WORD_UCM_TEST] == UCM_TEST_DELAY;
+    return me && me->MenuPageRegion_pageWords[LcdMenu_UcmTestWord] == LcdMenu_UcmTestDelay;
 }
 bool LcdMenu_isInUcmTesting(const LcdMenu* me) {
-    return me && me->MenuPageRegion_pageWords[LCDMENU_PAGE_WORD_UCM_TEST] == UCM_TESTING;
+    return me && me->MenuPageRegion_pageWords[LcdMenu_UcmTestWord] == LcdMenu_UcmTesting;
 }
 bool LcdMenu_isInFinalLimitTestReady(const LcdMenu* me) {
-    return me && me->MenuPageRegion_pageWords[LCDMENU_PAGE_WORD_FINAL_LIMIT] == FINAL_LIMIT_TEST_READY;
+    return me && me->MenuPageRegion_pageWords[LcdMenu_FinalLimitTestWord] == LcdMenu_FinalLimitTestReady;
 }

@@ -13,14 +13,9 @@
     X(LcdMenu, Battery) X(LcdMenu, ElevatorControl) X(LcdMenu, ControlFunction) X(LcdMenu, IoInterface) \
     X(LcdMenu, Supervision) X(LcdMenu, GroupControl)
 
-// Sub-words of the composite pages of MenuPageRegion.
+// Sub-words of the composite pages and save states of MenuPageRegion (their slots: LcdMenuStates.h).
 constexpr int LCDMENU_PAGE_WORDS = 60;
-// The slot of a page's sub-word in MenuPageRegion_pageWords.
-enum LcdMenuPageWord : int {
-    LCDMENU_PAGE_WORD_UCM_TEST = 0,       // page 52 (4.8)
-    LCDMENU_PAGE_WORD_LEARN_FLOORS = 1,   // page 157 (4.4)
-    LCDMENU_PAGE_WORD_FINAL_LIMIT = 2,    // page 190 (4.7)
-};
+constexpr int LCDMENU_PIN_SIZE = 5;  // four characters of a PIN entry and the terminator
 
 struct LcdMenu {
     RiCReactive ric_reactive;
@@ -39,42 +34,19 @@ struct LcdMenu {
     uint8_t paramsChanged;        // a menu parameter was changed and is not saved
     int32_t clockOffset;          // seconds added to the PC clock
     uint32_t userLevel;           // 1 logged out, 2 service, 3 superuser, 4 second superuser, 0 PIN entry
+    float spdispupCopy;           // working values of the drive editor, taken when the menu starts
+    float spdispdwCopy;
+    char pinEntry[LCDMENU_PIN_SIZE];  // page 3.1: "-" or a digit per position
+    int8_t pinCursor;             // page 3.1: the position being set, 0..3
+    char pinDigit;                // page 3.1: the digit shown at the cursor
+    uint8_t wrongPinCount;        // wrong codes in a row; from the fifth on, the next try waits longer
+    uint32_t logInWaitMs;         // the wait of the refusal state before the next try
     LCDMENU_LINKS(CONTROLLER_LINK_FIELD)
-    // State words: per region its state word (_subState) and leaf word (_active); one word per composite
-    // state with one region. 0 = not active.
-    int32_t rootState_subState;
-    int32_t rootState_active;
-    int32_t KeyRepeatRegion_subState;
-    int32_t KeyRepeatRegion_active;
-    int32_t CallButtonRegion_subState;
-    int32_t CallButtonRegion_active;
-    int32_t DisplayRegion_subState;
-    int32_t DisplayRegion_active;
-    int32_t operatingRegionA_subState;  // inside 12: 14, 23, 24
-    int32_t operatingRegionA_active;
-    int32_t dateLineRegion_subState;    // inside 14: 16
-    int32_t dateLineRegion_active;
-    int32_t escResetRegion_subState;    // inside 14: 18, 19
-    int32_t escResetRegion_active;
-    int32_t unsavedMarkRegion_subState; // inside 14: 21, 22
-    int32_t unsavedMarkRegion_active;
-    int32_t operatingRegionB_subState;  // inside 12: 26, 37
-    int32_t operatingRegionB_active;
-    int32_t carLinesRegion_subState;    // inside 26: 28 to 30
-    int32_t carLinesRegion_active;
-    int32_t progressRegion_subState;    // inside 26: 32 to 34
-    int32_t progressRegion_active;
-    int32_t alarmScreens_subState;      // inside 34: 35, 36
-    int32_t TravelKeyRegion_subState;
-    int32_t TravelKeyRegion_active;
-    int32_t IdlePrintRegion_subState;
-    int32_t IdlePrintRegion_active;
-    int32_t BacklightRegion_subState;
-    int32_t BacklightRegion_active;
-    int32_t lightOff_subState;          // inside 48: 49, 50
-    int32_t MenuPageRegion_subState;
-    int32_t MenuPageRegion_active;
-    int32_t MenuPageRegion_pageWords[LCDMENU_PAGE_WORDS];
+#define STATE_WORD(name) int32_t name;
+#define STATE_WORDS(name, count) int32_t name[count];
+#include "controller/menu/LcdMenuStateWords.def"
+#undef STATE_WORDS
+#undef STATE_WORD
 };
 
 CONTROLLER_CLASS_DECLARE(LcdMenu)
@@ -84,7 +56,6 @@ LCDMENU_LINKS(CONTROLLER_LINK_DECLARE)
 extern uint8_t valuesValid;
 
 // --- statechart ---
-void LcdMenu_resetStateWords(LcdMenu* me);
 void LcdMenu_enterRoot(LcdMenu* me);
 int LcdMenu_dispatchRegions(LcdMenu* me, int16_t id);
 bool LcdMenu_isInRoot(const LcdMenu* me);
@@ -153,6 +124,9 @@ uint8_t LcdMenu_setParametersChanged(LcdMenu* me, uint8_t flag);
 void LcdMenu_repairErrorLogs();
 const char* dateStamp();
 void LcdMenu_noOperation(LcdMenu* me);
+// A screen that redraws itself keeps the display light on with this call, never with evKeyPressed: only real
+// panel keys restart the light period and the automatic log-out.
+void LcdMenu_keepDisplayLit(LcdMenu* me);
 
 // --- selective door rule ---
 // Situations asked by ElevatorControl and the answers of the rule.

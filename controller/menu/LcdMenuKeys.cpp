@@ -63,49 +63,47 @@ void LcdMenu_repeatKeyEvent(LcdMenu* me) {
             break;
     }
 }
-void enterKeyRepeatState(LcdMenu* me, KeyRepeatState state) {
-    enterLeaf(me->KeyRepeatRegion_subState, me->KeyRepeatRegion_active, state);
+void enterKeyRepeatState(LcdMenu* me, LcdMenuKeyRepeatState state) {
+    controller::enterState(me->KeyRepeatRegion_subState, me->KeyRepeatRegion_active, state);
     switch (state) {
         // idle: nothing is repeated, the first repeat waits 700 ms
-        case KEY_REPEAT_IDLE:
+        case LcdMenu_KeyRepeatIdle:
             me->repeatKey = REPEAT_NONE;
             me->repeatDelay = REPEAT_FIRST_DELAY_MS;
             break;
         // waiting: the next repeat after repeatDelay
-        case KEY_REPEAT_WAITING:
-            controller::scheduleTimeout(me, me->repeatDelay, TM_KEY_REPEAT);
+        case LcdMenu_KeyRepeatWaiting:
+            controller::scheduleTimeout(me, me->repeatDelay, LcdMenu_KEY_REPEAT_TIMEOUT);
             break;
         // repeating: the held key once more, then every 200 ms
-        case KEY_REPEAT_REPEATING:
+        case LcdMenu_KeyRepeating:
             LcdMenu_repeatKeyEvent(me);
             RiCReactive_incNullConfigs(&me->ric_reactive);
             break;
     }
 }
 void exitKeyRepeatState(LcdMenu* me) {
-    switch (static_cast<KeyRepeatState>(me->KeyRepeatRegion_subState)) {
+    switch (static_cast<LcdMenuKeyRepeatState>(me->KeyRepeatRegion_subState)) {
         // waiting: its timeout is no longer due
-        case KEY_REPEAT_WAITING:
-            controller::cancelTimeout(me, TM_KEY_REPEAT);
+        case LcdMenu_KeyRepeatWaiting:
+            controller::cancelTimeout(me, LcdMenu_KEY_REPEAT_TIMEOUT);
             break;
         // repeating: its triggerless step is gone
-        case KEY_REPEAT_REPEATING:
+        case LcdMenu_KeyRepeating:
             RiCReactive_decNullConfigs(&me->ric_reactive);
             break;
         // idle: no exit action
-        case KEY_REPEAT_IDLE:
+        case LcdMenu_KeyRepeatIdle:
             break;
     }
 }
-int keyRepeatTransition(LcdMenu* me, KeyRepeatState target) {
-    exitKeyRepeatState(me);
-    enterKeyRepeatState(me, target);
-    return 1;
+int keyRepeatTransition(LcdMenu* me, LcdMenuKeyRepeatState target) {
+    return transition(me, exitKeyRepeatState, enterKeyRepeatState, target);
 }
 int startRepeat(LcdMenu* me, RepeatKey key) {
     exitKeyRepeatState(me);
     me->repeatKey = key;
-    enterKeyRepeatState(me, KEY_REPEAT_WAITING);
+    enterKeyRepeatState(me, LcdMenu_KeyRepeatWaiting);
     return 1;
 }
 
@@ -115,15 +113,15 @@ void LcdMenu_callButtonsOff(LcdMenu* me) {
     flagNoCallButtons(me, 1);
     if (me->itsGroupControl) controller::send(me->itsGroupControl, evElevatorDisable_create());
 }
-void enterCallButtonState(LcdMenu* me, CallButtonState state) {
-    enterLeaf(me->CallButtonRegion_subState, me->CallButtonRegion_active, state);
+void enterCallButtonState(LcdMenu* me, LcdMenuCallButtonState state) {
+    controller::enterState(me->CallButtonRegion_subState, me->CallButtonRegion_active, state);
     switch (state) {
         // call buttons on: "No CallButtons" cleared
-        case CALL_BUTTONS_ON:
+        case LcdMenu_CallButtonsOn:
             LcdMenu_callButtonsOn(me);
             break;
         // call buttons off: "No CallButtons" set, the elevator leaves group service
-        case CALL_BUTTONS_OFF:
+        case LcdMenu_NoCallButtons:
             LcdMenu_callButtonsOff(me);
             break;
     }
@@ -150,34 +148,34 @@ void LcdMenu_travelUpPressed(LcdMenu* me) { travelKeyPressed(me, TRAVEL_ONE_FLOO
 void LcdMenu_travelDownPressed(LcdMenu* me) { travelKeyPressed(me, TRAVEL_ONE_FLOOR_DOWN, IN_KEY_MANUAL_DOWN); }
 void LcdMenu_travelUpReleased(LcdMenu* me) { travelKeyReleased(me, IN_KEY_MANUAL_UP); }
 void LcdMenu_travelDownReleased(LcdMenu* me) { travelKeyReleased(me, IN_KEY_MANUAL_DOWN); }
-void enterTravelKeyState(LcdMenu* me, TravelKeyState state) {
-    enterLeaf(me->TravelKeyRegion_subState, me->TravelKeyRegion_active, state);
+void enterTravelKeyState(LcdMenu* me, LcdMenuTravelKeyState state) {
+    controller::enterState(me->TravelKeyRegion_subState, me->TravelKeyRegion_active, state);
     switch (state) {
         // up key held
-        case TRAVEL_KEY_UP_HELD:
+        case LcdMenu_TravelUpHeld:
             LcdMenu_travelUpPressed(me);
             break;
         // down key held
-        case TRAVEL_KEY_DOWN_HELD:
+        case LcdMenu_TravelDownHeld:
             LcdMenu_travelDownPressed(me);
             break;
         // idle: no entry action
-        case TRAVEL_KEY_IDLE:
+        case LcdMenu_TravelKeyIdle:
             break;
     }
 }
 void exitTravelKeyState(LcdMenu* me) {
-    switch (static_cast<TravelKeyState>(me->TravelKeyRegion_subState)) {
+    switch (static_cast<LcdMenuTravelKeyState>(me->TravelKeyRegion_subState)) {
         // up key released
-        case TRAVEL_KEY_UP_HELD:
+        case LcdMenu_TravelUpHeld:
             LcdMenu_travelUpReleased(me);
             break;
         // down key released
-        case TRAVEL_KEY_DOWN_HELD:
+        case LcdMenu_TravelDownHeld:
             LcdMenu_travelDownReleased(me);
             break;
         // idle: no exit action
-        case TRAVEL_KEY_IDLE:
+        case LcdMenu_TravelKeyIdle:
             break;
     }
 }
@@ -189,14 +187,14 @@ bool travelKeysFree(LcdMenu* me) {
 
 // --- BacklightRegion ---
 void exitBacklightState(LcdMenu* me) {
-    switch (static_cast<BacklightState>(me->BacklightRegion_subState)) {
+    switch (static_cast<LcdMenuBacklightState>(me->BacklightRegion_subState)) {
         // light on: its 20 minutes end
-        case LIGHT_ON:
-            controller::cancelTimeout(me, TM_LIGHT_ON);
+        case LcdMenu_DisplayLightOn:
+            controller::cancelTimeout(me, LcdMenu_LIGHT_ON_TIMEOUT);
             break;
         // light off: the log-out wait ends
-        case LIGHT_OFF:
-            if (me->lightOff_subState == LIGHT_OFF_WAITING) controller::cancelTimeout(me, TM_LIGHT_OFF);
+        case LcdMenu_DisplayLightOff:
+            if (me->lightOff_subState == LcdMenu_LogOutWaiting) controller::cancelTimeout(me, LcdMenu_LOG_OUT_TIMEOUT);
             me->lightOff_subState = 0;
             break;
     }
@@ -209,77 +207,72 @@ void LcdMenu_autoLogOut(LcdMenu* me) {
 }
 void LcdMenu_lightOn(LcdMenu* me) {
     setDisplayLight(me, 1);
-    controller::scheduleTimeout(me, LIGHT_ON_MS, TM_LIGHT_ON);
+    controller::scheduleTimeout(me, LIGHT_ON_MS, LcdMenu_LIGHT_ON_TIMEOUT);
 }
 void LcdMenu_lightOff(LcdMenu* me) { setDisplayLight(me, 0); }
-void enterLightOffState(LcdMenu* me, LightOffState state) {
-    me->lightOff_subState = state;
-    me->BacklightRegion_active = state;
+void enterLightOffState(LcdMenu* me, LcdMenuLightOffState state) {
+    controller::enterState(me->lightOff_subState, me->BacklightRegion_active, state);
     switch (state) {
         // waiting for the log-out
-        case LIGHT_OFF_WAITING:
-            controller::scheduleTimeout(me, LOG_OUT_AFTER_LIGHT_MS, TM_LIGHT_OFF);
+        case LcdMenu_LogOutWaiting:
+            controller::scheduleTimeout(me, LOG_OUT_AFTER_LIGHT_MS, LcdMenu_LOG_OUT_TIMEOUT);
             break;
         // logged out, unless the drive is still being commissioned
-        case LIGHT_OFF_LOGGED_OUT:
+        case LcdMenu_LoggedOut:
             LcdMenu_autoLogOut(me);
             break;
     }
 }
-void enterBacklightState(LcdMenu* me, BacklightState state) {
+void enterBacklightState(LcdMenu* me, LcdMenuBacklightState state) {
     switch (state) {
         // light on for 20 minutes
-        case LIGHT_ON:
-            enterLeaf(me->BacklightRegion_subState, me->BacklightRegion_active, LIGHT_ON);
+        case LcdMenu_DisplayLightOn:
+            controller::enterState(me->BacklightRegion_subState, me->BacklightRegion_active, LcdMenu_DisplayLightOn);
             LcdMenu_lightOn(me);
             break;
         // light off, then the wait for the log-out
-        case LIGHT_OFF:
-            me->BacklightRegion_subState = LIGHT_OFF;
+        case LcdMenu_DisplayLightOff:
+            me->BacklightRegion_subState = LcdMenu_DisplayLightOff;
             LcdMenu_lightOff(me);
-            enterLightOffState(me, LIGHT_OFF_WAITING);
+            enterLightOffState(me, LcdMenu_LogOutWaiting);
             break;
     }
 }
-int backlightTransition(LcdMenu* me, BacklightState target) {
-    exitBacklightState(me);
-    enterBacklightState(me, target);
-    return 1;
+int backlightTransition(LcdMenu* me, LcdMenuBacklightState target) {
+    return transition(me, exitBacklightState, enterBacklightState, target);
 }
 
 // --- IdlePrintRegion ---
 void LcdMenu_traceIdlePrint(LcdMenu* me) { LcdMenu_trace(me, "IDLE print", IDLE_PRINT_TRACE_LEVEL); }
-void enterIdlePrintState(LcdMenu* me, IdlePrintState state) {
-    enterLeaf(me->IdlePrintRegion_subState, me->IdlePrintRegion_active, state);
+void enterIdlePrintState(LcdMenu* me, LcdMenuIdlePrintState state) {
+    controller::enterState(me->IdlePrintRegion_subState, me->IdlePrintRegion_active, state);
     switch (state) {
         // idle print written
-        case IDLE_PRINT_WRITTEN:
+        case LcdMenu_IdlePrintWritten:
             LcdMenu_traceIdlePrint(me);
             break;
         // printout running: watched every 5 s and after every event
-        case IDLE_PRINT_RUNNING:
+        case LcdMenu_PrintoutRunning:
             LcdMenu_noOperation(me);
-            controller::scheduleTimeout(me, IDLE_PRINT_MS, TM_IDLE_PRINT);
+            controller::scheduleTimeout(me, IDLE_PRINT_MS, LcdMenu_IDLE_PRINT_TIMEOUT);
             RiCReactive_incNullConfigs(&me->ric_reactive);
             break;
     }
 }
 void exitIdlePrintState(LcdMenu* me) {
-    switch (static_cast<IdlePrintState>(me->IdlePrintRegion_subState)) {
+    switch (static_cast<LcdMenuIdlePrintState>(me->IdlePrintRegion_subState)) {
         // printout running: its timeout and triggerless step end
-        case IDLE_PRINT_RUNNING:
-            controller::cancelTimeout(me, TM_IDLE_PRINT);
+        case LcdMenu_PrintoutRunning:
+            controller::cancelTimeout(me, LcdMenu_IDLE_PRINT_TIMEOUT);
             RiCReactive_decNullConfigs(&me->ric_reactive);
             break;
         // idle print written: no exit action
-        case IDLE_PRINT_WRITTEN:
+        case LcdMenu_IdlePrintWritten:
             break;
     }
 }
-int idlePrintTransition(LcdMenu* me, IdlePrintState target) {
-    exitIdlePrintState(me);
-    enterIdlePrintState(me, target);
-    return 1;
+int idlePrintTransition(LcdMenu* me, LcdMenuIdlePrintState target) {
+    return transition(me, exitIdlePrintState, enterIdlePrintState, target);
 }
 
 }  // namespace
@@ -289,82 +282,83 @@ void setDisplayLight(LcdMenu* me, int32_t on) {
 }
 
 // --- KeyRepeatRegion ---
-void enterKeyRepeatRegion(LcdMenu* me) { enterKeyRepeatState(me, KEY_REPEAT_IDLE); }
+void enterKeyRepeatRegion(LcdMenu* me) { enterKeyRepeatState(me, LcdMenu_KeyRepeatIdle); }
 int dispatchKeyRepeatRegion(LcdMenu* me, int16_t id) {
-    switch (static_cast<KeyRepeatState>(me->KeyRepeatRegion_active)) {
+    switch (static_cast<LcdMenuKeyRepeatState>(me->KeyRepeatRegion_active)) {
         // idle: Down, Up and ESC start their repeat; the other keys are not repeated
-        case KEY_REPEAT_IDLE:
+        case LcdMenu_KeyRepeatIdle:
             if (id == evKeyDown_id) return startRepeat(me, REPEAT_DOWN);
             if (id == evKeyUp_id) return startRepeat(me, REPEAT_UP);
             if (id == evKeyEsc_id) return startRepeat(me, REPEAT_ESC);
             break;
         // waiting: the delay passed, or the key was released
-        case KEY_REPEAT_WAITING:
-            if (controller::isTimeout(me, id, TM_KEY_REPEAT)) return keyRepeatTransition(me, KEY_REPEAT_REPEATING);
-            if (id == evKeyReleased_id) return keyRepeatTransition(me, KEY_REPEAT_IDLE);
+        case LcdMenu_KeyRepeatWaiting:
+            if (controller::isTimeout(me, id, LcdMenu_KEY_REPEAT_TIMEOUT))
+                return keyRepeatTransition(me, LcdMenu_KeyRepeating);
+            if (id == evKeyReleased_id) return keyRepeatTransition(me, LcdMenu_KeyRepeatIdle);
             break;
         // repeating: on at once to the next wait, unless the key was released
-        case KEY_REPEAT_REPEATING:
-            if (id == RiC_NULL_EVENT_ID) return keyRepeatTransition(me, KEY_REPEAT_WAITING);
-            if (id == evKeyReleased_id) return keyRepeatTransition(me, KEY_REPEAT_IDLE);
+        case LcdMenu_KeyRepeating:
+            if (id == RiC_NULL_EVENT_ID) return keyRepeatTransition(me, LcdMenu_KeyRepeatWaiting);
+            if (id == evKeyReleased_id) return keyRepeatTransition(me, LcdMenu_KeyRepeatIdle);
             break;
     }
     return 0;
 }
 
 // --- CallButtonRegion ---
-void enterCallButtonRegion(LcdMenu* me) { enterCallButtonState(me, CALL_BUTTONS_ON); }
+void enterCallButtonRegion(LcdMenu* me) { enterCallButtonState(me, LcdMenu_CallButtonsOn); }
 int dispatchCallButtonRegion(LcdMenu* me, int16_t id) {
     if (id != evKeyCallLock_id) return 0;
-    switch (static_cast<CallButtonState>(me->CallButtonRegion_active)) {
+    switch (static_cast<LcdMenuCallButtonState>(me->CallButtonRegion_active)) {
         // call buttons on: the key switches them off
-        case CALL_BUTTONS_ON:
-            enterCallButtonState(me, CALL_BUTTONS_OFF);
+        case LcdMenu_CallButtonsOn:
+            enterCallButtonState(me, LcdMenu_NoCallButtons);
             return 1;
         // call buttons off: the key switches them on
-        case CALL_BUTTONS_OFF:
-            enterCallButtonState(me, CALL_BUTTONS_ON);
+        case LcdMenu_NoCallButtons:
+            enterCallButtonState(me, LcdMenu_CallButtonsOn);
             return 1;
     }
     return 0;
 }
 
 // --- TravelKeyRegion ---
-void enterTravelKeyRegion(LcdMenu* me) { enterTravelKeyState(me, TRAVEL_KEY_IDLE); }
+void enterTravelKeyRegion(LcdMenu* me) { enterTravelKeyState(me, LcdMenu_TravelKeyIdle); }
 int dispatchTravelKeyRegion(LcdMenu* me, int16_t id) {
-    switch (static_cast<TravelKeyState>(me->TravelKeyRegion_active)) {
+    switch (static_cast<LcdMenuTravelKeyState>(me->TravelKeyRegion_active)) {
         // idle: a travel key acts unless the self-monitoring blocks it
-        case TRAVEL_KEY_IDLE:
+        case LcdMenu_TravelKeyIdle:
             if (id != evKeyTravelUp_id && id != evKeyTravelDown_id) break;
             if (!travelKeysFree(me)) break;
-            enterTravelKeyState(me, id == evKeyTravelUp_id ? TRAVEL_KEY_UP_HELD : TRAVEL_KEY_DOWN_HELD);
+            enterTravelKeyState(me, id == evKeyTravelUp_id ? LcdMenu_TravelUpHeld : LcdMenu_TravelDownHeld);
             return 1;
         // up key held: its release ends the manual travel
-        case TRAVEL_KEY_UP_HELD:
+        case LcdMenu_TravelUpHeld:
         // down key held: its release ends the manual travel
-        case TRAVEL_KEY_DOWN_HELD:
+        case LcdMenu_TravelDownHeld:
             if (id != evKeyReleased_id) break;
-            exitTravelKeyState(me);
-            enterTravelKeyState(me, TRAVEL_KEY_IDLE);
-            return 1;
+            return transition(me, exitTravelKeyState, enterTravelKeyState, LcdMenu_TravelKeyIdle);
     }
     return 0;
 }
 
 // --- BacklightRegion ---
-void enterBacklightRegion(LcdMenu* me) { enterBacklightState(me, LIGHT_ON); }
+void enterBacklightRegion(LcdMenu* me) { enterBacklightState(me, LcdMenu_DisplayLightOn); }
 int dispatchBacklightRegion(LcdMenu* me, int16_t id) {
-    switch (static_cast<BacklightState>(me->BacklightRegion_subState)) {
+    switch (static_cast<LcdMenuBacklightState>(me->BacklightRegion_subState)) {
         // light on: a key starts the 20 minutes again; without a key the light goes off
-        case LIGHT_ON:
-            if (id == evKeyPressed_id) return backlightTransition(me, LIGHT_ON);
-            if (controller::isTimeout(me, id, TM_LIGHT_ON)) return backlightTransition(me, LIGHT_OFF);
+        case LcdMenu_DisplayLightOn:
+            if (id == evKeyPressed_id) return backlightTransition(me, LcdMenu_DisplayLightOn);
+            if (controller::isTimeout(me, id, LcdMenu_LIGHT_ON_TIMEOUT))
+                return backlightTransition(me, LcdMenu_DisplayLightOff);
             break;
         // light off: a key switches it on; two hours more without a key log the user out
-        case LIGHT_OFF:
-            if (id == evKeyPressed_id) return backlightTransition(me, LIGHT_ON);
-            if (me->lightOff_subState == LIGHT_OFF_WAITING && controller::isTimeout(me, id, TM_LIGHT_OFF)) {
-                enterLightOffState(me, LIGHT_OFF_LOGGED_OUT);
+        case LcdMenu_DisplayLightOff:
+            if (id == evKeyPressed_id) return backlightTransition(me, LcdMenu_DisplayLightOn);
+            if (me->lightOff_subState == LcdMenu_LogOutWaiting &&
+                controller::isTimeout(me, id, LcdMenu_LOG_OUT_TIMEOUT)) {
+                enterLightOffState(me, LcdMenu_LoggedOut);
                 return 1;
             }
             break;
@@ -373,21 +367,21 @@ int dispatchBacklightRegion(LcdMenu* me, int16_t id) {
 }
 
 // --- IdlePrintRegion ---
-void enterIdlePrintRegion(LcdMenu* me) { enterIdlePrintState(me, IDLE_PRINT_WRITTEN); }
+void enterIdlePrintRegion(LcdMenu* me) { enterIdlePrintState(me, LcdMenu_IdlePrintWritten); }
 int dispatchIdlePrintRegion(LcdMenu* me, int16_t id) {
-    switch (static_cast<IdlePrintState>(me->IdlePrintRegion_active)) {
+    switch (static_cast<LcdMenuIdlePrintState>(me->IdlePrintRegion_active)) {
         // idle print written: a PC printout starts
-        case IDLE_PRINT_WRITTEN:
-            if (id == evStartIdlePrint_id) return idlePrintTransition(me, IDLE_PRINT_RUNNING);
+        case LcdMenu_IdlePrintWritten:
+            if (id == evStartIdlePrint_id) return idlePrintTransition(me, LcdMenu_PrintoutRunning);
             break;
         // printout running: watched again, until no printout is chosen any more
-        case IDLE_PRINT_RUNNING:
+        case LcdMenu_PrintoutRunning:
             if (id == RiC_NULL_EVENT_ID) {
                 if (me->printoutKind != 0) break;
-                return idlePrintTransition(me, IDLE_PRINT_WRITTEN);
+                return idlePrintTransition(me, LcdMenu_IdlePrintWritten);
             }
-            if (id == evStartIdlePrint_id || controller::isTimeout(me, id, TM_IDLE_PRINT)) {
-                return idlePrintTransition(me, IDLE_PRINT_RUNNING);
+            if (id == evStartIdlePrint_id || controller::isTimeout(me, id, LcdMenu_IDLE_PRINT_TIMEOUT)) {
+                return idlePrintTransition(me, LcdMenu_PrintoutRunning);
             }
             break;
     }
@@ -395,3 +389,8 @@ int dispatchIdlePrintRegion(LcdMenu* me, int16_t id) {
 }
 
 }  // namespace lcdmenu
+
+// The light is switched on again, but the log-out wait of state 48 goes on.
+void LcdMenu_keepDisplayLit(LcdMenu* me) {
+    if (me && me->BacklightRegion_subState == LcdMenu_DisplayLightOff) lcdmenu::setDisplayLight(me, 1);
+}

@@ -107,7 +107,7 @@ void LcdMenu_resetErrors(LcdMenu* me) {
     if (Supervision_canEnableElevator(me->itsSupervision)) {
         controller::send(me->itsGroupControl, evElevatorEnable_create());
     }
-    if (me->alarmScreens_subState == ALARM_NOTICES) controller::send(me, evMenuRestart_create());
+    if (me->alarmScreens_subState == LcdMenu_Notices) controller::send(me, evMenuRestart_create());
 }
 
 // In inspection with the block-distance option and a ready drive, Up and Down change the inspection stop
@@ -127,115 +127,108 @@ void LcdMenu_inspectionDistanceDown(LcdMenu* me) {
 }
 void LcdMenu_inspectionDistanceUp(LcdMenu* me) {
     const float distance = Supervision_getInspectionDistance(me->itsSupervision);
-    if (distance < DISTANCE_HIGHEST_M) Supervision_setInspectionDistance(me->itsSupervision, distance + DISTANCE_STEP_M);
+    if (distance < DISTANCE_HIGHEST_M)
+        Supervision_setInspectionDistance(me->itsSupervision, distance + DISTANCE_STEP_M);
 }
 
 // --- the regions of the operating screen 14 ---
-void enterDateLine(LcdMenu* me) {
-    enterLeaf(me->dateLineRegion_subState, me->dateLineRegion_active, DATE_LINE);
+void enterDateLine(LcdMenu* me, LcdMenuDateLineState state) {
+    controller::enterState(me->dateLineRegion_subState, me->dateLineRegion_active, state);
     LcdMenu_drawDateLine(me);
-    controller::scheduleTimeout(me, DATE_LINE_MS, TM_DATE_LINE);
+    controller::scheduleTimeout(me, DATE_LINE_MS, LcdMenu_DATE_LINE_TIMEOUT);
 }
 void exitDateLine(LcdMenu* me) {
-    controller::cancelTimeout(me, TM_DATE_LINE);
-    enterLeaf(me->dateLineRegion_subState, me->dateLineRegion_active, 0);
+    controller::cancelTimeout(me, LcdMenu_DATE_LINE_TIMEOUT);
+    controller::enterState(me->dateLineRegion_subState, me->dateLineRegion_active, 0);
 }
 int dispatchDateLine(LcdMenu* me, int16_t id) {
-    switch (static_cast<DateLineState>(me->dateLineRegion_active)) {
+    switch (static_cast<LcdMenuDateLineState>(me->dateLineRegion_active)) {
         // date line: redrawn every minute
-        case DATE_LINE:
-            if (!controller::isTimeout(me, id, TM_DATE_LINE)) break;
-            exitDateLine(me);
-            enterDateLine(me);
-            return 1;
+        case LcdMenu_DateLine:
+            if (!controller::isTimeout(me, id, LcdMenu_DATE_LINE_TIMEOUT)) break;
+            return transition(me, exitDateLine, enterDateLine, LcdMenu_DateLine);
     }
     return 0;
 }
 
-void enterEscReset(LcdMenu* me, EscResetState state) {
-    enterLeaf(me->escResetRegion_subState, me->escResetRegion_active, state);
-    if (state != ESC_RESETTING) return;
+void enterEscReset(LcdMenu* me, LcdMenuEscResetState state) {
+    controller::enterState(me->escResetRegion_subState, me->escResetRegion_active, state);
+    if (state != LcdMenu_EscResetting) return;
     RiCReactive_incNullConfigs(&me->ric_reactive);
     LcdMenu_resetErrors(me);
 }
 void exitEscReset(LcdMenu* me) {
-    if (me->escResetRegion_subState == ESC_RESETTING) RiCReactive_decNullConfigs(&me->ric_reactive);
-    enterLeaf(me->escResetRegion_subState, me->escResetRegion_active, 0);
+    if (me->escResetRegion_subState == LcdMenu_EscResetting) RiCReactive_decNullConfigs(&me->ric_reactive);
+    controller::enterState(me->escResetRegion_subState, me->escResetRegion_active, 0);
 }
 int dispatchEscReset(LcdMenu* me, int16_t id) {
-    switch (static_cast<EscResetState>(me->escResetRegion_active)) {
+    switch (static_cast<LcdMenuEscResetState>(me->escResetRegion_active)) {
         // idle: ESC resets the errors
-        case ESC_IDLE:
+        case LcdMenu_EscIdle:
             if (id != evKeyEsc_id) break;
-            exitEscReset(me);
-            enterEscReset(me, ESC_RESETTING);
-            return 1;
+            return transition(me, exitEscReset, enterEscReset, LcdMenu_EscResetting);
         // resetting: back to idle at once
-        case ESC_RESETTING:
+        case LcdMenu_EscResetting:
             if (id != RiC_NULL_EVENT_ID) break;
-            exitEscReset(me);
-            enterEscReset(me, ESC_IDLE);
-            return 1;
+            return transition(me, exitEscReset, enterEscReset, LcdMenu_EscIdle);
     }
     return 0;
 }
 
-void enterUnsavedMark(LcdMenu* me, UnsavedMarkState state) {
-    enterLeaf(me->unsavedMarkRegion_subState, me->unsavedMarkRegion_active, state);
-    if (state == UNSAVED_MARK) LcdMenu_showUnsavedMark(me);
-    controller::scheduleTimeout(me, UNSAVED_MARK_MS, state == UNSAVED_MARK ? TM_UNSAVED_MARK : TM_UNSAVED_MARK_PAUSE);
+void enterUnsavedMark(LcdMenu* me, LcdMenuUnsavedMarkState state) {
+    controller::enterState(me->unsavedMarkRegion_subState, me->unsavedMarkRegion_active, state);
+    if (state == LcdMenu_UnsavedMark) LcdMenu_showUnsavedMark(me);
+    controller::scheduleTimeout(
+        me, UNSAVED_MARK_MS,
+        state == LcdMenu_UnsavedMark ? LcdMenu_UNSAVED_MARK_TIMEOUT : LcdMenu_UNSAVED_MARK_PAUSE_TIMEOUT);
 }
 void exitUnsavedMark(LcdMenu* me) {
-    switch (static_cast<UnsavedMarkState>(me->unsavedMarkRegion_subState)) {
+    switch (static_cast<LcdMenuUnsavedMarkState>(me->unsavedMarkRegion_subState)) {
         // mark drawn: its second ends
-        case UNSAVED_MARK:
-            controller::cancelTimeout(me, TM_UNSAVED_MARK);
+        case LcdMenu_UnsavedMark:
+            controller::cancelTimeout(me, LcdMenu_UNSAVED_MARK_TIMEOUT);
             break;
         // pause: its second ends
-        case UNSAVED_MARK_PAUSE:
-            controller::cancelTimeout(me, TM_UNSAVED_MARK_PAUSE);
+        case LcdMenu_UnsavedMarkPause:
+            controller::cancelTimeout(me, LcdMenu_UNSAVED_MARK_PAUSE_TIMEOUT);
             break;
     }
-    enterLeaf(me->unsavedMarkRegion_subState, me->unsavedMarkRegion_active, 0);
+    controller::enterState(me->unsavedMarkRegion_subState, me->unsavedMarkRegion_active, 0);
 }
 int dispatchUnsavedMark(LcdMenu* me, int16_t id) {
-    switch (static_cast<UnsavedMarkState>(me->unsavedMarkRegion_active)) {
+    switch (static_cast<LcdMenuUnsavedMarkState>(me->unsavedMarkRegion_active)) {
         // mark drawn: a pause of one second
-        case UNSAVED_MARK:
-            if (!controller::isTimeout(me, id, TM_UNSAVED_MARK)) break;
-            exitUnsavedMark(me);
-            enterUnsavedMark(me, UNSAVED_MARK_PAUSE);
-            return 1;
+        case LcdMenu_UnsavedMark:
+            if (!controller::isTimeout(me, id, LcdMenu_UNSAVED_MARK_TIMEOUT)) break;
+            return transition(me, exitUnsavedMark, enterUnsavedMark, LcdMenu_UnsavedMarkPause);
         // pause: the mark is drawn again
-        case UNSAVED_MARK_PAUSE:
-            if (!controller::isTimeout(me, id, TM_UNSAVED_MARK_PAUSE)) break;
-            exitUnsavedMark(me);
-            enterUnsavedMark(me, UNSAVED_MARK);
-            return 1;
+        case LcdMenu_UnsavedMarkPause:
+            if (!controller::isTimeout(me, id, LcdMenu_UNSAVED_MARK_PAUSE_TIMEOUT)) break;
+            return transition(me, exitUnsavedMark, enterUnsavedMark, LcdMenu_UnsavedMark);
     }
     return 0;
 }
 
 // --- region A of the operating display ---
-void enterRegionA(LcdMenu* me, OperatingState state) {
-    enterLeaf(me->operatingRegionA_subState, me->operatingRegionA_active, state);
+void enterRegionA(LcdMenu* me, LcdMenuOperatingState state) {
+    controller::enterState(me->operatingRegionA_subState, me->operatingRegionA_active, state);
     switch (state) {
         // operating screen: the date line, the ESC reset and the unsaved mark
-        case OPERATING_SCREEN:
+        case LcdMenu_OperatingScreen:
             me->errorDetailView = 0;
             controller::send(me, evTravelStatusChanged_create());
-            enterDateLine(me);
-            enterEscReset(me, ESC_IDLE);
-            enterUnsavedMark(me, UNSAVED_MARK);
+            enterDateLine(me, LcdMenu_DateLine);
+            enterEscReset(me, LcdMenu_EscIdle);
+            enterUnsavedMark(me, LcdMenu_UnsavedMark);
             break;
         // menu open: rows 1 to 3 belong to the menu
-        case OPERATING_MENU_OPEN:
+        case LcdMenu_MenuOpen:
             controller::send(me, evTravelStatusChanged_create());
             Supervision_clearStartTravelErrors(me->itsSupervision);
             me->parametersLoaded = 0;
             break;
         // detail view: the alarm screens write every error on four rows
-        case OPERATING_DETAIL_VIEW:
+        case LcdMenu_DetailView:
             me->errorDetailView = 1;
             controller::send(me, evTravelStatusChanged_create());
             RiCReactive_incNullConfigs(&me->ric_reactive);
@@ -243,27 +236,25 @@ void enterRegionA(LcdMenu* me, OperatingState state) {
     }
 }
 void exitRegionA(LcdMenu* me) {
-    switch (static_cast<OperatingState>(me->operatingRegionA_subState)) {
+    switch (static_cast<LcdMenuOperatingState>(me->operatingRegionA_subState)) {
         // operating screen: its three regions
-        case OPERATING_SCREEN:
+        case LcdMenu_OperatingScreen:
             exitUnsavedMark(me);
             exitEscReset(me);
             exitDateLine(me);
             break;
         // menu open: no exit action
-        case OPERATING_MENU_OPEN:
+        case LcdMenu_MenuOpen:
             break;
         // detail view: its triggerless step
-        case OPERATING_DETAIL_VIEW:
+        case LcdMenu_DetailView:
             RiCReactive_decNullConfigs(&me->ric_reactive);
             break;
     }
-    enterLeaf(me->operatingRegionA_subState, me->operatingRegionA_active, 0);
+    controller::enterState(me->operatingRegionA_subState, me->operatingRegionA_active, 0);
 }
-int regionATransition(LcdMenu* me, OperatingState target) {
-    exitRegionA(me);
-    enterRegionA(me, target);
-    return 1;
+int regionATransition(LcdMenu* me, LcdMenuOperatingState target) {
+    return transition(me, exitRegionA, enterRegionA, target);
 }
 
 int dispatchOperatingScreen(LcdMenu* me, int16_t id) {
@@ -274,10 +265,10 @@ int dispatchOperatingScreen(LcdMenu* me, int16_t id) {
     for (RegionDispatch dispatch : REGIONS) {
         if (dispatch(me, id) == 0) continue;
         taken = 1;
-        if (me->operatingRegionA_subState != OPERATING_SCREEN) return 1;
+        if (me->operatingRegionA_subState != LcdMenu_OperatingScreen) return 1;
     }
     if (taken) return 1;
-    if (id == evKeyOk_id) return regionATransition(me, OPERATING_MENU_OPEN);
+    if (id == evKeyOk_id) return regionATransition(me, LcdMenu_MenuOpen);
     if ((id == evKeyUp_id || id == evKeyDown_id) && me->alarmShown == 1) {
         exitRegionA(me);
         if (mayChangeInspectionDistance(me)) {
@@ -287,28 +278,28 @@ int dispatchOperatingScreen(LcdMenu* me, int16_t id) {
                 LcdMenu_inspectionDistanceDown(me);
             }
         }
-        enterRegionA(me, OPERATING_DETAIL_VIEW);
+        enterRegionA(me, LcdMenu_DetailView);
         return 1;
     }
     return 0;
 }
 
 int dispatchRegionA(LcdMenu* me, int16_t id) {
-    switch (static_cast<OperatingState>(me->operatingRegionA_active)) {
+    switch (static_cast<LcdMenuOperatingState>(me->operatingRegionA_active)) {
         // operating screen: its regions first, then OK, Up and Down
-        case OPERATING_SCREEN:
+        case LcdMenu_OperatingScreen:
             return dispatchOperatingScreen(me, id);
         // menu open: the menu was closed
-        case OPERATING_MENU_OPEN:
-            if (id == evMenuNotice26826_id) return regionATransition(me, OPERATING_SCREEN);
+        case LcdMenu_MenuOpen:
+            if (id == evMenuNotice26826_id) return regionATransition(me, LcdMenu_OperatingScreen);
             break;
         // detail view: ESC, OK, all errors gone, or the keys only change the inspection distance
-        case OPERATING_DETAIL_VIEW:
+        case LcdMenu_DetailView:
             if (id == evKeyEsc_id || id == evKeyOk_id || id == evErrorCleared_id) {
-                return regionATransition(me, OPERATING_SCREEN);
+                return regionATransition(me, LcdMenu_OperatingScreen);
             }
             if (id == RiC_NULL_EVENT_ID && keysChangeInspectionDistance(me)) {
-                return regionATransition(me, OPERATING_SCREEN);
+                return regionATransition(me, LcdMenu_OperatingScreen);
             }
             break;
     }
@@ -316,64 +307,62 @@ int dispatchRegionA(LcdMenu* me, int16_t id) {
 }
 
 // --- DisplayRegion ---
-void enterDisplayState(LcdMenu* me, DisplayState state) {
-    enterLeaf(me->DisplayRegion_subState, me->DisplayRegion_active, state);
+void enterDisplayState(LcdMenu* me, LcdMenuDisplayState state) {
+    controller::enterState(me->DisplayRegion_subState, me->DisplayRegion_active, state);
     switch (state) {
         // start choice: left at once
-        case DISPLAY_START_CHOICE:
+        case LcdMenu_StartChoice:
             RiCReactive_incNullConfigs(&me->ric_reactive);
             break;
         // welcome screen for three seconds
-        case DISPLAY_WELCOME:
+        case LcdMenu_Welcome:
             LcdMenu_drawWelcome(me);
-            controller::scheduleTimeout(me, WELCOME_MS, TM_WELCOME);
+            controller::scheduleTimeout(me, WELCOME_MS, LcdMenu_WELCOME_TIMEOUT);
             break;
         // "Values Initialized": stays until the program is restarted
-        case DISPLAY_VALUES_INITIALIZED:
+        case LcdMenu_ValuesInitialized:
             LcdMenu_drawValuesInitialized(me);
             break;
         // operating display: region A at the operating screen, region B at the status lines
-        case DISPLAY_OPERATING:
+        case LcdMenu_OperatingDisplay:
             RiCReactive_incNullConfigs(&me->ric_reactive);
-            enterRegionA(me, OPERATING_SCREEN);
+            enterRegionA(me, LcdMenu_OperatingScreen);
             enterStatusRegion(me);
             break;
     }
 }
 void exitDisplayState(LcdMenu* me) {
-    switch (static_cast<DisplayState>(me->DisplayRegion_subState)) {
+    switch (static_cast<LcdMenuDisplayState>(me->DisplayRegion_subState)) {
         // start choice: its triggerless step
-        case DISPLAY_START_CHOICE:
+        case LcdMenu_StartChoice:
             RiCReactive_decNullConfigs(&me->ric_reactive);
             break;
         // welcome screen: its three seconds
-        case DISPLAY_WELCOME:
-            controller::cancelTimeout(me, TM_WELCOME);
+        case LcdMenu_Welcome:
+            controller::cancelTimeout(me, LcdMenu_WELCOME_TIMEOUT);
             break;
         // values initialized: never left
-        case DISPLAY_VALUES_INITIALIZED:
+        case LcdMenu_ValuesInitialized:
             break;
         // operating display: both regions, then its triggerless step
-        case DISPLAY_OPERATING:
+        case LcdMenu_OperatingDisplay:
             exitRegionA(me);
             exitStatusRegion(me);
             RiCReactive_decNullConfigs(&me->ric_reactive);
             break;
     }
 }
-int displayTransition(LcdMenu* me, DisplayState target) {
-    exitDisplayState(me);
-    enterDisplayState(me, target);
-    return 1;
+int displayTransition(LcdMenu* me, LcdMenuDisplayState target) {
+    return transition(me, exitDisplayState, enterDisplayState, target);
 }
 
 int dispatchOperatingDisplay(LcdMenu* me, int16_t id) {
     int taken = dispatchStatusRegion(me, id);
-    if (taken && me->DisplayRegion_subState != DISPLAY_OPERATING) return 1;
+    if (taken && me->DisplayRegion_subState != LcdMenu_OperatingDisplay) return 1;
     if (dispatchRegionA(me, id) != 0) taken = 1;
     if (taken) return 1;
-    if (id == RiC_NULL_EVENT_ID && valuesValid == 0) return displayTransition(me, DISPLAY_VALUES_INITIALIZED);
-    if (id == evMenuRestart_id) return displayTransition(me, DISPLAY_WELCOME);
+    if (id == RiC_NULL_EVENT_ID && valuesValid == 0) return displayTransition(me, LcdMenu_ValuesInitialized);
+    if (id == evMenuRestart_id) return displayTransition(me, LcdMenu_Welcome);
     return 0;
 }
 
@@ -381,21 +370,21 @@ int dispatchOperatingDisplay(LcdMenu* me, int16_t id) {
 
 void enterDisplayRegion(LcdMenu* me) {
     me->clockOffset = 0;
-    enterDisplayState(me, DISPLAY_START_CHOICE);
+    enterDisplayState(me, LcdMenu_StartChoice);
 }
 
 int dispatchDisplayRegion(LcdMenu* me, int16_t id) {
-    switch (static_cast<DisplayState>(me->DisplayRegion_active)) {
+    switch (static_cast<LcdMenuDisplayState>(me->DisplayRegion_active)) {
         // start choice, triggerless: welcome screen when the values are valid, else "Values Initialized"
-        case DISPLAY_START_CHOICE:
+        case LcdMenu_StartChoice:
             if (id != RiC_NULL_EVENT_ID) break;
-            return displayTransition(me, valuesValid == 1 ? DISPLAY_WELCOME : DISPLAY_VALUES_INITIALIZED);
+            return displayTransition(me, valuesValid == 1 ? LcdMenu_Welcome : LcdMenu_ValuesInitialized);
         // welcome screen: OK or three seconds open the operating display, ESC starts the seconds again
-        case DISPLAY_WELCOME:
-            if (id == evKeyOk_id || controller::isTimeout(me, id, TM_WELCOME)) {
-                return displayTransition(me, DISPLAY_OPERATING);
+        case LcdMenu_Welcome:
+            if (id == evKeyOk_id || controller::isTimeout(me, id, LcdMenu_WELCOME_TIMEOUT)) {
+                return displayTransition(me, LcdMenu_OperatingDisplay);
             }
-            if (id == evKeyEsc_id) return displayTransition(me, DISPLAY_WELCOME);
+            if (id == evKeyEsc_id) return displayTransition(me, LcdMenu_Welcome);
             if (id == evKeyUp_id) {
                 LcdMenu_welcomeUpKey(me);
                 return 1;
@@ -406,10 +395,10 @@ int dispatchDisplayRegion(LcdMenu* me, int16_t id) {
             }
             break;
         // values initialized: no transitions
-        case DISPLAY_VALUES_INITIALIZED:
+        case LcdMenu_ValuesInitialized:
             break;
         // operating display: region B, then region A, then its own transitions
-        case DISPLAY_OPERATING:
+        case LcdMenu_OperatingDisplay:
             return dispatchOperatingDisplay(me, id);
     }
     return 0;

@@ -5,104 +5,172 @@
 #include <cstdint>
 
 #include "controller/menu/LcdMenu.h"
+#include "controller/menu/LcdMenuEditor.h"
+#include "controller/system/events/Events.h"
 
-namespace lcdmenu {
+// State numbers, one space for the whole object (the root is 1), one enum per region; a region word of 0
+// means that the region is not active.
+constexpr int32_t LcdMenu_Root = 1;
 
-// State numbers, one space for the whole object.
-constexpr int32_t ROOT_STATE = 1;
-
-enum KeyRepeatState : int32_t {
-    KEY_REPEAT_WAITING = 3,
-    KEY_REPEAT_IDLE = 4,
-    KEY_REPEAT_REPEATING = 5,
+enum LcdMenuKeyRepeatState : int32_t {
+    LcdMenu_KeyRepeatWaiting = 3,
+    LcdMenu_KeyRepeatIdle = 4,
+    LcdMenu_KeyRepeating = 5,  // transient
 };
-enum CallButtonState : int32_t {
-    CALL_BUTTONS_ON = 7,
-    CALL_BUTTONS_OFF = 8,
+enum LcdMenuCallButtonState : int32_t {
+    LcdMenu_CallButtonsOn = 7,
+    LcdMenu_NoCallButtons = 8,
 };
-enum DisplayState : int32_t {
-    DISPLAY_WELCOME = 10,
-    DISPLAY_VALUES_INITIALIZED = 11,
-    DISPLAY_OPERATING = 12,
-    DISPLAY_START_CHOICE = 38,
+enum LcdMenuDisplayState : int32_t {
+    LcdMenu_Welcome = 10,
+    LcdMenu_ValuesInitialized = 11,
+    LcdMenu_OperatingDisplay = 12,  // regions A and B
+    LcdMenu_StartChoice = 38,       // transient
 };
 // Region A of the operating display.
-enum OperatingState : int32_t {
-    OPERATING_SCREEN = 14,
-    OPERATING_MENU_OPEN = 23,
-    OPERATING_DETAIL_VIEW = 24,
+enum LcdMenuOperatingState : int32_t {
+    LcdMenu_OperatingScreen = 14,  // regions date line, ESC reset, unsaved mark
+    LcdMenu_MenuOpen = 23,
+    LcdMenu_DetailView = 24,
 };
-enum DateLineState : int32_t {
-    DATE_LINE = 16,
+enum LcdMenuDateLineState : int32_t {
+    LcdMenu_DateLine = 16,
 };
-enum EscResetState : int32_t {
-    ESC_RESETTING = 18,
-    ESC_IDLE = 19,
+enum LcdMenuEscResetState : int32_t {
+    LcdMenu_EscResetting = 18,  // transient
+    LcdMenu_EscIdle = 19,
 };
-enum UnsavedMarkState : int32_t {
-    UNSAVED_MARK = 21,
-    UNSAVED_MARK_PAUSE = 22,
+enum LcdMenuUnsavedMarkState : int32_t {
+    LcdMenu_UnsavedMark = 21,
+    LcdMenu_UnsavedMarkPause = 22,
 };
 // Region B of the operating display.
-enum StatusState : int32_t {
-    STATUS_LINES = 26,
-    STATUS_SUSPENDED = 37,
+enum LcdMenuStatusState : int32_t {
+    LcdMenu_StatusLines = 26,  // regions car lines, progress
+    LcdMenu_StatusSuspended = 37,
 };
-enum CarLinesState : int32_t {
-    CAR_LINES_STANDING = 28,
-    CAR_LINES_TRAVELLING = 29,
-    CAR_LINES_PAUSE = 30,
+enum LcdMenuCarLinesState : int32_t {
+    LcdMenu_CarStanding = 28,
+    LcdMenu_CarTravelling = 29,
+    LcdMenu_CarLinesPause = 30,
 };
-enum ProgressState : int32_t {
-    PROGRESS_START = 32,
-    PROGRESS_PAUSE = 33,
-    PROGRESS_ALARMS = 34,
+enum LcdMenuProgressState : int32_t {
+    LcdMenu_StartProgress = 32,
+    LcdMenu_ProgressPause = 33,
+    LcdMenu_Alarms = 34,  // composite: notices, error rotation
 };
-enum AlarmScreenState : int32_t {
-    ALARM_NOTICES = 35,
-    ALARM_ERROR_ROTATION = 36,
+enum LcdMenuAlarmScreenState : int32_t {
+    LcdMenu_Notices = 35,
+    LcdMenu_ErrorRotation = 36,
 };
-enum TravelKeyState : int32_t {
-    TRAVEL_KEY_DOWN_HELD = 40,
-    TRAVEL_KEY_IDLE = 41,
-    TRAVEL_KEY_UP_HELD = 42,
+enum LcdMenuTravelKeyState : int32_t {
+    LcdMenu_TravelDownHeld = 40,
+    LcdMenu_TravelKeyIdle = 41,
+    LcdMenu_TravelUpHeld = 42,
 };
-enum IdlePrintState : int32_t {
-    IDLE_PRINT_RUNNING = 44,
-    IDLE_PRINT_WRITTEN = 45,
+enum LcdMenuIdlePrintState : int32_t {
+    LcdMenu_PrintoutRunning = 44,
+    LcdMenu_IdlePrintWritten = 45,
 };
-enum BacklightState : int32_t {
-    LIGHT_ON = 47,
-    LIGHT_OFF = 48,
+enum LcdMenuBacklightState : int32_t {
+    LcdMenu_DisplayLightOn = 47,
+    LcdMenu_DisplayLightOff = 48,  // composite: log-out waiting, logged out
 };
-enum LightOffState : int32_t {
-    LIGHT_OFF_WAITING = 49,
-    LIGHT_OFF_LOGGED_OUT = 50,
+enum LcdMenuLightOffState : int32_t {
+    LcdMenu_LogOutWaiting = 49,
+    LcdMenu_LoggedOut = 50,
 };
+// MenuPageRegion: the menu's own states, the top menus and the pages of the menu tree (LcdMenuTree.def), the
+// save states and the page steps that other parts test.
+enum LcdMenuMenuPageState : int32_t {
+    LcdMenu_NoMenu = 99,
+    LcdMenu_StoreQuestion = 93,  // page 2.6
+    LcdMenu_StoreSaving = 94,    // page 2.6, transient
+    LcdMenu_StoreShow = 95,      // page 2.6
+    LcdMenu_SaveAdvanced = 105,  // composite: question, saving
+    LcdMenu_SaveAdvancedSaving = 106,
+    LcdMenu_SaveAdvancedQuestion = 107,
+    LcdMenu_SaveSettings = 108,
+    LcdMenu_SaveSettingsSaving = 109,
+    LcdMenu_SaveSettingsQuestion = 110,
+    LcdMenu_SaveCommissioning = 111,
+    LcdMenu_SaveCommissioningSaving = 112,
+    LcdMenu_SaveCommissioningQuestion = 113,
+    LcdMenu_SaveShow = 114,
+    LcdMenu_SaveShowSaving = 115,
+    LcdMenu_SaveShowQuestion = 116,
+    LcdMenu_LogInAccepted = 133,  // page 3.1: one-second wait
+    LcdMenu_LogInRefused = 134,   // page 3.1: the wait before the next try
+    LcdMenu_MenuStart = 180,
+    LcdMenu_UcmTestDelay = 54,          // page 4.8
+    LcdMenu_UcmTesting = 55,            // page 4.8
+    LcdMenu_LearnFloorsRunning = 160,   // page 4.4
+    LcdMenu_FinalLimitTestReady = 193,  // page 4.7
+#define TOP_MENU(name, state, word, number, upOut, upIn, downOut, downIn, firstPage, pagesEsc) LcdMenu_##name = state,
+#define PAGE(name, state, kind, menu, number, title, upOut, upIn, downOut, downIn, show, run, op, refreshTimeout, \
+             refreshMs)                                                                                          \
+    LcdMenu_##name = state,
+#include "controller/menu/LcdMenuTree.def"
+#undef PAGE
+#undef TOP_MENU
+};
+
+// The sub-word slots of MenuPageRegion_pageWords: one per page of the tree, then one per save state.
+enum LcdMenuPageWord : int {
+#define TOP_MENU(name, state, word, number, upOut, upIn, downOut, downIn, firstPage, pagesEsc)
+#define PAGE(name, state, kind, menu, number, title, upOut, upIn, downOut, downIn, show, run, op, refreshTimeout, \
+             refreshMs)                                                                                          \
+    LcdMenu_##name##Word,
+#include "controller/menu/LcdMenuTree.def"
+#undef PAGE
+#undef TOP_MENU
+    LcdMenu_SaveShowWord,
+    LcdMenu_SaveCommissioningWord,
+    LcdMenu_SaveSettingsWord,
+    LcdMenu_SaveAdvancedWord,
+    LcdMenu_PAGE_WORD_COUNT,
+};
+static_assert(LcdMenu_PAGE_WORD_COUNT <= LCDMENU_PAGE_WORDS, "every composite page needs a sub-word");
 
 // Timeout numbers, one per waiting state.
 enum LcdMenuTimeout : int16_t {
-    TM_KEY_REPEAT = 1,
-    TM_WELCOME = 2,
-    TM_DATE_LINE = 3,
-    TM_UNSAVED_MARK = 4,
-    TM_UNSAVED_MARK_PAUSE = 5,
-    TM_STANDING_LINES = 6,
-    TM_TRAVEL_LINES = 7,
-    TM_CAR_LINES_PAUSE = 8,
-    TM_START_PROGRESS = 9,
-    TM_PROGRESS_PAUSE = 10,
-    TM_NOTICES = 11,
-    TM_ERROR_ROTATION = 12,
-    TM_IDLE_PRINT = 13,
-    TM_LIGHT_ON = 14,
-    TM_LIGHT_OFF = 15,
+    LcdMenu_KEY_REPEAT_TIMEOUT = 1,            // repeatDelay
+    LcdMenu_WELCOME_TIMEOUT = 2,               // 3000 ms
+    LcdMenu_DATE_LINE_TIMEOUT = 3,             // 60000 ms
+    LcdMenu_UNSAVED_MARK_TIMEOUT = 4,          // 1000 ms
+    LcdMenu_UNSAVED_MARK_PAUSE_TIMEOUT = 5,    // 1000 ms
+    LcdMenu_STANDING_LINES_TIMEOUT = 6,        // 500 ms
+    LcdMenu_TRAVEL_LINES_TIMEOUT = 7,          // 500 ms
+    LcdMenu_CAR_LINES_PAUSE_TIMEOUT = 8,       // 700 ms
+    LcdMenu_START_PROGRESS_TIMEOUT = 9,        // 500 ms
+    LcdMenu_PROGRESS_PAUSE_TIMEOUT = 10,       // 700 ms
+    LcdMenu_NOTICES_TIMEOUT = 11,              // 1000 ms
+    LcdMenu_ERROR_ROTATION_TIMEOUT = 12,       // 1000 ms
+    LcdMenu_IDLE_PRINT_TIMEOUT = 13,           // 5000 ms
+    LcdMenu_LIGHT_ON_TIMEOUT = 14,             // 20 minutes
+    LcdMenu_LOG_OUT_TIMEOUT = 15,              // 2 hours
+    LcdMenu_STATISTICS_REFRESH_TIMEOUT = 19,   // 100 ms, page 1.1
+    LcdMenu_SAVE_ADVANCED_TIMEOUT = 20,        // 1000 ms
+    LcdMenu_SAVE_SETTINGS_TIMEOUT = 21,        // 1000 ms
+    LcdMenu_SAVE_COMMISSIONING_TIMEOUT = 22,   // 1000 ms
+    LcdMenu_SAVE_SHOW_TIMEOUT = 23,            // 1000 ms
+    LcdMenu_LOG_IN_ACCEPTED_TIMEOUT = 28,      // 1000 ms
+    LcdMenu_LOG_IN_REFUSED_TIMEOUT = 29,       // 1000 ms, longer after repeated wrong codes
+    LcdMenu_IO_SCREEN_REFRESH_TIMEOUT = 45,    // 200 ms, page 1.7
+    LcdMenu_MENU_START_TIMEOUT = 46,           // 3000 ms
+    LcdMenu_DRIVE_SCREEN_REFRESH_TIMEOUT = 50, // 100 ms, page 1.8
+    LcdMenu_DOOR_SCREEN_REFRESH_TIMEOUT = 52,  // 300 ms, page 1.6
+    LcdMenu_COMMISSION_INFO_REFRESH_TIMEOUT = 53,  // 1000 ms, page 1.4
 };
 
-// Entry of a state that is a leaf of its region: the state word and the leaf word.
-inline void enterLeaf(int32_t& stateWord, int32_t& leafWord, int32_t state) {
-    stateWord = state;
-    leafWord = state;
+namespace lcdmenu {
+
+// A transition inside one region: the exit of its active state, then the entry of the target; taken.
+template <class State>
+int transition(LcdMenu* me, void (*exit)(LcdMenu*), void (*enter)(LcdMenu*, State), State target) {
+    exit(me);
+    enter(me, target);
+    return 1;
 }
 
 // A low-top or low-pit block, reset by ESC or by a "Reset Low Top" terminal.
@@ -128,6 +196,24 @@ int dispatchCallButtonRegion(LcdMenu* me, int16_t id);
 void enterKeyRepeatRegion(LcdMenu* me);
 int dispatchKeyRepeatRegion(LcdMenu* me, int16_t id);
 
+// MenuPageRegion (LcdMenuPages.cpp): the transition between two of its top-level states (a target 0 is
+// ignored and not taken), and the log-in page 3.1 with its waits (LcdMenuLogIn.cpp).
+void enterMenuPageRegion(LcdMenu* me);
+int dispatchMenuPageRegion(LcdMenu* me, int16_t id);
+int menuTransition(LcdMenu* me, int32_t target);
+void enterLogInState(LcdMenu* me, int32_t state);
+void exitLogInState(LcdMenu* me);
+int dispatchLogIn(LcdMenu* me, int16_t id);
+
+// The key code a page passes to its operation for a panel key event; 0 for any other event.
+inline uint32_t menuKeyCode(int16_t id) {
+    if (id == evKeyUp_id) return keyUp;
+    if (id == evKeyDown_id) return keyDown;
+    if (id == evKeyOk_id) return keyOk;
+    if (id == evKeyEsc_id) return keyEsc;
+    return 0;
+}
+
 // DisplayRegion and region A of the operating display (LcdMenuOperatingScreens.cpp).
 void enterDisplayRegion(LcdMenu* me);
 int dispatchDisplayRegion(LcdMenu* me, int16_t id);
@@ -138,3 +224,6 @@ void exitStatusRegion(LcdMenu* me);
 int dispatchStatusRegion(LcdMenu* me, int16_t id);
 
 }  // namespace lcdmenu
+
+// The screen operation of page 3.1: 0 the entry goes on, 1 refused or cancelled, 2 accepted.
+int editLogIn(LcdMenu* me, uint32_t key);

@@ -44,7 +44,7 @@ constexpr int32_t STATUS_NOTICES = 3;
 constexpr uint8_t NOTICE_STEPS = 5;
 constexpr uint8_t ERROR_STEPS = 11;
 
-bool inMenuMode(const LcdMenu* me) { return me->operatingRegionA_subState == OPERATING_MENU_OPEN; }
+bool inMenuMode(const LcdMenu* me) { return me->operatingRegionA_subState == LcdMenu_MenuOpen; }
 
 void writeRow(const LcdMenu* me, int32_t row, const char* text) { LcdMenu_writeLine(me, row, 1, "%s", text); }
 
@@ -419,7 +419,9 @@ void LcdMenu_drawErrorScreens(LcdMenu* me) {
     scan.flagged = Supervision_nextFlaggedError(sup, 1);
     scan.idle = Supervision_scanIdleErrors(sup);
     scan.input = IoInterface_checkInputErrors(io);
-    scan.block = actualError != ERR_NONE ? actualError : upTravelBlockError != ERR_NONE ? upTravelBlockError : selfTestError;
+    scan.block = actualError != ERR_NONE          ? actualError
+                 : upTravelBlockError != ERR_NONE ? upTravelBlockError
+                                                  : selfTestError;
     if (!LcdMenu_alarmPending(me) && finalLimitBlockError == ERR_NONE && actualError == ERR_NONE &&
         upTravelBlockError == ERR_NONE && selfTestError == ERR_NONE) {
         controller::send(me, evErrorCleared_create());
@@ -435,197 +437,197 @@ void LcdMenu_drawErrorScreens(LcdMenu* me) {
 }
 
 // --- car lines: standing, travelling, the pause after a stop ---
-void enterCarLines(LcdMenu* me, CarLinesState state) {
-    enterLeaf(me->carLinesRegion_subState, me->carLinesRegion_active, state);
+void enterCarLines(LcdMenu* me, LcdMenuCarLinesState state) {
+    controller::enterState(me->carLinesRegion_subState, me->carLinesRegion_active, state);
     switch (state) {
         // standing: redrawn every 500 ms, left when the car moves
-        case CAR_LINES_STANDING:
+        case LcdMenu_CarStanding:
             LcdMenu_drawStandstillLines(me);
-            controller::scheduleTimeout(me, STANDING_LINES_MS, TM_STANDING_LINES);
+            controller::scheduleTimeout(me, STANDING_LINES_MS, LcdMenu_STANDING_LINES_TIMEOUT);
             RiCReactive_incNullConfigs(&me->ric_reactive);
             break;
         // travelling: redrawn every 500 ms
-        case CAR_LINES_TRAVELLING:
+        case LcdMenu_CarTravelling:
             LcdMenu_drawTravelLines(me);
-            controller::scheduleTimeout(me, TRAVEL_LINES_MS, TM_TRAVEL_LINES);
+            controller::scheduleTimeout(me, TRAVEL_LINES_MS, LcdMenu_TRAVEL_LINES_TIMEOUT);
             break;
         // the pause after a stop
-        case CAR_LINES_PAUSE:
-            controller::scheduleTimeout(me, CAR_LINES_PAUSE_MS, TM_CAR_LINES_PAUSE);
+        case LcdMenu_CarLinesPause:
+            controller::scheduleTimeout(me, CAR_LINES_PAUSE_MS, LcdMenu_CAR_LINES_PAUSE_TIMEOUT);
             break;
     }
 }
 void exitCarLines(LcdMenu* me) {
-    switch (static_cast<CarLinesState>(me->carLinesRegion_subState)) {
+    switch (static_cast<LcdMenuCarLinesState>(me->carLinesRegion_subState)) {
         // standing: its timeout and triggerless step
-        case CAR_LINES_STANDING:
-            controller::cancelTimeout(me, TM_STANDING_LINES);
+        case LcdMenu_CarStanding:
+            controller::cancelTimeout(me, LcdMenu_STANDING_LINES_TIMEOUT);
             RiCReactive_decNullConfigs(&me->ric_reactive);
             break;
         // travelling: its timeout
-        case CAR_LINES_TRAVELLING:
-            controller::cancelTimeout(me, TM_TRAVEL_LINES);
+        case LcdMenu_CarTravelling:
+            controller::cancelTimeout(me, LcdMenu_TRAVEL_LINES_TIMEOUT);
             break;
         // the pause: its timeout
-        case CAR_LINES_PAUSE:
-            controller::cancelTimeout(me, TM_CAR_LINES_PAUSE);
+        case LcdMenu_CarLinesPause:
+            controller::cancelTimeout(me, LcdMenu_CAR_LINES_PAUSE_TIMEOUT);
             break;
     }
-    enterLeaf(me->carLinesRegion_subState, me->carLinesRegion_active, 0);
+    controller::enterState(me->carLinesRegion_subState, me->carLinesRegion_active, 0);
 }
-int carLinesTransition(LcdMenu* me, CarLinesState target) {
-    exitCarLines(me);
-    enterCarLines(me, target);
-    return 1;
+int carLinesTransition(LcdMenu* me, LcdMenuCarLinesState target) {
+    return transition(me, exitCarLines, enterCarLines, target);
 }
 int dispatchCarLines(LcdMenu* me, int16_t id) {
-    switch (static_cast<CarLinesState>(me->carLinesRegion_active)) {
+    switch (static_cast<LcdMenuCarLinesState>(me->carLinesRegion_active)) {
         // standing: redrawn on its timeout and on a status change; the car moves
-        case CAR_LINES_STANDING:
-            if (controller::isTimeout(me, id, TM_STANDING_LINES) || id == evTravelStatusChanged_id) {
-                return carLinesTransition(me, CAR_LINES_STANDING);
+        case LcdMenu_CarStanding:
+            if (controller::isTimeout(me, id, LcdMenu_STANDING_LINES_TIMEOUT) || id == evTravelStatusChanged_id) {
+                return carLinesTransition(me, LcdMenu_CarStanding);
             }
             if (id == RiC_NULL_EVENT_ID && carDirection != CAR_DIRECTION_STANDING) {
-                return carLinesTransition(me, CAR_LINES_TRAVELLING);
+                return carLinesTransition(me, LcdMenu_CarTravelling);
             }
             break;
         // travelling: redrawn on its timeout and on a status change while moving; the car stopped
-        case CAR_LINES_TRAVELLING:
-            if (controller::isTimeout(me, id, TM_TRAVEL_LINES) ||
+        case LcdMenu_CarTravelling:
+            if (controller::isTimeout(me, id, LcdMenu_TRAVEL_LINES_TIMEOUT) ||
                 (id == evTravelStatusChanged_id && carDirection != CAR_DIRECTION_STANDING)) {
-                return carLinesTransition(me, CAR_LINES_TRAVELLING);
+                return carLinesTransition(me, LcdMenu_CarTravelling);
             }
-            if (id == evCarStopped_id) return carLinesTransition(me, CAR_LINES_PAUSE);
+            if (id == evCarStopped_id) return carLinesTransition(me, LcdMenu_CarLinesPause);
             break;
         // the pause: then the standing lines
-        case CAR_LINES_PAUSE:
-            if (controller::isTimeout(me, id, TM_CAR_LINES_PAUSE)) return carLinesTransition(me, CAR_LINES_STANDING);
+        case LcdMenu_CarLinesPause:
+            if (controller::isTimeout(me, id, LcdMenu_CAR_LINES_PAUSE_TIMEOUT))
+                return carLinesTransition(me, LcdMenu_CarStanding);
             break;
     }
     return 0;
 }
 
 // --- progress and alarms: the START line, its pause, the notices and the error rotation ---
-void enterAlarmScreen(LcdMenu* me, AlarmScreenState state) {
-    me->alarmScreens_subState = state;
-    me->progressRegion_active = state;
+void enterAlarmScreen(LcdMenu* me, LcdMenuAlarmScreenState state) {
+    controller::enterState(me->alarmScreens_subState, me->progressRegion_active, state);
     switch (state) {
         // notices: every second
-        case ALARM_NOTICES:
+        case LcdMenu_Notices:
             LcdMenu_drawNotices(me);
-            controller::scheduleTimeout(me, NOTICES_MS, TM_NOTICES);
+            controller::scheduleTimeout(me, NOTICES_MS, LcdMenu_NOTICES_TIMEOUT);
             break;
         // error rotation: one item every second
-        case ALARM_ERROR_ROTATION:
+        case LcdMenu_ErrorRotation:
             LcdMenu_drawErrorScreens(me);
-            controller::scheduleTimeout(me, ERROR_ROTATION_MS, TM_ERROR_ROTATION);
+            controller::scheduleTimeout(me, ERROR_ROTATION_MS, LcdMenu_ERROR_ROTATION_TIMEOUT);
             break;
     }
 }
 void exitAlarmScreen(LcdMenu* me) {
-    switch (static_cast<AlarmScreenState>(me->alarmScreens_subState)) {
+    switch (static_cast<LcdMenuAlarmScreenState>(me->alarmScreens_subState)) {
         // notices: its timeout
-        case ALARM_NOTICES:
-            controller::cancelTimeout(me, TM_NOTICES);
+        case LcdMenu_Notices:
+            controller::cancelTimeout(me, LcdMenu_NOTICES_TIMEOUT);
             break;
         // error rotation: its timeout; the next call shows the next item
-        case ALARM_ERROR_ROTATION:
-            controller::cancelTimeout(me, TM_ERROR_ROTATION);
+        case LcdMenu_ErrorRotation:
+            controller::cancelTimeout(me, LcdMenu_ERROR_ROTATION_TIMEOUT);
             ++me->alarmScreenStep;
             break;
     }
     me->alarmScreens_subState = 0;
 }
-int alarmScreenTransition(LcdMenu* me, AlarmScreenState target, bool restartRound) {
+int alarmScreenTransition(LcdMenu* me, LcdMenuAlarmScreenState target, bool restartRound) {
     exitAlarmScreen(me);
     if (restartRound) me->alarmScreenStep = 1;
     enterAlarmScreen(me, target);
     return 1;
 }
 
-void enterProgress(LcdMenu* me, ProgressState state) {
-    me->progressRegion_subState = state;
+void enterProgress(LcdMenu* me, LcdMenuProgressState state) {
     switch (state) {
         // START line of a supervised start
-        case PROGRESS_START:
-            me->progressRegion_active = state;
+        case LcdMenu_StartProgress:
+            controller::enterState(me->progressRegion_subState, me->progressRegion_active, state);
             LcdMenu_drawStartProgress(me);
-            controller::scheduleTimeout(me, START_PROGRESS_MS, TM_START_PROGRESS);
+            controller::scheduleTimeout(me, START_PROGRESS_MS, LcdMenu_START_PROGRESS_TIMEOUT);
             break;
         // the pause after the START line
-        case PROGRESS_PAUSE:
-            me->progressRegion_active = state;
-            controller::scheduleTimeout(me, PROGRESS_PAUSE_MS, TM_PROGRESS_PAUSE);
+        case LcdMenu_ProgressPause:
+            controller::enterState(me->progressRegion_subState, me->progressRegion_active, state);
+            controller::scheduleTimeout(me, PROGRESS_PAUSE_MS, LcdMenu_PROGRESS_PAUSE_TIMEOUT);
             break;
         // alarms: a new round of the notices
-        case PROGRESS_ALARMS:
+        case LcdMenu_Alarms:
+            me->progressRegion_subState = state;
             me->alarmScreenStep = 1;
-            enterAlarmScreen(me, ALARM_NOTICES);
+            enterAlarmScreen(me, LcdMenu_Notices);
             break;
     }
 }
 void exitProgress(LcdMenu* me) {
-    switch (static_cast<ProgressState>(me->progressRegion_subState)) {
+    switch (static_cast<LcdMenuProgressState>(me->progressRegion_subState)) {
         // START line: its timeout
-        case PROGRESS_START:
-            controller::cancelTimeout(me, TM_START_PROGRESS);
+        case LcdMenu_StartProgress:
+            controller::cancelTimeout(me, LcdMenu_START_PROGRESS_TIMEOUT);
             break;
         // the pause: its timeout
-        case PROGRESS_PAUSE:
-            controller::cancelTimeout(me, TM_PROGRESS_PAUSE);
+        case LcdMenu_ProgressPause:
+            controller::cancelTimeout(me, LcdMenu_PROGRESS_PAUSE_TIMEOUT);
             break;
         // alarms: the active alarm screen
-        case PROGRESS_ALARMS:
+        case LcdMenu_Alarms:
             exitAlarmScreen(me);
             break;
     }
-    enterLeaf(me->progressRegion_subState, me->progressRegion_active, 0);
+    controller::enterState(me->progressRegion_subState, me->progressRegion_active, 0);
 }
-int progressTransition(LcdMenu* me, ProgressState target) {
-    exitProgress(me);
-    enterProgress(me, target);
-    return 1;
+int progressTransition(LcdMenu* me, LcdMenuProgressState target) {
+    return transition(me, exitProgress, enterProgress, target);
 }
 
 // The transitions of the alarms state 34 itself.
 int dispatchAlarms(LcdMenu* me, int16_t id) {
-    if (id == evCarStopped_id) return progressTransition(me, PROGRESS_PAUSE);
-    if (id == evStartProgressDone_id && me->errorDetailView == 0) return progressTransition(me, PROGRESS_START);
+    if (id == evCarStopped_id) return progressTransition(me, LcdMenu_ProgressPause);
+    if (id == evStartProgressDone_id && me->errorDetailView == 0) return progressTransition(me, LcdMenu_StartProgress);
     return 0;
 }
 int dispatchProgress(LcdMenu* me, int16_t id) {
     switch (static_cast<int32_t>(me->progressRegion_active)) {
         // notices: redrawn every second; an error starts the rotation
-        case ALARM_NOTICES:
-            if (controller::isTimeout(me, id, TM_NOTICES)) return alarmScreenTransition(me, ALARM_NOTICES, false);
-            if (id == evShowError_id) return alarmScreenTransition(me, ALARM_ERROR_ROTATION, true);
-            if (id == evTravelStatusChanged_id) return alarmScreenTransition(me, ALARM_NOTICES, true);
+        case LcdMenu_Notices:
+            if (controller::isTimeout(me, id, LcdMenu_NOTICES_TIMEOUT))
+                return alarmScreenTransition(me, LcdMenu_Notices, false);
+            if (id == evShowError_id) return alarmScreenTransition(me, LcdMenu_ErrorRotation, true);
+            if (id == evTravelStatusChanged_id) return alarmScreenTransition(me, LcdMenu_Notices, true);
             return dispatchAlarms(me, id);
         // error rotation: the next item every second; back to the notices when all errors are gone
-        case ALARM_ERROR_ROTATION:
-            if (controller::isTimeout(me, id, TM_ERROR_ROTATION)) {
-                return alarmScreenTransition(me, ALARM_ERROR_ROTATION, false);
+        case LcdMenu_ErrorRotation:
+            if (controller::isTimeout(me, id, LcdMenu_ERROR_ROTATION_TIMEOUT)) {
+                return alarmScreenTransition(me, LcdMenu_ErrorRotation, false);
             }
-            if (id == evErrorCleared_id) return alarmScreenTransition(me, ALARM_NOTICES, true);
-            if (id == evTravelStatusChanged_id) return alarmScreenTransition(me, ALARM_ERROR_ROTATION, true);
+            if (id == evErrorCleared_id) return alarmScreenTransition(me, LcdMenu_Notices, true);
+            if (id == evTravelStatusChanged_id) return alarmScreenTransition(me, LcdMenu_ErrorRotation, true);
             return dispatchAlarms(me, id);
         // START line: redrawn every 500 ms until the car moves or stops
-        case PROGRESS_START:
-            if (controller::isTimeout(me, id, TM_START_PROGRESS)) return progressTransition(me, PROGRESS_START);
-            if (id == evCarStopped_id || id == evShowStartProgress_id) return progressTransition(me, PROGRESS_PAUSE);
+        case LcdMenu_StartProgress:
+            if (controller::isTimeout(me, id, LcdMenu_START_PROGRESS_TIMEOUT))
+                return progressTransition(me, LcdMenu_StartProgress);
+            if (id == evCarStopped_id || id == evShowStartProgress_id)
+                return progressTransition(me, LcdMenu_ProgressPause);
             break;
         // the pause: then the alarms
-        case PROGRESS_PAUSE:
-            if (controller::isTimeout(me, id, TM_PROGRESS_PAUSE)) return progressTransition(me, PROGRESS_ALARMS);
+        case LcdMenu_ProgressPause:
+            if (controller::isTimeout(me, id, LcdMenu_PROGRESS_PAUSE_TIMEOUT))
+                return progressTransition(me, LcdMenu_Alarms);
             break;
     }
     return 0;
 }
 
 void enterStatusLines(LcdMenu* me) {
-    enterLeaf(me->operatingRegionB_subState, me->operatingRegionB_active, STATUS_LINES);
-    enterCarLines(me, CAR_LINES_STANDING);
-    enterProgress(me, PROGRESS_ALARMS);
+    controller::enterState(me->operatingRegionB_subState, me->operatingRegionB_active, LcdMenu_StatusLines);
+    enterCarLines(me, LcdMenu_CarStanding);
+    enterProgress(me, LcdMenu_Alarms);
 }
 
 }  // namespace
@@ -633,33 +635,33 @@ void enterStatusLines(LcdMenu* me) {
 void enterStatusRegion(LcdMenu* me) { enterStatusLines(me); }
 
 void exitStatusRegion(LcdMenu* me) {
-    switch (static_cast<StatusState>(me->operatingRegionB_subState)) {
+    switch (static_cast<LcdMenuStatusState>(me->operatingRegionB_subState)) {
         // status lines: both regions
-        case STATUS_LINES:
+        case LcdMenu_StatusLines:
             exitProgress(me);
             exitCarLines(me);
             break;
         // suspended: no exit action
-        case STATUS_SUSPENDED:
+        case LcdMenu_StatusSuspended:
             break;
     }
-    enterLeaf(me->operatingRegionB_subState, me->operatingRegionB_active, 0);
+    controller::enterState(me->operatingRegionB_subState, me->operatingRegionB_active, 0);
 }
 
 int dispatchStatusRegion(LcdMenu* me, int16_t id) {
-    switch (static_cast<StatusState>(me->operatingRegionB_active)) {
+    switch (static_cast<LcdMenuStatusState>(me->operatingRegionB_active)) {
         // status lines: the progress and alarm region, then the car lines, then the suspension
-        case STATUS_LINES: {
+        case LcdMenu_StatusLines: {
             int taken = dispatchProgress(me, id);
             if (dispatchCarLines(me, id) != 0) taken = 1;
             if (taken) return 1;
             if (id != evSuspendStatus_id) break;
             exitStatusRegion(me);
-            enterLeaf(me->operatingRegionB_subState, me->operatingRegionB_active, STATUS_SUSPENDED);
+            controller::enterState(me->operatingRegionB_subState, me->operatingRegionB_active, LcdMenu_StatusSuspended);
             return 1;
         }
         // suspended: a page gave the rows back
-        case STATUS_SUSPENDED:
+        case LcdMenu_StatusSuspended:
             if (id != evResumeStatus_id) break;
             exitStatusRegion(me);
             enterStatusLines(me);

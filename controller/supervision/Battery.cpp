@@ -195,10 +195,9 @@ void Battery_init(Battery* me, RiCTask* task) {
 }
 
 void Battery_initStatechart(Battery* me) {
-    me->rootState_subState = 0;
-    me->rootState_active = 0;
-    me->ChargeBatt_subState = 0;
-    me->BatteryTest_subState = 0;
+#define STATE_WORD(name) me->name = 0;
+#include "controller/supervision/BatteryStateWords.def"
+#undef STATE_WORD
 }
 
 void Battery_enterInitialState(Battery* me) { Battery_startUpEntry(me); }

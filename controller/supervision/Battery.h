@@ -8,7 +8,11 @@
 #include "controller/system/ControllerClass.h"
 
 // NOTE: the link order is the order of the relations in the object and of their clean-up.
-#define BATTERY_LINKS(X) X(Battery, ElevatorControl) X(Battery, IoInterface) X(Battery, LcdMenu) X(Battery, Supervision)
+#define BATTERY_LINKS(X)         \
+    X(Battery, ElevatorControl)  \
+    X(Battery, IoInterface)      \
+    X(Battery, LcdMenu)          \
+    X(Battery, Supervision)
 
 // State numbers; ChargeBatt and BatteryTest are composite.
 enum BatteryState : int32_t {
@@ -36,10 +40,9 @@ constexpr int16_t Battery_TEST_MINUTE_TIMEOUT = 7;   // 60 000 ms
 struct Battery {
     RiCReactive ric_reactive;
     BATTERY_LINKS(CONTROLLER_LINK_FIELD)
-    int32_t rootState_subState;    // the main state
-    int32_t rootState_active;      // the active leaf
-    int32_t ChargeBatt_subState;   // Charging or Charged while in ChargeBatt
-    int32_t BatteryTest_subState;  // TestMinute while in BatteryTest
+#define STATE_WORD(name) int32_t name;
+#include "controller/supervision/BatteryStateWords.def"
+#undef STATE_WORD
 };
 
 CONTROLLER_CLASS_DECLARE(Battery)

@@ -121,10 +121,26 @@ bool Supervision_isInfoError(const Supervision* me, ErrorNumber number);
 void Supervision_setErrorFlag(Supervision* me, ErrorNumber number, uint8_t on);
 ErrorNumber Supervision_nextFlaggedError(Supervision* me, uint32_t group);
 
-// Checks, display texts, the alarm record and the drive-board words.
+// Checks: each answers the error of the first failed condition, 0 when all are met.
+ErrorNumber Supervision_checkTravelConditions(Supervision* me, uint32_t phase);  // adds the row weights to phaseCount
 ErrorNumber Supervision_scanSafetyCircuit(Supervision* me, uint32_t phase);
+ErrorNumber Supervision_scanSafetyCircuitStart(Supervision* me, uint32_t phase);
+bool Supervision_scanLandingDoors(Supervision* me, uint32_t mode, ErrorNumber* out);  // true: nothing open
+ErrorNumber Supervision_safetyChainCutError(Supervision* me);
+ErrorNumber Supervision_scanFloorNodes(Supervision* me);
+bool Supervision_areSecFuncNodesOnline(Supervision* me);
 ErrorNumber Supervision_scanIdleErrors(Supervision* me);
 void Supervision_mapBoardErrorBits(Supervision* me, const uint32_t words[3]);
+
+// Display texts, and the alarm record.
 void Supervision_showErrorText(Supervision* me, ErrorNumber number, uint8_t full);
+void Supervision_writeErrorLines(Supervision* me, uint8_t full, const char* title, const char* line2,
+                                 const char* line3, const char* line4);
+void Supervision_writeErrorLinesFormatted(Supervision* me, uint8_t full, const char* fmt1, const char* fmt2,
+                                          const char* fmt3, const char* fmt4, const char* floorText,
+                                          const char* codeText);
+// The error the alarm record reports: the first blocking error of the installation, else the start error of a
+// given-up order, else 0.
+ErrorNumber Supervision_alarmError(const Supervision* me);
 bool Supervision_sendAlarmRecord(Supervision* me, uint8_t flag, const char* code, int8_t floor, float distance,
                                  uint32_t zone, uint32_t direction);

@@ -10,14 +10,14 @@ constexpr auto takesNoEvent = controller::takesNoEvent<Supervision>;
 
 // NOTE: the region order is fixed: entry and dispatch offer everything to the regions in this order.
 constexpr controller::Region<Supervision> REGIONS[] = {
-    {Supervision_travelSupervisionEntry, takesNoEvent},
+    {Supervision_travelSupervisionEntry, Supervision_travelSupervisionDispatch},
     {Supervision_recallTravelEntry, takesNoEvent},
     {Supervision_inspectionTravelEntry, takesNoEvent},
     {Supervision_keypadTravelEntry, takesNoEvent},
     {Supervision_safetyChainWatchEntry, takesNoEvent},
     {Supervision_nodeCommSupervisionEntry, takesNoEvent},
     {Supervision_batteryTravelEntry, takesNoEvent},
-    {Supervision_alarmReportEntry, takesNoEvent},
+    {Supervision_alarmReportEntry, Supervision_alarmReportDispatch},
 };
 
 }  // namespace
@@ -36,15 +36,6 @@ void Supervision_rootEntry(Supervision* me) {
 int Supervision_dispatchEvent(Supervision* me, int16_t id) { return Supervision_rootDispatch(me, id); }
 
 int Supervision_rootDispatch(Supervision* me, int16_t id) { return controller::dispatchRegions(me, id, REGIONS); }
-
-// SupvIdle: its parts OrderHandling (WaitOrder, IdleSettling) and SupvCheck.
-void Supervision_travelSupervisionEntry(Supervision* me) {
-    enterState(me->travelSupervision_subState, me->travelSupervision_active, Supervision_SupvIdle);
-    enterState(me->orderHandling_subState, me->orderHandling_active, Supervision_OrderHandling);
-    enterState(me->orderPart_subState, me->orderPart_active, Supervision_WaitOrder);
-    enterState(me->readinessPart_subState, me->readinessPart_active, Supervision_IdleSettling);
-    enterState(me->supvCheck_subState, me->supvCheck_active, Supervision_SupvCheck);
-}
 
 void Supervision_recallTravelEntry(Supervision* me) {
     enterState(me->recallTravel_subState, me->recallTravel_active, Supervision_RecallStartup);
@@ -71,10 +62,6 @@ void Supervision_nodeCommSupervisionEntry(Supervision* me) {
 
 void Supervision_batteryTravelEntry(Supervision* me) {
     enterState(me->batteryTravel_subState, me->batteryTravel_active, Supervision_MainsWatch);
-}
-
-void Supervision_alarmReportEntry(Supervision* me) {
-    enterState(me->alarmReport_subState, me->alarmReport_active, Supervision_AlarmArmed);
 }
 
 bool Supervision_isInRoot(const Supervision* me) { return me->rootState_subState == 1; }

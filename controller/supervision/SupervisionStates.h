@@ -139,3 +139,7 @@ void Supervision_safetyChainWatchEntry(Supervision* me);
 void Supervision_nodeCommSupervisionEntry(Supervision* me);
 void Supervision_batteryTravelEntry(Supervision* me);
 void Supervision_alarmReportEntry(Supervision* me);
+
+// Dispatch of the regions that are built.
+int Supervision_travelSupervisionDispatch(Supervision* me, int16_t id);
+int Supervision_alarmReportDispatch(Supervision* me, int16_t id);

@@ -218,12 +218,9 @@ void CarDoorSimulator_init(CarDoorSimulator* me, RiCTask* task) {
 }
 
 void CarDoorSimulator_initStatechart(CarDoorSimulator* me) {
-    me->rootState_subState = 0;
-    me->rootState_active = 0;
-    me->MainCarDoor_subState = 0;
-    me->MainCarDoor_active = 0;
-    me->SecondaryCarDoor_subState = 0;
-    me->SecondaryCarDoor_active = 0;
+#define STATE_WORD(name) me->name = 0;
+#include "controller/system/CarDoorSimulatorStateWords.def"
+#undef STATE_WORD
 }
 
 void CarDoorSimulator_enterInitialState(CarDoorSimulator* me) { controller::enterRegions(me, REGIONS); }

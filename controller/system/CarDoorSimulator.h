@@ -36,12 +36,9 @@ struct CarDoorSimulator {
     int32_t secondaryDoorPosition;  // leaf of side 0, 0 closed .. 18 open
     int32_t mainDoorPosition;       // leaf of side 1
     CARDOORSIMULATOR_LINKS(CONTROLLER_LINK_FIELD)
-    int32_t rootState_subState;
-    int32_t rootState_active;
-    int32_t MainCarDoor_subState;
-    int32_t MainCarDoor_active;
-    int32_t SecondaryCarDoor_subState;
-    int32_t SecondaryCarDoor_active;
+#define STATE_WORD(name) int32_t name;
+#include "controller/system/CarDoorSimulatorStateWords.def"
+#undef STATE_WORD
 };
 
 CONTROLLER_CLASS_DECLARE(CarDoorSimulator)

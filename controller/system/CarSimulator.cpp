@@ -20,22 +20,9 @@ constexpr uint32_t RUN_TIME_ERROR_WORD = 0x40000;  // drive error word 0, bit 18
 constexpr int32_t UP = static_cast<int32_t>(CAR_DIRECTION_UP);
 constexpr int32_t DOWN = static_cast<int32_t>(CAR_DIRECTION_DOWN);
 
-void setState(int32_t& subState, int32_t& active, int32_t state) {
-    subState = state;
-    active = state;
-}
-
-// A transient state owns a triggerless transition and is left by the next null step.
-void enterTransient(CarSimulator* me, int32_t& subState, int32_t& active, int32_t state) {
-    setState(subState, active, state);
-    RiCReactive_incNullConfigs(&me->ric_reactive);
-}
-// Leaves a transient state on the null step; false for any other event.
-bool takeNullStep(CarSimulator* me, int16_t id) {
-    if (id != RiC_NULL_EVENT_ID) return false;
-    RiCReactive_decNullConfigs(&me->ric_reactive);
-    return true;
-}
+using controller::enterTransient;
+using controller::takeNullStep;
+constexpr auto setState = controller::enterState;
 
 // Reports the stop to ControlFunction and to all three regions.
 void stopCar(CarSimulator* me) {
@@ -337,14 +324,9 @@ void CarSimulator_init(CarSimulator* me, RiCTask* task) {
 }
 
 void CarSimulator_initStatechart(CarSimulator* me) {
-    me->rootState_subState = 0;
-    me->rootState_active = 0;
-    me->TravelOrder_subState = 0;
-    me->TravelOrder_active = 0;
-    me->Motion_subState = 0;
-    me->Motion_active = 0;
-    me->TravelWatchdog_subState = 0;
-    me->TravelWatchdog_active = 0;
+#define STATE_WORD(name) me->name = 0;
+#include "controller/system/CarSimulatorStateWords.def"
+#undef STATE_WORD
 }
 
 void CarSimulator_enterInitialState(CarSimulator* me) { controller::enterRegions(me, REGIONS); }

@@ -53,14 +53,9 @@ struct CarSimulator {
     int32_t targetFloor;            // floor at which the travel stops
     int32_t travelType;             // travel type of the running order
     CARSIMULATOR_LINKS(CONTROLLER_LINK_FIELD)
-    int32_t rootState_subState;
-    int32_t rootState_active;
-    int32_t TravelOrder_subState;
-    int32_t TravelOrder_active;
-    int32_t Motion_subState;
-    int32_t Motion_active;
-    int32_t TravelWatchdog_subState;
-    int32_t TravelWatchdog_active;
+#define STATE_WORD(name) int32_t name;
+#include "controller/system/CarSimulatorStateWords.def"
+#undef STATE_WORD
 };
 
 CONTROLLER_CLASS_DECLARE(CarSimulator)

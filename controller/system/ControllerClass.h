@@ -18,7 +18,8 @@
 // - The root: a constexpr table of controller::Region {entry, dispatch} in the root's region order, entered by
 //   controller::enterRegions and dispatched by controller::dispatchRegions; a region not built yet is
 //   {its default entry, controller::takesNoEvent}. One file a region once it is built.
-// - A leaf state is entered with controller::enterState(pair words, state); a waiting state schedules its own
+// - A leaf state is entered with controller::enterState(pair words, state), a transient one (left by the next
+//   null step) with controller::enterTransient and left with controller::takeNullStep; a waiting state schedules its own
 //   timeout number on entry (controller::scheduleTimeout) and cancels it on exit.
 #pragma once
 
@@ -122,6 +123,20 @@ int dispatchRegions(C* me, int16_t id, const Region<C> (&regions)[N]) {
 inline void enterState(int32_t& subState, int32_t& active, int32_t state) {
     subState = state;
     active = state;
+}
+
+// Enters a transient state: it owns a triggerless transition, left by the next null step (takeNullStep).
+template <class C>
+inline void enterTransient(C* me, int32_t& subState, int32_t& active, int32_t state) {
+    enterState(subState, active, state);
+    RiCReactive_incNullConfigs(&me->ric_reactive);
+}
+// Leaves a transient state on the null step; false for any other event.
+template <class C>
+inline bool takeNullStep(C* me, int16_t id) {
+    if (id != RiC_NULL_EVENT_ID) return false;
+    RiCReactive_decNullConfigs(&me->ric_reactive);
+    return true;
 }
 
 // The dispatch of a region whose transitions are not built yet: it takes no event.

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "framework/MemAlloc.h"
 #include "framework/RiCOutput.h"
 #include "framework/RiCOxf.h"
 #include "framework/RiCTask.h"
+#include "framework/RiCTimer.h"
 #include "framework/tests/Probe.h"
 #include "testsupport/ManualFramework.h"
 
@@ -16,6 +20,30 @@ void* otherTickStart(uint32_t, void (*)(void*), void* manager) { return manager;
 void otherTickStop(void*) {}
 
 RiCTask* otherMainStart(RiCTask* task, uint8_t) { return task; }
+
+// Records the internal errors reported while it lives, in place of the handler it replaces.
+struct ErrorRecorder {
+    static inline std::vector<std::pair<std::string, int>> errors;
+    RiCOxfErrorHandler previous;
+
+    ErrorRecorder() : previous(RiCOxf_setErrorHandler(record)) { errors.clear(); }
+    ~ErrorRecorder() { RiCOxf_setErrorHandler(previous); }
+    ErrorRecorder(const ErrorRecorder&) = delete;
+    ErrorRecorder& operator=(const ErrorRecorder&) = delete;
+
+    static void record(const char* module, int id) { errors.emplace_back(module, id); }
+};
+
+using Errors = std::vector<std::pair<std::string, int>>;
+
+// A task on the test's thread with a fixed queue of one entry.
+struct FixedQueueTask {
+    RiCTask task{};
+    FixedQueueTask() { RiCTask_init(&task, 1, nullptr, 0, 1, 0, nullptr); }
+    ~FixedQueueTask() { RiCTask_cleanup(&task); }
+    FixedQueueTask(const FixedQueueTask&) = delete;
+    FixedQueueTask& operator=(const FixedQueueTask&) = delete;
+};
 
 } // namespace
 
@@ -116,4 +144,65 @@ TEST(MemAlloc, PoolHandsOutItsBlocksAndRefusesOtherSizes)
     MemAlloc_free(&pool, b, sizeof(Block));
     EXPECT_EQ(b, MemAlloc_alloc(&pool, sizeof(Block)));
     MemAlloc_cleanupPool(&pool);
+}
+
+TEST(MemAlloc, BlockOfAnotherSizeIsFreedOnThePlainHeap)
+{
+    struct Block {
+        Block* next;
+        char payload[24];
+    };
+    Block buffer[1];
+    MemAllocPool pool{};
+    MemAlloc_initPool(
+        &pool, buffer, sizeof(Block), 1, 0, 1, [](void* b) -> void* { return static_cast<Block*>(b)->next; },
+        [](void* b, void* next) { static_cast<Block*>(b)->next = static_cast<Block*>(next); }, nullptr);
+    // A block from malloc has no header of the framework's allocator in front of it.
+    MemAlloc_free(&pool, std::malloc(3 * sizeof(Block)), 3 * sizeof(Block));
+    EXPECT_EQ(&buffer[0], MemAlloc_alloc(&pool, sizeof(Block)));
+    EXPECT_EQ(nullptr, MemAlloc_alloc(&pool, sizeof(Block)));
+    MemAlloc_cleanupPool(&pool);
+}
+
+TEST(RiCOxf, InternalErrorIsTracedUntilAHandlerIsInstalled)
+{
+    const RiCOxfErrorHandler installed = RiCOxf_setErrorHandler(nullptr);
+    testing::internal::CaptureStderr();
+    RiCOxf_onError("RiCTimer", 2);
+    EXPECT_EQ("RiCOxf - internal error in RiCTimer: 2\n", testing::internal::GetCapturedStderr());
+    {
+        ErrorRecorder recorder;
+        testing::internal::CaptureStderr();
+        RiCOxf_onError("RiCTask", 1);
+        EXPECT_EQ("", testing::internal::GetCapturedStderr());
+        EXPECT_EQ((Errors{{"RiCTask", 1}}), ErrorRecorder::errors);
+    }
+    RiCOxf_setErrorHandler(installed);
+}
+
+TEST(RiCOxf, TimeoutRefusedByAFullFixedQueueIsAnInternalError)
+{
+    ManualFramework fw(0, 1);
+    FixedQueueTask fixed;
+    Probe probe(&fixed.task);
+    probe.start();
+    ASSERT_TRUE(probe.send(5)); // the queue of one is full
+    probe.schedule(100, 1);
+    {
+        ErrorRecorder recorder;
+        fw.tick();
+        EXPECT_EQ((Errors{{"RiCTimer", RiCTimer_ERROR_QUEUE_REFUSED}}), ErrorRecorder::errors);
+    }
+    testing::internal::CaptureStderr();
+    probe.schedule(100, 2); // the dropped timeout gave its block back
+    EXPECT_EQ("", testing::internal::GetCapturedStderr());
+}
+
+TEST(RiCOxf, QueuedEventWithoutADestinationIsAnInternalError)
+{
+    ManualFramework fw;
+    ASSERT_TRUE(RiCTask_queueEvent(fw.mainTask(), RiCEvent_create(5, nullptr), 0));
+    ErrorRecorder recorder;
+    fw.runUntilIdle();
+    EXPECT_EQ((Errors{{"RiCTask", RiCTask_ERROR_NO_DESTINATION}}), ErrorRecorder::errors);
 }

@@ -7,6 +7,7 @@
 #include "framework/RiCOxf.h"
 #include "framework/RiCTask.h"
 #include "host/app/PlacementStore.h"
+#include "host/app/StartUp.h"
 #include "host/core/InstanceLock.h"
 #include "host/core/IoPoints.h"
 #include "host/core/WindowPlacement.h"
@@ -15,12 +16,7 @@ namespace {
 
 constexpr int kFrameworkPort = 6423;
 
-// The windows whose placements the ini file keeps, in their order.
-std::vector<CPlacedWindow> PlacedWindows(CGuiDlg& dlg) {
-    return {{WindowPlacement::kMainKey, &dlg},
-            {WindowPlacement::kDebugKey, &dlg.DebugDlg()},
-            {WindowPlacement::kIoKey, &dlg.IoDlg()}};
-}
+constexpr int kHousekeepingMs = 1000;
 
 void Warn(const QString& text) {
     HostLog(text.toStdString());
@@ -35,6 +31,7 @@ int CGuiApp::InitInstance() {
     mainDlg = &m_dlg;
     if (!OnInitDialog()) return static_cast<int>(kExitCode);
     m_dlg.show();
+    m_dlg.ReportProblems(m_startProblems);
     QApplication::exec();
     Shutdown();
 }
@@ -51,11 +48,11 @@ bool CGuiApp::OnInitDialog() {
     m_core->LoadFloorNodes();
     m_core->SetStatus(1, 3, 1);
     m_dlg.StopSounds();
-    CPlacementStore().LoadAll(PlacedWindows(m_dlg));
-    m_dlg.RhDlg().PlaceBeside(m_dlg.pos());
-    m_dlg.IhDlg().PlaceBeside(m_dlg.pos());
-    m_core->SetInitialInputs();
+    m_startProblems = FinishStartUp(m_dlg, *m_core);
     m_dlg.SetShutdown([this] { Shutdown(); });
+    m_housekeeping.setInterval(kHousekeepingMs);
+    QObject::connect(&m_housekeeping, &QTimer::timeout, &m_dlg, [this] { OnHousekeeping(); });
+    m_housekeeping.start();
     return true;
 }
 
@@ -92,6 +89,22 @@ void CGuiApp::StartController() {
     m_entry->CreateSystem();
     RiCOxf_start(1);
     m_entry->SetElevatorNumber(static_cast<uint8_t>(m_instanceNo));
+}
+
+// Another process may have shrunk the shared image: restored, it is reported; lost, the copy cannot go on.
+void CGuiApp::OnHousekeeping() {
+    std::string report;
+    switch (m_image->CheckSize(report)) {
+    case CSharedIoImage::SizeCheck::Intact:
+        break;
+    case CSharedIoImage::SizeCheck::Restored:
+        HostLog(report);
+        break;
+    case CSharedIoImage::SizeCheck::Failed:
+        HostLog(report + ": this copy ends");
+        RiCOSNT_endApplication(CSharedIoImage::kImageLostExit);
+        break;
+    }
 }
 
 void CGuiApp::OnRecord(const CWireRecord& record) {

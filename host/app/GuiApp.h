@@ -3,6 +3,8 @@
 // ends it at once when the window closes.
 #pragma once
 
+#include <QStringList>
+#include <QTimer>
 #include <memory>
 
 #include "host/app/GuiDlg.h"
@@ -29,6 +31,7 @@ private:
     void StartController();
     [[noreturn]] void Shutdown();
     void OnRecord(const CWireRecord& record);
+    void OnHousekeeping();
 
     CGuiDlg m_dlg;
     CPeerServer m_peerServer;
@@ -37,4 +40,6 @@ private:
     std::unique_ptr<CSystemEntry> m_entry;
     std::unique_ptr<CHostCore> m_core;
     int8_t m_instanceNo = 0;
+    QStringList m_startProblems;  // reported once the window runs
+    QTimer m_housekeeping;        // every second: the shared image's size
 };

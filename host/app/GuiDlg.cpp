@@ -2,6 +2,10 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
 #include <QMouseEvent>
 
 #include "host/app/AboutDlg.h"
@@ -85,6 +89,10 @@ CGuiDlg::CGuiDlg(QWidget* parent)
     for (int lamp = 1; lamp <= PanelLamp::kCount; ++lamp) {
         m_panel.SetLamp(lamp, PanelLayout::Lamps()[static_cast<size_t>(lamp)].picture);
     }
+    // Centred when created, so that the handle panels find the window where it will stand.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
 }
 
 CGuiDlg::~CGuiDlg() {
@@ -101,6 +109,15 @@ void CGuiDlg::AttachHost(CHostCore* host) {
     if (host == nullptr) return;
     setWindowTitle(QString("VellomarinGUI - %1").arg(host->InstanceNo()));
     m_pDebugDlg->SetInstance(host->InstanceNo());
+}
+
+void CGuiDlg::ReportProblems(const QStringList& problems) {
+    if (problems.isEmpty()) return;
+    auto* box = new QMessageBox(QMessageBox::Warning, QCoreApplication::applicationName(), problems.join("\n\n"),
+                                QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
 }
 
 void CGuiDlg::CreateToolBar() {

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QFont>
 #include <QLabel>
+#include <QStringList>
 #include <QTimer>
 #include <QToolBar>
 #include <array>
@@ -48,6 +49,8 @@ public:
     CSettingsDlg& SettingsDlg() { return *m_pSettingsDlg; }
     CUserMsgDlg& UserMsgDlg() { return *m_pUserMsgDlg; }
     CSerialPort& SerialPort() { return m_serialPort; }
+    // Shows what went wrong during the start-up in one message box that holds nothing: no window waits for it.
+    void ReportProblems(const QStringList& problems);
     // Runs when the window is closed (close button, Escape, command 32771); without one it just closes.
     void SetShutdown(std::function<void()> shutdown) { m_shutdown = std::move(shutdown); }
 

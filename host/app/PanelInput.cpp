@@ -35,8 +35,8 @@ constexpr std::array<CButtonAction, kCount + 1> BuildActions() {
         a[kRightUp + f] = {ButtonKind::LandingUp, Picture::kLandingUp, kUpPressed, 0, f, 1};
         const auto carCall = static_cast<uint8_t>(Picture::kCarCall + Picture::kCarCallStep * (f - 1));
         const auto carCallPressed = static_cast<uint8_t>(carCall + Picture::kPressed);
-        a[kLeftCarCall + f] = {ButtonKind::CarCall, carCall, carCallPressed, HostIo::IN_CAR_CALL_SEC + f};
-        a[kRightCarCall + f] = {ButtonKind::CarCall, carCall, carCallPressed, HostIo::IN_CAR_CALL_MAIN + f};
+        a[kLeftCarCall + f] = {ButtonKind::CarCall, carCall, carCallPressed, HostIo::IN_CAR_CALL_SEC_FLOOR + f};
+        a[kRightCarCall + f] = {ButtonKind::CarCall, carCall, carCallPressed, HostIo::IN_CAR_CALL_MAIN_FLOOR + f};
     }
     for (const int side : {0, 1}) {
         const bool left = side == 0;

@@ -1,10 +1,51 @@
 // vellomarin-gui: one elevator of a group of up to four on this machine.
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
 
 #include "host/app/GuiApp.h"
 
+namespace {
+
+constexpr int kNoDisplayExit = 2;
+constexpr const char* kNoDisplay =
+    "vellomarin-gui: this program opens windows and needs a desktop or a virtual display, and it cannot reach "
+    "one%s. Start it from a desktop session, or under a virtual X server, for example: xvfb-run -a %s\n";
+
+[[noreturn]] void NoDisplay(const char* program, const char* why) {
+    std::fprintf(stderr, kNoDisplay, why, program);
+    std::fflush(stderr);
+    std::_Exit(kNoDisplayExit);
+}
+
+bool IsSet(const char* variable) { return !qEnvironmentVariableIsEmpty(variable); }
+
+// The platform Qt is asked for needs a display that the environment does not name. Platforms that need
+// none (offscreen, for tests) pass.
+bool DisplayMissing() {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.startsWith("xcb")) return !IsSet("DISPLAY");
+    if (platform.startsWith("wayland")) return !IsSet("WAYLAND_DISPLAY");
+    return platform.isEmpty() && !IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY");
+}
+
+const char* g_program = "vellomarin-gui";
+
+// A display that is named but cannot be reached ends Qt's start with a fatal message and an abort: say
+// plainly what is missing, and end without a core dump.
+void OnStartMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    if (type == QtFatalMsg) NoDisplay(g_program, " (the window system did not answer)");
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (argc > 0) g_program = argv[0];
+    if (DisplayMissing()) NoDisplay(g_program, " (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+    const QtMessageHandler previous = qInstallMessageHandler(OnStartMessage);
     QApplication application(argc, argv);
+    qInstallMessageHandler(previous);
     QApplication::setApplicationName(CGuiApp::kTitle);
     CGuiApp app;
     return app.InitInstance();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "host/core/HostServices.h"
 #include "host/core/InitialInputs.h"
 #include "host/core/IoPoints.h"
 
@@ -28,11 +29,16 @@ CHostCore::CHostCore(CSharedIoImage& image, int8_t instance, CControllerEntry& e
 
 CHostCore::~CHostCore() { Uninstall(); }
 
-void CHostCore::Install() { g_activeHost.store(this); }
+void CHostCore::Install() {
+    g_activeHost.store(this);
+    HostServices_install(&HostCoreServices());
+}
 
 void CHostCore::Uninstall() {
     CHostCore* self = this;
-    g_activeHost.compare_exchange_strong(self, nullptr);
+    if (g_activeHost.compare_exchange_strong(self, nullptr) && HostServices_installed() == &HostCoreServices()) {
+        HostServices_install(nullptr);
+    }
 }
 
 CHostCore* CHostCore::Active() { return g_activeHost.load(); }

@@ -1,7 +1,8 @@
 // The logic of one copy of the simulator host, without widgets: its block of the shared image, the input
 // paths (a click, a set input, an input forwarded by another copy), the outputs, the group-message relay,
-// the display text, the I/O tree values with the safety chain, and the floor-node map. The host services
-// that the controller calls reach the installed CHostCore.
+// the display text, the I/O tree values with the safety chain, and the floor-node map. Install() puts the
+// table of host services (host/core/HostServices.h) in place for the controller; its entries reach the
+// installed CHostCore.
 //
 // NOTE: every operation that changes state runs holding the controller entry's lock; reads of the image
 // need no lock (its cells are atomics).
@@ -29,7 +30,8 @@ public:
     CHostCore(const CHostCore&) = delete;
     CHostCore& operator=(const CHostCore&) = delete;
 
-    // The host the services reach; one at a time.
+    // The host the controller's services reach; one at a time. Uninstalling the installed host removes the
+    // table as well.
     void Install();
     void Uninstall();
     static CHostCore* Active();

@@ -160,20 +160,20 @@ constexpr void AddNode(std::array<CIoItemDef, IoCatalogue::kItemCount + 1>& item
     const auto segments = static_cast<uint16_t>(first + 13);
     int n = first;
     items[n++] = NodeHeading(side, main ? kMainNodeNames[floor - 1] : kSecondaryNodeNames[floor - 1]);
-    items[n++] = In(node, "Extra In 1", HostIo::IN_EXTRA_NODE + 2 * k);
-    items[n++] = In(node, "Extra In 2", HostIo::IN_EXTRA_NODE + 2 * k + 1);
-    items[n++] = Out(node, "Extra Out 1", HostIo::OUT_EXTRA_NODE + 2 * k);
-    items[n++] = Out(node, "Extra Out 2", HostIo::OUT_EXTRA_NODE + 2 * k + 1);
+    items[n++] = In(node, "Extra In 1", HostIo::IN_FLOOR_EXTRA_BASE + 2 * k - 1);
+    items[n++] = In(node, "Extra In 2", HostIo::IN_FLOOR_EXTRA_BASE + 2 * k);
+    items[n++] = Out(node, "Extra Out 1", HostIo::OUT_FLOOR_EXTRA_BASE + 2 * k - 1);
+    items[n++] = Out(node, "Extra Out 2", HostIo::OUT_FLOOR_EXTRA_BASE + 2 * k);
     items[n++] = NodeHeading(node, !main && floor == kStdFloor ? "Std" : "Normal");
     items[n++] = In(normal, "Call Up", HostIo::IN_CALL_UP_NODE + k);
     items[n++] = In(normal, "Call Down", HostIo::IN_CALL_DOWN_NODE + k);
-    items[n++] = Out(normal, "Ack Up", HostIo::OUT_ACK_NODE + 2 * k + 1);
-    items[n++] = Out(normal, "Ack Down", HostIo::OUT_ACK_NODE + 2 * k);
-    items[n++] = Out(normal, "Dir Up", HostIo::OUT_DIR_NODE + 2 * k + 1);
-    items[n++] = Out(normal, "Dir Down", HostIo::OUT_DIR_NODE + 2 * k);
+    items[n++] = Out(normal, "Ack Up", HostIo::OUT_ACK_UP_NODE + 2 * k);
+    items[n++] = Out(normal, "Ack Down", HostIo::OUT_ACK_DOWN_NODE + 2 * k);
+    items[n++] = Out(normal, "Dir Up", HostIo::OUT_ARROW_UP_NODE + 2 * k);
+    items[n++] = Out(normal, "Dir Down", HostIo::OUT_ARROW_DOWN_NODE + 2 * k);
     items[n++] = Out(normal, "Arrival", HostIo::OUT_ARRIVAL_NODE + k);
     items[n++] = NodeHeading(node, "Floorind");
-    for (uint32_t s = 1; s <= 7; ++s) items[n++] = Out(segments, kSegmentNames[s - 1], HostIo::OUT_FLOOR_IND_NODE + 7 * k + s);
+    for (uint32_t s = 1; s <= 7; ++s) items[n++] = Out(segments, kSegmentNames[s - 1], HostIo::OUT_IND_NODE + 7 * k + s);
 }
 
 constexpr std::array<CIoItemDef, IoCatalogue::kItemCount + 1> BuildItems() {

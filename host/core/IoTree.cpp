@@ -84,7 +84,7 @@ void CIoTreeValues::EvaluateSafetyChain(const ChangeInputFn& changeInput) {
     summary.overlay = powered ? IoOverlay::kOn : IoOverlay::kChainBroken;
     Update(IoCatalogue::kChainSummary, summary);
     Update(IoCatalogue::kSafetyRelay, {level, powered ? IoOverlay::kOn : IoOverlay::kNone, IoStateImage::kNone});
-    changeInput(HostIo::IN_SAFETY_RELAY, level);
+    changeInput(HostIo::IN_RECALL_SAFETY_CIRCUIT, level);
     Update(IoCatalogue::kRelay24V, {level, inputOverlay, IoStateImage::kNone});
     changeInput(HostIo::IN_RELAY_24V, level);
     Update(IoCatalogue::kRelay220V, {level, inputOverlay, IoStateImage::kNone});

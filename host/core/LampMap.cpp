@@ -29,14 +29,14 @@ struct COutputRange {
 
 constexpr COutputRange kOutputLamps[] = {
     {HostIo::OUT_ARRIVAL_NODE + 1, HostIo::OUT_ARRIVAL_NODE + 16, 1, OutputLamp::Arrival},
-    {HostIo::OUT_ACK_NODE + 2, HostIo::OUT_ACK_NODE + 32, 2, OutputLamp::AckDown},
-    {HostIo::OUT_ACK_NODE + 3, HostIo::OUT_ACK_NODE + 33, 2, OutputLamp::AckUp},
-    {HostIo::OUT_DIR_NODE + 2, HostIo::OUT_DIR_NODE + 32, 2, OutputLamp::DirDown},
-    {HostIo::OUT_DIR_NODE + 3, HostIo::OUT_DIR_NODE + 33, 2, OutputLamp::DirUp},
-    {HostIo::OUT_EXTRA_NODE + 2, HostIo::OUT_EXTRA_NODE + 32, 2, OutputLamp::Extra},
-    {HostIo::OUT_CAR_CALL_ACK_SEC + 1, HostIo::OUT_CAR_CALL_ACK_SEC + 8, 1, OutputLamp::CarCallSec},
-    {HostIo::OUT_CAR_CALL_ACK_MAIN + 1, HostIo::OUT_CAR_CALL_ACK_MAIN + 8, 1, OutputLamp::CarCallMain},
-    {HostIo::OUT_CAR_EXTRA_1, HostIo::OUT_CAR_EXTRA_1, 1, OutputLamp::CarExtra},
+    {HostIo::OUT_ACK_DOWN_NODE + 2, HostIo::OUT_ACK_DOWN_NODE + 32, 2, OutputLamp::AckDown},
+    {HostIo::OUT_ACK_UP_NODE + 2, HostIo::OUT_ACK_UP_NODE + 32, 2, OutputLamp::AckUp},
+    {HostIo::OUT_ARROW_DOWN_NODE + 2, HostIo::OUT_ARROW_DOWN_NODE + 32, 2, OutputLamp::DirDown},
+    {HostIo::OUT_ARROW_UP_NODE + 2, HostIo::OUT_ARROW_UP_NODE + 32, 2, OutputLamp::DirUp},
+    {HostIo::OUT_FLOOR_EXTRA_BASE + 1, HostIo::OUT_FLOOR_EXTRA_BASE + 31, 2, OutputLamp::Extra},
+    {HostIo::OUT_CAR_CALL_ACK_SEC_FLOOR + 1, HostIo::OUT_CAR_CALL_ACK_SEC_FLOOR + 8, 1, OutputLamp::CarCallSec},
+    {HostIo::OUT_CAR_CALL_ACK_MAIN_FLOOR + 1, HostIo::OUT_CAR_CALL_ACK_MAIN_FLOOR + 8, 1, OutputLamp::CarCallMain},
+    {HostIo::OUT_CAB_EXTRA_BASE + 1, HostIo::OUT_CAB_EXTRA_BASE + 1, 1, OutputLamp::CarExtra},
     {HostIo::OUT_ALARM_FORWARDED, HostIo::OUT_ALARM_FORWARDED, 1, OutputLamp::AlarmForwarded},
     {HostIo::OUT_DISPLAY_LIGHT, HostIo::OUT_DISPLAY_LIGHT, 1, OutputLamp::DisplayLight},
 };

@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include "host/core/IoPoints.h"
+#include "host/core/HostCore.h"
+#include "host/core/SharedImageGuard.h"
 
 // NOTE: the cells are little-endian words shared with other programs; they are used in place.
 static_assert(std::endian::native == std::endian::little, "the shared image is little-endian");
@@ -46,26 +48,58 @@ std::unique_ptr<CSharedIoImage> CSharedIoImage::OpenShared(std::string& error) {
         return nullptr;
     }
     void* memory = mmap(nullptr, kByteSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    close(fd);
     if (memory == MAP_FAILED) {
         error = "cannot map shared memory " + name + ": " + std::strerror(errno);
+        close(fd);
         return nullptr;
     }
-    return std::unique_ptr<CSharedIoImage>(new CSharedIoImage(static_cast<uint32_t*>(memory), true));
+    // The object is kept open: its size is checked, and restored, for as long as it is mapped.
+    if (!SharedImageGuard::Register(memory, kByteSize, fd)) {
+        HostLog("shared memory " + name + " is mapped without its guard against shrinking");
+    }
+    return std::unique_ptr<CSharedIoImage>(new CSharedIoImage(static_cast<uint32_t*>(memory), fd));
 }
 
 std::unique_ptr<CSharedIoImage> CSharedIoImage::CreateLocal() {
-    return std::unique_ptr<CSharedIoImage>(new CSharedIoImage(new uint32_t[kCellCount](), false));
+    return std::unique_ptr<CSharedIoImage>(new CSharedIoImage(new uint32_t[kCellCount](), -1));
 }
 
-CSharedIoImage::CSharedIoImage(uint32_t* cells, bool mapped) : m_cells(cells), m_mapped(mapped) {}
+CSharedIoImage::CSharedIoImage(uint32_t* cells, int fd) : m_cells(cells), m_fd(fd) {}
 
 CSharedIoImage::~CSharedIoImage() {
-    if (m_mapped) {
-        munmap(m_cells, kByteSize);
-    } else {
+    if (m_fd < 0) {
         delete[] m_cells;
+        return;
     }
+    SharedImageGuard::Unregister(m_cells);
+    munmap(m_cells, kByteSize);
+    close(m_fd);
+}
+
+CSharedIoImage::SizeCheck CSharedIoImage::CheckSize(std::string& report) {
+    if (m_fd < 0) return SizeCheck::Intact;
+    const std::string name = SharedName();
+    const int repaired = SharedImageGuard::TakeRepairs(m_cells);
+    struct stat status {};
+    if (fstat(m_fd, &status) != 0) {
+        report = "cannot check the size of shared memory " + name + ": " + std::strerror(errno);
+        return SizeCheck::Failed;
+    }
+    const auto size = static_cast<uint64_t>(status.st_size);
+    if (size >= kByteSize) {
+        if (repaired == 0) return SizeCheck::Intact;
+        report = "another process shrank shared memory " + name + ": restored to " + std::to_string(kByteSize) +
+                 " bytes when it was accessed; the cells behind the cut read 0";
+        return SizeCheck::Restored;
+    }
+    if (ftruncate(m_fd, static_cast<off_t>(kByteSize)) != 0) {
+        report = "another process shrank shared memory " + name + " to " + std::to_string(size) +
+                 " bytes, and it cannot be restored: " + std::strerror(errno);
+        return SizeCheck::Failed;
+    }
+    report = "another process shrank shared memory " + name + " to " + std::to_string(size) + " bytes: restored to " +
+             std::to_string(kByteSize) + " bytes; the cells behind the cut read 0";
+    return SizeCheck::Restored;
 }
 
 uint32_t CSharedIoImage::Load(int instance, uint32_t cell) const {

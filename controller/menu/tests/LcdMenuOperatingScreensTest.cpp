@@ -180,15 +180,16 @@ TEST_F(OperatingScreens, OkHandsRowsOneToThreeToTheMenuAndRowFourShowsTheCarLine
     EXPECT_EQ(menu().operatingRegionA_active, 23);
     EXPECT_EQ(menu().parametersLoaded, 0u);
     EXPECT_EQ(row(4), STANDING_LINE);
-    EXPECT_EQ(row(3), STANDING_LINE);  // left as it was: the menu draws rows 1 to 3
+    // The menu draws rows 1 to 3: the Show top menu.
+    EXPECT_EQ(row(1), "Show               1");
+    EXPECT_EQ(row(3), std::string(20, ' '));
     // The status line is not drawn while the menu is open.
     host.Click(IN_MAINS_POWER, 0);
     fw.tick(20);
-    EXPECT_EQ(row(2), "PARAMETERS-#1       ");
+    EXPECT_EQ(row(2), std::string(20, ' '));
 
-    // The menu closed: the operating screen again, with the status line.
-    controller::send(&menu(), evMenuNotice26826_create());
-    fw.runUntilIdle();
+    // ESC closes the menu: the operating screen again, with the status line.
+    tap(IN_KEY_ESC);
     EXPECT_TRUE(LcdMenu_isInOperatingScreen(&menu()));
     EXPECT_NE(ticksUntilRow(2, "BATTERY POWER       ", 10), -1);
     EXPECT_EQ(row(4), DOOR_KIND);
@@ -204,14 +205,15 @@ TEST_F(OperatingScreens, UpOrDownWithAnErrorShownOpensTheDetailView) {
     blockWith(ERR_S9);
     tap(IN_KEY_DOWN);
     EXPECT_EQ(menu().errorDetailView, 1);
-    // Neither the car lines nor the status line are drawn in the detail view.
+    // The detail view shows the error's four lines; neither the car lines nor the status line are drawn in it.
     car_doors::bringIntoService(sys);
     carFloor = 1;
     ASSERT_TRUE(car_doors::openDoor(sys, 1));
     host.Click(IN_MAINS_POWER, 0);
     fw.tick(20);
-    EXPECT_EQ(row(3), STANDING_LINE);
-    EXPECT_EQ(row(2), "ACTUAL ERROR        ");
+    EXPECT_EQ(row(1), "Relay K29 active  S9");
+    EXPECT_EQ(row(2), "                    ");
+    EXPECT_EQ(row(3), "                    ");
     tap(IN_KEY_ESC);
     EXPECT_EQ(menu().errorDetailView, 0);
     EXPECT_NE(ticksUntilRow(3, " \x01  \x02    1 +2       ", 10), -1);

@@ -215,7 +215,7 @@ TEST_F(StatusLines, TheErrorRotationShowsOneItemPerSecondWithItsStatus) {
     // The next second has nothing to show; then the round starts again with whatever is present.
     sys.system->supervision.pendingErrors[0] = ERR_S7;
     EXPECT_EQ(ticksUntilRow(2, "ERROR START/TRAVEL  ", 30), 20);
-    EXPECT_EQ(row(4), "Reset S9 with ESC   ");  // the car lines leave the alarm alone
+    EXPECT_EQ(row(4), "Startsignal error S7");  // the error's title; the car lines leave the alarm alone
 
     // The rotation ends by itself when the errors are gone.
     actualError = ERR_NONE;

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
+#include "controller/car/ControlFunction.h"
 #include "controller/menu/PcClock.h"
 #include "controller/system/ElevatorSystem.h"
+#include "controller/system/params/ParameterRecords.h"
 #include "framework/RiCList.h"
 #include "framework/RiCTask.h"
 
@@ -63,4 +66,21 @@ std::vector<QueuedEvent> SupervisionFixture::queuedForSupervision() const {
     }
     RiCList_cleanup(&pending);
     return events;
+}
+
+void ReadySupervisionFixture::SetUp() {
+    SupervisionFixture::SetUp();
+    ControlFunction* drive = ElevatorSystem_getControlFunction(sys.system);
+    const int ready = fw.ticksUntil(
+        [drive] { return ControlFunction_getDriveMode(drive) == 3 && ControlFunction_isDriveReady(drive); }, 600);
+    ASSERT_GE(ready, 0) << "the drive never became ready";
+    const std::pair<uint32_t, int32_t> closed[] = {{1, 1},  {3, 1},   {9, 1},   {10, 1},  {14, 1},
+                                                   {15, 1}, {244, 0}, {271, 0}, {272, 0}, {273, 0}};
+    for (const auto& [point, value] : closed) host.SetInput(point, value);
+    fw.runUntilIdle();
+    sup->inspTravelMode = INSP_TRAVEL_MODE_NORMAL;
+    sup->pcConnected = 0;
+    storeParam.acd = 0;
+    // Setting the temperature inputs reports the drive board's words, which log their errors.
+    resetErrorRecords(sup);
 }

@@ -26,6 +26,14 @@ protected:
     LcdMenu* menu = nullptr;
 };
 
+// A started system in which nothing keeps the elevator from normal service: the drive ready in normal mode,
+// the safety contacts closed, no temperature or load contact active, normal travel released, the car node
+// answering and no anti-creep device.
+class ReadySupervisionFixture : public SupervisionFixture {
+protected:
+    void SetUp() override;
+};
+
 // Empties the logs and counters, resets the recent counts, the flags and their cursors, and sets every
 // current-error global to none.
 void resetErrorRecords(Supervision* sup);

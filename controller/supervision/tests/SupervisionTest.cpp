@@ -29,24 +29,7 @@ std::vector<int32_t> inspModeEvents(const std::vector<QueuedEvent>& events) {
     return modes;
 }
 
-// A system in which nothing keeps the elevator from normal service.
-class ReadySupervision : public SupervisionFixture {
-protected:
-    void SetUp() override {
-        SupervisionFixture::SetUp();
-        ControlFunction* drive = ElevatorSystem_getControlFunction(sys.system);
-        const int ready = fw.ticksUntil(
-            [drive] { return ControlFunction_getDriveMode(drive) == 3 && ControlFunction_isDriveReady(drive); }, 600);
-        ASSERT_GE(ready, 0) << "the drive never became ready";
-        const std::pair<uint32_t, int32_t> closed[] = {{1, 1},  {3, 1},   {9, 1},   {10, 1},  {14, 1},
-                                                       {15, 1}, {244, 0}, {271, 0}, {272, 0}, {273, 0}};
-        for (const auto& [point, value] : closed) host.SetInput(point, value);
-        fw.runUntilIdle();
-        sup->inspTravelMode = INSP_TRAVEL_MODE_NORMAL;
-        sup->pcConnected = 0;
-        storeParam.acd = 0;
-    }
-};
+using ReadySupervision = ReadySupervisionFixture;
 
 }  // namespace
 

@@ -127,12 +127,15 @@ TEST(ElevatorSystem, EventsOfTheInitialEntriesWaitInStartOrder) {
         const CEntryLock lock(sys.entry);
         ElevatorSystem_startBehavior(sys.system);
     }
-    // ControlFunction's entry announces the car position in its fixed fan-out order; the landing swing door
-    // of ElevatorControl starts closed.
-    const std::vector<std::string> expected = {"EC evPosSetFloorChanged", "Grp evCarPositionChanged",
-                                               "EC evCarPositionChanged", "Menu evCarPositionChanged",
-                                               "Io evCarPositionChanged", "EC evDoorClosed",
-                                               "EC evAutReturnRestart"};
+    // ControlFunction's entry announces the car position in its fixed fan-out order; Supervision's idle entry
+    // announces the standing car and asks the menu to redraw; the landing swing door of ElevatorControl
+    // starts closed.
+    const std::vector<std::string> expected = {
+        "EC evPosSetFloorChanged", "Grp evCarPositionChanged", "EC evCarPositionChanged",
+        "Menu evCarPositionChanged", "Io evCarPositionChanged", "EC evDoorClosed", "EC evAutReturnRestart",
+        "Sup evCarStopped", "EC evCarStopped",
+        "Menu evCarStopped", "Io evCarStopped", "Grp evCarStopped", "EC evRefresh",
+        "Menu evSafetyCircuitOpen(0)", "Menu evSafetyCircuitOpen(0)"};
     EXPECT_EQ(expected, queuedEvents(sys));
     sys.fw.runUntilIdle();
     EXPECT_TRUE(queuedEvents(sys).empty());

@@ -82,14 +82,19 @@ TEST(HeadlessHostLifetime, ServicesDoNothingWithoutAHost) {
         CHeadlessHost host(entry);
         GuiSetOutput(5, 1);
         EXPECT_EQ(GuiGetOutput(5), 1);
+        // The simulated installation's drive answers constants.
+        EXPECT_FALSE(PlatformWriteFloorAdjust(1, 10));
+        EXPECT_EQ(PlatformReadDriveLong(66), 60);
+        EXPECT_FLOAT_EQ(PlatformReadDriveFloat(35), 2.5f);
+        EXPECT_EQ(PlatformReadDriveByte(1), 60);
+        EXPECT_TRUE(PlatformWriteDriveParam(35, 1.0f));
     }
+    // The host took its table with it: every service does nothing and answers the neutral value.
+    EXPECT_EQ(HostServices_installed(), nullptr);
     GuiSetOutput(5, 1);
     GuiDisplayText(1, 1, "x");
     EXPECT_EQ(GuiGetOutput(5), 0);
     EXPECT_EQ(GuiGetInput(5), 0);
-    EXPECT_FALSE(PlatformWriteFloorAdjust(1, 10));
-    EXPECT_EQ(PlatformReadDriveLong(66), 60);
-    EXPECT_FLOAT_EQ(PlatformReadDriveFloat(35), 2.5f);
-    EXPECT_EQ(PlatformReadDriveByte(1), 60);
-    EXPECT_TRUE(PlatformWriteDriveParam(35, 1.0f));
+    EXPECT_EQ(PlatformReadDriveLong(66), 0);
+    EXPECT_FALSE(PlatformWriteDriveParam(35, 1.0f));
 }

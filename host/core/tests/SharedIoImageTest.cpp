@@ -103,3 +103,48 @@ TEST(SharedIoImage, EveryMappingOfTheNamedObjectSeesTheSameCells) {
     shm_unlink(("/" + name).c_str());
     unsetenv(CSharedIoImage::kNameVariable);
 }
+
+TEST(SharedIoImage, AnObjectShrunkByAnotherProcessIsRestored) {
+    const std::string name = "VellomarinGUI.shrink." + std::to_string(getpid());
+    setenv(CSharedIoImage::kNameVariable, name.c_str(), 1);
+    std::string error;
+    auto image = CSharedIoImage::OpenShared(error);
+    ASSERT_TRUE(image) << error;
+    image->SetInput(1, 7, 5);
+    image->SetOutput(4, 304, 77);
+    const auto shrink = [&](off_t size) {
+        const int fd = shm_open(("/" + name).c_str(), O_RDWR, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(ftruncate(fd, size), 0);
+        close(fd);
+    };
+    const auto objectSize = [&] {
+        struct stat status {};
+        return stat(("/dev/shm/" + name).c_str(), &status) == 0 ? status.st_size : -1;
+    };
+    std::string report;
+
+    // Found by the housekeeping check before any access.
+    shrink(2 * 610 * 4);  // blocks 0 and 1 stay
+    EXPECT_EQ(image->CheckSize(report), CSharedIoImage::SizeCheck::Restored);
+    EXPECT_NE(report.find("to 4880 bytes: restored to 12200 bytes"), std::string::npos) << report;
+    EXPECT_EQ(objectSize(), static_cast<off_t>(CSharedIoImage::kByteSize));
+    EXPECT_EQ(image->Input(1, 7), 5);       // in front of the cut
+    EXPECT_EQ(image->Output(4, 304), 0);    // behind it
+
+    // Repaired by the access that faults, and reported by the next check.
+    shrink(0);
+    image->SetOutput(4, 304, 9);
+    EXPECT_EQ(image->Output(4, 304), 9);
+    EXPECT_EQ(image->Input(1, 7), 0);
+    EXPECT_EQ(objectSize(), static_cast<off_t>(CSharedIoImage::kByteSize));
+    EXPECT_EQ(image->CheckSize(report), CSharedIoImage::SizeCheck::Restored);
+    EXPECT_NE(report.find("restored to 12200 bytes when it was accessed"), std::string::npos) << report;
+    EXPECT_EQ(image->CheckSize(report), CSharedIoImage::SizeCheck::Intact);
+
+    // An image of the process's own has nothing to check.
+    EXPECT_EQ(CSharedIoImage::CreateLocal()->CheckSize(report), CSharedIoImage::SizeCheck::Intact);
+    image.reset();
+    shm_unlink(("/" + name).c_str());
+    unsetenv(CSharedIoImage::kNameVariable);
+}

@@ -1,0 +1,264 @@
+// The landing-call store of GroupControl: the arrays and the queue, cancelling, taking and handing back calls.
+#include <algorithm>
+
+#include "controller/car/CarState.h"
+#include "controller/car/ElevatorControl.h"
+#include "controller/car/GroupControlStore.h"
+#include "controller/system/IoInterface.h"
+#include "controller/system/IoInterfaceOutput.h"
+#include "controller/system/params/ParameterRecords.h"
+
+namespace group_store {
+
+int8_t model() { return storeParam.ctrlstm; }
+
+bool isCollective() { return model() >= MODEL_COLLECTIVE; }
+
+bool isFloor(int32_t floor) { return floor >= 1 && floor <= GroupControl_lastStoreFloor(); }
+
+int8_t* callStates(GroupControl* me, bool up, int32_t side) {
+    const bool main = side == GROUPCONTROL_SIDE_MAIN;
+    if (up) return main ? me->callStateUpMain : me->callStateUpSecondary;
+    return main ? me->callStateDownMain : me->callStateDownSecondary;
+}
+
+const int8_t* callStates(const GroupControl* me, bool up, int32_t side) {
+    return callStates(const_cast<GroupControl*>(me), up, side);
+}
+
+uint8_t* groupRequests(GroupControl* me, bool up, int32_t side) {
+    const bool main = side == GROUPCONTROL_SIDE_MAIN;
+    if (up) return main ? me->groupRequestUpMain : me->groupRequestUpSecondary;
+    return main ? me->groupRequestDownMain : me->groupRequestDownSecondary;
+}
+
+const uint8_t* groupRequests(const GroupControl* me, bool up, int32_t side) {
+    return groupRequests(const_cast<GroupControl*>(me), up, side);
+}
+
+bool hasCall(const GroupControl* me, bool up, int32_t floor, int8_t minState) {
+    if (!isFloor(floor)) return false;
+    return std::any_of(std::begin(SIDES), std::end(SIDES),
+                       [&](int32_t side) { return callStates(me, up, side)[floor] >= minState; });
+}
+
+bool hasGroupRequest(const GroupControl* me, bool up, int32_t floor) {
+    if (!isFloor(floor)) return false;
+    return std::any_of(std::begin(SIDES), std::end(SIDES),
+                       [&](int32_t side) { return groupRequests(me, up, side)[floor] == 1; });
+}
+
+bool callsSuspended(const GroupControl* me) {
+    return fullLoad == 1 || (me->itsIoInterface && IoInterface_getPriorityState(me->itsIoInterface) > 0);
+}
+
+void setLamp(GroupControl* me, int32_t floor, int32_t side, int32_t kind, int32_t value) {
+    if (me->itsIoInterface) IoInterface_setFloorLamp(me->itsIoInterface, static_cast<int8_t>(floor), side, kind, value);
+}
+
+void returnGivenCalls(GroupControl* me, int32_t keepFloor, int32_t protectedFloor) {
+    for (int32_t floor = 1; isFloor(floor); ++floor) {
+        if (floor == keepFloor || floor == protectedFloor) continue;
+        for (const bool up : {true, false}) {
+            for (const int32_t side : SIDES) {
+                int8_t& state = callStates(me, up, side)[floor];
+                if (state <= GROUPCONTROL_CALL_HERE) continue;
+                groupRequests(me, up, side)[floor] = 1;
+                state = state == GROUPCONTROL_CALL_BOTH ? GROUPCONTROL_CALL_HERE : GROUPCONTROL_CALL_NONE;
+            }
+        }
+    }
+}
+
+}  // namespace group_store
+
+using namespace group_store;
+
+namespace {
+
+constexpr int32_t LAMP_FLOORS_LAST = 16;  // the lamp switch-offs of every floor reach floors up to 16
+constexpr int32_t QUEUE_SIDE_EMPTY = 3;
+
+bool isUpDir(int32_t dir) { return dir == GROUPCONTROL_DIR_UP; }
+bool isDownDir(int32_t dir) { return dir == GROUPCONTROL_DIR_OWN_DOWN; }
+
+// --- queue model ---
+
+void emptySlot(GroupControl* me, int slot) {
+    me->queueFloor[slot] = 0;
+    me->queueSide[slot] = QUEUE_SIDE_EMPTY;
+}
+
+// Moves the filled slots towards slot 0 in their order.
+void packQueue(GroupControl* me) {
+    int to = 0;
+    for (int from = 0; from < GROUPCONTROL_QUEUE_SLOTS; ++from) {
+        if (me->queueFloor[from] == 0) continue;
+        if (from != to) {
+            me->queueFloor[to] = me->queueFloor[from];
+            me->queueSide[to] = me->queueSide[from];
+            emptySlot(me, from);
+        }
+        ++to;
+    }
+}
+
+void clearQueueAt(GroupControl* me, int32_t which) {
+    bool removed = false;
+    for (int slot = 0; slot < GROUPCONTROL_QUEUE_SLOTS; ++slot) {
+        if (me->queueFloor[slot] == 0 || me->queueFloor[slot] != carFloor) continue;
+        if (which != GROUPCONTROL_CLEAR_BOTH_SIDES && me->queueSide[slot] != which) continue;
+        emptySlot(me, slot);
+        removed = true;
+    }
+    for (const int32_t side : {GROUPCONTROL_SIDE_SECONDARY, GROUPCONTROL_SIDE_MAIN}) {
+        if (which == GROUPCONTROL_CLEAR_BOTH_SIDES || which == side) setLamp(me, carFloor, side, IO_LAMP_ACK_DOWN, 0);
+    }
+    if (removed) packQueue(me);
+}
+
+void clearQueue(GroupControl* me, int32_t which) {
+    if (which == GROUPCONTROL_CLEAR_SECONDARY || which == GROUPCONTROL_CLEAR_MAIN ||
+        which == GROUPCONTROL_CLEAR_BOTH_SIDES) {
+        clearQueueAt(me, which);
+    } else if (which == GROUPCONTROL_CLEAR_ALL) {
+        for (int slot = 0; slot < GROUPCONTROL_QUEUE_SLOTS; ++slot) emptySlot(me, slot);
+        for (int32_t floor = 1; floor <= LAMP_FLOORS_LAST; ++floor) {
+            setLamp(me, floor, GROUPCONTROL_SIDE_SECONDARY, IO_LAMP_ACK_DOWN, 0);
+            setLamp(me, floor, GROUPCONTROL_SIDE_MAIN, IO_LAMP_ACK_DOWN, 0);
+        }
+    }
+}
+
+// --- collective models ---
+
+void clearUpHere(GroupControl* me, int32_t side) {
+    int8_t& state = callStates(me, true, side)[carFloor];
+    if (state < GROUPCONTROL_CALL_HERE) return;
+    groupRequests(me, true, side)[carFloor] = 0;
+    setLamp(me, carFloor, side, IO_LAMP_GROUP_ACK_UP, 0);
+    if (carFloor == topFloor) setLamp(me, carFloor, side, IO_LAMP_GROUP_ACK_DOWN, 0);
+    state = GROUPCONTROL_CALL_NONE;
+    setLamp(me, carFloor, side, IO_LAMP_ACK_UP, 0);
+    // Below the entrance floor every call was registered as an up call, down presses included.
+    if (model() == MODEL_ENTRANCE && carFloor < storeParam.EntrFlr) setLamp(me, carFloor, side, IO_LAMP_ACK_DOWN, 0);
+}
+
+void clearDownHere(GroupControl* me, int32_t side) {
+    int8_t& state = callStates(me, false, side)[carFloor];
+    if (state < GROUPCONTROL_CALL_HERE) return;
+    groupRequests(me, false, side)[carFloor] = 0;
+    setLamp(me, carFloor, side, IO_LAMP_GROUP_ACK_DOWN, 0);
+    if (carFloor == 1) setLamp(me, carFloor, side, IO_LAMP_GROUP_ACK_UP, 0);
+    state = GROUPCONTROL_CALL_NONE;
+    setLamp(me, carFloor, side, IO_LAMP_ACK_DOWN, 0);
+    if (model() == MODEL_ENTRANCE && storeParam.EntrFlr > 0 && carFloor > storeParam.EntrFlr) {
+        setLamp(me, carFloor, side, IO_LAMP_ACK_UP, 0);
+    }
+}
+
+void clearArrays(GroupControl* me) {
+    for (const bool up : {true, false}) {
+        for (const int32_t side : SIDES) {
+            std::fill_n(callStates(me, up, side), GROUPCONTROL_FLOOR_ENTRIES, GROUPCONTROL_CALL_NONE);
+            std::fill_n(groupRequests(me, up, side), GROUPCONTROL_FLOOR_ENTRIES, 0);
+        }
+    }
+}
+
+// The lamps of the stored calls off, then the store emptied.
+void clearAllStored(GroupControl* me) {
+    for (int32_t floor = 0; floor < GROUPCONTROL_FLOOR_ENTRIES; ++floor) {
+        for (const int32_t side : SIDES) {
+            const int8_t up = callStates(me, true, side)[floor];
+            const int8_t down = callStates(me, false, side)[floor];
+            if (up > GROUPCONTROL_CALL_NONE) setLamp(me, floor, side, IO_LAMP_ACK_UP, 0);
+            if (up > GROUPCONTROL_CALL_HERE) setLamp(me, floor, side, IO_LAMP_GROUP_ACK_UP, 0);
+            if (down > GROUPCONTROL_CALL_NONE) setLamp(me, floor, side, IO_LAMP_ACK_DOWN, 0);
+            if (down > GROUPCONTROL_CALL_HERE) setLamp(me, floor, side, IO_LAMP_GROUP_ACK_DOWN, 0);
+        }
+    }
+    clearArrays(me);
+}
+
+void clearAllLamps(GroupControl* me) {
+    clearArrays(me);
+    for (int32_t floor = 0; floor <= LAMP_FLOORS_LAST; ++floor) {
+        for (const int32_t kind : {IO_LAMP_GROUP_ACK_UP, IO_LAMP_GROUP_ACK_DOWN, IO_LAMP_ACK_UP, IO_LAMP_ACK_DOWN}) {
+            setLamp(me, floor, GROUPCONTROL_SIDE_MAIN, kind, 0);
+            setLamp(me, floor, GROUPCONTROL_SIDE_SECONDARY, kind, 0);
+        }
+    }
+}
+
+void clearCollective(GroupControl* me, int32_t which, int32_t dir) {
+    if (which == GROUPCONTROL_CLEAR_ALL) return clearAllStored(me);
+    if (which == GROUPCONTROL_CLEAR_ALL_LAMPS) return clearAllLamps(me);
+    if (!isFloor(carFloor)) return;
+    const bool up = dir == GROUPCONTROL_DIR_EITHER || isUpDir(dir);
+    const bool down = dir == GROUPCONTROL_DIR_EITHER || isDownDir(dir);
+    for (const int32_t side : SIDES) {
+        if (which != GROUPCONTROL_CLEAR_BOTH_SIDES && which != side) continue;
+        if (up) clearUpHere(me, side);
+        if (down) clearDownHere(me, side);
+    }
+}
+
+}  // namespace
+
+int8_t GroupControl_lastStoreFloor() {
+    return static_cast<int8_t>(std::min<int32_t>(topFloor, GROUPCONTROL_FLOOR_ENTRIES - 1));
+}
+
+void GroupControl_clearCalls(GroupControl* me, int32_t which, int32_t dir) {
+    if (!me) return;
+    if (model() == MODEL_QUEUE) return clearQueue(me, which);
+    if (isCollective()) clearCollective(me, which, dir);
+}
+
+void GroupControl_takeCall(GroupControl* me, int8_t floor, int32_t dir) {
+    if (!me) return;
+    if ((dir == GROUPCONTROL_DIR_UP || dir == GROUPCONTROL_DIR_DOWN) && isFloor(floor)) {
+        const bool up = dir == GROUPCONTROL_DIR_UP;
+        for (const int32_t side : SIDES) {
+            uint8_t& request = groupRequests(me, up, side)[floor];
+            if (request != 1) continue;
+            request = 0;
+            int8_t& state = callStates(me, up, side)[floor];
+            state = state == GROUPCONTROL_CALL_HERE ? GROUPCONTROL_CALL_BOTH : GROUPCONTROL_CALL_GIVEN;
+        }
+    }
+    // The target the car is already committed to keeps its calls.
+    const ElevatorControl* car = me->itsElevatorControl;
+    const bool committed = car && (noNextFloor == 1 || ElevatorControl_isInSetNextDir(car));
+    returnGivenCalls(me, floor, committed ? ElevatorControl_getSetFloor(car) : 0);
+}
+
+void GroupControl_publishAllocatedCalls(GroupControl* me) {
+    if (!me) return;
+    for (int32_t floor = 1; isFloor(floor); ++floor) {
+        for (const bool up : {true, false}) {
+            for (const int32_t side : SIDES) {
+                if (callStates(me, up, side)[floor] > GROUPCONTROL_CALL_HERE) groupRequests(me, up, side)[floor] = 1;
+            }
+        }
+    }
+}
+
+// The opposite direction goes back to the group; a call registered here stays registered.
+void GroupControl_releaseOppositeCalls(GroupControl* me, int8_t floor, int32_t dir) {
+    if (!me || !isFloor(floor) || (!isUpDir(dir) && !isDownDir(dir))) return;
+    const bool opposite = !isUpDir(dir);  // true: the up call goes back
+    for (const int32_t side : SIDES) {
+        int8_t& kept = callStates(me, !opposite, side)[floor];
+        int8_t& released = callStates(me, opposite, side)[floor];
+        if (kept <= GROUPCONTROL_CALL_HERE || released <= GROUPCONTROL_CALL_HERE) continue;
+        groupRequests(me, opposite, side)[floor] = 1;
+        released = released == GROUPCONTROL_CALL_BOTH ? GROUPCONTROL_CALL_HERE : GROUPCONTROL_CALL_NONE;
+    }
+}
+
+void GroupControl_registerDownCall(GroupControl* me, int8_t floor, int32_t side) {
+    if (!me || !isFloor(floor) || !isSide(side)) return;
+    callStates(me, false, side)[floor] = GROUPCONTROL_CALL_HERE;
+}

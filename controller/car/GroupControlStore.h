@@ -1,0 +1,46 @@
+// The landing-call store seen from GroupControl's own sources: which entries a floor and side select, the
+// range checks every floor and side passes before it indexes the store, and the call models.
+#pragma once
+
+#include <cstdint>
+
+#include "controller/car/GroupControl.h"
+
+namespace group_store {
+
+// storeParam.ctrlstm, read at every use.
+constexpr int8_t MODEL_QUEUE = 0;
+constexpr int8_t MODEL_COLLECTIVE = 1;
+constexpr int8_t MODEL_ENTRANCE = 2;  // collective with an entrance floor
+constexpr int8_t MODEL_DIRECT = 3;
+int8_t model();
+bool isCollective();  // models 1, 2 and 3 keep the call arrays
+
+// The two sides in the order the store visits them: main side first.
+constexpr int32_t SIDES[] = {GROUPCONTROL_SIDE_MAIN, GROUPCONTROL_SIDE_SECONDARY};
+
+constexpr bool isSide(int32_t side) { return side == GROUPCONTROL_SIDE_MAIN || side == GROUPCONTROL_SIDE_SECONDARY; }
+// A floor that indexes the store: 1..topFloor, at most the last array entry.
+bool isFloor(int32_t floor);
+
+int8_t* callStates(GroupControl* me, bool up, int32_t side);
+const int8_t* callStates(const GroupControl* me, bool up, int32_t side);
+uint8_t* groupRequests(GroupControl* me, bool up, int32_t side);
+const uint8_t* groupRequests(const GroupControl* me, bool up, int32_t side);
+
+// A call of that direction at the floor on either side with a state of at least `minState`.
+bool hasCall(const GroupControl* me, bool up, int32_t floor, int8_t minState);
+// An open group request of that direction at the floor on either side.
+bool hasGroupRequest(const GroupControl* me, bool up, int32_t floor);
+
+// Landing calls are suspended while the car is fully loaded or a priority service runs.
+bool callsSuspended(const GroupControl* me);
+
+// IoInterface_setFloorLamp through the link (nothing without it).
+void setLamp(GroupControl* me, int32_t floor, int32_t side, int32_t kind, int32_t value);
+
+// Every call given to this elevator goes back to the group (its group request 1, a state 3 becomes 1, 2
+// becomes 0), except at `keepFloor` and `protectedFloor` (0: none).
+void returnGivenCalls(GroupControl* me, int32_t keepFloor, int32_t protectedFloor);
+
+}  // namespace group_store

@@ -1,0 +1,38 @@
+// A started system whose installation has `floors` floors with a main-side node each (node n at floor n) and
+// secondary-side nodes at the floors listed, for the tests of GroupControl.
+#pragma once
+
+#include <initializer_list>
+
+#include "controller/car/CarState.h"
+#include "controller/car/ElevatorControl.h"
+#include "controller/car/GroupControl.h"
+#include "controller/system/ElevatorSystem.h"
+#include "controller/system/IoPoints.h"
+#include "controller/system/params/ParameterRecords.h"
+#include "testsupport/SystemFixture.h"
+
+class GroupControlFixture : public SystemFixture {
+protected:
+    GroupControl* gc() { return ElevatorSystem_getGroupControl(sys.system); }
+    ElevatorControl* ec() { return ElevatorSystem_getElevatorControl(sys.system); }
+
+    // Floor nodes: 1..floors on the main side, then one secondary-side node per listed floor.
+    void installFloors(int floors, std::initializer_list<int> secondary = {}) {
+        for (FloorNodeEntry& entry : storeParam.floorNodeTable) entry = FloorNodeEntry{};
+        int node = 1;
+        for (; node <= floors; ++node) storeParam.floorNodeTable[node] = {static_cast<int8_t>(node), 1, 0};
+        for (const int floor : secondary) storeParam.floorNodeTable[node++] = {static_cast<int8_t>(floor), 0, 0};
+        topFloor = static_cast<uint8_t>(floors);
+    }
+    // The node of (floor, side) in the installation above.
+    int nodeOf(int floor, int side) const {
+        for (int node = 1; node < FLOOR_NODE_ENTRIES; ++node) {
+            const FloorNodeEntry& entry = storeParam.floorNodeTable[node];
+            if (entry.flrNo == floor && entry.flrSi == side) return node;
+        }
+        return 0;
+    }
+    int32_t ackUpLamp(int floor, int side) { return host.Output(OUT_ACK_UP_NODE + 2 * nodeOf(floor, side)); }
+    int32_t ackDownLamp(int floor, int side) { return host.Output(OUT_ACK_DOWN_NODE + 2 * nodeOf(floor, side)); }
+};

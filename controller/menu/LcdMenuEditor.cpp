@@ -1,0 +1,292 @@
+// The one item editor of the service menu: every editor is a table of items run by this machine.
+#include "controller/menu/LcdMenuEditor.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "controller/menu/LcdMenuTexts.h"
+#include "controller/car/GroupControl.h"
+#include "controller/supervision/ErrorState.h"
+#include "controller/system/events/Events.h"
+
+using namespace lcdmenu;
+
+namespace {
+
+constexpr size_t VALUE_TEXT_SIZE = LCD_COLUMNS + 1;  // a value text never needs more than a display row
+constexpr int8_t MAX_DECIMALS = 3;
+// A step that lands on a bound within this part of a step is on the bound (float steps add up inexactly).
+constexpr double BOUND_TOLERANCE = 1e-6;
+
+const EditorItem* findItem(const Editor& editor, int8_t code) {
+    for (size_t i = 0; i < editor.itemCount; ++i) {
+        if (editor.items[i].code == code) return &editor.items[i];
+    }
+    return nullptr;
+}
+
+void writeValueRow(LcdMenu* me, int32_t row, const char* label, const EditorItem& item, double value) {
+    char text[VALUE_TEXT_SIZE];
+    LcdMenu_formatEditorValue(item, value, text, sizeof text);
+    LcdMenu_writeLine(me, row, 1, "%s%s", label, text);
+}
+
+// The fields that drawing an item sets, from its row of the table.
+void takeItemFields(EditorState& state, const EditorItem& item) {
+    state.nextItem = item.nextItem;
+    state.prevItem = item.prevItem;
+    state.enterItem = item.enterItem;
+    state.backItem = item.backItem;
+    state.minValue = item.minValue;
+    state.maxValue = item.maxValue;
+    state.stepValue = item.stepValue;
+    state.decimals = item.decimals;
+}
+
+double storedValue(const LcdMenu* me, const EditorItem& item) { return item.load ? item.load(me) : 0.0; }
+
+void setFlag(LcdMenu* me, EditorStoreFlag flag) {
+    if (flag == EditorStoreFlag::DRIVE) {
+        me->driveParamsChanged = 1;
+    } else {
+        me->paramsChanged = 1;
+    }
+}
+
+// Stores newValue when it differs from the reference value; the row-3 message tells what happened.
+// True when a value was stored.
+bool storeValue(LcdMenu* me, const Editor& editor, const EditorItem& item) {
+    EditorState& state = *editor.state;
+    LcdMenu_writeText(me, 3, 1, TXT_VALUE_NOT_CHANGED);
+    const double reference = editor.compareWithActual ? state.actValue : storedValue(me, item);
+    if (state.newValue == reference) return false;
+    if (!item.store || !item.store(me, state.newValue)) {
+        LcdMenu_writeText(me, 3, 1, TXT_VALUE_NOT_ACCEPTED);
+        return false;
+    }
+    state.actValue = state.newValue;
+    setFlag(me, item.flag);
+    LcdMenu_writeLine(me, 3, 1, "%s", TXT_VALUE_CHANGED);
+    return true;
+}
+
+// Up and Down in value mode: one step, wrapping between the bounds.
+void stepValue(EditorState& state, double direction) {
+    state.newValue += direction * state.stepValue;
+    const double tolerance = std::fabs(state.stepValue) * BOUND_TOLERANCE;
+    if (state.newValue > state.maxValue + tolerance) state.newValue = state.minValue;
+    if (state.newValue < state.minValue - tolerance) state.newValue = state.maxValue;
+}
+
+// The editor is left: its own reset, the elevator back in service, and the page gets the keys back.
+void leaveEditor(LcdMenu* me, const Editor& editor) {
+    if (!editor.keepItemOnLeave) editor.state->item = editor.initialItem;
+    if (editor.outOfService && actualError == ERR_SP) actualError = ERR_NONE;
+    LcdMenu_editDone(me);
+}
+
+// The first draw of an editor that takes the elevator out of service while it is open.
+void takeOutOfService(LcdMenu* me, const Editor& editor, uint32_t key) {
+    if (!editor.outOfService) return;
+    if (key == keyDown || key == keyEsc || key == keyOk || key == keyUp) return;
+    if (actualError != ERR_NONE) return;
+    actualError = ERR_SP;
+    if (me->itsGroupControl) controller::send(me->itsGroupControl, evElevatorDisable_create());
+}
+
+// --- the standard item machine ---
+void drawHeadingView(LcdMenu* me, const Editor& editor, const EditorItem& item) {
+    if (!item.number) return;
+    LcdMenu_writeLine(me, 1, 1, "%s%*s", editor.menuWord, LCD_COLUMNS - static_cast<int>(std::strlen(editor.menuWord)),
+                      item.number);
+    LcdMenu_writeLine(me, 2, 1, "%s", editor.subMenu);
+    LcdMenu_writeLine(me, 3, 1, "%s", item.title);
+}
+
+// Row 1 the title, row 2 the stored value; after ESC back to navigating.
+void drawValueView(LcdMenu* me, const Editor& editor, const EditorItem& item, uint32_t key) {
+    EditorState& state = *editor.state;
+    LcdMenu_writeLine(me, 1, 1, "%s", item.title);
+    writeValueRow(me, 2, "Act=", item, state.actValue);
+    if (key != keyEsc) return;
+    state.editMode = 0;
+    state.backItem = editor.singleValue ? 0 : item.code;
+}
+
+void runValueMode(LcdMenu* me, const Editor& editor, const EditorItem& item, uint32_t key) {
+    EditorState& state = *editor.state;
+    switch (key) {
+        // Up: one step up
+        case keyUp:
+            stepValue(state, 1.0);
+            writeValueRow(me, 3, "New=", item, state.newValue);
+            break;
+        // Down: one step down
+        case keyDown:
+            stepValue(state, -1.0);
+            writeValueRow(me, 3, "New=", item, state.newValue);
+            break;
+        // OK: store the value; the editor stays in value mode
+        case keyOk:
+            storeValue(me, editor, item);
+            break;
+        // ESC: the change is cancelled
+        case keyEsc:
+            LcdMenu_writeText(me, 3, 1, TXT_BLANK_LINE);
+            state.newValue = state.actValue;
+            break;
+        // first draw and any other code: nothing changes
+        default:
+            break;
+    }
+    drawValueView(me, editor, item, key);
+}
+
+void runStandard(LcdMenu* me, const Editor& editor, uint32_t key) {
+    EditorState& state = *editor.state;
+    const EditorItem* item = findItem(editor, state.item);
+    if (item && state.editMode == 1) {
+        runValueMode(me, editor, *item, key);
+        return;
+    }
+    if (key == keyDown) state.item = state.nextItem;
+    if (key == keyUp) state.item = state.prevItem;
+    if (key == keyEsc) {
+        if (state.backItem == 0) {
+            leaveEditor(me, editor);
+            return;
+        }
+        state.item = state.backItem;
+    }
+    if (key == keyOk && state.enterItem != 0) state.item = state.enterItem;
+    item = findItem(editor, state.item);
+    if (!item) {
+        LcdMenu_trace(me, "editor: no item %d", 1, state.item);
+        state.item = editor.initialItem;
+        item = findItem(editor, state.item);
+        if (!item) return;
+    }
+    if (key == keyOk && state.enterItem == 0) {
+        state.actValue = state.newValue = storedValue(me, *item);
+        state.editMode = 1;
+    }
+    drawHeadingView(me, editor, *item);
+    takeItemFields(state, *item);
+    if (state.editMode != 1) return;
+    writeValueRow(me, 3, "New=", *item, state.newValue);
+    drawValueView(me, editor, *item, key);
+}
+
+// --- the question-chain variant ---
+int8_t nextQuestion(const LcdMenu* me, const EditorItem& item) {
+    return item.successor ? item.successor(me) : item.backItem;
+}
+
+// A drawn question is in value mode at once (in navigating mode when it was drawn by ESC).
+void drawQuestion(LcdMenu* me, const Editor& editor, const EditorItem& item, uint32_t key) {
+    EditorState& state = *editor.state;
+    const double stored = storedValue(me, item);
+    LcdMenu_writeLine(me, 1, 1, "%s", item.title);
+    writeValueRow(me, 2, "Act=", item, stored);
+    state.newValue = state.actValue = stored;
+    writeValueRow(me, 3, "New=", item, state.newValue);
+    takeItemFields(state, item);
+    state.stepValue = 1.0;
+    state.enterItem = 0;
+    state.nextItem = state.prevItem = item.code;
+    state.backItem = nextQuestion(me, item);
+    state.editMode = key == keyEsc ? 0 : 1;
+}
+
+// The answer of a question: stored when it changed; the next question becomes the item, drawn by the next key.
+void answerQuestion(LcdMenu* me, const Editor& editor, const EditorItem& item) {
+    EditorState& state = *editor.state;
+    if (storeValue(me, editor, item)) writeValueRow(me, 2, "Act=", item, state.newValue);
+    const int8_t next = nextQuestion(me, item);
+    state.item = next != 0 ? next : editor.initialItem;
+    state.backItem = next;
+    state.editMode = 0;
+}
+
+void runQuestionChain(LcdMenu* me, const Editor& editor, uint32_t key) {
+    EditorState& state = *editor.state;
+    const EditorItem* item = findItem(editor, state.item);
+    if (item && state.editMode == 1) {
+        switch (key) {
+            // Up: the next value of the question
+            case keyUp:
+                stepValue(state, 1.0);
+                writeValueRow(me, 3, "New=", *item, state.newValue);
+                return;
+            // Down: the previous value
+            case keyDown:
+                stepValue(state, -1.0);
+                writeValueRow(me, 3, "New=", *item, state.newValue);
+                return;
+            // OK: the answer
+            case keyOk:
+                answerQuestion(me, editor, *item);
+                return;
+            // ESC: the question is skipped, as a navigating ESC
+            case keyEsc:
+                state.editMode = 0;
+                break;
+            // first draw and any other code: nothing changes
+            default:
+                return;
+        }
+    }
+    if (key == keyDown) state.item = state.nextItem;
+    if (key == keyUp) state.item = state.prevItem;
+    if (key == keyEsc) {
+        if (state.backItem == 0) {
+            leaveEditor(me, editor);
+            return;
+        }
+        state.item = state.backItem;
+    }
+    if (key == keyOk && state.enterItem != 0) state.item = state.enterItem;
+    item = findItem(editor, state.item);
+    if (!item) {
+        LcdMenu_trace(me, "editor: no question %d", 1, state.item);
+        state.item = editor.initialItem;
+        item = findItem(editor, state.item);
+        if (!item) return;
+    }
+    drawQuestion(me, editor, *item, key);
+}
+
+}  // namespace
+
+void LcdMenu_editDone(LcdMenu* me) {
+    if (me) controller::send(me, evMenuEditDone_create());
+}
+
+void LcdMenu_pageFrame(LcdMenu* me, uint32_t key) {
+    if (key == keyEsc) LcdMenu_editDone(me);
+}
+
+void LcdMenu_formatEditorValue(const EditorItem& item, double value, char* text, size_t size) {
+    if (!text || size == 0) return;
+    if (item.texts) {
+        const double index = std::floor(value);
+        if (index >= 0 && index < static_cast<double>(item.textCount) && item.texts[static_cast<size_t>(index)]) {
+            std::snprintf(text, size, "%s", item.texts[static_cast<size_t>(index)]);
+            return;
+        }
+    }
+    const int decimals = item.decimals < 0 ? 0 : item.decimals > MAX_DECIMALS ? MAX_DECIMALS : item.decimals;
+    // snprintf cuts what does not fit; the row writer cuts the line to 20 columns.
+    if (std::snprintf(text, size, "%.*f", decimals, value) < 0) text[0] = '\0';
+}
+
+void LcdMenu_runEditor(LcdMenu* me, const Editor& editor, uint32_t key) {
+    if (!me || !editor.state || !editor.items) return;
+    takeOutOfService(me, editor, key);
+    if (editor.kind == EditorKind::QUESTION_CHAIN) {
+        runQuestionChain(me, editor, key);
+    } else {
+        runStandard(me, editor, key);
+    }
+}

@@ -1,0 +1,90 @@
+// The screen and editor operations of the service menu: the op(me, key) contract, the state every editor
+// keeps, and the one item editor that runs every editor from a table of its items (the standard item machine
+// and its question-chain variant).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "controller/menu/LcdMenu.h"
+
+// Key codes an operation is called with: the input points of the panel keys, and 257 for the first draw.
+enum LcdMenuKey : uint32_t {
+    keyDown = 252,
+    keyEsc = 253,
+    keyFirstDraw = 257,
+    keyOk = 258,
+    keyUp = 259,
+};
+
+// A screen or editor operation: owns rows 1 to 3 while its page runs it; sends evMenuEditDone when finished.
+using LcdMenuOperation = void (*)(LcdMenu* me, uint32_t key);
+
+// Ends the visit of the running operation: evMenuEditDone to the menu itself (nothing for a null menu).
+void LcdMenu_editDone(LcdMenu* me);
+// The operation of a page whose screen is not built: the page's heading stays, ESC returns to it.
+void LcdMenu_pageFrame(LcdMenu* me, uint32_t key);
+
+// What every editor keeps for the life of the process (one set per editor; nothing is reset by the page).
+// Values of every editor (i8, i32 or f32 fields) are held as double, which holds each of them exactly.
+struct EditorState {
+    int8_t item;       // code of the current item
+    int8_t nextItem;   // selected by keyDown while navigating
+    int8_t prevItem;   // selected by keyUp while navigating
+    int8_t enterItem;  // selected by keyOk while navigating; 0 = OK opens the value of the item
+    int8_t backItem;   // selected by keyEsc while navigating; 0 = ESC leaves the editor
+    uint8_t editMode;  // 0 navigating, 1 changing the value of the item
+    double newValue;   // shown after "New="
+    double actValue;   // stored value when the change began, updated by a store; shown after "Act="
+    double minValue;
+    double maxValue;
+    double stepValue;
+    int8_t decimals;   // shown decimals, 0 to 3
+};
+
+// The flag a store sets: a parameter field or the drive.
+enum class EditorStoreFlag : uint8_t { PARAMS, DRIVE };
+
+// One item of an editor. A standard item has a heading view (breadcrumb number, title) unless `number` is
+// null (the only item of a single-value editor); in a question chain every item is a question.
+struct EditorItem {
+    int8_t code;
+    const char* number;  // item number at the right end of row 1 ("5.4.1"); null: no heading view
+    const char* title;   // row 3 of the heading view, row 1 of the value view (the question of a chain)
+    int8_t nextItem;
+    int8_t prevItem;
+    int8_t enterItem;
+    int8_t backItem;     // in a chain: the next question (0 at its end), unless `successor` decides
+    double minValue;
+    double maxValue;
+    double stepValue;
+    int8_t decimals;
+    const char* const* texts;  // a value chosen from a list: the text of each index; null for numbers
+    size_t textCount;
+    double (*load)(const LcdMenu* me);            // the stored value
+    bool (*store)(LcdMenu* me, double value);     // false: the target refuses the value
+    EditorStoreFlag flag;
+    int8_t (*successor)(const LcdMenu* me);       // a chain's next question by the configuration; may be null
+};
+
+enum class EditorKind : uint8_t { STANDARD, QUESTION_CHAIN };
+
+// An editor: its items and its state, and the deviations from the standard machine that some editors have.
+struct Editor {
+    EditorState* state;
+    const EditorItem* items;
+    size_t itemCount;
+    int8_t initialItem;
+    const char* menuWord;  // row 1 of a heading view: the menu word, the item number at its right end
+    const char* subMenu;   // row 2 of a heading view
+    EditorKind kind;
+    bool singleValue;        // ESC from the value view leaves at the second press
+    bool compareWithActual;  // OK stores when newValue differs from actValue (not from the stored value)
+    bool outOfService;       // the elevator leaves service while the editor is open
+    bool keepItemOnLeave;    // leaving does not set the initial item again
+};
+
+// Runs one call op(me, key) of `editor` under the contract above.
+void LcdMenu_runEditor(LcdMenu* me, const Editor& editor, uint32_t key);
+// The text of `value` as `item` shows it, cut to fit `size` (a list index outside the list shows its number).
+void LcdMenu_formatEditorValue(const EditorItem& item, double value, char* text, size_t size);

@@ -1,0 +1,342 @@
+// Travel supervision on the hand-driven tick: the idle settling, the two start phases of a good start, refused
+// starts by the weight of their error and the retry, the pre-travel, and the supervised travel ending normally,
+// by a chain cut and by a car that never moved.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "controller/car/CarState.h"
+#include "controller/menu/LcdMenu.h"
+#include "controller/menu/PcClock.h"
+#include "controller/supervision/SupervisionChecks.h"
+#include "controller/supervision/tests/SupervisionFixture.h"
+#include "controller/system/events/Events.h"
+#include "controller/system/params/ParameterRecords.h"
+
+namespace {
+
+class Travel : public ReadySupervisionFixture {
+protected:
+    void SetUp() override {
+        ReadySupervisionFixture::SetUp();
+        carNodeActive = 1;
+        menu->debugLevel = 2;  // the phase traces are of level 2
+        // The idle state settles 3.5 s after its entry.
+        ASSERT_GE(fw.ticksUntil([this] { return sup->readinessPart_active == Supervision_ReadyForTravel; }, 60), 0);
+        host.ClearRecords();
+    }
+    void order(int32_t floor, int32_t mode) {
+        controller::send(sup, evStartSupervision_create(floor, mode));
+        fw.runUntilIdle();
+    }
+    std::vector<std::string> debug() { return host.DebugLines(); }
+    int count(const std::string& line) {
+        const std::vector<std::string> lines = debug();
+        return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+    }
+    bool traced(const std::string& line) { return count(line) > 0; }
+    int32_t state() const { return sup->travelSupervision_subState; }
+    // Ticks until the region is in `s`, -1 when not within `limit`.
+    int ticksUntilState(int32_t s, int limit) { return fw.ticksUntil([this, s] { return state() == s; }, limit); }
+};
+
+// A controller clock that the test moves.
+int64_t testClock = 1'300'000'000;
+int64_t movableClock() { return testClock; }
+
+}  // namespace
+
+
+TEST_F(Travel, AGoodStartSwitchesTheRelayAndStartsTheDriveOnTheFirstCheck) {
+    order(3, TRAVEL_UP);
+    EXPECT_EQ(state(), Supervision_StartPhase);
+    EXPECT_EQ(host.Output(277), 0);
+    // TrvlRDly 0: the delay ends at the next tick, both phases pass in that one dispatch.
+    fw.tick();
+    EXPECT_EQ(host.Output(277), 1);
+    EXPECT_EQ(state(), Supervision_SupvTravelling);
+    EXPECT_EQ(count("Fas 1-0 Err Pre0 tempTravel16"), 1);
+    EXPECT_EQ(count("Fas 2-0 Err Pre0"), 1);
+    EXPECT_TRUE(traced("Activates trvl rel "));
+    EXPECT_TRUE(traced("Resa 16 till plan 3 fr\xE5n 1"));
+    EXPECT_EQ(sup->checkPhase, CHECK_PHASE_RUN);
+    EXPECT_EQ(carDirection, CAR_DIRECTION_UP);
+    // The landing locks of the chain read locked while the relay is on.
+    for (uint32_t node : {9u, 10u, 2u, 3u, 12u, 13u}) EXPECT_EQ(host.Input(36 + node), 1) << node;
+
+    // The normal end: the car stands at floor 3, the relay drops and the idle state settles again.
+    ASSERT_GE(ticksUntilState(Supervision_SupvIdle, 200), 0);
+    EXPECT_EQ(carFloor, 3);
+    EXPECT_EQ(host.Output(277), 0);
+    EXPECT_EQ(sup->startAttempts, 0);
+    EXPECT_TRUE(traced("Reset >0,1m/s"));
+    EXPECT_TRUE(traced("Supv IDLE"));
+    EXPECT_EQ(sup->readinessPart_active, Supervision_IdleSettling);
+    // At standstill the landing locks are released and the pawls extended.
+    for (uint32_t node : {9u, 10u, 2u, 3u, 12u, 13u}) EXPECT_EQ(host.Input(36 + node), 0) << node;
+    EXPECT_EQ(host.Input(102), 1);
+    EXPECT_EQ(host.Input(101), 0);
+}
+
+TEST_F(Travel, AnOrderWaitsForTheIdleStateToSettle) {
+    order(3, TRAVEL_UP);
+    ASSERT_GE(ticksUntilState(Supervision_SupvIdle, 200), 0);
+    host.ClearRecords();
+    // Within the 3.5 s after the travel the next order waits; evRelevel ends the wait at once.
+    order(1, TRAVEL_DOWN);
+    fw.tick(5);
+    EXPECT_EQ(state(), Supervision_SupvIdle);
+    EXPECT_EQ(sup->orderPart_active, Supervision_OrderReceived);
+    controller::send(sup, evRelevel_create());
+    fw.runUntilIdle();
+    EXPECT_EQ(state(), Supervision_StartPhase);
+    fw.tick();
+    EXPECT_EQ(state(), Supervision_SupvTravelling);
+    EXPECT_EQ(carDirection, CAR_DIRECTION_DOWN);
+}
+
+TEST_F(Travel, AnOrderWithoutTargetRestartsTheIdleState) {
+    for (const auto& [floor, mode] : {std::pair{0, TRAVEL_UP}, std::pair{3, TRAVEL_NONE}}) {
+        host.ClearRecords();
+        order(floor, mode);
+        EXPECT_EQ(state(), Supervision_SupvIdle);
+        EXPECT_EQ(sup->orderPart_active, Supervision_WaitOrder);
+        EXPECT_EQ(sup->readinessPart_active, Supervision_IdleSettling);
+        EXPECT_TRUE(traced("Supv IDLE"));
+        fw.tick(40);
+        EXPECT_EQ(state(), Supervision_SupvIdle);
+        EXPECT_EQ(host.Output(277), 0);
+    }
+}
+
+// The start phases give up by phaseCount, which counts each check and adds the failed row's weight: phase 1
+// gives up at a count of 20, phase 2 at 80. So "20 checks" holds only for weight-0 errors; a weight-4 error
+// refuses at the 4th check, a weight-2 error at the 7th; in phase 2 a weight-2 error at the 27th.
+TEST_F(Travel, ARefusedStartGivesUpByTheWeightOfItsError) {
+    const struct {
+        const char* name;
+        uint32_t input;  // set to 1 for the start, 0 for none
+        ErrorNumber blocking;
+        ErrorNumber error;
+        int checks;
+        const char* phase;
+    } rows[] = {
+        {"blocking error, weight 4", 0, 61, 61, 4, "phase 1"},
+        {"overload, weight 2", 243, 0, 12, 7, "phase 1"},
+        {"K204/206 active, weight 0", 231, 0, 15, 20, "phase 1"},
+        {"thyristor at the travel check, weight 2", 265, 0, 2, 27, "phase 2"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_GE(fw.ticksUntil([this] { return sup->readinessPart_active == Supervision_ReadyForTravel; }, 100), 0);
+        resetErrorRecords(sup);
+        host.ClearRecords();
+        if (row.blocking) actualError = row.blocking;
+        order(3, TRAVEL_UP);
+        // NOTE: into the image, after the start has switched the relay off: the host's chain model would
+        // write the relay feedback back.
+        if (row.input) host.Image().SetInput(1, row.input, 1);
+        // The first check comes at the first tick, then one every 250 ms (3 ticks).
+        const int refused = ticksUntilState(Supervision_StartRefused, 300);
+        EXPECT_EQ(refused, 1 + 3 * (row.checks - 1));
+        EXPECT_EQ(count(row.phase), 1);
+        EXPECT_TRUE(traced("StartNOk_Supv"));
+        EXPECT_EQ(sup->startAttempts, 1);
+        EXPECT_EQ(host.Output(277), 0);
+        EXPECT_EQ(host.Output(247), 0);
+        EXPECT_EQ(sup->pendingErrors[PENDING_START_TRAVEL], row.error);
+        // Registered 1000 ms after the idle entry that follows 1000 ms later.
+        if (row.input) host.Image().SetInput(1, row.input, 0);
+        actualError = ERR_NONE;
+        fw.tick(10);
+        EXPECT_EQ(state(), Supervision_SupvIdle);
+        fw.tick(10);
+        const ErrorLogEntry& logged = Supervision_isInfoError(sup, row.error) ? infoLog[0] : warningLog[0];
+        EXPECT_EQ(logged.errorNumber, row.error);
+        EXPECT_EQ(logged.phase, ERROR_LOG_PHASE_START);
+        sup->startAttempts = 0;
+    }
+}
+
+TEST_F(Travel, ARefusedOrderIsRetriedAndARelayFaultBlocksFromTheSecondRefusal) {
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        SCOPED_TRACE(attempt);
+        ASSERT_GE(fw.ticksUntil([this] { return sup->readinessPart_active == Supervision_ReadyForTravel; }, 100), 0);
+        order(3, TRAVEL_UP);
+        host.Image().SetInput(1, 231, 1);  // K204/206 stays active: weight 0, refused after 20 checks
+        ASSERT_GE(ticksUntilState(Supervision_StartRefused, 100), 0);
+        EXPECT_EQ(sup->startAttempts, attempt);
+        EXPECT_EQ(actualError, attempt == 3 ? ErrorNumber{ERR_B6} : ErrorNumber{ERR_NONE});
+    }
+    // The retry after the block is cleared starts.
+    host.Image().SetInput(1, 231, 0);
+    actualError = ERR_NONE;
+    ASSERT_GE(fw.ticksUntil([this] { return sup->readinessPart_active == Supervision_ReadyForTravel; }, 100), 0);
+    order(3, TRAVEL_UP);
+    fw.tick();
+    EXPECT_EQ(state(), Supervision_SupvTravelling);
+    ASSERT_GE(ticksUntilState(Supervision_SupvIdle, 200), 0);
+    EXPECT_EQ(sup->startAttempts, 0);
+}
+
+TEST_F(Travel, StartAttemptsStayAtTheGiveUpCount) {
+    sup->startAttempts = START_ATTEMPTS_GIVE_UP;
+    actualError = 61;
+    order(3, TRAVEL_UP);
+    ASSERT_GE(ticksUntilState(Supervision_StartRefused, 30), 0);
+    EXPECT_EQ(sup->startAttempts, START_ATTEMPTS_GIVE_UP);
+    // "Given up" reads the same in every test of it: every error goes to the error log.
+    actualError = ERR_NONE;
+    fw.tick(20);
+    EXPECT_EQ(errorLog[0].errorNumber, 61u);
+}
+
+TEST_F(Travel, StopTravelDuringTheStartRefusesWithoutRegistering) {
+    storeParam.TrvlRDly = 10;
+    order(3, TRAVEL_UP);
+    fw.tick(3);
+    controller::send(sup, evStopTravel_create());
+    fw.runUntilIdle();
+    EXPECT_EQ(state(), Supervision_StartRefused);
+    EXPECT_FALSE(traced("phase 1"));
+    EXPECT_EQ(sup->startAttempts, 1);
+    fw.tick(25);
+    EXPECT_EQ(warningLog[0].errorNumber, 0u);
+    EXPECT_EQ(errorLog[0].errorNumber, 0u);
+}
+
+TEST_F(Travel, RegulatedUpSpeedStartsUpTravelsAsMode17) {
+    storeParam.rgUpSpd = 1;
+    order(3, TRAVEL_UP);
+    fw.tick();
+    EXPECT_EQ(sup->travelMode, 17u);
+    EXPECT_TRUE(traced("Resa 17 till plan 3 fr\xE5n 1"));
+}
+
+TEST_F(Travel, AChainCutDuringTheTravelStopsTheCarAndIsRegisteredAtIdle) {
+    order(4, TRAVEL_UP);
+    fw.tick(10);
+    ASSERT_EQ(state(), Supervision_SupvTravelling);
+    // The emergency stop in the car opens the chain, and the safety relay drops.
+    host.Click(11, 0);
+    host.Click(231, 0);
+    fw.runUntilIdle();
+    EXPECT_TRUE(traced("n\xF6" "dstoppa"));
+    EXPECT_TRUE(traced("order 11"));
+    EXPECT_EQ(sup->safetyChainCut, 11);
+    host.Click(11, 1);
+    ASSERT_GE(ticksUntilState(Supervision_SupvIdle, 50), 0);
+    EXPECT_NE(carFloor, 4);
+    fw.tick(10);
+    EXPECT_EQ(infoLog[0].errorNumber, ERR_G1);
+    EXPECT_EQ(infoLog[0].phase, ERROR_LOG_PHASE_RUN);
+    EXPECT_EQ(sup->safetyChainCut, SAFETY_CHAIN_CUT_NONE);
+}
+
+TEST_F(Travel, ACarThatNeverMovesIsARefusedStartExceptInTheSlowModes) {
+    // Floor 9 is no floor of the installation: the drive does not move the car and reports it standing.
+    for (const auto& [mode, refused] : {std::pair{12, true}, std::pair{10, false}}) {
+        SCOPED_TRACE(mode);
+        ASSERT_GE(fw.ticksUntil([this] { return sup->readinessPart_active == Supervision_ReadyForTravel; }, 100), 0);
+        sup->startAttempts = 0;
+        host.ClearRecords();
+        order(9, mode);
+        fw.tick();
+        EXPECT_TRUE(traced("Fas 2-0 Err Pre0"));
+        EXPECT_EQ(state(), refused ? Supervision_StartRefused : Supervision_SupvIdle);
+        EXPECT_EQ(sup->startAttempts, refused ? 1 : 0);
+        EXPECT_EQ(traced("Reset >0,1m/s"), !refused);
+    }
+}
+
+TEST_F(Travel, ATravelAddsItsDurationToTheServiceTime) {
+    PcClock_setSource(movableClock);
+    const struct {
+        int64_t seconds;
+        uint32_t added;
+    } rows[] = {{37, 37}, {120, 0}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.seconds);
+        ASSERT_GE(fw.ticksUntil([this] { return sup->readinessPart_active == Supervision_ReadyForTravel; }, 100), 0);
+        const uint32_t before = serviceSeconds;
+        order(carFloor == 1 ? 3 : 1, carFloor == 1 ? TRAVEL_UP : TRAVEL_DOWN);
+        fw.tick();
+        testClock += row.seconds;
+        ASSERT_GE(ticksUntilState(Supervision_SupvIdle, 200), 0);
+        EXPECT_EQ(serviceSeconds - before, row.added);
+    }
+}
+
+// The photocell's coupling to the menu's user level is kept as specified (its functions never active at
+// level 3, the simulator's start level; the simulated installation has no photocell): the stop is shown at
+// levels 1 and 2.
+TEST_F(Travel, AnInterruptedPhotocellStopsTheTravelAtUserLevelsOneAndTwo) {
+    storeParam.EXINCtrl[1] = 55;  // control extra input 1 (point 238) carries PHCELL Norm
+    host.SetInput(238, 1);
+    for (uint32_t level : {1u, 2u}) {
+        SCOPED_TRACE(level);
+        LcdMenu_setUserLevel(menu, level);
+        ASSERT_GE(fw.ticksUntil([this] { return sup->readinessPart_active == Supervision_ReadyForTravel; }, 100), 0);
+        resetErrorRecords(sup);
+        host.ClearRecords();
+        const int8_t target = carFloor == 1 ? 4 : 1;
+        order(target, target == 4 ? TRAVEL_UP : TRAVEL_DOWN);
+        fw.tick(10);
+        ASSERT_EQ(state(), Supervision_SupvTravelling);
+        host.SetInput(238, 0);
+        fw.runUntilIdle();
+        EXPECT_TRUE(traced("FOTOCELL"));
+        ASSERT_GE(ticksUntilState(Supervision_SupvIdle, 200), 0);
+        EXPECT_NE(carFloor, target);
+        // Registered at idle as the photocell stop, with the emergency stop of car control.
+        fw.tick(10);
+        EXPECT_EQ(infoLog[0].errorNumber, ERR_J8);
+        EXPECT_EQ(infoLog[0].phase, ERROR_LOG_PHASE_RUN);
+        host.SetInput(238, 1);
+    }
+}
+
+TEST_F(Travel, APawlThatStaysOpenStopsADownTravel) {
+    order(5, TRAVEL_UP);
+    ASSERT_GE(ticksUntilState(Supervision_SupvIdle, 300), 0);
+    storeParam.acd = 11;
+    for (const auto& [openTicks, stopped] : {std::pair{3, false}, std::pair{5, true}}) {
+        SCOPED_TRACE(openTicks);
+        ASSERT_GE(fw.ticksUntil([this] { return sup->readinessPart_active == Supervision_ReadyForTravel; }, 100), 0);
+        resetErrorRecords(sup);
+        const int8_t target = carFloor - 2;
+        order(target, TRAVEL_DOWN);
+        fw.tick(3);
+        ASSERT_EQ(state(), Supervision_SupvTravelling);
+        host.SetInput(101, 0);  // pawl 1 no longer reports retracted
+        fw.tick(openTicks);
+        if (!stopped) host.SetInput(101, 1);
+        ASSERT_GE(ticksUntilState(Supervision_SupvIdle, 200), 0);
+        EXPECT_EQ(carFloor == target, !stopped);
+        fw.tick(10);
+        EXPECT_EQ(warningLog[0].errorNumber, stopped ? ErrorNumber{ERR_L1} : 0u);
+    }
+}
+
+TEST_F(Travel, SupvCheckKeepsTheBlockingErrorOnceAndNotTheParameterEdit) {
+    storedError = ERR_NONE;
+    host.ClearRecords();
+    actualError = ERR_SP;
+    fw.tick(10);
+    EXPECT_EQ(storedError, ERR_NONE);
+    actualError = ERR_G3;
+    sup->dataChanged = 0;
+    fw.tick(10);
+    EXPECT_EQ(storedError, ERR_G3);
+    EXPECT_EQ(sup->dataChanged, 1);
+    actualError = 61;
+    fw.tick(10);
+    EXPECT_EQ(storedError, ERR_G3);
+    // While a blocking error stands, the idle check asks for the alarm every second; one record goes out,
+    // none for the parameter edit.
+    fw.tick(30);
+    ASSERT_EQ(host.AlarmRecords().size(), 1u);
+    EXPECT_EQ(host.AlarmRecords()[0][2], 'G');
+}
