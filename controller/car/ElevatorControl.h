@@ -126,7 +126,7 @@ bool ElevatorControl_isInRelevel(const ElevatorControl* me);
 bool ElevatorControl_isInRemoveFromGroup(const ElevatorControl* me);
 bool ElevatorControl_isInIdleSettravel(const ElevatorControl* me);
 
-// Doors (ElevatorControlDoors.cpp and the door regions).
+// Doors (ElevatorControlDoorOperations.cpp and the door regions).
 uint8_t ElevatorControl_mayOpenDoor(ElevatorControl* me, int32_t side);
 bool ElevatorControl_isAnyDoorOpen(const ElevatorControl* me);
 bool ElevatorControl_isDoorClosed(const ElevatorControl* me);
@@ -147,6 +147,14 @@ bool ElevatorControl_isInDoorClosedLeft(const ElevatorControl* me);
 bool ElevatorControl_isInDoorClosedRight(const ElevatorControl* me);
 bool ElevatorControl_isInDoorOpenLeft(const ElevatorControl* me);
 bool ElevatorControl_isInDoorOpenRight(const ElevatorControl* me);
+bool ElevatorControl_isInDoorOpenRelayLeft(const ElevatorControl* me);
+bool ElevatorControl_isInDoorOpenRelayRight(const ElevatorControl* me);
+bool ElevatorControl_isInDoorClosingLeft(const ElevatorControl* me);
+bool ElevatorControl_isInDoorClosingRight(const ElevatorControl* me);
+bool ElevatorControl_isSwingDoorOpen(const ElevatorControl* me);
+// The car door of `side` counts as closed for the selective door rule: status 0, or closed with its close
+// relay on or released.
+bool ElevatorControl_isCarDoorClosed(const ElevatorControl* me, int32_t side);
 
 // Periphery: automatic return, low-top check, alarm forward, synchronisation travel, self-monitoring.
 uint8_t ElevatorControl_isAutReturnActive(const ElevatorControl* me);

@@ -32,8 +32,7 @@ bool hasBothSides(int32_t floor) { return floor >= 0 && floor < FLOOR_SLOTS && f
 int32_t otherDoorClosedRule(const LcdMenu* me, int32_t situation, int32_t side) {
     if (situation != DOOR_RULE_OWN_FLOOR_BUTTON) return DOOR_RULE_NO_ACTION;
     const ElevatorControl* ec = me->itsElevatorControl;
-    const bool otherClosed =
-        side == MAIN_SIDE ? ElevatorControl_isInDoorClosedLeft(ec) : ElevatorControl_isInDoorClosedRight(ec);
+    const bool otherClosed = ElevatorControl_isCarDoorClosed(ec, side == MAIN_SIDE ? SECOND_SIDE : MAIN_SIDE);
     if (otherClosed) return DOOR_RULE_OPEN_REQUESTED;
     return isCollectiveControl() ? DOOR_RULE_REGISTER_CALL : DOOR_RULE_NO_ACTION;
 }

@@ -26,7 +26,9 @@ extern uint32_t setupLineCount;
 // counted on the display, and the floor-node configuration recomputed.
 void IoInterface_setParameter(IoInterface* me, const char* key, const char* value);
 // Re-imposes the simulator's installation (automatic doors on both sides, order "Simu", six floor nodes)
-// and answers 0: the simulator never replaces a caller's value.
+// and answers 0: the simulator never replaces a caller's value. Tests of other installations (door types
+// other than automatic) clear simulatedInstallationImposed for their duration; it is true at start.
+extern bool simulatedInstallationImposed;
 int32_t IoInterface_applySimulatedIo(IoInterface* me, int32_t point, int32_t a, int32_t b);
 uint32_t IoInterface_queryOperatingMode(IoInterface* me, uint32_t query);
 // An input situation that blocks operation now, 0 when none.

@@ -8,6 +8,7 @@
 #include "controller/system/params/ParameterRecords.h"
 
 uint32_t setupLineCount = 0;
+bool simulatedInstallationImposed = true;
 
 namespace {
 
@@ -47,6 +48,7 @@ int32_t IoInterface_applySimulatedIo(IoInterface* me, int32_t point, int32_t a, 
     (void)point;
     (void)a;
     (void)b;
+    if (!simulatedInstallationImposed) return 0;
     storeParam.DrR = DOOR_TYPE_AUTOMATIC;
     storeParam.DrL = DOOR_TYPE_AUTOMATIC;
     std::memcpy(storeParam.ordr, SIMULATED_ORDER, sizeof SIMULATED_ORDER);

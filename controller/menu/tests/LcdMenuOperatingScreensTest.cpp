@@ -5,6 +5,7 @@
 #include "controller/car/CarState.h"
 #include "controller/menu/PcClock.h"
 #include "controller/menu/tests/MenuSystemFixture.h"
+#include "testsupport/CarDoorDriver.h"
 #include "controller/supervision/ErrorState.h"
 #include "controller/supervision/Supervision.h"
 #include "controller/system/events/Events.h"
@@ -205,7 +206,9 @@ TEST_F(OperatingScreens, UpOrDownWithAnErrorShownOpensTheDetailView) {
     tap(IN_KEY_DOWN);
     EXPECT_EQ(menu().errorDetailView, 1);
     // The detail view shows the error's four lines; neither the car lines nor the status line are drawn in it.
-    sys.system->elevatorControl.doorStatusR = 2;
+    car_doors::bringIntoService(sys);
+    carFloor = 1;
+    ASSERT_TRUE(car_doors::openDoor(sys, 1));
     host.Click(IN_MAINS_POWER, 0);
     fw.tick(20);
     EXPECT_EQ(row(1), "Relay K29 active  S9");
@@ -220,6 +223,7 @@ TEST_F(OperatingScreens, UpOrDownWithAnErrorShownOpensTheDetailView) {
     ASSERT_EQ(menu().operatingRegionA_active, 24);
     actualError = ERR_NONE;
     EXPECT_NE(fw.ticksUntil([&] { return LcdMenu_isInOperatingScreen(&menu()); }, 20), -1);
+    carNodeActive = 0;
 }
 
 TEST_F(OperatingScreens, InInspectionWithTheBlockDistanceOptionTheKeysChangeTheStopDistance) {

@@ -8,6 +8,7 @@
 #include "controller/supervision/ErrorState.h"
 #include "controller/supervision/Supervision.h"
 #include "controller/system/params/ParameterRecords.h"
+#include "testsupport/CarDoorDriver.h"
 
 namespace {
 
@@ -57,6 +58,8 @@ TEST_F(StatusLines, TheStandingCarShowsItsDistanceFromTheFloorLevelByItsZone) {
     }
 }
 
+// The doors of floor 2 (both sides) driven for real: the right door opens 3 s after the left one, so each in
+// turn is opening, open or closing while the other is open or closed.
 TEST_F(StatusLines, EachCarDoorShowsItsStatusInItsField) {
     struct Case {
         int32_t right;
@@ -64,16 +67,29 @@ TEST_F(StatusLines, EachCarDoorShowsItsStatusInItsField) {
         const char* fields;
     };
     const Case cases[] = {
-        {0, 0, " \x02  \x02 "}, {1, 0, "<\x01> \x02 "}, {2, 3, " \x01 >\x02<"}, {3, 2, ">\x02< \x01 "}, {7, 0, "    \x02 "},
+        {0, 1, " \x02 <\x01>"}, {1, 2, "<\x01> \x01 "}, {2, 3, " \x01 >\x02<"}, {3, 0, ">\x02< \x02 "}, {0, 0, " \x02  \x02 "},
     };
-    ElevatorControl& car = sys.system->elevatorControl;
+    fw.tick(10);  // input changes count from the first second on
+    car_doors::bringIntoService(sys);
+    ElevatorControl* car = &sys.system->elevatorControl;
+    car_doors::sendToCarControl(sys, evOpenDoor_create(0, car_doors::AUTOMATIC_OPENING));
+    bool rightOpened = false;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.right << " " << c.left);
-        car.doorStatusR = c.right;
-        car.doorStatusL = c.left;
-        fw.tick(5);
-        EXPECT_EQ(row(3), std::string(c.fields) + "   1 +2       ");
+        const int reached = fw.ticksUntil(
+            [&] {
+                if (!rightOpened && ElevatorControl_isInDoorOpenLeft(car)) {
+                    fw.tick(30);
+                    car_doors::sendToCarControl(sys, evOpenDoor_create(1, car_doors::AUTOMATIC_OPENING));
+                    rightOpened = true;
+                }
+                return car->doorStatusR == c.right && car->doorStatusL == c.left;
+            },
+            200);
+        ASSERT_NE(reached, -1);
+        EXPECT_NE(ticksUntilRow(3, std::string(c.fields) + "   2 +2       ", 10), -1);
     }
+    carNodeActive = 0;
 }
 
 // NOTE: the simulator's fixed installation puts automatic doors on both sides again and again, so only the
@@ -270,12 +286,15 @@ TEST_F(StatusLines, TheStartProgressLineGrowsWithThePhaseCount) {
 TEST_F(StatusLines, APageThatUsesAllFourRowsSuspendsTheStatusLines) {
     controller::send(&menu(), evSuspendStatus_create());
     fw.runUntilIdle();
-    sys.system->elevatorControl.doorStatusR = 2;
     fw.tick(10);
+    car_doors::bringIntoService(sys);
+    carFloor = 1;
+    ASSERT_TRUE(car_doors::openDoor(sys, 1));
     EXPECT_EQ(row(3), " \x02  \x02    1 +2       ");
     controller::send(&menu(), evResumeStatus_create());
     fw.runUntilIdle();
     EXPECT_EQ(row(3), " \x01  \x02    1 +2       ");
+    carNodeActive = 0;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "controller/system/IoInterfaceStatechart.h"
 #include "controller/system/events/Events.h"
 #include "controller/system/tests/IoInterfaceStatechartTestFixture.h"
+#include "testsupport/CarDoorDriver.h"
 
 namespace {
 
@@ -63,14 +64,19 @@ TEST_F(IoInterfaceSignals, LightAndFanGoOffAfterTheirPeriod) {
 }
 
 TEST_F(IoInterfaceSignals, AnOpenDoorKeepsTheLightUntilALaterAttempt) {
-    system()->elevatorControl.doorStatusL = 2;
+    fw().tick(TICKS_PER_SECOND);  // input changes count from the first second on
+    car_doors::bringIntoService(sys());
+    ASSERT_TRUE(car_doors::openDoor(sys(), 0));
     send(evCabinLightOff_create());
     EXPECT_EQ(light(), 1);
     EXPECT_EQ(fan(), 0);
-    system()->elevatorControl.doorStatusL = 0;
+    // The door closes after its open time; the open safety chain kept the light on meanwhile.
     carZone = CAR_ZONE_INFLOOR;
     fw().tick(10 * TICKS_PER_SECOND);
+    ASSERT_EQ(ElevatorControl_getDoorStatusL(&system()->elevatorControl), 0);
+    send(evCabinLightOff_create());
     EXPECT_EQ(light(), 0);
+    carNodeActive = 0;
 }
 
 TEST_F(IoInterfaceSignals, ATravelRestartsThePeriodAtItsStop) {

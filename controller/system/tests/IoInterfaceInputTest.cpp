@@ -13,6 +13,7 @@
 #include "controller/system/ElevatorSystem.h"
 #include "controller/system/IoInterface.h"
 #include "controller/system/IoPoints.h"
+#include "testsupport/CarDoorDriver.h"
 #include "controller/system/params/ParameterRecords.h"
 #include "controller/system/tests/IoInterfaceQueuedEvents.h"
 #include "testsupport/ManualFramework.h"
@@ -228,11 +229,10 @@ TEST_F(IoInterfaceInputTest, CarDoorContactChangesOnlyWithTheOtherContactClosed)
 }
 
 TEST_F(IoInterfaceInputTest, ReversalRestartsTheOpenTimeOfAnOpenDoor) {
-    ElevatorSystem_getElevatorControl(sys.system)->doorStatusR = 2;
-    storeInput(IN_CAR_DOOR_MAIN_LOCKED, 1);
-    storeParam.DrR = 4;
+    car_doors::bringIntoService(sys);
+    ASSERT_TRUE(car_doors::openDoor(sys, 1));
     EXPECT_EQ(change(IN_DOOR_MAIN_REVERSE, 1), (Events{"EC evOpenDoor(1,4)", "EC evRestartDoorOpenTime"}));
-    ElevatorSystem_getElevatorControl(sys.system)->doorStatusR = 0;
+    carNodeActive = 0;
 }
 
 TEST_F(IoInterfaceInputTest, PanelKeysReachTheMenu) {

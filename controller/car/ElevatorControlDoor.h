@@ -1,0 +1,152 @@
+// What the door regions of ElevatorControl share: the description of one car door (everything that differs
+// between the left and the right door), the entry points of the door machine that the open and close rules
+// call, and the small helpers of all three door regions.
+#pragma once
+
+#include <cstdint>
+
+#include "controller/car/ElevatorControlStates.h"
+#include "controller/system/params/ParameterRecords.h"
+
+// DoorStatus.
+constexpr int32_t DOOR_STATUS_CLOSED = 0;
+constexpr int32_t DOOR_STATUS_OPEN_RELAY = 1;
+constexpr int32_t DOOR_STATUS_OPEN = 2;
+constexpr int32_t DOOR_STATUS_CLOSE_RELAY = 3;
+
+// Door types (storeParam.DrR, storeParam.DrL).
+constexpr int8_t DOOR_TYPE_NONE = 0;
+constexpr int8_t DOOR_TYPE_AUTOMATIC = 1;
+constexpr int8_t DOOR_TYPE_SWING = 2;
+constexpr int8_t DOOR_TYPE_SWING_ROOF = 3;
+constexpr int8_t DOOR_TYPE_SWING_CAR_DOOR = 4;
+constexpr int8_t DOOR_TYPE_SWING_CAR_DOOR_EXT = 5;
+
+// DoorOpenReason.
+enum DoorOpenReason : int32_t {
+    OPEN_REASON_CAR_CALL = 1,
+    OPEN_REASON_LANDING_CALL = 2,
+    OPEN_REASON_AUTOMATIC = 3,
+    OPEN_REASON_REVERSAL = 4,
+    OPEN_REASON_FOUND_OPEN = 5,
+    OPEN_REASON_SUPERVISION = 6,
+    OPEN_REASON_CAR_AND_LANDING_CALL = 7,
+    OPEN_REASON_FIRE_SERVICE = 8,
+    OPEN_REASON_OVERLOAD = 9,
+    OPEN_REASON_KEEP_TIME = 10,
+    OPEN_REASON_SWING_DOOR_OPENED = 11,
+    OPEN_REASON_REFUSED = 12,
+};
+
+constexpr int32_t DOOR_ERROR_PHASE = 6;   // the phase in which door faults are registered
+constexpr int32_t MS_PER_SECOND = 1000;
+constexpr int32_t INPUT_ON = 1;
+
+using EventMaker = void* (*)();
+
+// One car door: its I/O, attributes, state words, states, timeouts and events, and what else differs.
+struct CarDoor {
+    int32_t side;                         // 0 left, 1 right
+    int8_t StoreParam::*type;
+    uint8_t StoreParam::*relayRelease;    // RelDrL / RelDrR
+    int32_t openRelay, closeRelay;
+    int32_t openLimit, closedLimit, reverse;
+    int32_t contact, lock, previousContact;
+    int32_t openIndication, closingIndication;  // the door's own functions (24, 25 for the left door)
+    int32_t ElevatorControl::*status;
+    uint8_t ElevatorControl::*closedFlag;
+    int32_t ElevatorControl::*openTime;
+    int32_t ElevatorControl::*openReason;
+    uint8_t ElevatorControl::*reopenCount;
+    int32_t ElevatorControl::*closeBlockedTime;
+    // State words.
+    int32_t ElevatorControl::*top;
+    int32_t ElevatorControl::*topActive;
+    int32_t ElevatorControl::*openRelayWord;
+    int32_t ElevatorControl::*openingWord;
+    int32_t ElevatorControl::*openTimeWord;
+    int32_t ElevatorControl::*openTimeActive;
+    int32_t ElevatorControl::*closeBlockWord;
+    int32_t ElevatorControl::*closeBlockActive;
+    int32_t ElevatorControl::*notOpenWord;
+    int32_t ElevatorControl::*closeRelayWord;
+    int32_t ElevatorControl::*closeRunWord;
+    int32_t ElevatorControl::*closedWord;
+    // States.
+    int32_t nodeWait, openDelay, openRelayState, opening, openCheck, openFaultWait, openCheckDone, open;
+    int32_t openTimeState, openTimeEnd, parkOpen, closeAttempt, closeBlockIdle, closeBlockCount;
+    int32_t notOpen, idleClosed, recloseDelay, closeRelayState, closeRun, closeRunEnd, closing, closed;
+    int32_t parkWait, parkCheck;
+    // Timeouts.
+    int16_t openDelayTimeout, closeBlockTimeout, parkOpenTimeout, openTimeTimeout, closeAttemptTimeout;
+    int16_t openingTimeout, openCheckTimeout, openFaultTimeout, idleTimeout, recloseTimeout, closeRunTimeout;
+    int16_t closingTimeout, parkWaitTimeout;
+    // Events taken and the makers of those sent to itself.
+    int16_t openNow, opened, reachedClosed, closeNow, reclose, forceClosed, openStart, closeRequest, closeBlocked;
+    EventMaker makeOpenNow, makeOpened, makeReachedClosed, makeCloseNow, makeReclose, makeForceClosed;
+    EventMaker makeOpenStart, makeCloseRequest, makeCloseBlocked, makeArrivalSignal;
+    // Differences of the rules.
+    bool alreadyOpenForType5;             // the already-open check also for type 5
+    bool pollsLockForType5;               // type 5 reports closed by its lock contact
+    bool closedAtOnceForType0;            // a door of type 0 reports closed at once
+    bool closeFaultNeedsOwnSide;          // error 156 only at floors with this side
+    bool openTimeEndClosedForType5;       // a parked door of type 5 counts as closed
+    uint32_t keepOpenSideOther;           // the kpDrOp value besides 2 that counts the door as closed
+    int32_t ownOpenButton, otherOpenButton, registerButton;  // registerButton: 78 left, 76 right
+    uint32_t holdQuery, fireDoorQuery;
+    const char* openRelayTrace;           // null: none
+    const char* openTrace;
+    const char* idleTrace;
+    const char* closeRelayTrace;
+    const char* closedTrace;
+    const char* parkOpenTrace;
+    const char* closeSendTrace;
+    const char* closeAttemptTrace;        // null: none
+    const char* closedPollTrace;          // null: none
+    const char* lockedPollTrace;          // null: none
+};
+
+extern const CarDoor LEFT_DOOR;
+extern const CarDoor RIGHT_DOOR;
+const CarDoor& otherDoor(const CarDoor& door);
+
+namespace door {
+
+// floorDoorSides of the car floor; 3 (none) when carFloor indexes no floor.
+uint8_t carFloorSides();
+// True when this door's side exists at the car floor (its own side or both).
+bool carFloorHasSide(const CarDoor& door);
+int8_t typeOf(const CarDoor& door);
+bool isCarDoorType(int8_t type);  // 1, 4 or 5: a door the car-door machine drives
+bool isIn(const ElevatorControl* me, int32_t ElevatorControl::*word, int32_t state);
+// "Disable Flr n" of the car floor is active (only floors 1..8 have one).
+bool isCarFloorDisabled(ElevatorControl* me);
+void trace(const ElevatorControl* me, const char* text);
+void registerError(ElevatorControl* me, int32_t number);
+void setErrorFlag(ElevatorControl* me, int32_t number, uint8_t on);
+int32_t input(ElevatorControl* me, int32_t point);
+void sendSelf(ElevatorControl* me, EventMaker make);
+// The outputs the two doors may share (door-open and door-closing indications, nudge), written as the OR of
+// what both doors want.
+void refreshSharedOutputs(ElevatorControl* me);
+void setNudge(ElevatorControl* me, const CarDoor& door, bool on);
+// Forgets the nudge wishes and the swing-door latches (a new system starts from none).
+void resetSharedState();
+
+// The car door machine, entered and left by the open and close rules (ElevatorControlCarDoor.cpp).
+void leaveOpenRelay(ElevatorControl* me, const CarDoor& door);
+void enterCloseRelay(ElevatorControl* me, const CarDoor& door);
+void enterIdleClosed(ElevatorControl* me, const CarDoor& door);
+void enterOpen(ElevatorControl* me, const CarDoor& door);
+void exitOpen(ElevatorControl* me, const CarDoor& door);
+
+// The open and close rules (ElevatorControlDoorRules.cpp).
+void openDecision(ElevatorControl* me, const CarDoor& door, int32_t side, int32_t reason);
+void reversalCountCheck(ElevatorControl* me, const CarDoor& door);
+void enterOpenTimeRegions(ElevatorControl* me, const CarDoor& door);
+void exitOpenTimeRegions(ElevatorControl* me, const CarDoor& door);
+int dispatchOpen(ElevatorControl* me, const CarDoor& door, int16_t id);  // the sub-regions of DoorOpen
+void parkCheck(ElevatorControl* me, const CarDoor& door);
+void recloseParkCheck(ElevatorControl* me, const CarDoor& door);
+
+}  // namespace door
