@@ -38,7 +38,8 @@ TEST_F(IoInterfaceStartup, RootEntryClearsTheServiceStatesAndEntersEveryRegion) 
     EXPECT_EQ(io()->FloorNodeConfig_active, IoInterface_FloorNodeActive);
     EXPECT_EQ(io()->FloorZoneBuzzer_active, IoInterface_BuzzerActive);
     EXPECT_EQ(io()->SpecialInputs_active, IoInterface_SpecialIdle);
-    EXPECT_EQ(io()->LandingSignals_active, IoInterface_SignalsEnabled);
+    // Entered enabled; group service starts out of service and its evElevatorDisable disables the signals.
+    EXPECT_EQ(io()->LandingSignals_active, IoInterface_SignalsDisabled);
     EXPECT_EQ(io()->FireService_active, IoInterface_FireIdle);
     EXPECT_EQ(io()->CallInputs_active, IoInterface_CallInputIdle);
     EXPECT_EQ(io()->PriorityService_active, IoInterface_PriorityIdle);
