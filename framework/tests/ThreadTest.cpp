@@ -13,6 +13,7 @@
 #include "framework/RiCOSNT.h"
 #include "framework/RiCOxf.h"
 #include "framework/RiCTask.h"
+#include "framework/RiCTimer.h"
 #include "framework/tests/Probe.h"
 
 using namespace std::chrono_literals;
@@ -153,8 +154,13 @@ TEST(RiCTaskThreads, SimulatedTimeJumpsToTheNextDueTimeout)
     Log& log = main.log;
     Probe& probe = main.probe;
     const auto start = std::chrono::steady_clock::now();
+    // The test's thread counts as a working task while it schedules: otherwise the clock could jump to the
+    // hour before the minute is scheduled.
+    RiCTimerManager* timer = RiCTimer_getManager();
+    RiCTimer_incBusy(timer);
     probe.schedule(3'600'000, 1); // an hour
     probe.schedule(60'000, 2);
+    RiCTimer_decBusy(timer);
     EXPECT_EQ((std::vector<int>{-2, -1}), log.waitFor(2));
     EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
 }

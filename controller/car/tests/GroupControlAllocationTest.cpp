@@ -63,6 +63,9 @@ protected:
         car->setFloor = own.target;
         car->doorStatusR = own.doorR;
         car->doorStatusL = 0;
+        // Car control tells the doors closed by these flags, not by the door states.
+        car->doorRightClosed = own.doorR == 0 ? 1 : 0;
+        car->doorClosed = car->doorRightClosed;
     }
     std::string lastTrace() {
         const std::vector<std::string> lines = host.DebugLines();

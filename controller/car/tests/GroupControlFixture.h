@@ -35,6 +35,9 @@ protected:
         }
         return 0;
     }
+    // Car control asks for group service again whenever supervision allows it, so a plain evElevatorDisable
+    // does not last; a hot machine room keeps the elevator out of service.
+    void holdOutOfService() { host.SetInput(IN_TEMP_MACHINE_ROOM, 1); }
     int32_t ackUpLamp(int floor, int side) { return host.Output(OUT_ACK_UP_NODE + 2 * nodeOf(floor, side)); }
     int32_t ackDownLamp(int floor, int side) { return host.Output(OUT_ACK_DOWN_NODE + 2 * nodeOf(floor, side)); }
 };

@@ -74,6 +74,7 @@ TEST_F(GroupControlGroupLinkTest, RecordOfAKnownState) {
     ElevatorControl* car = ec();
     car->nextD = ELEVATORCONTROL_DIR_DOWN;
     car->setFloor = 5;
+    carNodeActive = 1;     // door states are reported only while the car node answers
     car->doorStatusR = 2;  // main door not closed
     car->travelling = 1;   // the secondary door reports the travel
     g->ownPrioNo = 7;
@@ -90,6 +91,7 @@ TEST_F(GroupControlGroupLinkTest, RecordOfAKnownState) {
     EXPECT_EQ(build(), expected);
     // Out of group service: no status, no doors, no given calls; they go back to the group.
     car->nextD = ELEVATORCONTROL_DIR_NONE;
+    holdOutOfService();
     controller::send(g, evElevatorDisable_create());
     fw.runUntilIdle();
     g->callStateUpMain[5] = GROUPCONTROL_CALL_GIVEN;

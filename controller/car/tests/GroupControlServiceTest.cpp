@@ -63,6 +63,7 @@ TEST_F(GroupControlServiceTest, LeavingServiceHandsTheGivenCallsBackToTheGroup) 
     g->callStateUpMain[4] = GROUPCONTROL_CALL_GIVEN;
     g->callStateDownMain[5] = GROUPCONTROL_CALL_HERE;
     host.ClearRecords();
+    holdOutOfService();
     sendToGroup(evElevatorDisable_create());
     EXPECT_TRUE(GroupControl_isInElevatorDisable(g));
     ASSERT_FALSE(host.GroupMessages().empty());
@@ -78,6 +79,7 @@ TEST_F(GroupControlServiceTest, LeavingServiceHandsTheGivenCallsBackToTheGroup) 
 TEST_F(GroupControlServiceTest, WithoutPeersLeavingServicePutsEveryCallLampOut) {
     enable();
     IoInterface_setFloorLamp(sys.io, 6, MAIN, IO_LAMP_ACK_UP, 1);  // no call stored there
+    holdOutOfService();
     sendToGroup(evElevatorDisable_create());
     EXPECT_EQ(ackUpLamp(6, MAIN), 0);
     // Every stop out of service clears again.
@@ -99,9 +101,14 @@ TEST_F(GroupControlServiceTest, LocalCallsAreRegisteredUnlessTheCarStandsThere) 
     EXPECT_EQ(g->callFloor, 5);
     landing(4, MAIN, GROUPCONTROL_DIR_OWN_UP, 0);  // released
     EXPECT_EQ(g->landingCalls_active, GroupControl_LandingCallIdle);
-    // The car stands at the floor but car control does not let the door open: the call is registered.
+    // The car stands at the floor but car control does not let the door open (selective doors, the main
+    // door is not closed): the call is registered.
+    const int8_t selective = storeParam.DrSelctv;
+    storeParam.DrSelctv = 1;
+    ec()->doorRightClosed = 0;
     carFloor = 3;
     landing(3, SECONDARY, GROUPCONTROL_DIR_OWN_UP);
+    storeParam.DrSelctv = selective;
     EXPECT_EQ(g->callStateUpSecondary[3], GROUPCONTROL_CALL_HERE);
 }
 

@@ -179,6 +179,7 @@ TEST_F(GroupControlSignalsTest, ArrivalSignalPulses) {
     // Leaving service stops the signals with their timers.
     storeParam.ArrvlSgnl = 0;
     sendToGroup(evArrivalSignalRight_create());
+    holdOutOfService();
     sendToGroup(evElevatorDisable_create());
     EXPECT_EQ(g->arrivalMain_subState, 0);
     EXPECT_EQ(arrival(2, MAIN), 0);

@@ -85,6 +85,9 @@ protected:
 
 TEST_F(TravelKeys, InNormalOperationAKeyOrdersAOneFloorTravelOnlyWithTheCallButtonsOff) {
     supervision.object.inspTravelMode = INSP_TRAVEL_MODE_NORMAL;
+    // A hot machine room keeps the elevator out of group service: car control would otherwise ask group
+    // control at once to take it back.
+    host.SetInput(IN_TEMP_MACHINE_ROOM, 1);
     controller::send(&sys.system->groupControl, evElevatorDisable_create());
     fw.runUntilIdle();
     ASSERT_FALSE(GroupControl_isInElevatorEnable(&sys.system->groupControl));
