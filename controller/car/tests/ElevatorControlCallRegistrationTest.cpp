@@ -127,8 +127,10 @@ TEST_F(CallRegistration, EmergencyStopBlocksCallsUntilReleased) {
     fw.tick(20);
     EXPECT_EQ(traced("EmStop block call"), 1);
     EXPECT_TRUE(deliver(evCarCall_create(4, MAIN)).empty());
-    deliver(evEmStopRelease_create());
-    EXPECT_EQ(ec->callRegistration_subState, ElevatorControl_CallsBlocked);
+    // The release asks the group back; the group answers at once and the calls are taken again.
+    const std::vector<std::string> released = deliver(evEmStopRelease_create());
+    EXPECT_TRUE(contains(released, "Grp evElevatorEnable"));
+    EXPECT_EQ(ec->callRegistration_subState, ElevatorControl_DestEnable);
     EXPECT_EQ(host.Output(ElevatorControl_getCallLampOutput(2, MAIN)), 1);
     EXPECT_EQ(ec->carCallR[4], 0);
 }

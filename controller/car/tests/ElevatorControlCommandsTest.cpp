@@ -202,7 +202,12 @@ protected:
         RiCList_cleanup(&events);
         return found;
     }
+    // The call a previous press made is served first: its travel leaves Operating, which ends the wait.
     void restartWait() {
+        ASSERT_GE(fw.ticksUntil([this] {
+            return ec->travelControl_subState == ElevatorControl_Operating && ec->travelling == 0 &&
+                   ec->setFloor == 0 && ElevatorControl_getHighestCarCall(ec) == 0;
+        }, 600), 0);
         ElevatorControl_autoTravelExit(ec);
         ElevatorControl_autoTravelEntry(ec);
     }

@@ -70,9 +70,13 @@ TEST_F(TravelControl, CarCallServedFromOrderToArrival) {
     EXPECT_EQ(ec->setFloor, 0);
     EXPECT_EQ(ec->travelReason, 0);
     EXPECT_EQ(ec->travelMode, TRAVEL_NONE);
-    // After the door phase the arbitration runs again.
+    // The doors stand open after the arrival: the phase checks them until they have closed again, and only
+    // then does the arbitration run again.
     fw.tick(31);
-    EXPECT_TRUE(ElevatorControl_isInIdleSettravel(ec));
+    EXPECT_EQ(ec->DoorOpenPhase_subState, ElevatorControl_DoorOpenCheck);
+    EXPECT_FALSE(ElevatorControl_isInIdleSettravel(ec));
+    ASSERT_GE(fw.ticksUntil([this] { return ElevatorControl_isInIdleSettravel(ec); }, 100), 0);
+    EXPECT_TRUE(ElevatorControl_areAllDoorsClosed(ec));
 }
 
 TEST_F(TravelControl, OrderToTheFloorWhereTheCarStandsEndsAtOnce) {
