@@ -34,14 +34,16 @@ protected:
     }
 };
 
-TEST_F(CallRegistration, StartsBlockedAndIsEnabledByTheGroup) {
+// A freshly started system (its own framework, so no second framework runs beside a fixture's) blocks calls.
+TEST(CallRegistrationStart, StartsBlocked) {
     SystemHarness fresh(1);
     fresh.Build();
     fresh.Start();
     ElevatorControl* other = ElevatorSystem_getElevatorControl(fresh.system);
     EXPECT_EQ(other->callRegistration_subState, ElevatorControl_CallsBlocked);
-    EXPECT_EQ(ec->callRegistration_subState, ElevatorControl_DestEnable);
 }
+
+TEST_F(CallRegistration, IsEnabledByTheGroup) { EXPECT_EQ(ec->callRegistration_subState, ElevatorControl_DestEnable); }
 
 // A call while standing: registered with its lamps (floor 2 has both door sides, floor 3 only the secondary
 // one, so both of its lamps light), acknowledged and traced, no new destination.

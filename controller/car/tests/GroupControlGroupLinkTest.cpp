@@ -113,7 +113,8 @@ TEST_F(GroupControlGroupLinkTest, ReturnFloorsOfTenOrMoreAreNotSent) {
     EXPECT_EQ(build()[7], 19);
 }
 
-TEST_F(GroupControlGroupLinkTest, NoRecordBeforeTheElevatorNumberIsKnown) {
+// Its own system and framework: a second framework must not run beside a fixture's.
+TEST(GroupControlGroupLinkStart, NoRecordBeforeTheElevatorNumberIsKnown) {
     SystemHarness other(2);
     other.Build();
     {
