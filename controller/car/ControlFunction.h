@@ -7,7 +7,13 @@
 
 #include "controller/system/ControllerClass.h"
 
-#define CONTROLFUNCTION_LINKS(X) X(ControlFunction, CarSimulator) X(ControlFunction, ElevatorControl) X(ControlFunction, Supervision) X(ControlFunction, LcdMenu) X(ControlFunction, GroupControl) X(ControlFunction, IoInterface)
+#define CONTROLFUNCTION_LINKS(X)        \
+    X(ControlFunction, CarSimulator)    \
+    X(ControlFunction, ElevatorControl) \
+    X(ControlFunction, Supervision)     \
+    X(ControlFunction, LcdMenu)         \
+    X(ControlFunction, GroupControl)    \
+    X(ControlFunction, IoInterface)
 
 // State numbers of the single region.
 enum ControlFunctionState : int32_t {

@@ -10,11 +10,11 @@
 
 #include "controller/system/ControllerClass.h"
 
-#define GROUPCONTROL_LINKS(X)           \
-    X(GroupControl, IoInterface)        \
-    X(GroupControl, ElevatorControl)    \
-    X(GroupControl, Supervision)        \
-    X(GroupControl, ControlFunction)    \
+#define GROUPCONTROL_LINKS(X)        \
+    X(GroupControl, IoInterface)     \
+    X(GroupControl, ElevatorControl) \
+    X(GroupControl, Supervision)     \
+    X(GroupControl, ControlFunction) \
     X(GroupControl, LcdMenu)
 
 // Entries of the per-floor call arrays (index 0 carries no floor) and of the queue.

@@ -9,9 +9,13 @@
 #include "controller/system/ControllerClass.h"
 
 // NOTE: the link order is the order of the relations in the object and of their clean-up.
-#define LCDMENU_LINKS(X)                                                                              \
-    X(LcdMenu, Battery) X(LcdMenu, ElevatorControl) X(LcdMenu, ControlFunction) X(LcdMenu, IoInterface) \
-    X(LcdMenu, Supervision) X(LcdMenu, GroupControl)
+#define LCDMENU_LINKS(X)        \
+    X(LcdMenu, Battery)         \
+    X(LcdMenu, ElevatorControl) \
+    X(LcdMenu, ControlFunction) \
+    X(LcdMenu, IoInterface)     \
+    X(LcdMenu, Supervision)     \
+    X(LcdMenu, GroupControl)
 
 // Sub-words of the composite pages and save states of MenuPageRegion (their slots: LcdMenuStates.h).
 constexpr int LCDMENU_PAGE_WORDS = 60;

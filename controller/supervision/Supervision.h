@@ -11,9 +11,13 @@
 #include "controller/system/ControllerClass.h"
 
 // NOTE: the link order is the order of the relations in the object and of their clean-up.
-#define SUPERVISION_LINKS(X)                                                                               \
-    X(Supervision, Battery) X(Supervision, ElevatorControl) X(Supervision, ControlFunction)                \
-    X(Supervision, IoInterface) X(Supervision, LcdMenu) X(Supervision, GroupControl)
+#define SUPERVISION_LINKS(X)        \
+    X(Supervision, Battery)         \
+    X(Supervision, ElevatorControl) \
+    X(Supervision, ControlFunction) \
+    X(Supervision, IoInterface)     \
+    X(Supervision, LcdMenu)         \
+    X(Supervision, GroupControl)
 
 constexpr int SUPERVISION_PENDING_ERRORS = 4;
 // Slots of pendingErrors.

@@ -7,7 +7,9 @@
 
 #include "controller/system/ControllerClass.h"
 
-#define CARDOORSIMULATOR_LINKS(X) X(CarDoorSimulator, IoInterface) X(CarDoorSimulator, ElevatorControl)
+#define CARDOORSIMULATOR_LINKS(X)        \
+    X(CarDoorSimulator, IoInterface)     \
+    X(CarDoorSimulator, ElevatorControl)
 
 // State numbers per region; the root is 1.
 enum CarDoorSimulatorMainDoorState : int32_t {

@@ -7,7 +7,8 @@
 
 #include "controller/system/ControllerClass.h"
 
-#define CARSIMULATOR_LINKS(X) X(CarSimulator, ControlFunction)
+#define CARSIMULATOR_LINKS(X)        \
+    X(CarSimulator, ControlFunction)
 
 // State numbers per region; the root is 1.
 enum CarSimulatorTravelOrderState : int32_t {

@@ -7,7 +7,14 @@
 
 #include "controller/system/ControllerClass.h"
 
-#define IOINTERFACE_LINKS(X) X(IoInterface, Battery) X(IoInterface, ElevatorControl) X(IoInterface, CarDoorSimulator) X(IoInterface, ControlFunction) X(IoInterface, LcdMenu) X(IoInterface, Supervision) X(IoInterface, GroupControl)
+#define IOINTERFACE_LINKS(X)         \
+    X(IoInterface, Battery)          \
+    X(IoInterface, ElevatorControl)  \
+    X(IoInterface, CarDoorSimulator) \
+    X(IoInterface, ControlFunction)  \
+    X(IoInterface, LcdMenu)          \
+    X(IoInterface, Supervision)      \
+    X(IoInterface, GroupControl)
 
 struct IoInterface {
     RiCReactive ric_reactive;
