@@ -53,7 +53,10 @@ void LcdMenu_init(LcdMenu* me, RiCTask* task) {
     FunctionNames_fill();
 }
 
-void LcdMenu_initStatechart(LcdMenu* me) {
+void LcdMenu_initStatechart(LcdMenu* me) { LcdMenu_resetStateWords(me); }
+
+// Every state word := 0.
+void LcdMenu_resetStateWords(LcdMenu* me) {
 #define STATE_WORD(name) me->name = 0;
 #define STATE_WORDS(name, count) std::fill(std::begin(me->name), std::end(me->name), 0);
 #include "controller/menu/LcdMenuStateWords.def"

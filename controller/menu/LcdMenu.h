@@ -54,6 +54,7 @@ struct LcdMenu {
 };
 
 CONTROLLER_CLASS_DECLARE(LcdMenu)
+void LcdMenu_resetStateWords(LcdMenu* me);
 LCDMENU_LINKS(CONTROLLER_LINK_DECLARE)
 
 // 1 when the stored values are valid: the display starts with the welcome screen, else "Values Initialized".

@@ -272,6 +272,12 @@ void enterPage(LcdMenu* me, const Page& page) {
     enterSubState(me, page.word, page.show);
 }
 
+// No menu: the operating display shows its screen again.
+void LcdMenu_enterNoMenu(LcdMenu* me) {
+    controller::enterState(me->MenuPageRegion_subState, me->MenuPageRegion_active, LcdMenu_NoMenu);
+    controller::send(me, evMenuNotice26826_create());
+}
+
 void enterMenuState(LcdMenu* me, int32_t state) {
     switch (state) {
         // menu start: the level of a held Up key, three seconds to the no-menu state
@@ -279,10 +285,8 @@ void enterMenuState(LcdMenu* me, int32_t state) {
             controller::enterState(me->MenuPageRegion_subState, me->MenuPageRegion_active, state);
             LcdMenu_enterMenuStart(me);
             return;
-        // no menu: the operating display shows its screen again
         case LcdMenu_NoMenu:
-            controller::enterState(me->MenuPageRegion_subState, me->MenuPageRegion_active, state);
-            controller::send(me, evMenuNotice26826_create());
+            LcdMenu_enterNoMenu(me);
             return;
         // the waits of the log-in page
         case LcdMenu_LogInAccepted:
@@ -306,7 +310,8 @@ void enterMenuState(LcdMenu* me, int32_t state) {
     }
 }
 
-void exitMenuState(LcdMenu* me) {
+// Exits the active page of the menu region by its state word.
+void LcdMenu_exitMenuPages(LcdMenu* me) {
     const int32_t state = me->MenuPageRegion_subState;
     switch (state) {
         // menu start: its timeout; the drive editor takes its working values
@@ -445,7 +450,7 @@ int dispatchSaveState(LcdMenu* me, const SaveState& save, int16_t id) {
 
 int menuTransition(LcdMenu* me, int32_t target) {
     if (target == 0) return 0;
-    exitMenuState(me);
+    LcdMenu_exitMenuPages(me);
     enterMenuState(me, target);
     return 1;
 }

@@ -4,7 +4,7 @@
 #include "controller/car/GroupControl.h"
 #include "controller/system/IoFunctions.h"
 #include "controller/system/IoInterface.h"
-#include "controller/system/IoInterfaceSpecialServices.h"
+#include "controller/system/IoInterfaceServiceRegions.h"
 #include "controller/system/IoInterfaceStatechart.h"
 #include "controller/system/events/Events.h"
 

@@ -8,7 +8,7 @@
 #include "controller/system/IoInterface.h"
 #include "controller/system/IoInterfaceInput.h"
 #include "controller/system/IoInterfaceOutput.h"
-#include "controller/system/IoInterfaceSpecialServices.h"
+#include "controller/system/IoInterfaceServiceRegions.h"
 #include "controller/system/IoInterfaceStatechart.h"
 #include "controller/system/events/Events.h"
 #include "controller/system/params/ParameterRecords.h"

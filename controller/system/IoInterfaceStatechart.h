@@ -52,7 +52,7 @@ enum IoInterfaceLandingSignalsState : int32_t {
     IoInterface_SendToTaken = 30,  // transient
     IoInterface_SignalsDisabled = 31,
 };
-enum IoInterfaceSpecialInputsState : int32_t {
+enum IoInterfaceOperatingInputsState : int32_t {
     IoInterface_SpecialIdle = 32,
     IoInterface_SpecialTaken = 33,  // transient
 };

@@ -5,7 +5,7 @@
 #include "controller/system/ElevatorSystem.h"
 #include "controller/system/IoInterfaceStatechart.h"
 #include "controller/system/IoInterfaceStatus.h"
-#include "controller/system/tests/IoInterfaceSpecialServicesTestFixture.h"
+#include "controller/system/tests/IoInterfaceServiceRegionsTestFixture.h"
 
 namespace {
 

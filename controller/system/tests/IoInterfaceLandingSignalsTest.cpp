@@ -4,7 +4,7 @@
 #include "controller/car/ElevatorControl.h"
 #include "controller/system/ElevatorSystem.h"
 #include "controller/system/IoInterfaceStatechart.h"
-#include "controller/system/tests/IoInterfaceSpecialServicesTestFixture.h"
+#include "controller/system/tests/IoInterfaceServiceRegionsTestFixture.h"
 
 namespace {
 

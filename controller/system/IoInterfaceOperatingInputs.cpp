@@ -12,7 +12,7 @@
 #include "controller/system/IoInterfaceHooks.h"
 #include "controller/system/IoInterfaceInput.h"
 #include "controller/system/IoInterfaceOutput.h"
-#include "controller/system/IoInterfaceSpecialServices.h"
+#include "controller/system/IoInterfaceServiceRegions.h"
 #include "controller/system/IoInterfaceStatechart.h"
 #include "controller/system/IoInterfaceStatus.h"
 #include "controller/system/IoInterfaceStatusLevels.h"
@@ -196,7 +196,7 @@ void IoInterface_SpecialInputsEntry(IoInterface* me) {
 }
 
 int IoInterface_SpecialInputsDispatch(IoInterface* me, int16_t id) {
-    switch (static_cast<IoInterfaceSpecialInputsState>(me->SpecialInputs_active)) {
+    switch (static_cast<IoInterfaceOperatingInputsState>(me->SpecialInputs_active)) {
     // SpecialIdle, SpecialTaken: every input function is taken and handled; the null step rests again.
     case IoInterface_SpecialIdle:
     case IoInterface_SpecialTaken:

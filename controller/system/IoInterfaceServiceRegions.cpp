@@ -1,5 +1,5 @@
-// What the input-function regions of IoInterface share (IoInterfaceSpecialServices.h).
-#include "controller/system/IoInterfaceSpecialServices.h"
+// What the input-function regions of IoInterface share (IoInterfaceServiceRegions.h).
+#include "controller/system/IoInterfaceServiceRegions.h"
 
 #include "controller/car/CarState.h"
 #include "controller/car/ElevatorControl.h"
