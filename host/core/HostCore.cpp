@@ -206,12 +206,12 @@ void CHostCore::WriteTerminal(const char* text) {
     if (m_view != nullptr) m_view->OnTerminalText(text != nullptr ? text : "");
 }
 
-void CHostCore::HandleAlarmRecord(const uint8_t* record) {
-    if (record == nullptr) return;
+bool CHostCore::HandleAlarmRecord(const uint8_t* record) {
+    if (record == nullptr) return false;
     const CEntryLock lock(m_entry);
     CAlarmRecord copy{};
     std::copy_n(record, copy.size(), copy.begin());
-    if (m_view != nullptr) m_view->OnAlarmRecord(copy);
+    return m_view != nullptr && m_view->OnAlarmRecord(copy);
 }
 
 void CHostCore::ToggleIoItem(int item) {
