@@ -17,7 +17,6 @@ namespace {
 
 constexpr uint32_t MAINS_WATCH_MS = 2000;
 constexpr uint32_t BATTERY_TRAVEL_DELAY_MS = 3000;
-constexpr int32_t OUT_BATTERY_TRAVEL = 291;  // switches the drive to the battery
 constexpr uint32_t DRIVE_PARAM_SPEED = 35;
 constexpr float BATTERY_SPEED = 0.3f;        // the drive's speed limit on battery power
 constexpr int8_t BATTERY_TRAVEL_EVACUATION = 2;  // Battrvl: lowered speed, travel to floor 1

@@ -101,6 +101,7 @@ void CHostCore::SetOutput(uint32_t point, int32_t value) {
     if (m_view != nullptr) m_view->OnOutputChanged(point, value);
     const bool on = value == 1;
     m_ioTree.SetOutputItem(point, on ? 1 : 0, on ? IoOverlay::kOn : IoOverlay::kNone, ChangeInputFn());
+    if (point == HostIo::OUT_BATTERY_TRAVEL) m_ioTree.SetBatteryFeed(on, ChangeInputFn());
     ShowIoChanges();
 }
 
