@@ -1,12 +1,9 @@
-// Supervision's statechart frame: the root, the eight regions in their fixed order with their default
-// states, and the state tests other parts rely on.
+// Supervision's statechart: the root, the eight regions in their fixed order, and the state tests other parts
+// rely on.
 #include "controller/car/ControlFunction.h"
 #include "controller/supervision/SupervisionStates.h"
 
 namespace {
-
-using controller::enterState;
-constexpr auto takesNoEvent = controller::takesNoEvent<Supervision>;
 
 // NOTE: the region order is fixed: entry and dispatch offer everything to the regions in this order.
 constexpr controller::Region<Supervision> REGIONS[] = {
@@ -15,7 +12,7 @@ constexpr controller::Region<Supervision> REGIONS[] = {
     {Supervision_inspectionTravelEntry, Supervision_inspectionTravelDispatch},
     {Supervision_keypadTravelEntry, Supervision_keypadTravelDispatch},
     {Supervision_safetyChainWatchEntry, Supervision_safetyChainWatchDispatch},
-    {Supervision_nodeCommSupervisionEntry, takesNoEvent},
+    {Supervision_nodeCommSupervisionEntry, Supervision_nodeCommSupervisionDispatch},
     {Supervision_batteryTravelEntry, Supervision_batteryTravelDispatch},
     {Supervision_alarmReportEntry, Supervision_alarmReportDispatch},
 };
@@ -35,14 +32,8 @@ void Supervision_rootEntry(Supervision* me) {
 
 int Supervision_dispatchEvent(Supervision* me, int16_t id) { return Supervision_rootDispatch(me, id); }
 
-int Supervision_rootDispatch(Supervision* me, int16_t id) { return controller::dispatchRegions(me, id, REGIONS); }
 
-// NodeStartup: its parts FloorNodeStartup and CarNodePoll.
-void Supervision_nodeCommSupervisionEntry(Supervision* me) {
-    enterState(me->nodeCommSupervision_subState, me->nodeCommSupervision_active, Supervision_NodeStartup);
-    enterState(me->floorNodePart_subState, me->floorNodePart_active, Supervision_FloorNodeStartup);
-    enterState(me->carNodePart_subState, me->carNodePart_active, Supervision_CarNodePoll);
-}
+int Supervision_rootDispatch(Supervision* me, int16_t id) { return controller::dispatchRegions(me, id, REGIONS); }
 
 bool Supervision_isInRoot(const Supervision* me) { return me->rootState_subState == 1; }
 

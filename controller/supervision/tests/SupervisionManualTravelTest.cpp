@@ -14,6 +14,8 @@
 #include "controller/system/IoPoints.h"
 #include "controller/system/events/Events.h"
 #include "controller/system/params/ParameterRecords.h"
+#include "host/core/HandleHost.h"
+#include "host/core/HandlePanels.h"
 
 namespace {
 
@@ -76,8 +78,11 @@ protected:
     // menuKeys: the keys reach Supervision from the menu, else they are clicked input points.
     void checkRequests(const std::vector<RequestRow>& rows, bool menuKeys) {
         const auto press = [this, menuKeys](int32_t point, int32_t value) {
-            if (menuKeys) key(point, value);
-            else click(static_cast<uint32_t>(point), static_cast<uint32_t>(value));
+            if (menuKeys) {
+                key(point, value);
+            } else {
+                click(static_cast<uint32_t>(point), static_cast<uint32_t>(value));
+            }
         };
         for (const RequestRow& row : rows) {
             SCOPED_TRACE(row.name);
@@ -91,7 +96,9 @@ protected:
             } else {
                 EXPECT_FALSE(ordered());
             }
-            if (row.trace != nullptr) EXPECT_TRUE(traced(row.trace));
+            if (row.trace != nullptr) {
+                EXPECT_TRUE(traced(row.trace));
+            }
             press(row.key, 0);
         }
     }
@@ -300,6 +307,48 @@ TEST_F(KeypadTest, ReleasingTheKeyStopsTheCarInEveryTravelMode) {
     Supervision_setInspTravelMode(sup, INSP_TRAVEL_MODE_NORMAL, 257);
     fw.runUntilIdle();
     EXPECT_EQ(sup->keypadTravel_active, Supervision_KeypadIdle);
+}
+
+}  // namespace
+
+namespace {
+
+// The window's inspection-handle panel, through its input points: the mode switch and the keys move the car.
+TEST_F(InspectionTest, TheInspectionHandlePanelsButtonsMoveTheCar) {
+    CIhPanel panel;
+    CHostHandleLink link(host.Core(), nullptr);
+    panel.SetHost(&link);
+    const auto press = [&panel](int id) {
+        panel.OnMouseMove(panel.Button(id).x + 16, panel.Button(id).y + 16);
+        panel.OnLButtonDown();
+    };
+    press(HandleButton::kModeSwitch);
+    panel.OnLButtonUp();
+    fw.runUntilIdle();
+    EXPECT_EQ(host.Input(IN_NORMAL_INSPECTION), 0);
+    EXPECT_EQ(sup->inspectionTravel_active, Supervision_InspWait);
+
+    waitForOrder();
+    press(HandleButton::kUpperKey);
+    fw.runUntilIdle();
+    EXPECT_EQ(host.Input(IN_INSPECTION_UP), 1);
+    ASSERT_GE(waitForMoving(), 0);
+    EXPECT_EQ(carDirection, CAR_DIRECTION_UP);
+    fw.tick(20);
+    panel.OnLButtonUp();
+    fw.runUntilIdle();
+    EXPECT_TRUE(traced(stoppedBy(IN_INSPECTION_UP)));
+    EXPECT_GE(waitForStanding(), 0);
+    const int8_t reached = carFloor;
+
+    waitForOrder();
+    press(HandleButton::kLowerKey);
+    ASSERT_GE(waitForMoving(), 0);
+    EXPECT_EQ(carDirection, CAR_DIRECTION_DOWN);
+    ASSERT_GE(waitForStanding(), 0);
+    EXPECT_LT(carFloor, reached + 1);
+    panel.OnLButtonUp();
+    fw.runUntilIdle();
 }
 
 }  // namespace
