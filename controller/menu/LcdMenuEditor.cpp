@@ -98,16 +98,10 @@ void takeOutOfService(LcdMenu* me, const Editor& editor, uint32_t key) {
 // Navigating: the key selects the next item, or ESC at a first-level item leaves the editor (null then).
 const EditorItem* selectItem(LcdMenu* me, const Editor& editor, uint32_t key) {
     EditorState& state = *editor.state;
-    if (key == keyDown) state.item = state.nextItem;
-    if (key == keyUp) state.item = state.prevItem;
-    if (key == keyEsc) {
-        if (state.backItem == 0) {
-            leaveEditor(me, editor);
-            return nullptr;
-        }
-        state.item = state.backItem;
+    if (LcdMenu_stepItem(state, key) == EditorStep::LEAVE) {
+        leaveEditor(me, editor);
+        return nullptr;
     }
-    if (key == keyOk && state.enterItem != 0) state.item = state.enterItem;
     if (const EditorItem* item = findItem(editor, state.item)) return item;
     // An item code the table does not have: the editor starts again at its first item.
     LcdMenu_trace(me, "editor: no item %d", 1, state.item);
@@ -248,6 +242,27 @@ void runQuestionChain(LcdMenu* me, const Editor& editor, uint32_t key) {
 }
 
 }  // namespace
+
+EditorStep LcdMenu_stepItem(EditorState& state, uint32_t key) {
+    switch (key) {
+        case keyDown:
+            state.item = state.nextItem;
+            return EditorStep::MOVED;
+        case keyUp:
+            state.item = state.prevItem;
+            return EditorStep::MOVED;
+        case keyOk:
+            if (state.enterItem == 0) return EditorStep::OK_WITHOUT_ENTER;
+            state.item = state.enterItem;
+            return EditorStep::MOVED;
+        case keyEsc:
+            if (state.backItem == 0) return EditorStep::LEAVE;
+            state.item = state.backItem;
+            return EditorStep::MOVED;
+        default:
+            return EditorStep::NONE;
+    }
+}
 
 void LcdMenu_editDone(LcdMenu* me) {
     if (me) controller::send(me, evMenuEditDone_create());

@@ -84,6 +84,12 @@ struct Editor {
     bool keepItemOnLeave;    // leaving does not set the initial item again
 };
 
+// The navigating step of the item machine on `state`: Down and Up select the next and previous item, OK the
+// enter item when one is set, ESC the back item when one is set. The other cases are left to the caller: OK
+// without an enter item, ESC without a back item (the caller leaves), and any other code (nothing moves).
+enum class EditorStep : uint8_t { MOVED, OK_WITHOUT_ENTER, LEAVE, NONE };
+EditorStep LcdMenu_stepItem(EditorState& state, uint32_t key);
+
 // Runs one call op(me, key) of `editor` under the contract above.
 void LcdMenu_runEditor(LcdMenu* me, const Editor& editor, uint32_t key);
 // The text of `value` as `item` shows it, cut to fit `size` (a list index outside the list shows its number).

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "controller/car/CarState.h"
+#include "controller/menu/LcdMenuShowScreens.h"
 #include "controller/menu/LcdMenuStates.h"
 #include "controller/menu/LcdMenuTexts.h"
 #include "controller/supervision/ErrorState.h"
@@ -51,6 +52,15 @@ struct Page {
     LcdMenuPageWord word;
 };
 
+// The run sub-state of a page beyond the pattern (LcdMenuPageRuns.def).
+struct PageRun {
+    int32_t page;
+    bool suspendsStatus;
+    bool clearsRows;
+    bool keepsLit;
+    int16_t redrawEvent;
+};
+
 struct SaveState {
     int32_t state;
     int32_t question;
@@ -91,6 +101,13 @@ constexpr Page PAGES[] = {
 #undef PAGE
 #undef TOP_MENU
 
+constexpr PageRun PAGE_RUNS[] = {
+#define PAGE_RUN(name, suspendsStatus, clearsRows, keepsLit, redrawEvent) \
+    {LcdMenu_##name, suspendsStatus, clearsRows, keepsLit, redrawEvent},
+#include "controller/menu/LcdMenuPageRuns.def"
+#undef PAGE_RUN
+};
+
 constexpr SaveState SAVE_STATES[] = {
     {LcdMenu_SaveShow, LcdMenu_SaveShowQuestion, LcdMenu_SaveShowSaving, LcdMenu_SAVE_SHOW_TIMEOUT, LcdMenu_ShowMenu,
      LcdMenu_SaveShowWord},
@@ -120,6 +137,13 @@ const Page* findRunStatePage(int32_t state) {
         if (page.kind == PageKind::RUN_STATE && page.run == state) return &page;
     }
     return nullptr;
+}
+// What the run of `page` does beyond the pattern; the pattern alone for a page without a row.
+PageRun findPageRun(const Page& page) {
+    for (const PageRun& run : PAGE_RUNS) {
+        if (run.page == page.state) return run;
+    }
+    return PageRun{page.state, false, false, false, 0};
 }
 const SaveState* findSaveState(int32_t state) {
     for (const SaveState& save : SAVE_STATES) {
@@ -250,7 +274,24 @@ void enterRun(LcdMenu* me, const Page& page) {
         enterSubState(me, page.word, page.run);
     }
     page.op(me, keyFirstDraw);
+    if (findPageRun(page).keepsLit) LcdMenu_keepDisplayLit(me);
     if (page.refreshMs > 0) controller::scheduleTimeout(me, page.refreshMs, page.refreshTimeout);
+}
+// The run begins from the page's heading.
+void beginRun(LcdMenu* me, const Page& page) {
+    const PageRun run = findPageRun(page);
+    if (run.clearsRows) {
+        LcdMenu_writeText(me, 3, 1, TXT_BLANK_LINE);
+        LcdMenu_writeText(me, 4, 1, TXT_BLANK_LINE);
+    }
+    if (run.suspendsStatus) controller::send(me, evSuspendStatus_create());
+    pageWord(me, page.word) = 0;
+    enterRun(me, page);
+}
+// The operation has finished: back to the page's heading.
+int endRun(LcdMenu* me, const Page& page) {
+    if (findPageRun(page).suspendsStatus) controller::send(me, evResumeStatus_create());
+    return menuTransition(me, page.state);
 }
 void exitRun(LcdMenu* me, const Page& page) {
     if (page.refreshMs > 0) controller::cancelTimeout(me, page.refreshTimeout);
@@ -374,8 +415,7 @@ int dispatchPageHeading(LcdMenu* me, const Page& page, int16_t id) {
     }
     if (id != evKeyOk_id) return 0;
     if (page.kind == PageKind::RUN_STATE) return menuTransition(me, page.run);
-    pageWord(me, page.word) = 0;
-    enterRun(me, page);
+    beginRun(me, page);
     return 1;
 }
 
@@ -385,8 +425,10 @@ int dispatchRun(LcdMenu* me, const Page& page, int16_t id) {
         page.op(me, key);
         return 1;
     }
-    if (id == evMenuEditDone_id) return menuTransition(me, page.state);
-    if (page.refreshMs > 0 && controller::isTimeout(me, id, page.refreshTimeout)) {
+    if (id == evMenuEditDone_id) return endRun(me, page);
+    const int16_t redrawEvent = findPageRun(page).redrawEvent;
+    if ((redrawEvent != 0 && id == redrawEvent) ||
+        (page.refreshMs > 0 && controller::isTimeout(me, id, page.refreshTimeout))) {
         exitRun(me, page);
         enterRun(me, page);
         return 1;
