@@ -59,7 +59,7 @@ void drawHeading(LcdMenu* me, const char* number, const DoorView& view) {
 
 // Row 1: the cause of the last opening; a reason beyond the known ones leaves the row as it is.
 void drawOpenCause(LcdMenu* me, const DoorView& view) {
-    const int32_t reason = view.openReason(me->itsElevatorControl);
+    const int32_t reason = me->itsElevatorControl ? view.openReason(me->itsElevatorControl) : 0;
     const char* text = nullptr;
     if (reason <= 0) {
         text = view.name;

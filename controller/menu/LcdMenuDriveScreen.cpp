@@ -17,7 +17,7 @@ constexpr double LAST_DOWN_SPEED = 0.7;  // m/s; the drive reports no measured v
 
 void drawDrive(LcdMenu* me) {
     LcdMenu_writeLine(me, 1, 1, "Speed %.2f", std::fabs(static_cast<double>(carSpeed)));
-    const int8_t target = ElevatorControl_getSetFloor(me->itsElevatorControl);
+    const int8_t target = me->itsElevatorControl ? ElevatorControl_getSetFloor(me->itsElevatorControl) : 0;
     const int8_t floor = target > 0 ? target : carFloor;
     LcdMenu_writeLine(me, 2, 1, "Position(%d) %4.3f", floor,
                       static_cast<double>(ControlFunction_getFloorDistance(me->itsControlFunction, floor)));

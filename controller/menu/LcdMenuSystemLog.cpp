@@ -345,7 +345,7 @@ void eraseLog(LcdMenu* me, int kind) {
         entry.floor = 0;
         entry.offset = 0.0f;
     }
-    Supervision_setDataChanged(me->itsSupervision, DATA_CHANGED_ERASED);
+    if (me->itsSupervision) Supervision_setDataChanged(me->itsSupervision, DATA_CHANGED_ERASED);
 }
 
 // OK on an item without an enter item: the erase, or the info pages of the shown error.
