@@ -47,6 +47,11 @@ void drawMachineAndCar(LcdMenu* me) {
 void drawChain(LcdMenu* me, bool swingDoors) {
     for (int32_t position = 1; position <= CHAIN_POSITIONS; ++position) {
         const uint32_t node = storeParam.flrId[position];
+        // An entry that names no node shows a blank, so that the row goes on behind it.
+        if (node != 0 && !isNode(node)) {
+            if (swingDoors) LcdMenu_writeText(me, 3, position, " ");
+            LcdMenu_writeText(me, 4, position, " ");
+        }
         if (!isNode(node)) continue;
         const int32_t n = static_cast<int32_t>(node);
         const bool answers = IoInterface_readInput(me->itsIoInterface, IN_NODE_ACTIVE + n) != 0;
