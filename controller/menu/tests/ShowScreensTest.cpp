@@ -252,6 +252,51 @@ TEST_F(DoorScreen, EachDoorsViewShowsItsOpeningCauseRelaysAndContacts) {
     EXPECT_EQ(row(4), BLANK);
 }
 
+// A car control that records the door requests it is sent.
+class DoorRequestSpy {
+public:
+    explicit DoorRequestSpy(RiCTask* task) {
+        RiCReactive_init(&car.ric_reactive, this, task, &OPS);
+        RiCReactive_setStarted(&car.ric_reactive, 1);
+    }
+    ~DoorRequestSpy() { RiCReactive_cleanup(&car.ric_reactive); }
+    DoorRequestSpy(const DoorRequestSpy&) = delete;
+    DoorRequestSpy& operator=(const DoorRequestSpy&) = delete;
+
+    ElevatorControl car{};
+    std::vector<std::string> received;  // "id side reason" of evOpenDoor, "id" of the others
+
+private:
+    static int record(void* owner, int16_t id) {
+        if (id < 0) return 1;
+        auto* self = static_cast<DoorRequestSpy*>(owner);
+        std::string text = std::to_string(id);
+        if (id == evOpenDoor_id) {
+            const auto* event = reinterpret_cast<const evOpenDoor*>(self->car.ric_reactive.currentEvent);
+            text += " " + std::to_string(event->side) + " " + std::to_string(event->reason);
+        }
+        self->received.push_back(text);
+        return 1;
+    }
+    static constexpr RiCReactiveOps OPS = {record};
+};
+
+TEST_F(DoorScreen, OkOnADoorsViewOpensTheMainDoorFirstThenTheSecond) {
+    DoorRequestSpy spy(fw.mainTask());
+    ElevatorControl* linked = menu().itsElevatorControl;
+    menu().itsElevatorControl = &spy.car;
+    restart(editDoorInfo);
+    run(editDoorInfo, "DO");
+    fw.runUntilIdle();
+    EXPECT_TRUE(spy.received.empty());
+    run(editDoorInfo, "O");
+    fw.runUntilIdle();
+    const std::vector<std::string> expected = {"15228 1 3", "15228 0 3", std::to_string(evRestartDoorOpenTime_id)};
+    EXPECT_EQ(spy.received, expected);
+    EXPECT_EQ(row(1), padded("The 2nd door"));  // the view stays
+    menu().itsElevatorControl = linked;
+}
+
 // --- 1.8 Drive ---
 using DriveScreen = ShowScreenTest;
 
