@@ -158,6 +158,7 @@ TEST_F(CommissionInfo, TheNodeViewsShowTheirEntryAndStateAndRingThroughTheCabinV
     input(IN_NODE_ACTIVE + 9, 1);
     input(IN_NODE_ACTIVE + 10, 0);
     input(IN_NODE_ACTIVE + 13, 5);  // taken over: not "answers"
+    input(IN_NODE_ACTIVE + 16, 0);
     carNodeActive = 0;
     struct Step {
         const char* keys;

@@ -18,8 +18,22 @@ protected:
         MenuSystemTest::SetUp();
         passWelcome();
         PcClock_setSource(fixedClock);
+        leaveEveryScreen();
+        fw.runUntilIdle();
     }
-    void TearDown() override { PcClock_setSource(nullptr); }
+    void TearDown() override {
+        leaveEveryScreen();
+        PcClock_setSource(nullptr);
+    }
+
+    // The screens keep their state for the life of the program: every test starts and ends with each of them
+    // left from its first item.
+    void leaveEveryScreen() {
+        for (LcdMenuOperation op : {editStatistics, editSystemLog, editPcPrintouts, editCommissionInfo,
+                                    editSafetyCircuit, editDoorInfo, editInOutPuts, showDrive}) {
+            run(op, "EEEEEE");
+        }
+    }
 
     LcdMenu* me() { return &menu(); }
     // Points of the shared image, set without passing the controller's input entry.
