@@ -8,6 +8,7 @@
 #include "controller/menu/LcdMenuStates.h"
 #include "controller/menu/tests/ShowScreensTestSupport.h"
 #include "controller/supervision/Supervision.h"
+#include "controller/system/HostServices.h"
 #include "controller/system/IoPoints.h"
 #include "controller/system/params/ParameterRecords.h"
 
@@ -79,6 +80,23 @@ TEST_F(Statistics, OnlyTheServiceAndFirstSuperuserLevelsResetStampedWithTheClock
         EXPECT_EQ(menu().paramsChanged, allowed ? 1 : 0);
         EXPECT_EQ(menu().driveParamsChanged, 0);
     }
+}
+
+TEST_F(Statistics, ATripResetThatTheDriveRefusesChangesNothing) {
+    const HostServices* installed = HostServices_installed();
+    HostServices refusing = *installed;
+    refusing.writeDriveParam = [](uint32_t, float) { return false; };
+    HostServices_install(&refusing);
+    menu().userLevel = 2;
+    menu().driveParamsChanged = menu().paramsChanged = 0;
+    tripResetTime = 7;
+    restart(editStatistics);
+    run(editStatistics, "ODO");
+    HostServices_install(installed);
+    EXPECT_EQ(row(3), "Value isn't accepted");
+    EXPECT_EQ(tripResetTime, 7u);
+    EXPECT_EQ(menu().driveParamsChanged, 0);
+    EXPECT_EQ(menu().paramsChanged, 0);
 }
 
 // --- 1.3 PC printouts ---
