@@ -19,6 +19,16 @@ constexpr int8_t MAX_DECIMALS = 3;
 // A step that lands on a bound within this part of a step is on the bound (float steps add up inexactly).
 constexpr double BOUND_TOLERANCE = 1e-6;
 
+int shownDecimals(int8_t decimals) { return decimals < 0 ? 0 : decimals > MAX_DECIMALS ? MAX_DECIMALS : decimals; }
+
+// A value as its item shows it: rounded to the shown decimals. Steps keep the working value on that grid, so
+// every bound is reached and a value stepped away and back equals the stored one again.
+double shownValue(double value, int8_t decimals) {
+    const double scale = std::pow(10.0, shownDecimals(decimals));
+    const double rounded = std::round(value * scale) / scale;
+    return std::isfinite(rounded) ? rounded : value;
+}
+
 const EditorItem* findItem(const Editor& editor, int8_t code) {
     for (size_t i = 0; i < editor.itemCount; ++i) {
         if (editor.items[i].code == code) return &editor.items[i];
@@ -60,7 +70,7 @@ bool storeValue(LcdMenu* me, const Editor& editor, const EditorItem& item) {
     EditorState& state = *editor.state;
     LcdMenu_writeText(me, 3, 1, TXT_VALUE_NOT_CHANGED);
     const double reference = editor.compareWithActual ? state.actValue : storedValue(me, item);
-    if (state.newValue == reference) return false;
+    if (shownValue(state.newValue, state.decimals) == shownValue(reference, state.decimals)) return false;
     if (!item.store || !item.store(me, state.newValue)) {
         LcdMenu_writeText(me, 3, 1, TXT_VALUE_NOT_ACCEPTED);
         return false;
@@ -73,7 +83,7 @@ bool storeValue(LcdMenu* me, const Editor& editor, const EditorItem& item) {
 
 // Up and Down in value mode: one step, wrapping between the bounds.
 void stepValue(EditorState& state, double direction) {
-    state.newValue += direction * state.stepValue;
+    state.newValue = shownValue(state.newValue + direction * state.stepValue, state.decimals);
     const double tolerance = std::fabs(state.stepValue) * BOUND_TOLERANCE;
     if (state.newValue > state.maxValue + tolerance) state.newValue = state.minValue;
     if (state.newValue < state.minValue - tolerance) state.newValue = state.maxValue;
@@ -249,8 +259,32 @@ void runQuestionChain(LcdMenu* me, const Editor& editor, uint32_t key) {
 
 }  // namespace
 
+namespace {
+// While a nested page runs an operation (LcdMenu_runNested), the end of its visit returns to that page.
+const LcdMenu* nestedMenu = nullptr;
+bool nestedDone = false;
+}  // namespace
+
 void LcdMenu_editDone(LcdMenu* me) {
-    if (me) controller::send(me, evMenuEditDone_create());
+    if (!me) return;
+    if (me == nestedMenu) {
+        nestedDone = true;
+        return;
+    }
+    controller::send(me, evMenuEditDone_create());
+}
+
+bool LcdMenu_runNested(LcdMenu* me, LcdMenuOperation op, uint32_t key) {
+    if (!me || !op) return false;
+    const LcdMenu* const outerMenu = nestedMenu;
+    const bool outerDone = nestedDone;
+    nestedMenu = me;
+    nestedDone = false;
+    op(me, key);
+    const bool done = nestedDone;
+    nestedMenu = outerMenu;
+    nestedDone = outerDone;
+    return done;
 }
 
 void LcdMenu_pageFrame(LcdMenu* me, uint32_t key) {
@@ -266,7 +300,7 @@ void LcdMenu_formatEditorValue(const EditorItem& item, double value, char* text,
             return;
         }
     }
-    const int decimals = item.decimals < 0 ? 0 : item.decimals > MAX_DECIMALS ? MAX_DECIMALS : item.decimals;
+    const int decimals = shownDecimals(item.decimals);
     // snprintf cuts what does not fit; the row writer cuts the line to 20 columns.
     if (std::snprintf(text, size, "%.*f", decimals, value) < 0) text[0] = '\0';
 }

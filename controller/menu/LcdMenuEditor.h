@@ -22,6 +22,9 @@ using LcdMenuOperation = void (*)(LcdMenu* me, uint32_t key);
 
 // Ends the visit of the running operation: evMenuEditDone to the menu itself (nothing for a null menu).
 void LcdMenu_editDone(LcdMenu* me);
+// Runs `op` for a page nested in a page (5.6.1 to 5.6.7 in 5.6): the operation's end of its visit returns
+// true here instead of ending the enclosing page's run. No event is sent for it.
+bool LcdMenu_runNested(LcdMenu* me, LcdMenuOperation op, uint32_t key);
 // The operation of a page whose screen is not built: the page's heading stays, ESC returns to it.
 void LcdMenu_pageFrame(LcdMenu* me, uint32_t key);
 
