@@ -84,9 +84,11 @@ bool storeValue(LcdMenu* me, const Editor& editor, const EditorItem& item) {
 // Up and Down in value mode: one step, wrapping between the bounds.
 void stepValue(EditorState& state, double direction) {
     state.newValue = shownValue(state.newValue + direction * state.stepValue, state.decimals);
+    // Up wraps only above the upper bound and Down only below the lower one: a stored value outside the
+    // bounds moves one step at a time toward them.
     const double tolerance = std::fabs(state.stepValue) * BOUND_TOLERANCE;
-    if (state.newValue > state.maxValue + tolerance) state.newValue = state.minValue;
-    if (state.newValue < state.minValue - tolerance) state.newValue = state.maxValue;
+    if (direction > 0 && state.newValue > state.maxValue + tolerance) state.newValue = state.minValue;
+    if (direction < 0 && state.newValue < state.minValue - tolerance) state.newValue = state.maxValue;
 }
 
 // The editor is left: its own reset, the elevator back in service, and the page gets the keys back.

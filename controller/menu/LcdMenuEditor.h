@@ -91,3 +91,23 @@ struct Editor {
 void LcdMenu_runEditor(LcdMenu* me, const Editor& editor, uint32_t key);
 // The text of `value` as `item` shows it, cut to fit `size` (a list index outside the list shows its number).
 void LcdMenu_formatEditorValue(const EditorItem& item, double value, char* text, size_t size);
+
+// --- Settings pages 5.1 to 5.9 and the door type page 6.2: the operations of their pages ---
+void editClock(LcdMenu* me, uint32_t key);
+void editLanguage(LcdMenu* me, uint32_t key);
+void LcdMenu_languagePage(LcdMenu* me, uint32_t key);  // the language editor; the page takes ESC itself
+void editCom1Function(LcdMenu* me, uint32_t key);
+void editEmergencyEquipment(LcdMenu* me, uint32_t key);
+void LcdMenu_doorSettingsEditor(LcdMenu* me, uint32_t key);
+void LcdMenu_trafficControlPage(LcdMenu* me, uint32_t key);  // the nested pages 5.6.1 to 5.6.7
+void LcdMenu_autoReturnEditor(LcdMenu* me, uint32_t key);
+void LcdMenu_fireServiceEditor(LcdMenu* me, uint32_t key);
+void LcdMenu_entranceEditor(LcdMenu* me, uint32_t key);
+void LcdMenu_evacuationEditor(LcdMenu* me, uint32_t key);
+void LcdMenu_autoEvacuationEditor(LcdMenu* me, uint32_t key);
+void LcdMenu_disableCarCallEditor(LcdMenu* me, uint32_t key);
+void LcdMenu_syncTravelEditor(LcdMenu* me, uint32_t key);
+void LcdMenu_driveSettingsEditor(LcdMenu* me, uint32_t key);
+void LcdMenu_tableauxEditor(LcdMenu* me, uint32_t key);
+void LcdMenu_extraEditor(LcdMenu* me, uint32_t key);
+void LcdMenu_doorTypeEditor(LcdMenu* me, uint32_t key);
