@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "controller/menu/LcdMenuSettingsEditors.h"
+#include "controller/menu/LcdMenuTexts.h"
 #include "controller/system/HostServices.h"
 
 using namespace lcdmenu;
@@ -187,10 +188,14 @@ void LcdMenu_driveSettingsEditor(LcdMenu* me, uint32_t key) {
         const double next = nextInstallationSpeed(state.newValue, key == keyUp);
         state.stepValue = key == keyUp ? next - state.newValue : state.newValue - next;
     }
+    const double step = state.stepValue;
     if (blocked) state.stepValue = 0;
     const bool storing = state.editMode == 1 && key == keyOk;
     refused = false;
     runWithHeadings(me, runItems, state, HEADINGS, std::size(HEADINGS), key);
-    if (blocked) LcdMenu_writeLine(me, 3, 1, "%s", "Value is not changed");
+    if (blocked) {
+        state.stepValue = step;
+        LcdMenu_writeText(me, 3, 1, TXT_VALUE_NOT_CHANGED);
+    }
     if (storing && refused) state.newValue = state.minValue;
 }
