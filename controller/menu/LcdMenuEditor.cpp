@@ -221,7 +221,8 @@ void answerQuestion(LcdMenu* me, const Editor& editor, const EditorItem& item) {
     EditorState& state = *editor.state;
     if (storeValue(me, editor, item)) writeValueRow(me, 2, "Act=", item, state.newValue);
     const int8_t next = nextQuestion(me, item);
-    state.item = next != 0 ? next : editor.initialItem;
+    // At the end of the chain the question answered stays the current item: Up, Down and OK show it again.
+    state.item = next != 0 ? next : item.code;
     state.backItem = next;
     state.editMode = 0;
 }

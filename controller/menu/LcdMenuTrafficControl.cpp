@@ -1,10 +1,13 @@
 // Settings page 5.6 "Traffic ctrl": its seven nested pages 5.6.1 to 5.6.7 and the four question chains
 // 5.6.1 Auto return, 5.6.2 Fire service BR1, 5.6.3 Entrance and 5.6.4 Evacuation. Which questions are asked
 // follows the door sides of the chosen floors and the input functions assigned to terminals.
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <iterator>
 
 #include "controller/menu/LcdMenuSettingsEditors.h"
+#include "controller/menu/LcdMenuTexts.h"
 #include "controller/system/IoFunctions.h"
 #include "controller/system/IoInterfaceInput.h"
 
@@ -161,11 +164,12 @@ constexpr Editor FIRE_SERVICE_EDITOR = chain(&fireServiceState, FIRE_SERVICE, st
 constexpr Editor ENTRANCE_EDITOR = chain(&entranceState, ENTRANCE, std::size(ENTRANCE));
 constexpr Editor EVACUATION_EDITOR = chain(&evacuationState, EVACUATION, std::size(EVACUATION));
 
-// One call of a chain; the floor questions are bounded by the floor table as it is now.
+// One call of a chain; the floor questions are bounded by the floor table as it is now, and never beyond
+// what their signed-byte fields hold.
 void runChain(LcdMenu* me, const Editor& editor, uint32_t key, int8_t lastFloorQuestion, int32_t floorMax) {
     LcdMenu_runEditor(me, editor, key);
     EditorState& state = *editor.state;
-    if (state.item >= FLOOR && state.item <= lastFloorQuestion) state.maxValue = floorMax;
+    if (state.item >= FLOOR && state.item <= lastFloorQuestion) state.maxValue = std::min<int32_t>(floorMax, INT8_MAX);
 }
 
 // The return time shown in seconds up to a minute, in whole minutes above.
@@ -204,7 +208,18 @@ void LcdMenu_fireServiceEditor(LcdMenu* me, uint32_t key) {
     runChain(me, FIRE_SERVICE_EDITOR, key, FLOOR_3, topFloor);
 }
 
-void LcdMenu_entranceEditor(LcdMenu* me, uint32_t key) { runChain(me, ENTRANCE_EDITOR, key, FLOOR, topFloor); }
+// ESC on the entrance floor cancels the change first; the next ESC leaves.
+void LcdMenu_entranceEditor(LcdMenu* me, uint32_t key) {
+    EditorState& state = entranceState;
+    if (state.editMode == 1 && key == keyEsc) {
+        LcdMenu_writeText(me, 3, 1, TXT_BLANK_LINE);
+        state.newValue = state.minValue;
+        state.backItem = NONE;
+        state.editMode = 0;
+        return;
+    }
+    runChain(me, ENTRANCE_EDITOR, key, FLOOR, topFloor);
+}
 
 void LcdMenu_evacuationEditor(LcdMenu* me, uint32_t key) { runChain(me, EVACUATION_EDITOR, key, FLOOR, topFloor); }
 

@@ -1,7 +1,8 @@
 // The single-value editors of page 5.6: 5.6.5 automatic evacuation on battery, 5.6.6 the floors whose car
 // calls are disabled (a row of six) and 5.6.7 the days between synchronisation travels. Their pages open them
 // with OK, so that they start in value mode.
-#include <cstdio>
+#include <algorithm>
+#include <cstdint>
 #include <iterator>
 
 #include "controller/menu/LcdMenuSettingsEditors.h"
@@ -63,14 +64,15 @@ void writeFloors(LcdMenu* me, int32_t row, const char* label, const int8_t (&flo
                       floors[5]);
 }
 
-// One step of the entry at the position, wrapping between 0 and the top floor.
+// One step of the entry at the position, wrapping between 0 and the top floor (at most what the entry holds).
 void stepFloor(int direction) {
     int8_t& entry = disabled.newValue[disabled.position];
+    const int top = std::min<int>(topFloor, INT8_MAX);
     const int next = entry + direction;
-    if (direction > 0 && next > topFloor) {
+    if (direction > 0 && next > top) {
         entry = 0;
     } else if (direction < 0 && next < 0) {
-        entry = static_cast<int8_t>(topFloor);
+        entry = static_cast<int8_t>(top);
     } else {
         entry = static_cast<int8_t>(next);
     }

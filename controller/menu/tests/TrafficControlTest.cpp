@@ -58,6 +58,8 @@ TEST_F(TrafficChains, AutoReturnAsksTheDoorsOfTheChosenFloor) {
     expectSteps(LcdMenu_autoReturnEditor, {
         {"FOOOO", {"opened/closed door", nullptr, nullptr}},
         {"UO", {nullptr, "Act=Opened door", "Value is changed"}},
+        // The chain has ended: the question answered last is shown again.
+        {"U", {"opened/closed door", "Act=Opened door", "New=Opened door"}},
     });
     EXPECT_EQ(storeParam.kpLDrOp, 1);
     keys(LcdMenu_autoReturnEditor, "E");
@@ -149,10 +151,18 @@ TEST_F(TrafficChains, EvacuationAndEntranceAskOnlyTheFloorWithoutTheirTerminals)
     expectSteps(LcdMenu_entranceEditor, {
         {"FD", {"to floor number", "Act=0", "New=4"}},
     });
-    keys(LcdMenu_entranceEditor, "E");  // skipped: nothing stored, and the chain has ended
+    keys(LcdMenu_entranceEditor, "E");  // cancelled: nothing stored
+    EXPECT_EQ(row(3), "");
     EXPECT_EQ(storeParam.EntrFlr, 0);
+    EXPECT_EQ(doneCount(), 1u);
+    keys(LcdMenu_entranceEditor, "E");
     EXPECT_EQ(doneCount(), 2u);
     EXPECT_EQ(me().paramsChanged, 1);
+    // A floor table beyond what the signed floor fields hold: the floors end at 127.
+    topFloor = 200;
+    expectSteps(LcdMenu_evacuationEditor, {{"FD", {nullptr, nullptr, "New=127"}}});
+    keys(LcdMenu_evacuationEditor, "E");
+    EXPECT_EQ(doneCount(), 3u);
 }
 
 class TrafficValues : public TrafficChains {};
