@@ -7,6 +7,7 @@
 
 #include "controller/menu/tests/MenuSystemFixture.h"
 #include "controller/menu/tests/SettingsEditorFixture.h"
+#include "controller/system/IoFunctions.h"
 
 namespace {
 
@@ -262,6 +263,20 @@ TEST_F(TrafficPages, TheNestedPagesAreWalkedOneLevelBelowThePage) {
     EXPECT_EQ(heading(), page);
     keys("D");
     EXPECT_EQ(row(1), "Settings         5.7");
+}
+
+TEST_F(TrafficPages, AnEmergencyPowerTerminalAddsTheDoorAndTimeOfTheEvacuation) {
+    storeParam.EXINCtrl[1] = INFN_EMRGPOW_DSBL;
+    passWelcome();
+    menu().userLevel = 2;
+    keys("OUUODDDDDODDDO");
+    ASSERT_EQ(row(1), "to floor number     ");
+    keys("OO");
+    EXPECT_EQ(row(1), "opened/closed door  ");
+    keys("OO");
+    EXPECT_EQ(row(1), "after ? minutes     ");
+    keys("E");
+    EXPECT_EQ(row(1), "Settings       5.6.4");
 }
 
 }  // namespace
