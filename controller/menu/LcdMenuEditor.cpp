@@ -260,12 +260,10 @@ void runQuestionChain(LcdMenu* me, const Editor& editor, uint32_t key) {
     drawQuestion(me, editor, *item, key);
 }
 
-}  // namespace
-
-namespace {
 // While a nested page runs an operation (LcdMenu_runNested), the end of its visit returns to that page.
 const LcdMenu* nestedMenu = nullptr;
 bool nestedDone = false;
+
 }  // namespace
 
 void LcdMenu_editDone(LcdMenu* me) {
