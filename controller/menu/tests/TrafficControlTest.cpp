@@ -265,18 +265,39 @@ TEST_F(TrafficPages, TheNestedPagesAreWalkedOneLevelBelowThePage) {
     EXPECT_EQ(row(1), "Settings         5.7");
 }
 
-TEST_F(TrafficPages, AnEmergencyPowerTerminalAddsTheDoorAndTimeOfTheEvacuation) {
-    storeParam.EXINCtrl[1] = INFN_EMRGPOW_DSBL;
+// The questions after the first follow the functions of the terminals.
+TEST_F(TrafficPages, TerminalFunctionsAddTheirQuestions) {
+    struct Case {
+        InputFunction function;
+        const char* toPage;  // from 5.6.1
+        const char* page;    // row 3 of the nested page
+        const char* questions[2];
+    };
+    const Case cases[] = {
+        {INFN_EMRGPOW_DSBL, "DDD", "Evacuation          ", {"opened/closed door  ", "after ? minutes     "}},
+        {INFN_BR1_FIRE_2, "D", "Fire service BR1    ", {"to floor no, alarm 2", nullptr}},
+        {INFN_FIRE_RECALL_2, "D", "Fire service BR1    ", {"to floor no, alarm 2", nullptr}},
+    };
     passWelcome();
     menu().userLevel = 2;
-    keys("OUUODDDDDODDDO");
-    ASSERT_EQ(row(1), "to floor number     ");
-    keys("OO");
-    EXPECT_EQ(row(1), "opened/closed door  ");
-    keys("OO");
-    EXPECT_EQ(row(1), "after ? minutes     ");
-    keys("E");
-    EXPECT_EQ(row(1), "Settings       5.6.4");
+    keys("OUUODDDDDO");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.function);
+        storeParam.EXINCtrl[1] = c.function;
+        keys(c.toPage);
+        keys("O");
+        ASSERT_EQ(row(1), "to floor number     ");
+        for (const char* question : c.questions) {
+            if (!question) continue;
+            keys("OO");
+            EXPECT_EQ(row(1), question);
+        }
+        // Every further question skipped: the nested page again.
+        for (int i = 0; i < 6 && row(1).rfind("Settings", 0) != 0; ++i) keys("E");
+        EXPECT_EQ(row(3), c.page);
+        keys("E");  // the page 5.6, and into its nested pages again
+        keys("O");
+    }
 }
 
 }  // namespace
