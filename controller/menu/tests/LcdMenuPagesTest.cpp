@@ -71,7 +71,7 @@ TEST_F(MenuPages, TheKeysWalkTheTopMenusAndTheirGatesAtEveryLevel) {
         {1, "OUO", "Settings         5.1 | Time Date"},
         {1, "OUOU", "Settings         5.1 | Time Date"},
         {1, "OUOD", "Settings         5.1 | Time Date"},
-        {1, "OUOO", "Settings         5.1 | Time Date"},    // its editor runs
+        {1, "OUOOE", "Settings         5.1 | Time Date"},   // its editor runs; ESC returns to the page
         {1, "OUOOEE", "Settings           5 | "},            // nothing changed: no save question
         {2, "OU", "Advanced           6 | "},
         {2, "ODD", "Commissioning      4 | "},
