@@ -207,7 +207,9 @@ TEST_F(CommandScreens, ResettingKeepsTheLowTopInterlock) {
         actualError = 230;
         keys("OO");
         // Without the terminal the low-top reset of IoInterface decides; with it only that key resets.
-        if (keyTerminal) EXPECT_EQ(actualError, 230u);
+        if (keyTerminal) {
+            EXPECT_EQ(actualError, 230u);
+        }
         EXPECT_EQ(trimmed(row(3)), keyTerminal ? "Reset with key" : "Reset system?");
         keys("E");
     }
