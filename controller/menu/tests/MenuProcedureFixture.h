@@ -41,9 +41,37 @@ protected:
     // The menu sends to spies in place of the parts.
     void spyOnCar() { LcdMenu_storeElevatorControl(&menu(), &car.object); }
     void spyOnGroup() { LcdMenu_storeGroupControl(&menu(), &group.object); }
-    void spyOnSupervision() { LcdMenu_storeSupervision(&menu(), &supervision.object); }
+    // The supervision spy is a copy of the real one (its values and links) that records what it is sent.
+    void spyOnSupervision() {
+        const RiCReactive header = supervision.object.ric_reactive;
+        supervision.object = sys.system->supervision;
+        supervision.object.ric_reactive = header;
+        supervision.object.inspTravelMode = 4;
+        LcdMenu_storeSupervision(&menu(), &supervision.object);
+    }
     void spyOnBattery() { LcdMenu_storeBattery(&menu(), &battery.object); }
 
+    // An event to the menu as another part would send it.
+    void toMenu(void* event) {
+        {
+            const CEntryLock lock(sys.entry);
+            controller::send(&menu(), event);
+        }
+        fw.runUntilIdle();
+    }
+    // The travel-key signals the supervision spy received: {point, value}.
+    std::vector<std::vector<int32_t>> keySignals() {
+        std::vector<std::vector<int32_t>> result;
+        for (const auto& r : supervision.received) {
+            if (r.id == evInputSignal_id) result.push_back({r.first, r.second});
+        }
+        return result;
+    }
+    // The drive unit's operating mode (3 normal) and ready flag.
+    void setDrive(int32_t mode, int32_t ready) {
+        sys.system->carSimulator.mode = mode;
+        sys.system->carSimulator.ready = ready;
+    }
     // Presses the keys one at a time: O OK, U Up, D Down, E ESC.
     void keys(const std::string& sequence) {
         for (char key : sequence) {
