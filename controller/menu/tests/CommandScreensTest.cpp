@@ -80,11 +80,7 @@ TEST_F(CommandScreens, CarDestinationProposesTheFloorBelowAtTheTopAndRefusesABus
 }
 
 TEST_F(CommandScreens, ACarDestinationIsServedByTheCar) {
-    carNodeActive = 1;
-    {
-        const CEntryLock lock(sys.entry);
-        controller::send(&sys.system->elevatorControl, evCarNodeRestored_create());
-    }
+    setCarNode(1);
     fw.tick(50);
     keys(TO_COMMANDS);
     keys("OOUO");  // floor 3

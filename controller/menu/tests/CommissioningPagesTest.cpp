@@ -41,7 +41,7 @@ TEST_F(CommissioningPages, TheRunPagesSetTheirModeAndTellHowToMoveTheCar) {
         EXPECT_EQ(Supervision_getInspTravelMode(realSupervision()), c.toPage[0] == 'D' ? 1u : 0u);
         EXPECT_EQ(LcdMenu_isCommissioningTravel(&menu()), 1u);
         // A change of the switches shows within 500 ms.
-        carNodeActive = c.carNode;
+        setCarNode(static_cast<int32_t>(c.carNode));
         host.SetInput(IN_RECALL_SWITCH, c.recall);
         host.SetInput(IN_NORMAL_INSPECTION, c.inspection);
         fw.tick(5);
@@ -58,7 +58,7 @@ TEST_F(CommissioningPages, TheRunPagesSetTheirModeAndTellHowToMoveTheCar) {
 // Supervision chooses its own inspection mode instead of keeping the commissioning one.
 TEST_F(CommissioningPages, LeavingARunPageNeverLeavesTheCommissioningModeBehind) {
     keys(TO_COMMISSIONING);
-    carNodeActive = 1;
+    setCarNode(1);
     keys("O");
     ASSERT_EQ(Supervision_getInspTravelMode(realSupervision()), 0u);
     host.SetInput(IN_NORMAL_INSPECTION, 0);

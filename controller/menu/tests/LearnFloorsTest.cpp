@@ -12,12 +12,7 @@ class LearnFloors : public MenuProcedureTest {
 protected:
     void SetUp() override {
         MenuProcedureTest::SetUp();
-        // The car node answers, as the node supervision reports once the car's board is up.
-        carNodeActive = 1;
-        {
-            const CEntryLock lock(sys.entry);
-            controller::send(&sys.system->elevatorControl, evCarNodeRestored_create());
-        }
+        setCarNode(1);
         fw.tick(50);
     }
     void openPrompt() {

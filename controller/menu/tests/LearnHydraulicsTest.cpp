@@ -12,8 +12,8 @@ class LearnHydraulics : public MenuProcedureTest {
 protected:
     void SetUp() override {
         MenuProcedureTest::SetUp();
+        setCarNode(1);
         spyOnSupervision();
-        carNodeActive = 1;
         setDrive(0, 1);  // the speed not learned yet
         keys(TO_COMMISSIONING);
         keys("DDO");
@@ -127,7 +127,7 @@ TEST_F(LearnHydraulics, TheInstructionsSayWhatIsMissing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
-        carNodeActive = c.carNode;
+        setCarNode(static_cast<int32_t>(c.carNode));
         host.SetInput(IN_RECALL_SWITCH, c.recall);
         host.SetInput(IN_NORMAL_INSPECTION, c.inspection);
         setDrive(0, c.ready);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "controller/car/CarState.h"
 #include "controller/car/ElevatorControl.h"
 #include "controller/car/GroupControl.h"
 #include "controller/menu/tests/MenuSystemFixture.h"
@@ -51,6 +52,11 @@ protected:
     }
     void spyOnBattery() { LcdMenu_storeBattery(&menu(), &battery.object); }
 
+    // The car node answers (or not): Supervision's node poll reports it within a second or so.
+    void setCarNode(int32_t answering) {
+        host.SetInput(IN_CAR_NODE_ACTIVE, answering);
+        ASSERT_GE(fw.ticksUntil([&] { return carNodeActive == static_cast<uint32_t>(answering); }, 30), 0);
+    }
     // An event to the menu as another part would send it.
     void toMenu(void* event) {
         {

@@ -16,9 +16,7 @@ class TestTravels : public MenuProcedureTest {
 protected:
     void SetUp() override {
         MenuProcedureTest::SetUp();
-        // The car node answers, as the node supervision reports once the car's board is up.
-        carNodeActive = 1;
-        sendToCar(evCarNodeRestored_create());
+        setCarNode(1);
         fw.tick(50);
     }
     void TearDown() override {
