@@ -57,31 +57,21 @@ void enterFinalLimitStep(LcdMenu* me, int32_t step) {
         case FinalLimitAborted:
             drawTitle(me);
             LcdMenu_writeLine(me, 3, 1, "%s", "Test aborted");
-            if (storeParam.spec1 == 1) IoInterface_ucmHook(me->itsIoInterface, UCM_HOOK_ARM);
+            if (storeParam.spec1 == 1 && me->itsIoInterface) IoInterface_ucmHook(me->itsIoInterface, UCM_HOOK_ARM);
             controller::scheduleTimeout(me, ABORTED_MS, LcdMenu_FINAL_LIMIT_ABORTED_TIMEOUT);
             return;
     }
 }
 
-void exitFinalLimitStep(LcdMenu* me) {
-    switch (stepOf(me, LcdMenu_FinalLimitTestWord)) {
-        case LcdMenu_FinalLimitTestReady:
-            controller::cancelTimeout(me, LcdMenu_FINAL_LIMIT_READY_TIMEOUT);
-            return;
-        case FinalLimitWait:
-            controller::cancelTimeout(me, LcdMenu_FINAL_LIMIT_WAIT_TIMEOUT);
-            return;
-        case FinalLimitAborted:
-            controller::cancelTimeout(me, LcdMenu_FINAL_LIMIT_ABORTED_TIMEOUT);
-            return;
-    }
-}
+constexpr StepTimeout TIMEOUTS[] = {
+    {LcdMenu_FinalLimitTestReady, LcdMenu_FINAL_LIMIT_READY_TIMEOUT},
+    {FinalLimitWait, LcdMenu_FINAL_LIMIT_WAIT_TIMEOUT},
+    {FinalLimitAborted, LcdMenu_FINAL_LIMIT_ABORTED_TIMEOUT},
+};
 
-int finalLimitTransition(LcdMenu* me, int32_t step) {
-    exitFinalLimitStep(me);
-    enterFinalLimitStep(me, step);
-    return 1;
-}
+void exitFinalLimitStep(LcdMenu* me) { cancelStepTimeout(me, stepOf(me, LcdMenu_FinalLimitTestWord), TIMEOUTS); }
+
+int finalLimitTransition(LcdMenu* me, int32_t step) { return transition(me, exitFinalLimitStep, enterFinalLimitStep, step); }
 
 void startFinalLimitTest(LcdMenu* me) { enterFinalLimitStep(me, LcdMenu_FinalLimitTestReady); }
 

@@ -172,11 +172,7 @@ void enterLearnFloorsStep(LcdMenu* me, int32_t step) {
     }
 }
 
-int learnFloorsTransition(LcdMenu* me, int32_t step) {
-    exitLearnFloorsStep(me);
-    enterLearnFloorsStep(me, step);
-    return 1;
-}
+int learnFloorsTransition(LcdMenu* me, int32_t step) { return transition(me, exitLearnFloorsStep, enterLearnFloorsStep, step); }
 
 void startLearnFloors(LcdMenu* me) { enterLearnFloorsStep(me, LcdMenu_LearnFloorsRunning); }
 

@@ -215,11 +215,7 @@ void exitInner(LcdMenu* me) {
     stepWord(me, LcdMenu_LearnHydraulicsStepWord) = 0;
 }
 
-int innerTransition(LcdMenu* me, int32_t step) {
-    exitInner(me);
-    enterInner(me, step);
-    return 1;
-}
+int innerTransition(LcdMenu* me, int32_t step) { return transition(me, exitInner, enterInner, step); }
 
 // --- the steps of the page ---
 void enterLearnHydrStep(LcdMenu* me, int32_t step) {
@@ -247,11 +243,7 @@ void exitLearnHydrStep(LcdMenu* me) {
     leaveCommissioningMode(me);
 }
 
-int learnHydrTransition(LcdMenu* me, int32_t step) {
-    exitLearnHydrStep(me);
-    enterLearnHydrStep(me, step);
-    return 1;
-}
+int learnHydrTransition(LcdMenu* me, int32_t step) { return transition(me, exitLearnHydrStep, enterLearnHydrStep, step); }
 
 void startLearnHydraulics(LcdMenu* me) { enterLearnHydrStep(me, LearnHydraulics); }
 

@@ -3,6 +3,7 @@
 // command codes and the readiness prompt of the test travels.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "controller/menu/LcdMenuStates.h"
@@ -47,6 +48,18 @@ inline void enterTransientStep(LcdMenu* me, LcdMenuPageWord word, int32_t state)
     RiCReactive_incNullConfigs(&me->ric_reactive);
 }
 inline void exitTransientStep(LcdMenu* me) { RiCReactive_decNullConfigs(&me->ric_reactive); }
+
+// The timeout a waiting step owns: scheduled by its entry, cancelled by its exit.
+struct StepTimeout {
+    int32_t step;
+    int16_t timeout;
+};
+template <std::size_t N>
+void cancelStepTimeout(LcdMenu* me, int32_t step, const StepTimeout (&owners)[N]) {
+    for (const StepTimeout& owner : owners) {
+        if (owner.step == step) controller::cancelTimeout(me, owner.timeout);
+    }
+}
 
 // Keys that a step takes without acting on them.
 inline bool isUpOrDown(int16_t id) { return id == evKeyUp_id || id == evKeyDown_id; }

@@ -127,31 +127,20 @@ void enterSpeedTestStep(LcdMenu* me, int32_t step) {
     }
 }
 
+constexpr StepTimeout TIMEOUTS[] = {
+    {OverspeedPrompt, LcdMenu_OVERSPEED_PROMPT_TIMEOUT},
+    {RupturePrompt, LcdMenu_RUPTURE_PROMPT_TIMEOUT},
+    {SpeedTestWait, LcdMenu_SPEED_TEST_WAIT_TIMEOUT},
+    {SpeedTestAborted, LcdMenu_SPEED_TEST_ABORTED_TIMEOUT},
+};
+
 void exitSpeedTestStep(LcdMenu* me) {
-    switch (stepOf(me, LcdMenu_RuptureTestWord)) {
-        case OverspeedPrompt:
-            controller::cancelTimeout(me, LcdMenu_OVERSPEED_PROMPT_TIMEOUT);
-            return;
-        case RupturePrompt:
-            controller::cancelTimeout(me, LcdMenu_RUPTURE_PROMPT_TIMEOUT);
-            return;
-        case SpeedTestWait:
-            controller::cancelTimeout(me, LcdMenu_SPEED_TEST_WAIT_TIMEOUT);
-            return;
-        case SpeedTestAborted:
-            controller::cancelTimeout(me, LcdMenu_SPEED_TEST_ABORTED_TIMEOUT);
-            return;
-        case RuptureStoppedOverspeed:
-            clearTestBlock();
-            return;
-    }
+    const int32_t step = stepOf(me, LcdMenu_RuptureTestWord);
+    cancelStepTimeout(me, step, TIMEOUTS);
+    if (step == RuptureStoppedOverspeed) clearTestBlock();
 }
 
-int speedTestTransition(LcdMenu* me, int32_t step) {
-    exitSpeedTestStep(me);
-    enterSpeedTestStep(me, step);
-    return 1;
-}
+int speedTestTransition(LcdMenu* me, int32_t step) { return transition(me, exitSpeedTestStep, enterSpeedTestStep, step); }
 
 void startSpeedTest(LcdMenu* me) { enterSpeedTestStep(me, OverspeedPrompt); }
 

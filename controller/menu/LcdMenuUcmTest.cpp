@@ -77,28 +77,19 @@ void enterUcmStep(LcdMenu* me, int32_t step) {
     }
 }
 
+constexpr StepTimeout TIMEOUTS[] = {
+    {UcmTestPrompt, LcdMenu_UCM_PROMPT_TIMEOUT},
+    {LcdMenu_UcmTestDelay, LcdMenu_UCM_DELAY_TIMEOUT},
+    {UcmTestAborted, LcdMenu_UCM_ABORTED_TIMEOUT},
+};
+
 void exitUcmStep(LcdMenu* me) {
-    switch (stepOf(me, LcdMenu_UcmTestWord)) {
-        case UcmTestPrompt:
-            controller::cancelTimeout(me, LcdMenu_UCM_PROMPT_TIMEOUT);
-            return;
-        case LcdMenu_UcmTesting:
-            stepWord(me, LcdMenu_UcmTestingWord) = 0;
-            return;
-        case LcdMenu_UcmTestDelay:
-            controller::cancelTimeout(me, LcdMenu_UCM_DELAY_TIMEOUT);
-            return;
-        case UcmTestAborted:
-            controller::cancelTimeout(me, LcdMenu_UCM_ABORTED_TIMEOUT);
-            return;
-    }
+    const int32_t step = stepOf(me, LcdMenu_UcmTestWord);
+    cancelStepTimeout(me, step, TIMEOUTS);
+    if (step == LcdMenu_UcmTesting) stepWord(me, LcdMenu_UcmTestingWord) = 0;
 }
 
-int ucmTransition(LcdMenu* me, int32_t step) {
-    exitUcmStep(me);
-    enterUcmStep(me, step);
-    return 1;
-}
+int ucmTransition(LcdMenu* me, int32_t step) { return transition(me, exitUcmStep, enterUcmStep, step); }
 
 void startUcmTest(LcdMenu* me) { enterUcmStep(me, UcmTestPrompt); }
 
