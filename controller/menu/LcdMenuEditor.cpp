@@ -57,6 +57,7 @@ void takeItemFields(EditorState& state, const EditorItem& item) {
 double storedValue(const LcdMenu* me, const EditorItem& item) { return item.load ? item.load(me) : 0.0; }
 
 void setFlag(LcdMenu* me, EditorStoreFlag flag) {
+    if (flag == EditorStoreFlag::NONE) return;
     if (flag == EditorStoreFlag::DRIVE) {
         me->driveParamsChanged = 1;
     } else {

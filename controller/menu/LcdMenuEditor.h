@@ -46,7 +46,8 @@ struct EditorState {
 };
 
 // The flag a store sets: a parameter field or the drive.
-enum class EditorStoreFlag : uint8_t { PARAMS, DRIVE };
+// NONE: the value lives in another part, not in the parameters (nothing to save).
+enum class EditorStoreFlag : uint8_t { PARAMS, DRIVE, NONE };
 
 // One item of an editor. A standard item has a heading view (breadcrumb number, title) unless `number` is
 // null (the only item of a single-value editor); in a question chain every item is a question.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "controller/car/CarState.h"
+#include "controller/menu/LcdMenuProcedure.h"
 #include "controller/menu/LcdMenuShowScreens.h"
 #include "controller/menu/LcdMenuStates.h"
 #include "controller/menu/LcdMenuTexts.h"
@@ -26,7 +27,8 @@ constexpr uint8_t DRIVE_PRINTOUT_ON = 0;
 constexpr uint8_t DATA_CHANGED_SAVE_DECLINED = 2;
 constexpr int8_t SAVE_TRACE_LEVEL = 1;
 
-enum class PageKind : uint8_t { SUB_STATES, RUN_STATE, STORE, LOG_IN };
+// PROCEDURE: a page whose steps after the show sub-state are its own (LcdMenuProcedure.h).
+enum class PageKind : uint8_t { SUB_STATES, RUN_STATE, STORE, LOG_IN, PROCEDURE };
 
 struct TopMenu {
     int32_t state;
@@ -303,14 +305,16 @@ void enterPage(LcdMenu* me, const Page& page) {
         enterLogInState(me, page.state);
         return;
     }
+    const PageProcedure* procedure = findPageProcedure(page.state);
     if (page.kind == PageKind::RUN_STATE) {
         controller::enterState(me->MenuPageRegion_subState, me->MenuPageRegion_active, page.state);
         drawPageHeading(me, page);
-        return;
+    } else {
+        me->MenuPageRegion_subState = page.state;
+        drawPageHeading(me, page);
+        enterSubState(me, page.word, page.show);
     }
-    me->MenuPageRegion_subState = page.state;
-    drawPageHeading(me, page);
-    enterSubState(me, page.word, page.show);
+    if (procedure && procedure->heading) procedure->heading(me);
 }
 
 // No menu: the operating display shows its screen again.
@@ -368,6 +372,9 @@ void LcdMenu_exitMenuPages(LcdMenu* me) {
         default:
             if (const Page* page = findPage(state)) {
                 if (page->kind == PageKind::SUB_STATES && pageWord(me, page->word) == page->run) exitRun(me, *page);
+                if (page->kind == PageKind::PROCEDURE && pageWord(me, page->word) != page->show) {
+                    if (const PageProcedure* procedure = findPageProcedure(page->state)) procedure->exit(me);
+                }
                 if (page->kind == PageKind::STORE && pageWord(me, page->word) == LcdMenu_StoreSaving) {
                     RiCReactive_decNullConfigs(&me->ric_reactive);
                 }
@@ -415,6 +422,12 @@ int dispatchPageHeading(LcdMenu* me, const Page& page, int16_t id) {
     }
     if (id != evKeyOk_id) return 0;
     if (page.kind == PageKind::RUN_STATE) return menuTransition(me, page.run);
+    if (page.kind == PageKind::PROCEDURE) {
+        const PageProcedure* procedure = findPageProcedure(page.state);
+        if (!procedure || !procedure->start) return 0;
+        procedure->start(me);
+        return 1;
+    }
     beginRun(me, page);
     return 1;
 }
@@ -461,6 +474,12 @@ int dispatchStore(LcdMenu* me, const Page& page, int16_t id) {
 int dispatchPage(LcdMenu* me, const Page& page, int16_t id) {
     if (page.kind == PageKind::STORE) return dispatchStore(me, page, id);
     if (page.kind == PageKind::RUN_STATE) return dispatchPageHeading(me, page, id);
+    if (page.kind == PageKind::PROCEDURE && pageWord(me, page.word) != page.show) {
+        const PageProcedure* procedure = findPageProcedure(page.state);
+        if (procedure && procedure->dispatch && procedure->dispatch(me, id) != 0) return 1;
+        // OK belongs to the show sub-state; the page itself takes Up, Down and ESC.
+        return id == evKeyOk_id ? 0 : dispatchPageHeading(me, page, id);
+    }
     if (pageWord(me, page.word) == page.run) return dispatchRun(me, page, id);
     return dispatchPageHeading(me, page, id);
 }
