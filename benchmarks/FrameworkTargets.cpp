@@ -186,10 +186,14 @@ double timeoutBytesAtStart()
     const MemAllocPool* pool = RiCTimeout_getPool();
     const RiCTimerManager* manager = RiCTimer_getManager();
     const size_t blocks = pool->chunks != nullptr ? static_cast<size_t>(pool->freshCount) : 0;
-    return static_cast<double>(blocks * pool->blockSize + sizeof(void*) * static_cast<size_t>(manager->fired.capacity) +
-                               sizeof(void*) * manager->bucketCount);
+    const size_t fired = sizeof(void*) * static_cast<size_t>(manager->fired.capacity);
+    const size_t index = sizeof(void*) * manager->bucketCount;
+    return static_cast<double>(blocks * pool->blockSize + fired + index);
 }
 
+// One lock and unlock of an uncontended std::mutex. NOTE: main makes the process multi-threaded first, as
+// the framework always is: a single-threaded process takes the C library's cheaper path without atomic
+// instructions, which would make the reference two to three times smaller than the framework's own locks.
 double mutexPairNs()
 {
     std::mutex mutex;
@@ -348,6 +352,7 @@ double wakeUpBareUs()
 
 int main()
 {
+    std::thread([] {}).join();
     const double bytes = bytesPerPendingEvent();
     const double startBytes = timeoutBytesAtStart();
     const auto pair = [] { return mutexPairNs(); };
