@@ -142,8 +142,9 @@ TEST_F(MenuPages, EveryPageOfTheTreeCanBeWalkedTo) {
         for (const std::string& expected : ring.pages) {
             EXPECT_EQ(page(), expected);
             const std::string shown = heading();
-            // Its screen runs and ESC returns to the page (No on the question of page 2.6).
-            keys(expected == "2.6 Store" ? "OU" : "OE");
+            // Its screen runs and ESC returns to the page (No on the question of page 2.6; on page 6.3 the first
+            // ESC confirms the count of devices shown).
+            keys(expected == "2.6 Store" ? "OU" : expected == "6.3 Anti creep device" ? "OEE" : "OE");
             EXPECT_EQ(heading(), shown);
             keys("D");
         }
