@@ -36,13 +36,15 @@ const char* const FUNCTION_NAMES[] = {"Only travel", "Catch and travel", "Superv
 
 EditorState state{NO_DEVICE, 0, 0, 0, 0, 0, 0.0, 0.0, 0.0, 0.0, 0.0, 0};
 int step = STEP_IDLE;
+int8_t back = 0;  // what ESC selects: only the drawing rules below change it
 
 int setting() { return static_cast<uint8_t>(storeParam.acd); }
 int chosen(const EditorState& s) { return static_cast<uint8_t>(static_cast<int>(s.newValue)); }
 bool hasFunction(int value) { return (value >= 11 && value <= 13) || (value >= 21 && value <= 23); }
 
-// What OK does on the item now drawn.
-void setEnter(EditorState& s) {
+// What OK and ESC do on the item now drawn.
+void setTargets(EditorState& s) {
+    s.backItem = back;
     if (step == STEP_COMPLETE) {
         s.enterItem = LEAVE;
     } else if (step == STEP_IDLE) {
@@ -58,7 +60,7 @@ void confirmCount(LcdMenu* me, EditorState& s) {
     const int stored = setting();
     if (s.item == NO_DEVICE) {
         step = STEP_COMPLETE;
-        s.backItem = 0;
+        back = 0;
         s.newValue = 0;
         LcdMenu_writeLine(me, 3, 1, "%s", stored > 0 ? TXT_VALUE_CHANGED : TXT_VALUE_NOT_CHANGED);
         return;
@@ -67,7 +69,7 @@ void confirmCount(LcdMenu* me, EditorState& s) {
     const int function = stored == 0 ? 1 : stored % DEVICES;
     if (stored == 0 || hasFunction(stored)) {
         step = ONLY_TRAVEL + function - 1;
-        s.backItem = static_cast<int8_t>(step);
+        back = static_cast<int8_t>(step);
     }
     const int count = s.item - NO_DEVICE;
     const bool changed = stored == 0 || (hasFunction(stored) && stored / DEVICES != count);
@@ -81,11 +83,11 @@ int8_t drawCount(LcdMenu* me, EditorState& s) {
         confirmCount(me, s);
     } else {
         step = s.item;
-        s.backItem = s.item;
+        back = s.item;
         LcdMenu_writeLine(me, 3, 1, "New=%d", s.item - NO_DEVICE);
     }
     LcdMenu_writeLine(me, 2, 1, "Act=%d", chosen(s) / DEVICES);
-    setEnter(s);
+    setTargets(s);
     return 0;
 }
 
@@ -94,7 +96,7 @@ int8_t drawFunction(LcdMenu* me, EditorState& s) {
     const int stored = setting();
     if (step == STEP_FUNCTION_OFFERED + s.item) {
         step = STEP_COMPLETE;
-        s.backItem = 0;
+        back = 0;
         if (hasFunction(chosen(s))) s.newValue = chosen(s) / DEVICES * DEVICES + function;
         LcdMenu_writeLine(me, 2, 1, "Act=%s", FUNCTION_NAMES[function - 1]);
         const bool changed = stored == 0 || (hasFunction(stored) && stored % DEVICES != function);
@@ -110,7 +112,7 @@ int8_t drawFunction(LcdMenu* me, EditorState& s) {
         LcdMenu_writeLine(me, 3, 1, "New=%s", FUNCTION_NAMES[function - 1]);
     }
     LcdMenu_writeLine(me, 1, 1, "%s", "Sensor function");
-    setEnter(s);
+    setTargets(s);
     return 0;
 }
 
@@ -126,6 +128,7 @@ void leaveAntiCreep(LcdMenu* me) {
     if (value != storeParam.acd) me->paramsChanged = 1;
     storeParam.acd = value;
     step = STEP_IDLE;
+    back = 0;
     state.item = 0;
     LcdMenu_editDone(me);
     if (me->itsSupervision) controller::send(me->itsSupervision, evAntiCreepCommand_create());

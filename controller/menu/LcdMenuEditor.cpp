@@ -20,6 +20,16 @@ constexpr int8_t MAX_DECIMALS = 3;
 constexpr double BOUND_TOLERANCE = 1e-6;
 constexpr int MAX_REDIRECTS = 8;  // items an item's prepare hook may pass the drawing on to, one after another
 
+int shownDecimals(int8_t decimals) { return decimals < 0 ? 0 : decimals > MAX_DECIMALS ? MAX_DECIMALS : decimals; }
+
+// A value as its item shows it: rounded to the shown decimals. Steps keep the working value on that grid, so
+// every bound is reached and a value stepped away and back equals the stored one again.
+double shownValue(double value, int8_t decimals) {
+    const double scale = std::pow(10.0, shownDecimals(decimals));
+    const double rounded = std::round(value * scale) / scale;
+    return std::isfinite(rounded) ? rounded : value;
+}
+
 const EditorItem* findItem(const Editor& editor, int8_t code) {
     for (size_t i = 0; i < editor.itemCount; ++i) {
         if (editor.items[i].code == code) return &editor.items[i];
@@ -70,7 +80,7 @@ bool storeValue(LcdMenu* me, const Editor& editor, const EditorItem& item) {
     EditorState& state = *editor.state;
     LcdMenu_writeText(me, 3, 1, TXT_VALUE_NOT_CHANGED);
     const double reference = editor.compareWithActual ? state.actValue : storedValue(me, item);
-    if (state.newValue == reference) return false;
+    if (shownValue(state.newValue, state.decimals) == shownValue(reference, state.decimals)) return false;
     if (!item.store || !item.store(me, state.newValue)) {
         LcdMenu_writeText(me, 3, 1, TXT_VALUE_NOT_ACCEPTED);
         return false;
@@ -83,10 +93,12 @@ bool storeValue(LcdMenu* me, const Editor& editor, const EditorItem& item) {
 
 // Up and Down in value mode: one step, wrapping between the bounds.
 void stepValue(EditorState& state, double direction) {
-    state.newValue += direction * state.stepValue;
+    state.newValue = shownValue(state.newValue + direction * state.stepValue, state.decimals);
+    // Up wraps only above the upper bound and Down only below the lower one: a stored value outside the
+    // bounds moves one step at a time toward them.
     const double tolerance = std::fabs(state.stepValue) * BOUND_TOLERANCE;
-    if (state.newValue > state.maxValue + tolerance) state.newValue = state.minValue;
-    if (state.newValue < state.minValue - tolerance) state.newValue = state.maxValue;
+    if (direction > 0 && state.newValue > state.maxValue + tolerance) state.newValue = state.minValue;
+    if (direction < 0 && state.newValue < state.minValue - tolerance) state.newValue = state.maxValue;
 }
 
 // The editor is left: its own reset, the elevator back in service, and the page gets the keys back.

@@ -277,8 +277,8 @@ void stepChoice(EditorState& s, int direction) {
     if (min > max) return;  // nothing to choose: the chain is full
     const int previous = static_cast<int>(s.newValue);
     int value = previous + direction;
-    if (value > max) value = min;
-    if (value < min) value = max;
+    if (direction > 0 && value > max) value = min;
+    if (direction < 0 && value < min) value = max;
     if (choosesNode(s)) {
         while (inUse(value) && (direction > 0 ? value < max : value > min)) value += direction;
         if (inUse(value)) value = previous;
@@ -296,8 +296,8 @@ void stepChoice(EditorState& s, int direction) {
 void confirmNode(LcdMenu* me, EditorState& s) {
     const int chosen = static_cast<int>(s.newValue);
     if (!isNode(chosen) || inUse(chosen)) {
-        LcdMenu_writeText(me, 3, 1, TXT_VALUE_NOT_CHANGED);
         editingRows(me, s);
+        LcdMenu_writeText(me, 3, 1, TXT_VALUE_NOT_CHANGED);
         return;
     }
     node = chosen;
@@ -315,6 +315,7 @@ void confirmPosition(LcdMenu* me, EditorState& s) {
     // Without a chosen position nothing is stored: a node outside the chain would be half configured.
     if (!isPosition(static_cast<int>(s.newValue)) || !isNode(node)) {
         editingRows(me, s);
+        LcdMenu_writeText(me, 3, 1, TXT_VALUE_NOT_CHANGED);
         return;
     }
     position = static_cast<int>(s.newValue);
@@ -328,8 +329,8 @@ void confirmPosition(LcdMenu* me, EditorState& s) {
     // A node never serves two floors or sides: one that serves another is not taken over.
     if (edited.flrNo != 0 && (edited.flrNo != selectedFloor || edited.flrSi != selectedSide)) {
         LcdMenu_trace(me, "Floor node %d serves floor %d side %d", TRACE_LEVEL, node, edited.flrNo, edited.flrSi);
-        LcdMenu_writeText(me, 3, 1, TXT_VALUE_NOT_ACCEPTED);
         editingRows(me, s);
+        LcdMenu_writeText(me, 3, 1, TXT_VALUE_NOT_ACCEPTED);
         return;
     }
     for (int n = FIRST_NODE; n <= LAST_NODE; ++n) {
