@@ -379,10 +379,10 @@ TEST_F(FloorNodeEditor, AddingUsesTheNodeNumberOfTheFloorAndSide) {
         op("F");
         op(add.keys);
         EXPECT_EQ(row(3), "Value is changed");
-        const FloorNodeEntry& entry = storeParam.floorNodeTable[add.node];
-        EXPECT_EQ(entry.flrNo, add.floor);
-        EXPECT_EQ(entry.flrSi, add.side);
-        EXPECT_EQ(entry.flrOrdr, ++position);
+        const FloorNodeEntry& added = storeParam.floorNodeTable[add.node];
+        EXPECT_EQ(added.flrNo, add.floor);
+        EXPECT_EQ(added.flrSi, add.side);
+        EXPECT_EQ(added.flrOrdr, ++position);
         EXPECT_EQ(storeParam.flrId[position], static_cast<uint32_t>(add.node));
         leave(LcdMenu_floorNodeEditor);
     }
