@@ -72,21 +72,17 @@ int8_t showNode(int found, int8_t terminal, int8_t group) {
     node = found;
     return isNode(node) ? terminal : group;
 }
-int8_t firstInputNode(LcdMenu* me, EditorState&) { return showNode(firstFlaggedEntry(me), FLOOR_INPUT_1, FLOOR_INPUTS); }
-int8_t nextInputNode(LcdMenu* me, EditorState&) {
-    return showNode(nextFlaggedEntry(me, node), FLOOR_INPUT_1, FLOOR_INPUTS);
+template <int8_t Terminal, int8_t Group>
+int8_t firstNode(LcdMenu* me, EditorState&) {
+    return showNode(firstFlaggedEntry(me), Terminal, Group);
 }
-int8_t prevInputNode(LcdMenu* me, EditorState&) {
-    return showNode(prevFlaggedEntry(me, node), FLOOR_INPUT_2, FLOOR_INPUTS);
+template <int8_t Terminal, int8_t Group>
+int8_t nextNode(LcdMenu* me, EditorState&) {
+    return showNode(nextFlaggedEntry(me, node), Terminal, Group);
 }
-int8_t firstOutputNode(LcdMenu* me, EditorState&) {
-    return showNode(firstFlaggedEntry(me), FLOOR_OUTPUT_1, FLOOR_OUTPUTS);
-}
-int8_t nextOutputNode(LcdMenu* me, EditorState&) {
-    return showNode(nextFlaggedEntry(me, node), FLOOR_OUTPUT_1, FLOOR_OUTPUTS);
-}
-int8_t prevOutputNode(LcdMenu* me, EditorState&) {
-    return showNode(prevFlaggedEntry(me, node), FLOOR_OUTPUT_2, FLOOR_OUTPUTS);
+template <int8_t Terminal, int8_t Group>
+int8_t prevNode(LcdMenu* me, EditorState&) {
+    return showNode(prevFlaggedEntry(me, node), Terminal, Group);
 }
 
 // Row 2 of a floor-node terminal: the node's floor and side and the terminal's number.
@@ -105,13 +101,12 @@ int8_t prepareNodeTerminal(LcdMenu* me, EditorState&) {
 template <int Terminal, bool Input>
 void nodeTerminalRows(LcdMenu* me, const EditorState& s) {
     static constexpr const char* TERMINALS[] = {"P4:3", "P4:4", "P4:8", "P4:9"};
-    constexpr bool input = Input;
     char name[4];
     std::snprintf(name, sizeof name, "A%-2d", node);
-    LcdMenu_writeLine(me, 1, 1, "%s, I-O %d, %s", name, Terminal, TERMINALS[(input ? 0 : 2) + Terminal - 1]);
+    LcdMenu_writeLine(me, 1, 1, "%s, I-O %d, %s", name, Terminal, TERMINALS[(Input ? 0 : 2) + Terminal - 1]);
     EditorItem text{};
-    text.texts = input ? INPUT_NAMES.data() : OUTPUT_NAMES.data();
-    text.textCount = input ? INPUT_NAMES.size() : OUTPUT_NAMES.size();
+    text.texts = Input ? INPUT_NAMES.data() : OUTPUT_NAMES.data();
+    text.textCount = Input ? INPUT_NAMES.size() : OUTPUT_NAMES.size();
     char value[LCD_COLUMNS + 1];
     LcdMenu_formatEditorValue(text, s.actValue, value, sizeof value);
     LcdMenu_writeLine(me, 2, 1, "Act=%s", value);
@@ -227,12 +222,12 @@ const EditorItem ITEMS[] = {
     nodeTerminal<2, true>(),
     nodeTerminal<1, false>(),
     nodeTerminal<2, false>(),
-    walkItem(FLOOR_INPUT_NEXT, nextInputNode),
-    walkItem(FLOOR_INPUT_PREV, prevInputNode),
-    walkItem(FLOOR_INPUT_FIRST, firstInputNode),
-    walkItem(FLOOR_OUTPUT_NEXT, nextOutputNode),
-    walkItem(FLOOR_OUTPUT_PREV, prevOutputNode),
-    walkItem(FLOOR_OUTPUT_FIRST, firstOutputNode),
+    walkItem(FLOOR_INPUT_NEXT, nextNode<FLOOR_INPUT_1, FLOOR_INPUTS>),
+    walkItem(FLOOR_INPUT_PREV, prevNode<FLOOR_INPUT_2, FLOOR_INPUTS>),
+    walkItem(FLOOR_INPUT_FIRST, firstNode<FLOOR_INPUT_1, FLOOR_INPUTS>),
+    walkItem(FLOOR_OUTPUT_NEXT, nextNode<FLOOR_OUTPUT_1, FLOOR_OUTPUTS>),
+    walkItem(FLOOR_OUTPUT_PREV, prevNode<FLOOR_OUTPUT_2, FLOOR_OUTPUTS>),
+    walkItem(FLOOR_OUTPUT_FIRST, firstNode<FLOOR_OUTPUT_1, FLOOR_OUTPUTS>),
 };
 
 const Editor EDITOR{&state, ITEMS, std::size(ITEMS), CONTROL_INPUTS, IO, EXTRA, EditorKind::STANDARD,
