@@ -85,6 +85,17 @@ TEST_F(AdvancedPages, ANewFloorNodeSetsTheTopFloorAndDoorSidesWhenSaved) {
     EXPECT_EQ(storeParam.floorNodeTable[14].flrSi, 1);
     EXPECT_EQ(storeParam.floorNodeTable[14].flrOrdr, node.flrOrdr);
     EXPECT_EQ(storeParam.flrId[node.flrOrdr], chained);
+
+    // Deleted again under 6.4.2: the top floor and the door sides follow at the next save.
+    keys("ODDDODOO5UOOO");
+    EXPECT_EQ(trimmedRow(3), "FloorNode DELETED!!");
+    EXPECT_EQ(storeParam.floorNodeTable[14].flrNo, 0);
+    keys("EEEEE");
+    EXPECT_EQ(trimmedRow(1), "Save parameters?");
+    keys("D");
+    fw.runUntilIdle();
+    EXPECT_EQ(topFloor, topBefore);
+    EXPECT_EQ(floorDoorSides[6], 3);  // no door
 }
 
 TEST_F(AdvancedPages, AnExtraTerminalCarriesTheFunctionAssignedToIt) {
