@@ -67,9 +67,10 @@ void takeItemFields(EditorState& state, const EditorItem& item) {
 double storedValue(const LcdMenu* me, const EditorItem& item) { return item.load ? item.load(me) : 0.0; }
 
 void setFlag(LcdMenu* me, EditorStoreFlag flag) {
+    if (flag == EditorStoreFlag::NONE) return;
     if (flag == EditorStoreFlag::DRIVE) {
         me->driveParamsChanged = 1;
-    } else if (flag == EditorStoreFlag::PARAMS) {
+    } else {
         me->paramsChanged = 1;
     }
 }
@@ -124,16 +125,10 @@ void takeOutOfService(LcdMenu* me, const Editor& editor, uint32_t key) {
 // Navigating: the key selects the next item, or ESC at a first-level item leaves the editor (null then).
 const EditorItem* selectItem(LcdMenu* me, const Editor& editor, uint32_t key) {
     EditorState& state = *editor.state;
-    if (key == keyDown) state.item = state.nextItem;
-    if (key == keyUp) state.item = state.prevItem;
-    if (key == keyEsc) {
-        if (state.backItem == 0) {
-            leaveEditor(me, editor);
-            return nullptr;
-        }
-        state.item = state.backItem;
+    if (LcdMenu_stepItem(state, key) == EditorStep::LEAVE) {
+        leaveEditor(me, editor);
+        return nullptr;
     }
-    if (key == keyOk && state.enterItem != 0) state.item = state.enterItem;
     if (const EditorItem* item = findItem(editor, state.item)) return item;
     // An item code the table does not have: the editor starts again at its first item.
     LcdMenu_trace(me, "editor: no item %d", 1, state.item);
@@ -268,7 +263,8 @@ void answerQuestion(LcdMenu* me, const Editor& editor, const EditorItem& item) {
     EditorState& state = *editor.state;
     if (storeValue(me, editor, item)) writeValueRow(me, 2, "Act=", item, state.newValue);
     const int8_t next = nextQuestion(me, item);
-    state.item = next != 0 ? next : editor.initialItem;
+    // At the end of the chain the question answered stays the current item: Up, Down and OK show it again.
+    state.item = next != 0 ? next : item.code;
     state.backItem = next;
     state.editMode = 0;
 }
@@ -306,10 +302,53 @@ void runQuestionChain(LcdMenu* me, const Editor& editor, uint32_t key) {
     drawQuestion(me, editor, *item, key);
 }
 
+// While a nested page runs an operation (LcdMenu_runNested), the end of its visit returns to that page.
+const LcdMenu* nestedMenu = nullptr;
+bool nestedDone = false;
+
 }  // namespace
 
+EditorStep LcdMenu_stepItem(EditorState& state, uint32_t key) {
+    switch (key) {
+        case keyDown:
+            state.item = state.nextItem;
+            return EditorStep::MOVED;
+        case keyUp:
+            state.item = state.prevItem;
+            return EditorStep::MOVED;
+        case keyOk:
+            if (state.enterItem == 0) return EditorStep::OK_WITHOUT_ENTER;
+            state.item = state.enterItem;
+            return EditorStep::MOVED;
+        case keyEsc:
+            if (state.backItem == 0) return EditorStep::LEAVE;
+            state.item = state.backItem;
+            return EditorStep::MOVED;
+        default:
+            return EditorStep::NONE;
+    }
+}
+
 void LcdMenu_editDone(LcdMenu* me) {
-    if (me) controller::send(me, evMenuEditDone_create());
+    if (!me) return;
+    if (me == nestedMenu) {
+        nestedDone = true;
+        return;
+    }
+    controller::send(me, evMenuEditDone_create());
+}
+
+bool LcdMenu_runNested(LcdMenu* me, LcdMenuOperation op, uint32_t key) {
+    if (!me || !op) return false;
+    const LcdMenu* const outerMenu = nestedMenu;
+    const bool outerDone = nestedDone;
+    nestedMenu = me;
+    nestedDone = false;
+    op(me, key);
+    const bool done = nestedDone;
+    nestedMenu = outerMenu;
+    nestedDone = outerDone;
+    return done;
 }
 
 void LcdMenu_pageFrame(LcdMenu* me, uint32_t key) {
@@ -325,7 +364,7 @@ void LcdMenu_formatEditorValue(const EditorItem& item, double value, char* text,
             return;
         }
     }
-    const int decimals = item.decimals < 0 ? 0 : item.decimals > MAX_DECIMALS ? MAX_DECIMALS : item.decimals;
+    const int decimals = shownDecimals(item.decimals);
     // snprintf cuts what does not fit; the row writer cuts the line to 20 columns.
     if (std::snprintf(text, size, "%.*f", decimals, value) < 0) text[0] = '\0';
 }

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "controller/menu/LcdMenuEditor.h"
-#include "controller/menu/LcdMenuIoPages.h"
 #include "controller/menu/LcdMenuItemRows.h"
 #include "controller/menu/LcdMenuParamFields.h"
 
@@ -231,7 +230,7 @@ const EditorItem ITEMS[] = {
 };
 
 const Editor EDITOR{&state, ITEMS, std::size(ITEMS), CONTROL_INPUTS, IO, EXTRA, EditorKind::STANDARD,
-                    false,  true,  false,            false,          LcdMenu_leaveIoSubPage};
+                    false,  true,  false,            false,          nullptr};
 
 }  // namespace
 

@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "controller/menu/LcdMenuEditor.h"
-#include "controller/menu/LcdMenuIoPages.h"
 
 namespace {
 
@@ -55,11 +54,6 @@ void enterSubPage(LcdMenu* me, int index) {
 
 }  // namespace
 
-void LcdMenu_leaveIoSubPage(LcdMenu* me) {
-    const int index = activeSubPage(me);
-    enterSubPage(me, index < 0 ? 0 : index);
-}
-
 void LcdMenu_ioPages(LcdMenu* me, uint32_t key) {
     if (!me) return;
     const int index = activeSubPage(me);
@@ -69,8 +63,9 @@ void LcdMenu_ioPages(LcdMenu* me, uint32_t key) {
         return;
     }
     const SubPage& page = SUB_PAGES[index];
+    // The editor of a sub-page runs nested: the end of its visit shows the sub-page again.
     if (me->ioSubPage_active == page.run) {
-        page.op(me, key);
+        if (LcdMenu_runNested(me, page.op, key)) enterSubPage(me, index);
         return;
     }
     switch (key) {
@@ -84,7 +79,7 @@ void LcdMenu_ioPages(LcdMenu* me, uint32_t key) {
         // OK: the sub-page's editor runs
         case keyOk:
             me->ioSubPage_active = page.run;
-            page.op(me, keyFirstDraw);
+            if (LcdMenu_runNested(me, page.op, keyFirstDraw)) enterSubPage(me, index);
             break;
         // ESC: back to page 6.5
         case keyEsc:

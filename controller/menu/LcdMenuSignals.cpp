@@ -4,7 +4,6 @@
 #include <iterator>
 
 #include "controller/menu/LcdMenuEditor.h"
-#include "controller/menu/LcdMenuIoPages.h"
 #include "controller/menu/LcdMenuItemRows.h"
 #include "controller/menu/LcdMenuParamFields.h"
 
@@ -152,9 +151,9 @@ const EditorItem BOARD_ITEMS[] = {
 };
 
 const Editor SIGNALS_EDITOR{&signalsState, SIGNAL_ITEMS, std::size(SIGNAL_ITEMS), INPUTS, IO, SIGNALS,
-                            EditorKind::STANDARD, false, true, false, false, LcdMenu_leaveIoSubPage};
+                            EditorKind::STANDARD, false, true, false, false, nullptr};
 const Editor BOARDS_EDITOR{&boardsState, BOARD_ITEMS, std::size(BOARD_ITEMS), BOARDS, IO, "",
-                           EditorKind::STANDARD, false, true, false, true, LcdMenu_leaveIoSubPage};
+                           EditorKind::STANDARD, false, true, false, true, nullptr};
 
 }  // namespace
 

@@ -71,7 +71,7 @@ TEST_F(MenuPages, TheKeysWalkTheTopMenusAndTheirGatesAtEveryLevel) {
         {1, "OUO", "Settings         5.1 | Time Date"},
         {1, "OUOU", "Settings         5.1 | Time Date"},
         {1, "OUOD", "Settings         5.1 | Time Date"},
-        {1, "OUOO", "Settings         5.1 | Time Date"},    // its editor runs
+        {1, "OUOOE", "Settings         5.1 | Time Date"},   // its editor runs; ESC returns to the page
         {1, "OUOOEE", "Settings           5 | "},            // nothing changed: no save question
         {2, "OU", "Advanced           6 | "},
         {2, "ODD", "Commissioning      4 | "},
@@ -143,8 +143,14 @@ TEST_F(MenuPages, EveryPageOfTheTreeCanBeWalkedTo) {
             EXPECT_EQ(page(), expected);
             const std::string shown = heading();
             // Its screen runs and ESC returns to the page (No on the question of page 2.6; on page 6.3 the first
-            // ESC confirms the count of devices shown).
-            keys(expected == "2.6 Store" ? "OU" : expected == "6.3 Anti creep device" ? "OEE" : "OE");
+            // ESC confirms the count of devices shown). The door command
+            // returns by itself after its result; the reset of 2.4.1 would log out (CommandScreensTest).
+            if (expected == "2.3 Door open/cls") {
+                keys("O");
+                fw.tick(6);
+            } else if (expected != "2.4 Resetting") {
+                keys(expected == "2.6 Store" ? "OU" : expected == "6.3 Anti creep device" ? "OEE" : "OE");
+            }
             EXPECT_EQ(heading(), shown);
             keys("D");
         }
