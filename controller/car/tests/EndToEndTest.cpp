@@ -7,7 +7,9 @@
 
 #include "controller/car/CarState.h"
 #include "controller/car/ElevatorControl.h"
+#include "controller/supervision/Supervision.h"
 #include "controller/system/ElevatorSystem.h"
+#include "controller/system/params/ParameterRecords.h"
 #include "controller/system/IoPoints.h"
 #include "controller/system/events/Events.h"
 #include "testsupport/SystemFixture.h"
@@ -93,6 +95,32 @@ TEST_F(EndToEnd, CallPressedWhileTheDoorStandsOpenClosesTheDoorAndLeaves) {
     ASSERT_GE(fw.ticksUntil([&] { return standingAt(2); }, kLimit), 0) << "the car never reached floor 2";
     ASSERT_GE(fw.ticksUntil([&] { return doorOpen(MAIN); }, kLimit), 0) << "the main door never opened";
     EXPECT_EQ(lamp(2, MAIN), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A mains failure during a travel: supervision stops the car between floors, switches the battery travel on
+// after its delay, and car control lowers the car to the floor below, where the door opens.
+TEST_F(EndToEnd, AMainsFailureInTravelBringsTheCarDownToTheFloorBelowOnBattery) {
+    ASSERT_EQ(storeParam.Battrvl, 1);
+    const Supervision* supervision = &sys.system->supervision;
+    press(3, SECONDARY);
+    ASSERT_GE(fw.ticksUntil([&] { return carFloor == 2 && carZone == CAR_ZONE_UNDER; }, kLimit), 0);
+    host.SetInput(IN_POWER_SUPPLY, 0);
+    fw.runUntilIdle();
+    ASSERT_GE(fw.ticksUntil([&] { return carDirection == CAR_DIRECTION_STANDING; }, 10), 0);
+    EXPECT_FALSE(CarState_isDoorZone(carZone));
+    ASSERT_GE(fw.ticksUntil([&] { return supervision->batteryTravelMode == 1; }, 100), 0);
+    EXPECT_EQ(host.Output(OUT_BATTERY_TRAVEL), 1);
+    ASSERT_GE(fw.ticksUntil([&] { return carDirection == CAR_DIRECTION_DOWN; }, 100), 0);
+    ASSERT_GE(fw.ticksUntil([&] { return standingAt(1); }, kLimit), 0);
+    EXPECT_GE(fw.ticksUntil([&] { return doorOpen(MAIN); }, 100), 0);
+    EXPECT_EQ(supervision->batteryTravelMode, 0);  // at a floor the battery travel is over
+    EXPECT_EQ(lamp(3, SECONDARY), 0);               // the call was dropped with the failure
+    host.SetInput(IN_POWER_SUPPLY, 1);
+    fw.runUntilIdle();
 }
 
 }  // namespace
