@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 settle=5
 cmake --preset default >/dev/null
-cmake --build --preset default -j "$(nproc)" --target vellomarin-gui >/dev/null
+cmake --build --preset default -j 3 --target vellomarin-gui >/dev/null
 
 work=$(mktemp -d)
 shm=VellomarinGUI.bench.$$
