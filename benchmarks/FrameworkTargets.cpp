@@ -94,16 +94,12 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// The median over REPEATS runs of the time per operation: run(n) does n operations.
+// The time per operation of one run: run(n) does n operations.
 double nsPerOp(const std::function<void(int)>& run, int n)
 {
-    std::vector<double> times;
-    for (int r = 0; r < REPEATS; ++r) {
-        const auto start = Clock::now();
-        run(n);
-        times.push_back(std::chrono::duration<double, std::nano>(Clock::now() - start).count() / n);
-    }
-    return median(times);
+    const auto start = Clock::now();
+    run(n);
+    return std::chrono::duration<double, std::nano>(Clock::now() - start).count() / n;
 }
 
 struct Row {
@@ -113,7 +109,30 @@ struct Row {
     double reference;
     const char* referenceName;
     double target; // the ratio value / reference must not exceed it
+    double ratio;
 };
+
+// A row whose figure and reference are timed in turn, REPEATS times, so that both see the same load of a
+// shared machine: the medians of the figure, of the reference and of the ratio of each pair.
+Row pairedRow(std::string workload, const char* unit, const char* referenceName, double target,
+              const std::function<double()>& figure, const std::function<double()>& reference)
+{
+    std::vector<double> figures;
+    std::vector<double> references;
+    std::vector<double> ratios;
+    for (int r = 0; r < REPEATS; ++r) {
+        references.push_back(reference());
+        figures.push_back(figure());
+        ratios.push_back(figures.back() / references.back());
+    }
+    return {std::move(workload), median(figures), unit, median(references), referenceName, target, median(ratios)};
+}
+
+// A row of a figure measured once against a fixed unit.
+Row fixedRow(std::string workload, double value, const char* unit, double target)
+{
+    return {std::move(workload), value, unit, 1.0, "byte", target, value};
+}
 
 bool printRows(const std::vector<Row>& rows)
 {
@@ -121,7 +140,7 @@ bool printRows(const std::vector<Row>& rows)
     std::printf("%-52s %12s %-6s %12s %-26s %7s %7s\n", "workload", "figure", "", "reference", "", "ratio",
                 "target");
     for (const Row& row : rows) {
-        const double ratio = row.value / row.reference;
+        const double ratio = row.ratio;
         const bool met = ratio <= row.target;
         allMet = allMet && met;
         std::printf("%-52s %12.2f %-6s %12.2f %-26s %7.2f %7.2f %s\n", row.workload.c_str(), row.value, row.unit,
@@ -167,10 +186,14 @@ double timeoutBytesAtStart()
     const MemAllocPool* pool = RiCTimeout_getPool();
     const RiCTimerManager* manager = RiCTimer_getManager();
     const size_t blocks = pool->chunks != nullptr ? static_cast<size_t>(pool->freshCount) : 0;
-    return static_cast<double>(blocks * pool->blockSize + sizeof(void*) * static_cast<size_t>(manager->fired.capacity) +
-                               sizeof(void*) * manager->bucketCount);
+    const size_t fired = sizeof(void*) * static_cast<size_t>(manager->fired.capacity);
+    const size_t index = sizeof(void*) * manager->bucketCount;
+    return static_cast<double>(blocks * pool->blockSize + fired + index);
 }
 
+// One lock and unlock of an uncontended std::mutex. NOTE: main makes the process multi-threaded first, as
+// the framework always is: a single-threaded process takes the C library's cheaper path without atomic
+// instructions, which would make the reference two to three times smaller than the framework's own locks.
 double mutexPairNs()
 {
     std::mutex mutex;
@@ -241,25 +264,22 @@ double idleTickNs(int armed)
         1'000'000);
 }
 
-// Posting `count` events from the main task's thread before its loop runs, each run on a fresh framework
-// (so the queue grows from its first 100 entries); the dispatch afterwards is not timed.
+// Posting `count` events from the main task's thread before its loop runs, on a fresh framework (so the
+// queue grows from its first 100 entries); the dispatch afterwards is not timed.
 double postingMs(int count)
 {
-    std::vector<double> times;
-    for (int r = 0; r < REPEATS; ++r) {
-        ManualFramework fw;
-        StartedSink sink;
-        const auto start = Clock::now();
-        for (int i = 0; i < count; ++i) {
-            RiCReactive_sendEvent(&sink.reactive, evTarget_create(i), 0);
-        }
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        fw.runUntilIdle();
+    ManualFramework fw;
+    StartedSink sink;
+    const auto start = Clock::now();
+    for (int i = 0; i < count; ++i) {
+        RiCReactive_sendEvent(&sink.reactive, evTarget_create(i), 0);
     }
-    return median(times);
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    fw.runUntilIdle();
+    return ms;
 }
 
-constexpr int WAKE_SAMPLES = 2000;
+constexpr int WAKE_SAMPLES = 1000; // per run
 constexpr auto WAKE_GAP = std::chrono::microseconds(300); // long enough for the receiver to fall asleep
 
 // The p50 of the time from a send on this thread to the dispatch on the main task's own, sleeping thread.
@@ -332,28 +352,29 @@ double wakeUpBareUs()
 
 int main()
 {
+    std::thread([] {}).join();
     const double bytes = bytesPerPendingEvent();
     const double startBytes = timeoutBytesAtStart();
-    const double pair = mutexPairNs();
-    const double armCancel0 = armCancelNs(0);
+    const auto pair = [] { return mutexPairNs(); };
+    const auto noneArmed = [] { return armCancelNs(0); };
     std::vector<Row> rows{
-        {"arm + cancel a timeout", armCancel0, "ns", pair, "mutex lock/unlock pairs", 4.0},
+        pairedRow("arm + cancel a timeout", "ns", "mutex lock/unlock pairs", 4.0, noneArmed, pair),
     };
     for (int armed : {10, 100, 1'000, 10'000}) {
-        rows.push_back({"arm + cancel with " + std::to_string(armed) + " armed", armCancelNs(armed), "ns", armCancel0,
-                        "ns with none armed", 1.5});
+        rows.push_back(pairedRow("arm + cancel with " + std::to_string(armed) + " armed", "ns", "ns with none armed", 1.5,
+                                 [armed] { return armCancelNs(armed); }, noneArmed));
     }
-    const double expire = burstNs(1);
-    rows.push_back({"arm + expire + post + dispatch one timeout", expire, "ns", pair, "mutex lock/unlock pairs", 6.0});
-    const double burst10 = burstNs(10);
-    rows.push_back({"per timeout, 10,000 due at one tick", burstNs(10'000), "ns", burst10, "ns per timeout of 10", 1.5});
-    const double tick10 = idleTickNs(10);
-    rows.push_back({"tick with 10,000 armed, none due", idleTickNs(10'000), "ns", tick10, "ns with 10 armed", 1.5});
-    rows.push_back({"posting 1,000,000 pending events", postingMs(1'000'000), "ms", postingMs(100'000),
-                    "ms for 100,000", 15.0});
-    rows.push_back({"cross-thread wake-up to dispatch, p50", wakeUpFrameworkUs(), "us", wakeUpBareUs(),
-                    "us mutex + condvar", 1.5});
-    rows.push_back({"bytes per pending event (1,000,000 pending)", bytes, "B", 1.0, "byte", 40.0});
-    rows.push_back({"timeout memory reserved at start-up", startBytes, "B", 1.0, "byte", 0.0});
+    rows.push_back(pairedRow("arm + expire + post + dispatch one timeout", "ns", "mutex lock/unlock pairs", 6.0,
+                             [] { return burstNs(1); }, pair));
+    rows.push_back(pairedRow("per timeout, 10,000 due at one tick", "ns", "ns per timeout of 10", 1.5,
+                             [] { return burstNs(10'000); }, [] { return burstNs(10); }));
+    rows.push_back(pairedRow("tick with 10,000 armed, none due", "ns", "ns with 10 armed", 1.5,
+                             [] { return idleTickNs(10'000); }, [] { return idleTickNs(10); }));
+    rows.push_back(pairedRow("posting 1,000,000 pending events", "ms", "ms for 100,000", 15.0,
+                             [] { return postingMs(1'000'000); }, [] { return postingMs(100'000); }));
+    rows.push_back(pairedRow("cross-thread wake-up to dispatch, p50", "us", "us mutex + condvar", 1.5, wakeUpFrameworkUs,
+                             wakeUpBareUs));
+    rows.push_back(fixedRow("bytes per pending event (1,000,000 pending)", bytes, "B", 40.0));
+    rows.push_back(fixedRow("timeout memory reserved at start-up", startBytes, "B", 0.0));
     return printRows(rows) ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "framework/RiCHeapSift.h"
 #include "framework/RiCOxf.h"
 
 namespace {
@@ -11,65 +12,31 @@ bool unsignedGreater(const void* a, const void* b)
     return reinterpret_cast<uintptr_t>(a) > reinterpret_cast<uintptr_t>(b);
 }
 
-bool later(const RiCHeap* me, int a, int b) { return me->laterThan(me->storage[a], me->storage[b]); }
-
-void place(RiCHeap* me, int pos, void* item)
-{
-    me->storage[pos] = item;
-    if (me->moved != nullptr) {
-        me->moved(item, pos);
-    }
-}
-
-// Moves the element at `pos` up while its parent is later than it; equal elements are never passed. The
-// parents move down into the hole, the element lands once.
-void rise(RiCHeap* me, int pos)
-{
-    void* item = me->storage[pos];
-    while (pos > 1 && me->laterThan(me->storage[pos / 2], item)) {
-        place(me, pos, me->storage[pos / 2]);
-        pos /= 2;
-    }
-    place(me, pos, item);
-}
-
-// Moves the element at `pos` down below the earlier of its children while it is later than that child.
-void sink(RiCHeap* me, int pos)
-{
-    void* item = me->storage[pos];
-    for (;;) {
-        int child = pos * 2;
-        if (child > me->count) {
-            break;
+// The heap's own order: its laterThan, and its moved function when one is set.
+struct StoredOrder {
+    const RiCHeap* heap;
+    bool later(const void* a, const void* b) const { return heap->laterThan(a, b); }
+    void placed(void* item, int pos) const
+    {
+        if (heap->moved != nullptr) {
+            heap->moved(item, pos);
         }
-        if (child + 1 <= me->count && later(me, child, child + 1)) {
-            ++child;
-        }
-        if (!me->laterThan(item, me->storage[child])) {
-            break;
-        }
-        place(me, pos, me->storage[child]);
-        pos = child;
     }
-    place(me, pos, item);
-}
-
-// Removes the element at `pos`: the last element takes its place and rises or sinks as needed.
-void* removeAt(RiCHeap* me, int pos)
-{
-    void* item = me->storage[pos];
-    if (pos < me->count) {
-        place(me, pos, me->storage[me->count]);
-    }
-    --me->count;
-    if (pos <= me->count) {
-        rise(me, pos);
-        sink(me, pos);
-    }
-    return item;
-}
+};
 
 } // namespace
+
+bool ric_detail::heapMakeRoom(RiCHeap* me)
+{
+    const int slots = me->slots + RiCHeap_GROW_BY;
+    void* storage = RiCOxf_realloc(me->storage, sizeof(void*) * static_cast<size_t>(slots));
+    if (storage == nullptr) {
+        return false;
+    }
+    me->storage = static_cast<void**>(storage);
+    me->slots = slots;
+    return true;
+}
 
 void RiCHeap_init(RiCHeap* me, int capacity, RiCHeapLaterThan laterThan)
 {
@@ -97,37 +64,22 @@ void RiCHeap_cleanup(RiCHeap* me)
 
 bool RiCHeap_insert(RiCHeap* me, void* item)
 {
-    if (me == nullptr) {
-        return false;
-    }
-    if (me->count + 1 >= me->slots) {
-        const int slots = me->slots + RiCHeap_GROW_BY;
-        void* storage = RiCOxf_realloc(me->storage, sizeof(void*) * static_cast<size_t>(slots));
-        if (storage == nullptr) {
-            return false;
-        }
-        me->storage = static_cast<void**>(storage);
-        me->slots = slots;
-    }
-    ++me->count;
-    place(me, me->count, item);
-    rise(me, me->count);
-    return true;
+    return me != nullptr && ric_detail::heapInsert(me, item, StoredOrder{me});
 }
 
 void* RiCHeap_top(const RiCHeap* me) { return RiCHeap_isEmpty(me) ? nullptr : me->storage[1]; }
 
-void* RiCHeap_pop(RiCHeap* me) { return RiCHeap_isEmpty(me) ? nullptr : removeAt(me, 1); }
+void* RiCHeap_pop(RiCHeap* me) { return RiCHeap_isEmpty(me) ? nullptr : ric_detail::heapRemoveAt(me, 1, StoredOrder{me}); }
 
 void* RiCHeap_remove(RiCHeap* me, const void* item)
 {
     const int pos = RiCHeap_find(me, item);
-    return pos < 0 ? nullptr : removeAt(me, pos);
+    return pos < 0 ? nullptr : ric_detail::heapRemoveAt(me, pos, StoredOrder{me});
 }
 
 void* RiCHeap_removeAt(RiCHeap* me, int position)
 {
-    return me == nullptr || position < 1 || position > me->count ? nullptr : removeAt(me, position);
+    return me == nullptr || position < 1 || position > me->count ? nullptr : ric_detail::heapRemoveAt(me, position, StoredOrder{me});
 }
 
 void RiCHeap_setMoved(RiCHeap* me, RiCHeapMoved moved)

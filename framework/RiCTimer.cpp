@@ -4,6 +4,7 @@
 
 #include "framework/MemAlloc.h"
 #include "framework/RiCEvent.h"
+#include "framework/RiCHeapSift.h"
 #include "framework/RiCOxf.h"
 #include "framework/RiCReactive.h"
 #include "framework/RiCTask.h"
@@ -26,6 +27,12 @@ bool laterDue(const void* a, const void* b)
 }
 
 void pendingMoved(void* item, int position) { static_cast<RiCTimeout*>(item)->position = position; }
+
+// The same order as laterDue and pendingMoved, seen by the compiler: the manager's own heap operations.
+struct DueOrder {
+    static bool later(const void* a, const void* b) { return laterDue(a, b); }
+    static void placed(void* item, int position) { pendingMoved(item, position); }
+};
 
 RiCTimeout* pendingAt(const RiCTimerManager* me, int position)
 {
@@ -226,7 +233,7 @@ void forget(RiCTimerManager* me, RiCTimeout* timeout)
     if (timeout->place == RiCTimeout_FIRED) {
         forgetFired(me, timeout);
     } else if (timeout->place == RiCTimeout_PENDING) {
-        RiCHeap_removeAt(&me->pending, timeout->position);
+        ric_detail::heapRemoveAt(&me->pending, timeout->position, DueOrder{});
         unindex(me, timeout);
         timeout->place = RiCTimeout_ELSEWHERE;
     }
@@ -265,7 +272,7 @@ bool insertPending(RiCTimerManager* me, RiCTimeout* timeout)
     catchUp(me);
     timeout->reserved = timeout->delayTime;
     armSpan(timeout, me->now);
-    if (!RiCHeap_insert(&me->pending, timeout)) {
+    if (!ric_detail::heapInsert(&me->pending, timeout, DueOrder{})) {
         return false;
     }
     timeout->place = RiCTimeout_PENDING;
@@ -362,12 +369,12 @@ void fireDueLocked(RiCTimerManager* me)
         if (me->now < root->dueTime) {
             break;
         }
-        RiCHeap_pop(&me->pending);
+        ric_detail::heapRemoveAt(&me->pending, 1, DueOrder{});
         if (root->reserved != 0) {
             // A partial span of a long delay fell due: re-arm from its due time, so the total stays exact.
             // The pop left the room for it.
             armSpan(root, root->dueTime);
-            RiCHeap_insert(&me->pending, root);
+            ric_detail::heapInsert(&me->pending, root, DueOrder{});
             continue;
         }
         deliver(me, root);

@@ -19,6 +19,16 @@ constexpr int8_t MAX_DECIMALS = 3;
 // A step that lands on a bound within this part of a step is on the bound (float steps add up inexactly).
 constexpr double BOUND_TOLERANCE = 1e-6;
 
+int shownDecimals(int8_t decimals) { return decimals < 0 ? 0 : decimals > MAX_DECIMALS ? MAX_DECIMALS : decimals; }
+
+// A value as its item shows it: rounded to the shown decimals. Steps keep the working value on that grid, so
+// every bound is reached and a value stepped away and back equals the stored one again.
+double shownValue(double value, int8_t decimals) {
+    const double scale = std::pow(10.0, shownDecimals(decimals));
+    const double rounded = std::round(value * scale) / scale;
+    return std::isfinite(rounded) ? rounded : value;
+}
+
 const EditorItem* findItem(const Editor& editor, int8_t code) {
     for (size_t i = 0; i < editor.itemCount; ++i) {
         if (editor.items[i].code == code) return &editor.items[i];
@@ -47,6 +57,7 @@ void takeItemFields(EditorState& state, const EditorItem& item) {
 double storedValue(const LcdMenu* me, const EditorItem& item) { return item.load ? item.load(me) : 0.0; }
 
 void setFlag(LcdMenu* me, EditorStoreFlag flag) {
+    if (flag == EditorStoreFlag::NONE) return;
     if (flag == EditorStoreFlag::DRIVE) {
         me->driveParamsChanged = 1;
     } else {
@@ -60,7 +71,7 @@ bool storeValue(LcdMenu* me, const Editor& editor, const EditorItem& item) {
     EditorState& state = *editor.state;
     LcdMenu_writeText(me, 3, 1, TXT_VALUE_NOT_CHANGED);
     const double reference = editor.compareWithActual ? state.actValue : storedValue(me, item);
-    if (state.newValue == reference) return false;
+    if (shownValue(state.newValue, state.decimals) == shownValue(reference, state.decimals)) return false;
     if (!item.store || !item.store(me, state.newValue)) {
         LcdMenu_writeText(me, 3, 1, TXT_VALUE_NOT_ACCEPTED);
         return false;
@@ -73,10 +84,12 @@ bool storeValue(LcdMenu* me, const Editor& editor, const EditorItem& item) {
 
 // Up and Down in value mode: one step, wrapping between the bounds.
 void stepValue(EditorState& state, double direction) {
-    state.newValue += direction * state.stepValue;
+    state.newValue = shownValue(state.newValue + direction * state.stepValue, state.decimals);
+    // Up wraps only above the upper bound and Down only below the lower one: a stored value outside the
+    // bounds moves one step at a time toward them.
     const double tolerance = std::fabs(state.stepValue) * BOUND_TOLERANCE;
-    if (state.newValue > state.maxValue + tolerance) state.newValue = state.minValue;
-    if (state.newValue < state.minValue - tolerance) state.newValue = state.maxValue;
+    if (direction > 0 && state.newValue > state.maxValue + tolerance) state.newValue = state.minValue;
+    if (direction < 0 && state.newValue < state.minValue - tolerance) state.newValue = state.maxValue;
 }
 
 // The editor is left: its own reset, the elevator back in service, and the page gets the keys back.
@@ -98,16 +111,10 @@ void takeOutOfService(LcdMenu* me, const Editor& editor, uint32_t key) {
 // Navigating: the key selects the next item, or ESC at a first-level item leaves the editor (null then).
 const EditorItem* selectItem(LcdMenu* me, const Editor& editor, uint32_t key) {
     EditorState& state = *editor.state;
-    if (key == keyDown) state.item = state.nextItem;
-    if (key == keyUp) state.item = state.prevItem;
-    if (key == keyEsc) {
-        if (state.backItem == 0) {
-            leaveEditor(me, editor);
-            return nullptr;
-        }
-        state.item = state.backItem;
+    if (LcdMenu_stepItem(state, key) == EditorStep::LEAVE) {
+        leaveEditor(me, editor);
+        return nullptr;
     }
-    if (key == keyOk && state.enterItem != 0) state.item = state.enterItem;
     if (const EditorItem* item = findItem(editor, state.item)) return item;
     // An item code the table does not have: the editor starts again at its first item.
     LcdMenu_trace(me, "editor: no item %d", 1, state.item);
@@ -209,7 +216,8 @@ void answerQuestion(LcdMenu* me, const Editor& editor, const EditorItem& item) {
     EditorState& state = *editor.state;
     if (storeValue(me, editor, item)) writeValueRow(me, 2, "Act=", item, state.newValue);
     const int8_t next = nextQuestion(me, item);
-    state.item = next != 0 ? next : editor.initialItem;
+    // At the end of the chain the question answered stays the current item: Up, Down and OK show it again.
+    state.item = next != 0 ? next : item.code;
     state.backItem = next;
     state.editMode = 0;
 }
@@ -247,10 +255,53 @@ void runQuestionChain(LcdMenu* me, const Editor& editor, uint32_t key) {
     drawQuestion(me, editor, *item, key);
 }
 
+// While a nested page runs an operation (LcdMenu_runNested), the end of its visit returns to that page.
+const LcdMenu* nestedMenu = nullptr;
+bool nestedDone = false;
+
 }  // namespace
 
+EditorStep LcdMenu_stepItem(EditorState& state, uint32_t key) {
+    switch (key) {
+        case keyDown:
+            state.item = state.nextItem;
+            return EditorStep::MOVED;
+        case keyUp:
+            state.item = state.prevItem;
+            return EditorStep::MOVED;
+        case keyOk:
+            if (state.enterItem == 0) return EditorStep::OK_WITHOUT_ENTER;
+            state.item = state.enterItem;
+            return EditorStep::MOVED;
+        case keyEsc:
+            if (state.backItem == 0) return EditorStep::LEAVE;
+            state.item = state.backItem;
+            return EditorStep::MOVED;
+        default:
+            return EditorStep::NONE;
+    }
+}
+
 void LcdMenu_editDone(LcdMenu* me) {
-    if (me) controller::send(me, evMenuEditDone_create());
+    if (!me) return;
+    if (me == nestedMenu) {
+        nestedDone = true;
+        return;
+    }
+    controller::send(me, evMenuEditDone_create());
+}
+
+bool LcdMenu_runNested(LcdMenu* me, LcdMenuOperation op, uint32_t key) {
+    if (!me || !op) return false;
+    const LcdMenu* const outerMenu = nestedMenu;
+    const bool outerDone = nestedDone;
+    nestedMenu = me;
+    nestedDone = false;
+    op(me, key);
+    const bool done = nestedDone;
+    nestedMenu = outerMenu;
+    nestedDone = outerDone;
+    return done;
 }
 
 void LcdMenu_pageFrame(LcdMenu* me, uint32_t key) {
@@ -266,7 +317,7 @@ void LcdMenu_formatEditorValue(const EditorItem& item, double value, char* text,
             return;
         }
     }
-    const int decimals = item.decimals < 0 ? 0 : item.decimals > MAX_DECIMALS ? MAX_DECIMALS : item.decimals;
+    const int decimals = shownDecimals(item.decimals);
     // snprintf cuts what does not fit; the row writer cuts the line to 20 columns.
     if (std::snprintf(text, size, "%.*f", decimals, value) < 0) text[0] = '\0';
 }

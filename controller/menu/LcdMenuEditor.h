@@ -22,6 +22,9 @@ using LcdMenuOperation = void (*)(LcdMenu* me, uint32_t key);
 
 // Ends the visit of the running operation: evMenuEditDone to the menu itself (nothing for a null menu).
 void LcdMenu_editDone(LcdMenu* me);
+// Runs `op` for a page nested in a page (5.6.1 to 5.6.7 in 5.6): the operation's end of its visit returns
+// true here instead of ending the enclosing page's run. No event is sent for it.
+bool LcdMenu_runNested(LcdMenu* me, LcdMenuOperation op, uint32_t key);
 // The operation of a page whose screen is not built: the page's heading stays, ESC returns to it.
 void LcdMenu_pageFrame(LcdMenu* me, uint32_t key);
 
@@ -43,7 +46,8 @@ struct EditorState {
 };
 
 // The flag a store sets: a parameter field or the drive.
-enum class EditorStoreFlag : uint8_t { PARAMS, DRIVE };
+// NONE: the value lives in another part, not in the parameters (nothing to save).
+enum class EditorStoreFlag : uint8_t { PARAMS, DRIVE, NONE };
 
 // One item of an editor. A standard item has a heading view (breadcrumb number, title) unless `number` is
 // null (the only item of a single-value editor); in a question chain every item is a question.
@@ -84,7 +88,33 @@ struct Editor {
     bool keepItemOnLeave;    // leaving does not set the initial item again
 };
 
+// The navigating step of the item machine on `state`: Down and Up select the next and previous item, OK the
+// enter item when one is set, ESC the back item when one is set. The other cases are left to the caller: OK
+// without an enter item, ESC without a back item (the caller leaves), and any other code (nothing moves).
+enum class EditorStep : uint8_t { MOVED, OK_WITHOUT_ENTER, LEAVE, NONE };
+EditorStep LcdMenu_stepItem(EditorState& state, uint32_t key);
+
 // Runs one call op(me, key) of `editor` under the contract above.
 void LcdMenu_runEditor(LcdMenu* me, const Editor& editor, uint32_t key);
 // The text of `value` as `item` shows it, cut to fit `size` (a list index outside the list shows its number).
 void LcdMenu_formatEditorValue(const EditorItem& item, double value, char* text, size_t size);
+
+// --- Settings pages 5.1 to 5.9 and the door type page 6.2: the operations of their pages ---
+void editClock(LcdMenu* me, uint32_t key);
+void editLanguage(LcdMenu* me, uint32_t key);
+void LcdMenu_languagePage(LcdMenu* me, uint32_t key);  // the language editor; the page takes ESC itself
+void editCom1Function(LcdMenu* me, uint32_t key);
+void editEmergencyEquipment(LcdMenu* me, uint32_t key);
+void LcdMenu_doorSettingsEditor(LcdMenu* me, uint32_t key);
+void LcdMenu_trafficControlPage(LcdMenu* me, uint32_t key);  // the nested pages 5.6.1 to 5.6.7
+void LcdMenu_autoReturnEditor(LcdMenu* me, uint32_t key);
+void LcdMenu_fireServiceEditor(LcdMenu* me, uint32_t key);
+void LcdMenu_entranceEditor(LcdMenu* me, uint32_t key);
+void LcdMenu_evacuationEditor(LcdMenu* me, uint32_t key);
+void LcdMenu_autoEvacuationEditor(LcdMenu* me, uint32_t key);
+void LcdMenu_disableCarCallEditor(LcdMenu* me, uint32_t key);
+void LcdMenu_syncTravelEditor(LcdMenu* me, uint32_t key);
+void LcdMenu_driveSettingsEditor(LcdMenu* me, uint32_t key);
+void LcdMenu_tableauxEditor(LcdMenu* me, uint32_t key);
+void LcdMenu_extraEditor(LcdMenu* me, uint32_t key);
+void LcdMenu_doorTypeEditor(LcdMenu* me, uint32_t key);

@@ -91,9 +91,8 @@ void LcdMenu_resetErrors(LcdMenu* me) {
             actualError = ERR_NONE;
             upTravelBlockError = ERR_NONE;
             selfTestError = ERR_NONE;
-        } else if (!IoInterface_lowTopPitHook(me->itsIoInterface, LOW_TOP_HOOK_QUERY, 0)) {
-            // With a "Reset Low Top" terminal the block is reset by that key only.
-            IoInterface_lowTopPitHook(me->itsIoInterface, LOW_TOP_HOOK_RESET, INPUT_FUNCTION_RESET_LOW_TOP);
+        } else {
+            resetLowTopOrPitBlock(me);
         }
         Supervision_clearStartTravelErrors(me->itsSupervision);
         Supervision_setErrorFlag(me->itsSupervision, ERR_FLAG_RESET_ON_ESC, 0);
@@ -367,6 +366,13 @@ int dispatchOperatingDisplay(LcdMenu* me, int16_t id) {
 }
 
 }  // namespace
+
+// With a "Reset Low Top" terminal the block is reset by that key only.
+bool resetLowTopOrPitBlock(LcdMenu* me) {
+    if (IoInterface_lowTopPitHook(me->itsIoInterface, LOW_TOP_HOOK_QUERY, 0)) return false;
+    IoInterface_lowTopPitHook(me->itsIoInterface, LOW_TOP_HOOK_RESET, INPUT_FUNCTION_RESET_LOW_TOP);
+    return true;
+}
 
 void enterDisplayRegion(LcdMenu* me) {
     me->clockOffset = 0;

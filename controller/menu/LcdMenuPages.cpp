@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "controller/car/CarState.h"
+#include "controller/menu/LcdMenuProcedure.h"
+#include "controller/menu/LcdMenuShowScreens.h"
 #include "controller/menu/LcdMenuStates.h"
 #include "controller/menu/LcdMenuTexts.h"
 #include "controller/supervision/ErrorState.h"
@@ -25,7 +27,8 @@ constexpr uint8_t DRIVE_PRINTOUT_ON = 0;
 constexpr uint8_t DATA_CHANGED_SAVE_DECLINED = 2;
 constexpr int8_t SAVE_TRACE_LEVEL = 1;
 
-enum class PageKind : uint8_t { SUB_STATES, RUN_STATE, STORE, LOG_IN };
+// PROCEDURE: a page whose steps after the show sub-state are its own (LcdMenuProcedure.h).
+enum class PageKind : uint8_t { SUB_STATES, RUN_STATE, STORE, LOG_IN, PROCEDURE };
 
 struct TopMenu {
     int32_t state;
@@ -49,6 +52,15 @@ struct Page {
     int16_t refreshTimeout;
     uint32_t refreshMs;
     LcdMenuPageWord word;
+};
+
+// The run sub-state of a page beyond the pattern (LcdMenuPageRuns.def).
+struct PageRun {
+    int32_t page;
+    bool suspendsStatus;
+    bool clearsRows;
+    bool keepsLit;
+    int16_t redrawEvent;
 };
 
 struct SaveState {
@@ -91,6 +103,13 @@ constexpr Page PAGES[] = {
 #undef PAGE
 #undef TOP_MENU
 
+constexpr PageRun PAGE_RUNS[] = {
+#define PAGE_RUN(name, suspendsStatus, clearsRows, keepsLit, redrawEvent) \
+    {LcdMenu_##name, suspendsStatus, clearsRows, keepsLit, redrawEvent},
+#include "controller/menu/LcdMenuPageRuns.def"
+#undef PAGE_RUN
+};
+
 constexpr SaveState SAVE_STATES[] = {
     {LcdMenu_SaveShow, LcdMenu_SaveShowQuestion, LcdMenu_SaveShowSaving, LcdMenu_SAVE_SHOW_TIMEOUT, LcdMenu_ShowMenu,
      LcdMenu_SaveShowWord},
@@ -120,6 +139,13 @@ const Page* findRunStatePage(int32_t state) {
         if (page.kind == PageKind::RUN_STATE && page.run == state) return &page;
     }
     return nullptr;
+}
+// What the run of `page` does beyond the pattern; the pattern alone for a page without a row.
+PageRun findPageRun(const Page& page) {
+    for (const PageRun& run : PAGE_RUNS) {
+        if (run.page == page.state) return run;
+    }
+    return PageRun{page.state, false, false, false, 0};
 }
 const SaveState* findSaveState(int32_t state) {
     for (const SaveState& save : SAVE_STATES) {
@@ -250,7 +276,24 @@ void enterRun(LcdMenu* me, const Page& page) {
         enterSubState(me, page.word, page.run);
     }
     page.op(me, keyFirstDraw);
+    if (findPageRun(page).keepsLit) LcdMenu_keepDisplayLit(me);
     if (page.refreshMs > 0) controller::scheduleTimeout(me, page.refreshMs, page.refreshTimeout);
+}
+// The run begins from the page's heading.
+void beginRun(LcdMenu* me, const Page& page) {
+    const PageRun run = findPageRun(page);
+    if (run.clearsRows) {
+        LcdMenu_writeText(me, 3, 1, TXT_BLANK_LINE);
+        LcdMenu_writeText(me, 4, 1, TXT_BLANK_LINE);
+    }
+    if (run.suspendsStatus) controller::send(me, evSuspendStatus_create());
+    pageWord(me, page.word) = 0;
+    enterRun(me, page);
+}
+// The operation has finished: back to the page's heading.
+int endRun(LcdMenu* me, const Page& page) {
+    if (findPageRun(page).suspendsStatus) controller::send(me, evResumeStatus_create());
+    return menuTransition(me, page.state);
 }
 void exitRun(LcdMenu* me, const Page& page) {
     if (page.refreshMs > 0) controller::cancelTimeout(me, page.refreshTimeout);
@@ -262,14 +305,16 @@ void enterPage(LcdMenu* me, const Page& page) {
         enterLogInState(me, page.state);
         return;
     }
+    const PageProcedure* procedure = findPageProcedure(page.state);
     if (page.kind == PageKind::RUN_STATE) {
         controller::enterState(me->MenuPageRegion_subState, me->MenuPageRegion_active, page.state);
         drawPageHeading(me, page);
-        return;
+    } else {
+        me->MenuPageRegion_subState = page.state;
+        drawPageHeading(me, page);
+        enterSubState(me, page.word, page.show);
     }
-    me->MenuPageRegion_subState = page.state;
-    drawPageHeading(me, page);
-    enterSubState(me, page.word, page.show);
+    if (procedure && procedure->heading) procedure->heading(me);
 }
 
 // No menu: the operating display shows its screen again.
@@ -327,6 +372,9 @@ void LcdMenu_exitMenuPages(LcdMenu* me) {
         default:
             if (const Page* page = findPage(state)) {
                 if (page->kind == PageKind::SUB_STATES && pageWord(me, page->word) == page->run) exitRun(me, *page);
+                if (page->kind == PageKind::PROCEDURE && pageWord(me, page->word) != page->show) {
+                    if (const PageProcedure* procedure = findPageProcedure(page->state)) procedure->exit(me);
+                }
                 if (page->kind == PageKind::STORE && pageWord(me, page->word) == LcdMenu_StoreSaving) {
                     RiCReactive_decNullConfigs(&me->ric_reactive);
                 }
@@ -374,8 +422,13 @@ int dispatchPageHeading(LcdMenu* me, const Page& page, int16_t id) {
     }
     if (id != evKeyOk_id) return 0;
     if (page.kind == PageKind::RUN_STATE) return menuTransition(me, page.run);
-    pageWord(me, page.word) = 0;
-    enterRun(me, page);
+    if (page.kind == PageKind::PROCEDURE) {
+        const PageProcedure* procedure = findPageProcedure(page.state);
+        if (!procedure || !procedure->start) return 0;
+        procedure->start(me);
+        return 1;
+    }
+    beginRun(me, page);
     return 1;
 }
 
@@ -385,8 +438,10 @@ int dispatchRun(LcdMenu* me, const Page& page, int16_t id) {
         page.op(me, key);
         return 1;
     }
-    if (id == evMenuEditDone_id) return menuTransition(me, page.state);
-    if (page.refreshMs > 0 && controller::isTimeout(me, id, page.refreshTimeout)) {
+    if (id == evMenuEditDone_id) return endRun(me, page);
+    const int16_t redrawEvent = findPageRun(page).redrawEvent;
+    if ((redrawEvent != 0 && id == redrawEvent) ||
+        (page.refreshMs > 0 && controller::isTimeout(me, id, page.refreshTimeout))) {
         exitRun(me, page);
         enterRun(me, page);
         return 1;
@@ -419,6 +474,12 @@ int dispatchStore(LcdMenu* me, const Page& page, int16_t id) {
 int dispatchPage(LcdMenu* me, const Page& page, int16_t id) {
     if (page.kind == PageKind::STORE) return dispatchStore(me, page, id);
     if (page.kind == PageKind::RUN_STATE) return dispatchPageHeading(me, page, id);
+    if (page.kind == PageKind::PROCEDURE && pageWord(me, page.word) != page.show) {
+        const PageProcedure* procedure = findPageProcedure(page.state);
+        if (procedure && procedure->dispatch && procedure->dispatch(me, id) != 0) return 1;
+        // OK belongs to the show sub-state; the page itself takes Up, Down and ESC.
+        return id == evKeyOk_id ? 0 : dispatchPageHeading(me, page, id);
+    }
     if (pageWord(me, page.word) == page.run) return dispatchRun(me, page, id);
     return dispatchPageHeading(me, page, id);
 }

@@ -128,6 +128,14 @@ enum LcdMenuPageWord : int {
     LcdMenu_SaveCommissioningWord,
     LcdMenu_SaveSettingsWord,
     LcdMenu_SaveAdvancedWord,
+    // Commands and commissioning procedures: the words of their composite steps.
+    LcdMenu_LearnHydraulicsStepWord,   // inside 142 of page 4.3
+    LcdMenu_LearnHydrUpWord,           // inside 147
+    LcdMenu_LearnHydrDownWord,         // inside 152
+    LcdMenu_LearnFloorsStepWord,       // inside 160 of page 4.4
+    LcdMenu_LearnFloorsEndCheckWord,   // region of 161: the end checks
+    LcdMenu_LearnFloorsDisplayWord,    // region of 161: the travel display
+    LcdMenu_UcmTestingWord,            // inside 55 of page 4.8
     LcdMenu_PAGE_WORD_COUNT,
 };
 static_assert(LcdMenu_PAGE_WORD_COUNT <= LCDMENU_PAGE_WORDS, "every composite page needs a sub-word");
@@ -161,6 +169,36 @@ enum LcdMenuTimeout : int16_t {
     LcdMenu_DRIVE_SCREEN_REFRESH_TIMEOUT = 50, // 100 ms, page 1.8
     LcdMenu_DOOR_SCREEN_REFRESH_TIMEOUT = 52,  // 300 ms, page 1.6
     LcdMenu_COMMISSION_INFO_REFRESH_TIMEOUT = 53,  // 1000 ms, page 1.4
+    // Commands and commissioning procedures.
+    LcdMenu_UCM_DELAY_TIMEOUT = 16,             // 3000 ms, page 4.8
+    LcdMenu_UCM_ABORTED_TIMEOUT = 17,           // 2000 ms
+    LcdMenu_UCM_PROMPT_TIMEOUT = 18,            // 5000 ms
+    LcdMenu_SPEED_TEST_WAIT_TIMEOUT = 24,       // 3500 ms, page 4.6
+    LcdMenu_SPEED_TEST_ABORTED_TIMEOUT = 25,    // 2000 ms
+    LcdMenu_RUPTURE_PROMPT_TIMEOUT = 26,        // 1000 ms
+    LcdMenu_OVERSPEED_PROMPT_TIMEOUT = 27,      // 1000 ms
+    LcdMenu_INSTALL_TRAVEL_REFRESH_TIMEOUT = 30,  // 500 ms, page 4.2.1
+    LcdMenu_LEARN_HYDR_START_TIMEOUT = 31,      // 500 ms, page 4.3
+    LcdMenu_LEARN_HYDR_UP_DONE_TIMEOUT = 32,    // 500 ms
+    LcdMenu_LEARN_HYDR_SUCCEEDED_TIMEOUT = 33,  // 1000 ms
+    LcdMenu_LEARN_HYDR_SPEED_KNOWN_TIMEOUT = 34,  // 250 ms
+    LcdMenu_LEARN_HYDR_LEARNING_UP_TIMEOUT = 35,  // 500 ms
+    LcdMenu_LEARN_HYDR_UP_LIGHT_TIMEOUT = 36,   // 500 ms
+    LcdMenu_LEARN_HYDR_DOWN_LIGHT_TIMEOUT = 37, // 500 ms
+    LcdMenu_LEARN_HYDR_LEARNING_DOWN_TIMEOUT = 38,  // 500 ms
+    LcdMenu_LEARN_HYDR_ABORTED_TIMEOUT = 39,    // 2000 ms
+    LcdMenu_LEARN_FLOORS_SETTLE_TIMEOUT = 40,   // 2000 ms, page 4.4
+    LcdMenu_LEARN_FLOORS_BACK_TIMEOUT = 41,     // 1000 ms
+    LcdMenu_LEARN_FLOORS_RUNNING_TIMEOUT = 42,  // 500 ms
+    LcdMenu_LEARN_FLOORS_PROMPT_TIMEOUT = 43,   // 1000 ms
+    LcdMenu_LEARN_FLOORS_ABORTED_TIMEOUT = 44,  // 2000 ms
+    LcdMenu_FINAL_LIMIT_ABORTED_TIMEOUT = 47,   // 2000 ms, page 4.7
+    LcdMenu_FINAL_LIMIT_READY_TIMEOUT = 48,     // 1000 ms
+    LcdMenu_FINAL_LIMIT_WAIT_TIMEOUT = 49,      // 3000 ms
+    LcdMenu_DOOR_COMMAND_HOLD_TIMEOUT = 51,     // 500 ms, page 2.3
+    LcdMenu_BATTERY_ABORTED_TIMEOUT = 54,       // 2000 ms, page 2.8
+    LcdMenu_BATTERY_MINUTE_TIMEOUT = 55,        // 60000 ms
+    LcdMenu_AIRBLEED_REFRESH_TIMEOUT = 56,      // 500 ms, page 4.1.1
 };
 
 namespace lcdmenu {
@@ -180,6 +218,9 @@ inline bool isLowTopOrPitBlock(uint32_t number) {
 constexpr uint32_t INSP_MODE_LEARN_HYDRAULICS = 2;  // the highest mode of a commissioning travel
 constexpr uint8_t DRIVE_NORMAL_OPERATION = 3;        // ControlFunction_getDriveMode: commissioned
 constexpr int32_t LOW_TOP_HOOK_QUERY = 65;  // IoInterface_lowTopPitHook (65, 0): a terminal carries "Reset Low Top"
+// Starts the reset of the low-top or low-pit block in actualError; false while a "Reset Low Top" terminal
+// is assigned (only that key resets it then).
+bool resetLowTopOrPitBlock(LcdMenu* me);
 
 // Output 293, the display light; a menu not linked to IoInterface has none.
 void setDisplayLight(LcdMenu* me, int32_t on);

@@ -15,7 +15,7 @@ constexpr controller::Region<Supervision> REGIONS[] = {
     {Supervision_inspectionTravelEntry, takesNoEvent},
     {Supervision_keypadTravelEntry, takesNoEvent},
     {Supervision_safetyChainWatchEntry, takesNoEvent},
-    {Supervision_nodeCommSupervisionEntry, takesNoEvent},
+    {Supervision_nodeCommSupervisionEntry, Supervision_nodeCommSupervisionDispatch},
     {Supervision_batteryTravelEntry, takesNoEvent},
     {Supervision_alarmReportEntry, Supervision_alarmReportDispatch},
 };
@@ -51,13 +51,6 @@ void Supervision_keypadTravelEntry(Supervision* me) {
 
 void Supervision_safetyChainWatchEntry(Supervision* me) {
     enterState(me->safetyChainWatch_subState, me->safetyChainWatch_active, Supervision_ChainWatching);
-}
-
-// NodeStartup: its parts FloorNodeStartup and CarNodePoll.
-void Supervision_nodeCommSupervisionEntry(Supervision* me) {
-    enterState(me->nodeCommSupervision_subState, me->nodeCommSupervision_active, Supervision_NodeStartup);
-    enterState(me->floorNodePart_subState, me->floorNodePart_active, Supervision_FloorNodeStartup);
-    enterState(me->carNodePart_subState, me->carNodePart_active, Supervision_CarNodePoll);
 }
 
 void Supervision_batteryTravelEntry(Supervision* me) {

@@ -137,6 +137,7 @@ void Supervision_inspectionTravelEntry(Supervision* me);
 void Supervision_keypadTravelEntry(Supervision* me);
 void Supervision_safetyChainWatchEntry(Supervision* me);
 void Supervision_nodeCommSupervisionEntry(Supervision* me);
+int Supervision_nodeCommSupervisionDispatch(Supervision* me, int16_t id);
 void Supervision_batteryTravelEntry(Supervision* me);
 void Supervision_alarmReportEntry(Supervision* me);
 

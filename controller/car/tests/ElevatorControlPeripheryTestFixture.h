@@ -14,6 +14,7 @@
 #include "controller/menu/LcdMenu.h"
 #include "controller/supervision/ErrorState.h"
 #include "controller/system/ElevatorSystem.h"
+#include "controller/system/IoPoints.h"
 #include "controller/system/events/Events.h"
 #include "controller/system/tests/IoInterfaceQueuedEvents.h"
 #include "framework/RiCReactive.h"
@@ -30,6 +31,10 @@ protected:
         ElevatorSystem_getLcdMenu(sys.system)->debugLevel = 2;
         host.ClearRecords();
     }
+
+    // The car node stays silent, so node supervision never brings car control's travel regions into
+    // operation: they stay in their start state.
+    void BeforeFirstTick() override { host.SetInput(IN_CAR_NODE_ACTIVE, 0); }
 
     void TearDown() override {
         recorded = nullptr;

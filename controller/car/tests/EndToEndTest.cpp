@@ -27,12 +27,8 @@ protected:
     void SetUp() override {
         SystemFixture::SetUp();
         ec = ElevatorSystem_getElevatorControl(sys.system);
-        // The car node answers, as the node supervision reports once the car's board is up.
-        carNodeActive = 1;
-        {
-            const CEntryLock lock(sys.entry);
-            controller::send(ec, evCarNodeRestored_create());
-        }
+        // Supervision's node poll finds the car node answering (input 55) within its first second.
+        ASSERT_GE(fw.ticksUntil([] { return carNodeActive == 1; }, 20), 0);
         fw.tick(50);
     }
     void press(int32_t floor, int32_t side) {

@@ -239,7 +239,8 @@ TEST_F(OperatingScreens, InInspectionWithTheBlockDistanceOptionTheKeysChangeTheS
     passWelcome();
     storeParam.blckDist = 1;
     host.Click(IN_NORMAL_INSPECTION, 0);
-    blockWith(ERR_S9);
+    actualError = ERR_S9;  // with the car node answering, row 2 names inspection rather than the error
+    ASSERT_NE(ticksUntilRow(2, "INSPECTION          ", 30), -1);
     Supervision& supervision = sys.system->supervision;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.before << " key " << c.key);

@@ -71,7 +71,7 @@ TEST_F(MenuPages, TheKeysWalkTheTopMenusAndTheirGatesAtEveryLevel) {
         {1, "OUO", "Settings         5.1 | Time Date"},
         {1, "OUOU", "Settings         5.1 | Time Date"},
         {1, "OUOD", "Settings         5.1 | Time Date"},
-        {1, "OUOO", "Settings         5.1 | Time Date"},    // its editor runs
+        {1, "OUOOE", "Settings         5.1 | Time Date"},   // its editor runs; ESC returns to the page
         {1, "OUOOEE", "Settings           5 | "},            // nothing changed: no save question
         {2, "OU", "Advanced           6 | "},
         {2, "ODD", "Commissioning      4 | "},
@@ -142,8 +142,14 @@ TEST_F(MenuPages, EveryPageOfTheTreeCanBeWalkedTo) {
         for (const std::string& expected : ring.pages) {
             EXPECT_EQ(page(), expected);
             const std::string shown = heading();
-            // Its screen runs and ESC returns to the page (No on the question of page 2.6).
-            keys(expected == "2.6 Store" ? "OU" : "OE");
+            // Its screen runs and ESC returns to the page (No on the question of page 2.6). The door command
+            // returns by itself after its result; the reset of 2.4.1 would log out (CommandScreensTest).
+            if (expected == "2.3 Door open/cls") {
+                keys("O");
+                fw.tick(6);
+            } else if (expected != "2.4 Resetting") {
+                keys(expected == "2.6 Store" ? "OU" : "OE");
+            }
             EXPECT_EQ(heading(), shown);
             keys("D");
         }

@@ -7,6 +7,8 @@
 #include "controller/menu/tests/MenuSystemFixture.h"
 #include "controller/supervision/ErrorState.h"
 #include "controller/supervision/Supervision.h"
+#include "controller/supervision/SupervisionStates.h"
+#include "controller/system/IoPoints.h"
 #include "controller/system/params/ParameterRecords.h"
 #include "testsupport/CarDoorDriver.h"
 
@@ -36,6 +38,18 @@ protected:
         fw.runUntilIdle();
     }
     void setDriveReady(bool ready) { sys.system->carSimulator.ready = ready ? 1 : 0; }
+    // The drive stops being ready, then the car node falls silent while node supervision waits in its start-up
+    // (where a silent node raises nothing without a ready drive), so no alarm covers row 4.
+    void loseDriveThenCarNode() {
+        setDriveReady(false);
+        ASSERT_NE(fw.ticksUntil([&] { return sys.system->supervision.nodeCommSupervision_active ==
+                                             Supervision_NodeStartup; },
+                                20),
+                  -1);
+        host.SetInput(IN_CAR_NODE_ACTIVE, 0);
+        carNodeActive = 0;
+        fw.runUntilIdle();
+    }
 };
 
 TEST_F(StatusLines, TheStandingCarShowsItsDistanceFromTheFloorLevelByItsZone) {
@@ -43,16 +57,18 @@ TEST_F(StatusLines, TheStandingCarShowsItsDistanceFromTheFloorLevelByItsZone) {
         uint32_t zone;
         const char* distance;
         float metres;
+        const char* target;  // car control relevels the car standing above the floor level in its door zone
     };
     const Case cases[] = {
-        {CAR_ZONE_INFLOOR, "+2    ", -0.002f}, {CAR_ZONE_OVER, "+565  ", -0.565f}, {CAR_ZONE_UNDER, "-1130 ", 1.13f},
-        {CAR_ZONE_INUNDER, "-90   ", 0.09f},   {CAR_ZONE_INOVER, "+85   ", -0.085f},
+        {CAR_ZONE_INFLOOR, "+2    ", -0.002f, "  "}, {CAR_ZONE_OVER, "+565  ", -0.565f, "  "},
+        {CAR_ZONE_UNDER, "-1130 ", 1.13f, "  "},     {CAR_ZONE_INUNDER, "-90   ", 0.09f, "  "},
+        {CAR_ZONE_INOVER, "+85   ", -0.085f, " 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.distance);
         carZone = c.zone;
         fw.tick(5);
-        EXPECT_EQ(row(3), std::string(" \x02  \x02    1 ") + c.distance + "   ");
+        EXPECT_EQ(row(3), std::string(" \x02  \x02    1 ") + c.distance + " " + c.target);
         EXPECT_FLOAT_EQ(floorDistance, c.metres);
         EXPECT_EQ(row(4), DOOR_KIND);
     }
@@ -134,12 +150,12 @@ TEST_F(StatusLines, WithoutAReadyDriveTheLinesShowTheSpeedOrTheDoors) {
         {CAR_DIRECTION_UP, 0.0f, " \x02  \x02  \x03            "},
         {CAR_DIRECTION_UP, 0.63f, "0.63 \x03              "},
     };
-    setDriveReady(false);
+    loseDriveThenCarNode();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         travel(c.direction, c.speed);
         EXPECT_EQ(row(3), c.line);
-        EXPECT_EQ(row(4), CABIN_NODE_INACTIVE);  // carNodeActive is 0 in the simulator
+        EXPECT_EQ(row(4), CABIN_NODE_INACTIVE);
         stop();
         fw.tick(8);
     }
@@ -154,12 +170,12 @@ TEST_F(StatusLines, WhileTheMenuIsOpenRowFourShowsTheCarLineOrTheInactiveCabinNo
     EXPECT_EQ(row(4), "0.63 \x03   1  =       ");
     stop();
     fw.tick(8);
-    setDriveReady(false);
+    loseDriveThenCarNode();
     fw.tick(5);
     EXPECT_EQ(row(4), CABIN_NODE_INACTIVE);
-    carNodeActive = 1;
-    fw.tick(5);
-    EXPECT_EQ(row(4), BLANK);  // the door line is left out in menu mode
+    host.SetInput(IN_CAR_NODE_ACTIVE, 1);  // node supervision sees it at its next poll
+    EXPECT_NE(ticksUntilRow(4, BLANK, 20), -1);  // the door line is left out in menu mode
+    EXPECT_EQ(carNodeActive, 1u);
     travel(CAR_DIRECTION_DOWN, -0.4f);
     EXPECT_EQ(row(4), "0.40 \x04              ");
 }

@@ -30,7 +30,7 @@ public:
 };
 
 // An object of class C that records the events sent to it instead of running its statechart: their ids, and
-// the arguments of the travel command and the input signal.
+// the arguments of the travel command, the input signal, the car and landing calls and the door command.
 template <class C>
 class EventSpy {
 public:
@@ -38,6 +38,7 @@ public:
         int16_t id;
         int32_t first;
         int32_t second;
+        int32_t third = 0;
     };
 
     explicit EventSpy(RiCTask* task) {
@@ -75,6 +76,19 @@ private:
         if (id == evInputSignal_id) {
             r.first = reinterpret_cast<const evInputSignal*>(event)->inputId;
             r.second = reinterpret_cast<const evInputSignal*>(event)->value;
+        }
+        // The command screens' calls and door commands.
+        if (id == evCarButton_id) {
+            r.first = reinterpret_cast<const evCarButton*>(event)->buttonId;
+            r.second = reinterpret_cast<const evCarButton*>(event)->value;
+        }
+        if (id == evOpenDoor_id) {
+            r.first = reinterpret_cast<const evOpenDoor*>(event)->side;
+            r.second = reinterpret_cast<const evOpenDoor*>(event)->reason;
+        }
+        if (id == evLandingCall_id) {
+            const auto* call = reinterpret_cast<const evLandingCall*>(event);
+            r = {id, call->floor, call->side, call->dir};
         }
         self->ids.push_back(id);
         self->received.push_back(r);

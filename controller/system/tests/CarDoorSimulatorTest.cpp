@@ -34,6 +34,12 @@ const Door SECONDARY_DOOR = {"secondary door", 0, [] { return static_cast<void*>
 
 class CarDoorSimulatorTest : public SystemFixture {
 protected:
+    // The car node stays silent, so node supervision never brings car control's travel control into
+    // operation: only the events and relays the tests send move the doors.
+    void SetUp() override {
+        SystemFixture::SetUp();
+        host.SetInput(IN_CAR_NODE_ACTIVE, 0);
+    }
     void TearDown() override { doorMoveBlocked = 0; }
 
     // What IoInterface sends when it switches the door's open or close relay.

@@ -14,6 +14,10 @@ protected:
         IoSpecialServicesTest::SetUp();
         ec = ElevatorSystem_getElevatorControl(sys.system);
     }
+    // These tests drive IoInterface's regions and read or set car control's state by hand: the car node
+    // stays silent, so node supervision never brings car control's travel and door regions into
+    // operation, and they neither run the trips nor report door states of their own.
+    void BeforeFirstTick() override { host.SetInput(IN_CAR_NODE_ACTIVE, 0); }
     void TearDown() override {
         ec->travelReason = 0;
         ec->doorClosed = 1;

@@ -129,6 +129,7 @@ std::vector<std::string> queuedEvents(const SystemHarness& sys) {
 
 void IoInterfaceFixture::SetUp() {
     SystemFixture::SetUp();
+    BeforeFirstTick();
     ASSERT_GE(fw.ticksUntil([this] { return sys.io->startupSeconds >= 1; }, 50), 0);
     IoInterface_applySimulatedIo(sys.io, 0, 0, 0);
     fw.runUntilIdle();

@@ -21,6 +21,8 @@ class IoInterfaceFixture : public SystemFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // Runs after the system started and before the first tick.
+    virtual void BeforeFirstTick() {}
 
     // The events queued since the last call; the queue is then run until it is empty.
     std::vector<std::string> sent();

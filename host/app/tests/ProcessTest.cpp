@@ -124,20 +124,37 @@ public:
     const QString& Display() const { return m_display; }
     // Presses Return in the visible window titled `title`.
     bool PressReturn(const QString& title) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", m_display);
-        QProcess find;
-        find.setProcessEnvironment(env);
-        find.start("xdotool", {"search", "--sync", "--onlyvisible", "--name", title});
-        if (!find.waitForFinished(kStartMs)) return false;
-        const QString window = QString::fromLatin1(find.readAllStandardOutput()).split('\n').first().trimmed();
-        QProcess key;
-        key.setProcessEnvironment(env);
-        key.start("xdotool", {"windowfocus", "--sync", window, "key", "Return"});
-        return key.waitForFinished(kStartMs) && key.exitCode() == 0;
+        const QString window = Find(title);
+        return !window.isEmpty() && Run({"windowfocus", "--sync", window, "key", "Return"});
+    }
+    // Presses the left mouse button at (x, y) of the visible window titled `title` for `holdMs`, as a user does.
+    bool Click(const QString& title, int x, int y, int holdMs = 200) {
+        const QString window = Find(title);
+        return !window.isEmpty() &&
+               Run({"mousemove", "--sync", "--window", window, QString::number(x), QString::number(y), "mousedown",
+                    "1", "sleep", QString::number(holdMs / 1000.0), "mouseup", "1"});
     }
 
 private:
+    QProcessEnvironment Environment() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", m_display);
+        return env;
+    }
+    QString Find(const QString& title) const {
+        QProcess find;
+        find.setProcessEnvironment(Environment());
+        find.start("xdotool", {"search", "--sync", "--onlyvisible", "--name", title});
+        if (!find.waitForFinished(kStartMs)) return {};
+        return QString::fromLatin1(find.readAllStandardOutput()).split('\n').first().trimmed();
+    }
+    bool Run(const QStringList& arguments) const {
+        QProcess tool;
+        tool.setProcessEnvironment(Environment());
+        tool.start("xdotool", arguments);
+        return tool.waitForFinished(kStartMs) && tool.exitCode() == 0;
+    }
+
     QProcess m_server;
     QString m_display;
 };
@@ -305,4 +322,43 @@ TEST(NoDisplay, TheProgramAndTheStartScriptSayWhatIsMissing) {
         EXPECT_TRUE(errors.contains("needs a desktop or a virtual display")) << errors.constData();
         EXPECT_TRUE(errors.contains(c.advice)) << errors.constData();
     }
+}
+
+// The window as a user sees it: a click on the car panel's button for floor 3 (its secondary side; floor 3 has
+// no main door) at floor 1 sends the car there, and it stands at floor 3 with its door open, its indicator
+// showing 3 and the call's lamp off.
+TEST_F(CopyGroup, ACarCallClickedInTheWindowIsServed) {
+    CXServer x;
+    if (!x.IsUp()) GTEST_SKIP() << "needs Xvfb and xdotool (bash scripts/deps.sh installs them)";
+    QProcessEnvironment env = m_env;
+    env.insert("DISPLAY", x.Display());
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    Start(&env);
+    ASSERT_TRUE(WaitFor([&] { return IsUp(1); }));
+    constexpr uint32_t kFloor = 3;
+    constexpr uint8_t kInvertedBinaryMask = 0x7F;  // the simulated installation's car indicator code
+    const auto indicator = [&] {
+        uint8_t code = 0;
+        for (uint32_t segment = 1; segment <= 7; ++segment) {
+            const int32_t lit = m_image->Output(1, HostIo::OUT_CAR_FLOOR_IND + segment) & 1;
+            code |= static_cast<uint8_t>(lit << (segment - 1));
+        }
+        return static_cast<uint8_t>(~code & kInvertedBinaryMask);
+    };
+    ASSERT_TRUE(WaitFor([&] { return indicator() == 1; }));
+    // The button's centre: left car panel, one column per floor from x = 15, 32 x 32 at y = 380.
+    const int buttonX = 15 + 30 * static_cast<int>(kFloor - 1) + 16;
+    const int buttonY = 380 + 16;
+    // Until the controller has taken the car into operation a press is not acknowledged; press again.
+    ASSERT_TRUE(WaitFor([&] {
+        if (!x.Click("VellomarinGUI - 1", buttonX, buttonY)) return false;
+        return WaitFor([&] { return m_image->Output(1, HostIo::OUT_CAR_CALL_ACK_SEC_FLOOR + kFloor) == 1; }, 1000);
+    }));
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            return indicator() == kFloor && m_image->Input(1, HostIo::IN_DOOR_SEC_OPEN) == 1 &&
+                   m_image->Output(1, HostIo::OUT_CAR_CALL_ACK_SEC_FLOOR + kFloor) == 0;
+        },
+        60000))
+        << "indicator " << int(indicator()) << ", door contact " << m_image->Input(1, HostIo::IN_DOOR_SEC_OPEN);
 }

@@ -1,0 +1,382 @@
+// Commissioning 4.3 Learn hydraulics: the drive learns its speed on one travel up to the top floor and one
+// travel down. The page starts and stops the travels with the travel-key signals to Supervision, follows the
+// drive's mode, blinks the display light while the drive learns and marks the drive parameters as changed.
+#include "controller/car/CarState.h"
+#include "controller/supervision/Supervision.h"
+#include "controller/menu/LcdMenuProcedure.h"
+#include "controller/system/IoPoints.h"
+#include "controller/system/events/Events.h"
+#include "controller/system/params/ParameterRecords.h"
+
+using namespace lcdmenu;
+
+namespace {
+
+enum LearnHydrStep : int32_t {
+    LearnHydraulics = 142,     // composite
+    LearnHydrStart = 143,      // triggerless
+    LearnHydrUpDone = 144,     // triggerless
+    LearnHydrSucceeded = 145,
+    LearnHydrReleaseKey = 146,
+    LearnHydrUp = 147,         // composite
+    LearnHydrUpChoice = 148,   // triggerless
+    LearnHydrSpeedKnown = 149,
+    LearnHydrLearningUp = 150,
+    LearnHydrUpLight = 151,
+    LearnHydrDown = 152,       // composite, triggerless
+    LearnHydrDownLight = 153,
+    LearnHydrLearningDown = 154,
+    LearnHydrAborted = 156,
+};
+constexpr uint32_t INSP_MODE_LEARN = 2;
+constexpr uint32_t INSTRUCTIONS_MS = 500;
+constexpr uint32_t SUCCEEDED_MS = 1000;
+constexpr uint32_t SPEED_KNOWN_MS = 250;
+constexpr uint32_t BLINK_MS = 500;
+constexpr uint32_t ABORTED_MS = 2000;
+constexpr uint8_t DRIVE_SPEED_UNKNOWN = 0;
+constexpr uint8_t DRIVE_SPEED_KNOWN = 1;
+constexpr uint8_t DRIVE_UP_LEARNED = 2;
+
+bool startProgressShown(const LcdMenu* me) { return me->progressRegion_subState == LcdMenu_StartProgress; }
+
+void keySignal(LcdMenu* me, int32_t point, int32_t value) {
+    if (me->itsSupervision) controller::send(me->itsSupervision, evInputSignal_create(point, value));
+}
+
+// The instructions: row 2, and row 3 unless a start is being shown there (`always`: also then).
+struct Instruction {
+    const char* row2;  // null: row 2 unchanged
+    const char* row3;  // null: nothing matches, both rows stay
+    bool always;
+};
+
+Instruction startInstruction(LcdMenu* me) {
+    const int32_t recall = readInput(me, IN_RECALL_SWITCH);
+    const int32_t inspection = readInput(me, IN_NORMAL_INSPECTION);
+    if (carNodeActive != 1) {
+        return recall == 1 ? Instruction{"Use recall unit", "NORMAL -> RECALL", false}
+                           : Instruction{"RECALL", "Press UP button", false};
+    }
+    if (recall == 1 && inspection == 1) {
+        return {"PANEL", driveReady(me) ? "Press OK button" : "Keep HIGHEST pressed", false};
+    }
+    if (inspection == 0) return {"INSPECTION -> NORMAL", "", false};
+    if (recall == 0 && inspection == 1) return {"RECALL", "Press UP button", false};
+    return {nullptr, nullptr, false};
+}
+
+Instruction upDoneInstruction(LcdMenu* me) {
+    const int32_t recall = readInput(me, IN_RECALL_SWITCH);
+    const int32_t inspection = readInput(me, IN_NORMAL_INSPECTION);
+    if (carNodeActive != 1) {
+        return recall == 1 ? Instruction{nullptr, "NORMAL -> RECALL", true}
+                           : Instruction{nullptr, "Press DOWN button", false};
+    }
+    if (recall == 1 && inspection == 1) {
+        return {nullptr, driveReady(me) ? "Press OK button" : "Keep LOWEST pressed", false};
+    }
+    if (inspection == 0) return {nullptr, "INSPECTION -> NORMAL", true};
+    if (recall == 0 && inspection == 1) return {nullptr, "Press DOWN button", false};
+    return {nullptr, nullptr, false};
+}
+
+void drawInstruction(LcdMenu* me, const Instruction& instruction) {
+    if (!instruction.row3) return;
+    if (instruction.row2) LcdMenu_writeLine(me, 2, 1, "%s", instruction.row2);
+    if (instruction.always || !startProgressShown(me)) LcdMenu_writeLine(me, 3, 1, "%s", instruction.row3);
+}
+
+// --- the steps inside 147 (learning up) and 152 (learning down) ---
+void enterUpStep(LcdMenu* me, int32_t step) {
+    enterLeafStep(me, LcdMenu_LearnHydrUpWord, step);
+    switch (step) {
+        case LearnHydrUpChoice:
+            RiCReactive_incNullConfigs(&me->ric_reactive);
+            return;
+        case LearnHydrSpeedKnown:
+            LcdMenu_writeLine(me, 3, 1, "%s", "Speed is known");
+            setDisplayLight(me, 0);
+            controller::scheduleTimeout(me, SPEED_KNOWN_MS, LcdMenu_LEARN_HYDR_SPEED_KNOWN_TIMEOUT);
+            return;
+        case LearnHydrLearningUp:
+            LcdMenu_writeLine(me, 3, 1, "%s", "Wait-Learning Up");
+            setDisplayLight(me, 0);
+            controller::scheduleTimeout(me, BLINK_MS, LcdMenu_LEARN_HYDR_LEARNING_UP_TIMEOUT);
+            return;
+        case LearnHydrUpLight:
+            setDisplayLight(me, 1);
+            controller::scheduleTimeout(me, BLINK_MS, LcdMenu_LEARN_HYDR_UP_LIGHT_TIMEOUT);
+            return;
+    }
+}
+void exitUpStep(LcdMenu* me) {
+    switch (stepOf(me, LcdMenu_LearnHydrUpWord)) {
+        case LearnHydrUpChoice:
+            exitTransientStep(me);
+            break;
+        case LearnHydrSpeedKnown:
+            controller::cancelTimeout(me, LcdMenu_LEARN_HYDR_SPEED_KNOWN_TIMEOUT);
+            break;
+        case LearnHydrLearningUp:
+            controller::cancelTimeout(me, LcdMenu_LEARN_HYDR_LEARNING_UP_TIMEOUT);
+            break;
+        case LearnHydrUpLight:
+            controller::cancelTimeout(me, LcdMenu_LEARN_HYDR_UP_LIGHT_TIMEOUT);
+            break;
+    }
+    stepWord(me, LcdMenu_LearnHydrUpWord) = 0;
+}
+
+void enterDownStep(LcdMenu* me, int32_t step) {
+    enterLeafStep(me, LcdMenu_LearnHydrDownWord, step);
+    if (step == LearnHydrLearningDown) {
+        LcdMenu_writeLine(me, 3, 1, "%s", "Wait-Learning Down");
+        setDisplayLight(me, 0);
+        controller::scheduleTimeout(me, BLINK_MS, LcdMenu_LEARN_HYDR_LEARNING_DOWN_TIMEOUT);
+    } else {
+        setDisplayLight(me, 1);
+        controller::scheduleTimeout(me, BLINK_MS, LcdMenu_LEARN_HYDR_DOWN_LIGHT_TIMEOUT);
+    }
+}
+void exitDownStep(LcdMenu* me) {
+    const int32_t step = stepOf(me, LcdMenu_LearnHydrDownWord);
+    if (step == LearnHydrLearningDown) controller::cancelTimeout(me, LcdMenu_LEARN_HYDR_LEARNING_DOWN_TIMEOUT);
+    if (step == LearnHydrDownLight) controller::cancelTimeout(me, LcdMenu_LEARN_HYDR_DOWN_LIGHT_TIMEOUT);
+    stepWord(me, LcdMenu_LearnHydrDownWord) = 0;
+}
+
+// --- the steps inside 142 ---
+void enterInner(LcdMenu* me, int32_t step) {
+    stepWord(me, LcdMenu_LearnHydraulicsStepWord) = step;
+    me->MenuPageRegion_active = step;
+    switch (step) {
+        case LearnHydrStart:
+            RiCReactive_incNullConfigs(&me->ric_reactive);
+            LcdMenu_writeLine(me, 1, 1, "%s", "Learn hydraulics");
+            drawInstruction(me, startInstruction(me));
+            controller::scheduleTimeout(me, INSTRUCTIONS_MS, LcdMenu_LEARN_HYDR_START_TIMEOUT);
+            return;
+        case LearnHydrUpDone:
+            RiCReactive_incNullConfigs(&me->ric_reactive);
+            LcdMenu_writeLine(me, 2, 1, "%s", "Uptravel approved");
+            drawInstruction(me, upDoneInstruction(me));
+            controller::scheduleTimeout(me, INSTRUCTIONS_MS, LcdMenu_LEARN_HYDR_UP_DONE_TIMEOUT);
+            return;
+        case LearnHydrUp:
+            enterUpStep(me, LearnHydrUpChoice);
+            return;
+        // at the top: the up signal is withdrawn unless the installer still holds the key
+        case LearnHydrReleaseKey:
+            LcdMenu_writeLine(me, 2, 1, "%s", "Uptravel approved");
+            if (readInput(me, IN_KEY_MANUAL_UP) == 0 && readInput(me, IN_RECALL_SWITCH) == 1) {
+                keySignal(me, IN_KEY_MANUAL_UP, 0);
+            } else {
+                LcdMenu_writeLine(me, 3, 1, "%s", "RELEASE BUTTON");
+            }
+            return;
+        case LearnHydrDown:
+            RiCReactive_incNullConfigs(&me->ric_reactive);
+            enterDownStep(me, LearnHydrLearningDown);
+            return;
+        case LearnHydrSucceeded:
+            LcdMenu_writeLine(me, 1, 1, "%s", "Learn travel");
+            LcdMenu_writeLine(me, 2, 1, "%s", "succeded, save when");
+            LcdMenu_writeLine(me, 3, 1, "%s", "leaving commission");
+            me->driveParamsChanged = 1;
+            setDisplayLight(me, 1);
+            controller::scheduleTimeout(me, SUCCEEDED_MS, LcdMenu_LEARN_HYDR_SUCCEEDED_TIMEOUT);
+            return;
+    }
+}
+
+void exitInner(LcdMenu* me) {
+    switch (stepOf(me, LcdMenu_LearnHydraulicsStepWord)) {
+        case LearnHydrStart:
+            exitTransientStep(me);
+            controller::cancelTimeout(me, LcdMenu_LEARN_HYDR_START_TIMEOUT);
+            break;
+        case LearnHydrUpDone:
+            exitTransientStep(me);
+            controller::cancelTimeout(me, LcdMenu_LEARN_HYDR_UP_DONE_TIMEOUT);
+            break;
+        case LearnHydrUp:
+            exitUpStep(me);
+            setDisplayLight(me, 1);
+            break;
+        case LearnHydrDown:
+            exitDownStep(me);
+            exitTransientStep(me);
+            break;
+        case LearnHydrSucceeded:
+            controller::cancelTimeout(me, LcdMenu_LEARN_HYDR_SUCCEEDED_TIMEOUT);
+            break;
+    }
+    stepWord(me, LcdMenu_LearnHydraulicsStepWord) = 0;
+}
+
+int innerTransition(LcdMenu* me, int32_t step) { return transition(me, exitInner, enterInner, step); }
+
+// --- the steps of the page ---
+void enterLearnHydrStep(LcdMenu* me, int32_t step) {
+    stepWord(me, LcdMenu_LearnHydraulicsWord) = step;
+    me->MenuPageRegion_active = step;
+    if (step == LearnHydraulics) {
+        enterCommissioningMode(me, INSP_MODE_LEARN);
+        enterInner(me, LearnHydrStart);
+        return;
+    }
+    LcdMenu_writeLine(me, 3, 1, "%s", "Learn travel aborted");
+    setDisplayLight(me, 1);
+    controller::scheduleTimeout(me, ABORTED_MS, LcdMenu_LEARN_HYDR_ABORTED_TIMEOUT);
+}
+
+// Leaving the procedure withdraws both travel-key signals and asks for normal travel again.
+void exitLearnHydrStep(LcdMenu* me) {
+    if (stepOf(me, LcdMenu_LearnHydraulicsWord) == LearnHydrAborted) {
+        controller::cancelTimeout(me, LcdMenu_LEARN_HYDR_ABORTED_TIMEOUT);
+        return;
+    }
+    exitInner(me);
+    keySignal(me, IN_KEY_MANUAL_UP, 0);
+    keySignal(me, IN_KEY_MANUAL_DOWN, 0);
+    leaveCommissioningMode(me);
+}
+
+int learnHydrTransition(LcdMenu* me, int32_t step) { return transition(me, exitLearnHydrStep, enterLearnHydrStep, step); }
+
+void startLearnHydraulics(LcdMenu* me) { enterLearnHydrStep(me, LearnHydraulics); }
+
+int dispatchUp(LcdMenu* me, int16_t id) {
+    const uint8_t mode = driveMode(me);
+    int32_t next = 0;
+    switch (stepOf(me, LcdMenu_LearnHydrUpWord)) {
+        // the drive's mode chooses the display: learning, speed known, or the up travel learned
+        case LearnHydrUpChoice:
+            if (id != RiC_NULL_EVENT_ID) break;
+            if (mode == DRIVE_UP_LEARNED) return innerTransition(me, LearnHydrReleaseKey);
+            if (mode == DRIVE_SPEED_UNKNOWN) next = LearnHydrLearningUp;
+            if (mode == DRIVE_SPEED_KNOWN) next = LearnHydrSpeedKnown;
+            break;
+        case LearnHydrSpeedKnown:
+            if (controller::isTimeout(me, id, LcdMenu_LEARN_HYDR_SPEED_KNOWN_TIMEOUT)) next = LearnHydrUpLight;
+            break;
+        case LearnHydrLearningUp:
+            if (controller::isTimeout(me, id, LcdMenu_LEARN_HYDR_LEARNING_UP_TIMEOUT)) next = LearnHydrUpLight;
+            break;
+        case LearnHydrUpLight:
+            if (controller::isTimeout(me, id, LcdMenu_LEARN_HYDR_UP_LIGHT_TIMEOUT)) next = LearnHydrUpChoice;
+            break;
+    }
+    if (next != 0) {
+        exitUpStep(me);
+        enterUpStep(me, next);
+        return 1;
+    }
+    // The car stopped: up learned unless the drive still knows no speed (then aborted).
+    if (id == evCarStopped_id) {
+        if (mode != DRIVE_SPEED_UNKNOWN) {
+            keySignal(me, IN_KEY_MANUAL_UP, 0);
+            return innerTransition(me, LearnHydrUpDone);
+        }
+        exitLearnHydrStep(me);
+        keySignal(me, IN_KEY_MANUAL_UP, 0);
+        enterLearnHydrStep(me, LearnHydrAborted);
+        return 1;
+    }
+    if (id == evCarPositionChanged_id && carFloor == static_cast<int8_t>(topFloor) && carZone == CAR_ZONE_INUNDER &&
+        readInput(me, IN_KEY_MANUAL_UP) == 0) {
+        return innerTransition(me, LearnHydrReleaseKey);
+    }
+    return 0;
+}
+
+int dispatchDown(LcdMenu* me, int16_t id) {
+    const int32_t step = stepOf(me, LcdMenu_LearnHydrDownWord);
+    if (step == LearnHydrLearningDown && controller::isTimeout(me, id, LcdMenu_LEARN_HYDR_LEARNING_DOWN_TIMEOUT)) {
+        exitDownStep(me);
+        enterDownStep(me, LearnHydrDownLight);
+        return 1;
+    }
+    if (step == LearnHydrDownLight && controller::isTimeout(me, id, LcdMenu_LEARN_HYDR_DOWN_LIGHT_TIMEOUT)) {
+        exitDownStep(me);
+        enterDownStep(me, LearnHydrLearningDown);
+        return 1;
+    }
+    if (id == RiC_NULL_EVENT_ID && driveMode(me) == DRIVE_NORMAL_OPERATION) {
+        return innerTransition(me, LearnHydrSucceeded);
+    }
+    if (id == evCarStopped_id) return learnHydrTransition(me, LearnHydrAborted);
+    return 0;
+}
+
+int dispatchInner(LcdMenu* me, int16_t id) {
+    switch (stepOf(me, LcdMenu_LearnHydraulicsStepWord)) {
+        // start: the car going up is learning; a drive that learned up with the car going down has done so
+        case LearnHydrStart:
+            if (id == RiC_NULL_EVENT_ID) {
+                if (carDirection == CAR_DIRECTION_UP) return innerTransition(me, LearnHydrUp);
+                if (driveMode(me) == DRIVE_UP_LEARNED && carDirection == CAR_DIRECTION_DOWN) {
+                    return innerTransition(me, LearnHydrUpDone);
+                }
+                return 0;
+            }
+            if (controller::isTimeout(me, id, LcdMenu_LEARN_HYDR_START_TIMEOUT)) {
+                return innerTransition(me, LearnHydrStart);
+            }
+            if (id == evKeyOk_id) {
+                if (carNodeActive == 1 && switchesNormal(me) && driveReady(me)) keySignal(me, IN_KEY_MANUAL_UP, 1);
+                return 1;
+            }
+            return id == evKeyEsc_id ? menuTransition(me, LcdMenu_LearnHydraulics) : 0;
+        // up done: the car going down learns down; OK starts that travel
+        case LearnHydrUpDone:
+            if (id == RiC_NULL_EVENT_ID) {
+                return carDirection == CAR_DIRECTION_DOWN ? innerTransition(me, LearnHydrDown) : 0;
+            }
+            if (controller::isTimeout(me, id, LcdMenu_LEARN_HYDR_UP_DONE_TIMEOUT)) {
+                return innerTransition(me, LearnHydrUpDone);
+            }
+            if (id == evKeyOk_id) {
+                keySignal(me, IN_KEY_MANUAL_DOWN, 1);
+                return 1;
+            }
+            return id == evKeyEsc_id ? menuTransition(me, LcdMenu_LearnHydraulics) : 0;
+        case LearnHydrUp:
+            return dispatchUp(me, id);
+        // at the top: the stop ends the up travel
+        case LearnHydrReleaseKey:
+            return id == evCarStopped_id ? innerTransition(me, LearnHydrUpDone) : 0;
+        case LearnHydrDown:
+            return dispatchDown(me, id);
+        // succeeded: the stop withdraws the down signal; any key back to the page
+        case LearnHydrSucceeded:
+            if (controller::isTimeout(me, id, LcdMenu_LEARN_HYDR_SUCCEEDED_TIMEOUT)) {
+                return innerTransition(me, LearnHydrSucceeded);
+            }
+            if (id == evCarStopped_id) {
+                keySignal(me, IN_KEY_MANUAL_DOWN, 0);
+                return innerTransition(me, LearnHydrSucceeded);
+            }
+            return isUpDownOrEsc(id) || id == evKeyOk_id ? menuTransition(me, LcdMenu_LearnHydraulics) : 0;
+    }
+    return 0;
+}
+
+int dispatchLearnHydraulics(LcdMenu* me, int16_t id) {
+    if (stepOf(me, LcdMenu_LearnHydraulicsWord) == LearnHydrAborted) {
+        return controller::isTimeout(me, id, LcdMenu_LEARN_HYDR_ABORTED_TIMEOUT)
+                   ? learnHydrTransition(me, LearnHydraulics)
+                   : 0;
+    }
+    if (dispatchInner(me, id) != 0) return 1;
+    // ESC, Up and Down during the learn travels do nothing.
+    return isUpDownOrEsc(id) ? 1 : 0;
+}
+
+}  // namespace
+
+namespace lcdmenu {
+const PageProcedure LEARN_HYDRAULICS_PROCEDURE = {LcdMenu_LearnHydraulics, nullptr, startLearnHydraulics,
+                                                  dispatchLearnHydraulics, exitLearnHydrStep};
+}  // namespace lcdmenu

@@ -1,0 +1,85 @@
+// The binary heap's algorithm on an RiCHeap's storage, written once for two kinds of order: the heap's own
+// functions pass its laterThan and moved pointers; a user whose order the compiler can see (the timer
+// manager's pending timeouts) passes it directly, so that each step of a sift is a few instructions.
+//
+// An order has later(a, b) (a must sit below b) and placed(item, position) (told where an item lands).
+#pragma once
+
+#include "framework/RiCHeap.h"
+
+namespace ric_detail {
+
+// Room for one more element (the storage grows by RiCHeap_GROW_BY); false when there is none.
+bool heapMakeRoom(RiCHeap* me);
+
+template <typename Order>
+void heapPlace(RiCHeap* me, int pos, void* item, const Order& order)
+{
+    me->storage[pos] = item;
+    order.placed(item, pos);
+}
+
+// Moves the element at `pos` up while its parent is later than it; equal elements are never passed. The
+// parents move down into the hole, the element lands once.
+template <typename Order>
+void heapRise(RiCHeap* me, int pos, const Order& order)
+{
+    void* item = me->storage[pos];
+    while (pos > 1 && order.later(me->storage[pos / 2], item)) {
+        heapPlace(me, pos, me->storage[pos / 2], order);
+        pos /= 2;
+    }
+    heapPlace(me, pos, item, order);
+}
+
+// Moves the element at `pos` down below the earlier of its children while it is later than that child.
+template <typename Order>
+void heapSink(RiCHeap* me, int pos, const Order& order)
+{
+    void* item = me->storage[pos];
+    for (;;) {
+        int child = pos * 2;
+        if (child > me->count) {
+            break;
+        }
+        if (child + 1 <= me->count && order.later(me->storage[child], me->storage[child + 1])) {
+            ++child;
+        }
+        if (!order.later(item, me->storage[child])) {
+            break;
+        }
+        heapPlace(me, pos, me->storage[child], order);
+        pos = child;
+    }
+    heapPlace(me, pos, item, order);
+}
+
+// Removes the element at `pos` (1 ... count): the last element takes its place and rises or sinks as needed.
+template <typename Order>
+void* heapRemoveAt(RiCHeap* me, int pos, const Order& order)
+{
+    void* item = me->storage[pos];
+    if (pos < me->count) {
+        heapPlace(me, pos, me->storage[me->count], order);
+    }
+    --me->count;
+    if (pos <= me->count) {
+        heapRise(me, pos, order);
+        heapSink(me, pos, order);
+    }
+    return item;
+}
+
+template <typename Order>
+bool heapInsert(RiCHeap* me, void* item, const Order& order)
+{
+    if (me->count + 1 >= me->slots && !heapMakeRoom(me)) {
+        return false;
+    }
+    ++me->count;
+    me->storage[me->count] = item;
+    heapRise(me, me->count, order);
+    return true;
+}
+
+} // namespace ric_detail
