@@ -18,6 +18,7 @@ constexpr size_t VALUE_TEXT_SIZE = LCD_COLUMNS + 1;  // a value text never needs
 constexpr int8_t MAX_DECIMALS = 3;
 // A step that lands on a bound within this part of a step is on the bound (float steps add up inexactly).
 constexpr double BOUND_TOLERANCE = 1e-6;
+constexpr int MAX_REDIRECTS = 8;  // items an item's prepare hook may pass the drawing on to, one after another
 
 int shownDecimals(int8_t decimals) { return decimals < 0 ? 0 : decimals > MAX_DECIMALS ? MAX_DECIMALS : decimals; }
 
@@ -40,6 +41,15 @@ void writeValueRow(LcdMenu* me, int32_t row, const char* label, const EditorItem
     char text[VALUE_TEXT_SIZE];
     LcdMenu_formatEditorValue(item, value, text, sizeof text);
     LcdMenu_writeLine(me, row, 1, "%s%s", label, text);
+}
+
+// A row with a stored value: the item's own text of it where it has one.
+void writeStoredRow(LcdMenu* me, int32_t row, const char* label, const EditorItem& item, double value) {
+    if (const char* text = item.storedText ? item.storedText(me, value) : nullptr) {
+        LcdMenu_writeLine(me, row, 1, "%s%s", label, text);
+        return;
+    }
+    writeValueRow(me, row, label, item, value);
 }
 
 // The fields that drawing an item sets, from its row of the table.
@@ -96,7 +106,11 @@ void stepValue(EditorState& state, double direction) {
 void leaveEditor(LcdMenu* me, const Editor& editor) {
     if (!editor.keepItemOnLeave) editor.state->item = editor.initialItem;
     if (editor.outOfService && actualError == ERR_SP) actualError = ERR_NONE;
-    LcdMenu_editDone(me);
+    if (editor.leave) {
+        editor.leave(me);
+    } else {
+        LcdMenu_editDone(me);
+    }
 }
 
 // The first draw of an editor that takes the elevator out of service while it is open.
@@ -125,17 +139,21 @@ const EditorItem* selectItem(LcdMenu* me, const Editor& editor, uint32_t key) {
 // --- the standard item machine ---
 void drawHeadingView(LcdMenu* me, const Editor& editor, const EditorItem& item) {
     if (!item.number) return;
-    LcdMenu_writeLine(me, 1, 1, "%s%*s", editor.menuWord, LCD_COLUMNS - static_cast<int>(std::strlen(editor.menuWord)),
-                      item.number);
-    LcdMenu_writeLine(me, 2, 1, "%s", editor.subMenu);
+    const char* word = item.menuWord ? item.menuWord : editor.menuWord;
+    LcdMenu_writeLine(me, 1, 1, "%s%*s", word, LCD_COLUMNS - static_cast<int>(std::strlen(word)), item.number);
+    LcdMenu_writeLine(me, 2, 1, "%s", item.subMenu ? item.subMenu : editor.subMenu);
     LcdMenu_writeLine(me, 3, 1, "%s", item.title);
 }
 
 // Row 1 the title, row 2 the stored value; after ESC back to navigating.
 void drawValueView(LcdMenu* me, const Editor& editor, const EditorItem& item, uint32_t key) {
     EditorState& state = *editor.state;
-    LcdMenu_writeLine(me, 1, 1, "%s", item.title);
-    writeValueRow(me, 2, "Act=", item, state.actValue);
+    if (item.valueRows) {
+        item.valueRows(me, state);
+    } else {
+        LcdMenu_writeLine(me, 1, 1, "%s", item.valueTitle ? item.valueTitle : item.title);
+        writeStoredRow(me, 2, "Act=", item, state.actValue);
+    }
     if (key != keyEsc) return;
     state.editMode = 0;
     state.backItem = editor.singleValue ? 0 : item.code;
@@ -143,6 +161,12 @@ void drawValueView(LcdMenu* me, const Editor& editor, const EditorItem& item, ui
 
 void runValueMode(LcdMenu* me, const Editor& editor, const EditorItem& item, uint32_t key) {
     EditorState& state = *editor.state;
+    const EditorKeyResult own = item.valueKey ? item.valueKey(me, state, key) : EditorKeyResult::STANDARD;
+    if (own == EditorKeyResult::DRAWN) return;
+    if (own == EditorKeyResult::HANDLED) {
+        drawValueView(me, editor, item, key);
+        return;
+    }
     switch (key) {
         // Up: one step up
         case keyUp:
@@ -170,6 +194,30 @@ void runValueMode(LcdMenu* me, const Editor& editor, const EditorItem& item, uin
     drawValueView(me, editor, item, key);
 }
 
+// Draws the item and takes its fields; its prepare hook may pass the drawing on to other items or leave the
+// editor. The item finally drawn, null when the editor was left.
+const EditorItem* drawItem(LcdMenu* me, const Editor& editor, const EditorItem& first) {
+    EditorState& state = *editor.state;
+    const EditorItem* item = &first;
+    for (int redirects = 0;; ++redirects) {
+        drawHeadingView(me, editor, *item);
+        takeItemFields(state, *item);
+        const int8_t next = item->prepare ? item->prepare(me, state) : 0;
+        if (next == 0) return item;
+        if (next == EDITOR_LEAVE) {
+            leaveEditor(me, editor);
+            return nullptr;
+        }
+        const EditorItem* target = findItem(editor, next);
+        if (!target || redirects == MAX_REDIRECTS) {
+            LcdMenu_trace(me, "editor: item %d cannot pass to %d", 1, item->code, next);
+            return item;
+        }
+        state.item = next;
+        item = target;
+    }
+}
+
 void runStandard(LcdMenu* me, const Editor& editor, uint32_t key) {
     EditorState& state = *editor.state;
     const EditorItem* item = findItem(editor, state.item);
@@ -183,10 +231,9 @@ void runStandard(LcdMenu* me, const Editor& editor, uint32_t key) {
         state.actValue = state.newValue = storedValue(me, *item);
         state.editMode = 1;
     }
-    drawHeadingView(me, editor, *item);
-    takeItemFields(state, *item);
-    if (state.editMode != 1) return;
-    writeValueRow(me, 3, "New=", *item, state.newValue);
+    item = drawItem(me, editor, *item);
+    if (!item || state.editMode != 1) return;
+    writeStoredRow(me, 3, "New=", *item, state.newValue);
     drawValueView(me, editor, *item, key);
 }
 

@@ -49,6 +49,15 @@ struct EditorState {
 // NONE: the value lives in another part, not in the parameters (nothing to save).
 enum class EditorStoreFlag : uint8_t { PARAMS, DRIVE, NONE };
 
+// What an item's own value-key hook did with a key in value mode.
+enum class EditorKeyResult : uint8_t {
+    STANDARD,  // nothing: the standard value machine takes the key
+    HANDLED,   // the key is done; the value view is drawn as usual
+    DRAWN,     // the key is done and the hook drew what the display shows; nothing more is drawn
+};
+// Returned by an item's prepare hook: the editor is left.
+constexpr int8_t EDITOR_LEAVE = -1;
+
 // One item of an editor. A standard item has a heading view (breadcrumb number, title) unless `number` is
 // null (the only item of a single-value editor); in a question chain every item is a question.
 struct EditorItem {
@@ -69,6 +78,19 @@ struct EditorItem {
     bool (*store)(LcdMenu* me, double value);     // false: the target refuses the value
     EditorStoreFlag flag;
     int8_t (*successor)(const LcdMenu* me);       // a chain's next question by the configuration; may be null
+    // Deviations of single items (Advanced pages 6.x); null or 0 for the standard behaviour.
+    const char* menuWord;    // row 1 of this item's heading view instead of the editor's menu word
+    const char* subMenu;     // row 2 of this item's heading view instead of the editor's
+    const char* valueTitle;  // row 1 of the value view instead of the title
+    // Navigating, after the item was drawn and its fields taken: its own rows, targets and bounds. Returns 0,
+    // another item to draw instead, or EDITOR_LEAVE.
+    int8_t (*prepare)(LcdMenu* me, EditorState& state);
+    // Value mode: called first with every key.
+    EditorKeyResult (*valueKey)(LcdMenu* me, EditorState& state, uint32_t key);
+    // Rows 1 and 2 of the value view instead of the title and "Act=".
+    void (*valueRows)(LcdMenu* me, const EditorState& state);
+    // The text of a stored value where it is not the list text (null: the list text).
+    const char* (*storedText)(const LcdMenu* me, double value);
 };
 
 enum class EditorKind : uint8_t { STANDARD, QUESTION_CHAIN };
@@ -86,6 +108,7 @@ struct Editor {
     bool compareWithActual;  // OK stores when newValue differs from actValue (not from the stored value)
     bool outOfService;       // the elevator leaves service while the editor is open
     bool keepItemOnLeave;    // leaving does not set the initial item again
+    void (*leave)(LcdMenu* me);  // what leaving does instead of evMenuEditDone (null: evMenuEditDone)
 };
 
 // The navigating step of the item machine on `state`: Down and Up select the next and previous item, OK the
@@ -118,3 +141,13 @@ void LcdMenu_driveSettingsEditor(LcdMenu* me, uint32_t key);
 void LcdMenu_tableauxEditor(LcdMenu* me, uint32_t key);
 void LcdMenu_extraEditor(LcdMenu* me, uint32_t key);
 void LcdMenu_doorTypeEditor(LcdMenu* me, uint32_t key);
+
+// --- Advanced pages 6.1 and 6.3 to 6.6 (installation pages) ---
+void LcdMenu_setDriveEditor(LcdMenu* me, uint32_t key);
+void LcdMenu_antiCreepEditor(LcdMenu* me, uint32_t key);
+void LcdMenu_floorNodeEditor(LcdMenu* me, uint32_t key);
+void LcdMenu_ioPages(LcdMenu* me, uint32_t key);  // page 6.5: its sub-pages 6.5.1 to 6.5.3 and their editors
+void LcdMenu_ioAssignEditor(LcdMenu* me, uint32_t key);
+void LcdMenu_signalsEditor(LcdMenu* me, uint32_t key);
+void LcdMenu_ioBoardCountEditor(LcdMenu* me, uint32_t key);
+void LcdMenu_trafficSystemEditor(LcdMenu* me, uint32_t key);

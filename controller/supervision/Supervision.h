@@ -146,5 +146,9 @@ void Supervision_writeErrorLinesFormatted(Supervision* me, uint8_t full, const c
 // The error the alarm record reports: the first blocking error of the installation, else the start error of a
 // given-up order, else 0.
 ErrorNumber Supervision_alarmError(const Supervision* me);
+// True when the record went out to the alarm device; false without a two-character code or when the device
+// did not take it.
 bool Supervision_sendAlarmRecord(Supervision* me, uint8_t flag, const char* code, int8_t floor, float distance,
                                  uint32_t zone, uint32_t direction);
+// The code has the two characters an alarm record carries.
+bool Supervision_isAlarmCode(const char* code);

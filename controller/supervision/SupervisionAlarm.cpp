@@ -1,7 +1,7 @@
 // The alarm record for the emergency-alarm device, and the alarm-report region that sends it once per
-// successful travel start while an error blocks the elevator.
+// successful travel start while an error blocks the elevator; a record the device did not take is sent again
+// on the next round.
 #include <cmath>
-#include <cstring>
 
 #include "controller/car/CarState.h"
 #include "controller/menu/LcdMenu.h"
@@ -31,9 +31,8 @@ bool isReportable(ErrorNumber number) { return number != ERR_NONE && number != E
 
 bool Supervision_sendAlarmRecord(Supervision* /*me*/, uint8_t flag, const char* code, int8_t floor, float distance,
                                  uint32_t zone, uint32_t direction) {
-    char text[ERROR_CODE_SIZE] = {};
-    for (int i = 0; code && i < ERROR_CODE_SIZE - 1 && code[i] != '\0'; ++i) text[i] = code[i];
-    if (std::strlen(text) != 2) return false;
+    if (!Supervision_isAlarmCode(code)) return false;
+    const char text[2] = {code[0], code[1]};
 
     uint8_t record[ALARM_RECORD_SIZE] = {};
     record[0] = static_cast<uint8_t>(RECORD_START + (flag != 0 ? 1 : 0));
@@ -59,8 +58,11 @@ bool Supervision_sendAlarmRecord(Supervision* /*me*/, uint8_t flag, const char* 
     uint8_t check = 0;
     for (int i = 0; i < ALARM_RECORD_SIZE - 1; ++i) check ^= record[i];
     record[6] = static_cast<uint8_t>(~check);
-    GuiSendAlarmRecord(record);
-    return true;
+    return GuiSendAlarmRecord(record);
+}
+
+bool Supervision_isAlarmCode(const char* code) {
+    return code != nullptr && code[0] != '\0' && code[1] != '\0' && code[2] == '\0';
 }
 
 ErrorNumber Supervision_alarmError(const Supervision* me) {
@@ -76,11 +78,15 @@ void Supervision_alarmReportEntry(Supervision* me) {
 
 int Supervision_alarmReportDispatch(Supervision* me, int16_t id) {
     if (me->alarmReport_active == Supervision_AlarmArmed && id == evSendAlarm_id) {
-        controller::enterState(me->alarmReport_subState, me->alarmReport_active, Supervision_AlarmSent);
         char code[ERROR_CODE_SIZE] = {};
         Supervision_formatErrorCode(me, Supervision_alarmError(me), code);
         const bool sent = Supervision_sendAlarmRecord(me, 0, code, carFloor, floorDistance, carZone, carDirection);
         LcdMenu_trace(me->itsLcdMenu, sent ? "Larm skickat" : "Larm ej skickat", 1);
+        // An error without a record of its own waits for the re-arm like a sent one; a record the device did
+        // not take stays armed for the next round.
+        if (sent || !Supervision_isAlarmCode(code)) {
+            controller::enterState(me->alarmReport_subState, me->alarmReport_active, Supervision_AlarmSent);
+        }
         return 1;
     }
     if (me->alarmReport_active == Supervision_AlarmSent && id == evAlarmRearm_id) {

@@ -1,22 +1,19 @@
-// Supervision's statechart frame: the root, the eight regions in their fixed order with their default
-// states, and the state tests other parts rely on.
+// Supervision's statechart: the root, the eight regions in their fixed order, and the state tests other parts
+// rely on.
 #include "controller/car/ControlFunction.h"
 #include "controller/supervision/SupervisionStates.h"
 
 namespace {
 
-using controller::enterState;
-constexpr auto takesNoEvent = controller::takesNoEvent<Supervision>;
-
 // NOTE: the region order is fixed: entry and dispatch offer everything to the regions in this order.
 constexpr controller::Region<Supervision> REGIONS[] = {
     {Supervision_travelSupervisionEntry, Supervision_travelSupervisionDispatch},
-    {Supervision_recallTravelEntry, takesNoEvent},
-    {Supervision_inspectionTravelEntry, takesNoEvent},
-    {Supervision_keypadTravelEntry, takesNoEvent},
-    {Supervision_safetyChainWatchEntry, takesNoEvent},
+    {Supervision_recallTravelEntry, Supervision_recallTravelDispatch},
+    {Supervision_inspectionTravelEntry, Supervision_inspectionTravelDispatch},
+    {Supervision_keypadTravelEntry, Supervision_keypadTravelDispatch},
+    {Supervision_safetyChainWatchEntry, Supervision_safetyChainWatchDispatch},
     {Supervision_nodeCommSupervisionEntry, Supervision_nodeCommSupervisionDispatch},
-    {Supervision_batteryTravelEntry, takesNoEvent},
+    {Supervision_batteryTravelEntry, Supervision_batteryTravelDispatch},
     {Supervision_alarmReportEntry, Supervision_alarmReportDispatch},
 };
 
@@ -35,27 +32,8 @@ void Supervision_rootEntry(Supervision* me) {
 
 int Supervision_dispatchEvent(Supervision* me, int16_t id) { return Supervision_rootDispatch(me, id); }
 
+
 int Supervision_rootDispatch(Supervision* me, int16_t id) { return controller::dispatchRegions(me, id, REGIONS); }
-
-void Supervision_recallTravelEntry(Supervision* me) {
-    enterState(me->recallTravel_subState, me->recallTravel_active, Supervision_RecallStartup);
-}
-
-void Supervision_inspectionTravelEntry(Supervision* me) {
-    enterState(me->inspectionTravel_subState, me->inspectionTravel_active, Supervision_InspStartup);
-}
-
-void Supervision_keypadTravelEntry(Supervision* me) {
-    enterState(me->keypadTravel_subState, me->keypadTravel_active, Supervision_KeypadIdle);
-}
-
-void Supervision_safetyChainWatchEntry(Supervision* me) {
-    enterState(me->safetyChainWatch_subState, me->safetyChainWatch_active, Supervision_ChainWatching);
-}
-
-void Supervision_batteryTravelEntry(Supervision* me) {
-    enterState(me->batteryTravel_subState, me->batteryTravel_active, Supervision_MainsWatch);
-}
 
 bool Supervision_isInRoot(const Supervision* me) { return me->rootState_subState == 1; }
 

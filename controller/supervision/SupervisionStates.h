@@ -144,3 +144,8 @@ void Supervision_alarmReportEntry(Supervision* me);
 // Dispatch of the regions that are built.
 int Supervision_travelSupervisionDispatch(Supervision* me, int16_t id);
 int Supervision_alarmReportDispatch(Supervision* me, int16_t id);
+int Supervision_recallTravelDispatch(Supervision* me, int16_t id);
+int Supervision_inspectionTravelDispatch(Supervision* me, int16_t id);
+int Supervision_keypadTravelDispatch(Supervision* me, int16_t id);
+int Supervision_safetyChainWatchDispatch(Supervision* me, int16_t id);
+int Supervision_batteryTravelDispatch(Supervision* me, int16_t id);

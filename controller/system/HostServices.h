@@ -35,7 +35,7 @@ struct HostServices {
     void (*displayText)(uint8_t row, uint8_t column, const char* text);  // row 1..4, column 1..20
     void (*debugLog)(const char* text);
     void (*terminalWrite)(const char* text);
-    void (*sendAlarmRecord)(const uint8_t* record);  // 7 bytes
+    bool (*sendAlarmRecord)(const uint8_t* record);  // 7 bytes; true when the alarm device took it
 
     // Car, doors, status bar and floor labels.
     void (*setCarPosition)(int32_t position);             // 0 (lowest floor) .. 315
@@ -153,8 +153,9 @@ inline void GuiDisplayText(uint8_t row, uint8_t column, const char* text) {
 }
 inline void GuiDebugLog(const char* text) { host_services_detail::call(&HostServices::debugLog, text); }
 inline void GuiTerminalWrite(const char* text) { host_services_detail::call(&HostServices::terminalWrite, text); }
-inline void GuiSendAlarmRecord(const uint8_t* record) {
-    host_services_detail::call(&HostServices::sendAlarmRecord, record);
+// False when the record did not reach the alarm device (no host, no device, a failed port).
+inline bool GuiSendAlarmRecord(const uint8_t* record) {
+    return host_services_detail::call(&HostServices::sendAlarmRecord, false, record);
 }
 
 // The results are not used.

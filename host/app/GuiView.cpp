@@ -46,6 +46,9 @@ void CGuiView::OnTerminalText(const std::string& text) {
     Queue([text](CGuiDlg& dlg) { dlg.WriteTerminal(text); });
 }
 
-void CGuiView::OnAlarmRecord(const CAlarmRecord& record) {
+// NOTE: the window's alarm device runs on the GUI thread, which the controller must not wait for: the record
+// counts as delivered once it is handed on, and a failed port is reported by the window's alarm dispatch.
+bool CGuiView::OnAlarmRecord(const CAlarmRecord& record) {
     Queue([record](CGuiDlg& dlg) { dlg.HandleAlarmRecord(record); });
+    return true;
 }

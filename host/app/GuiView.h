@@ -21,7 +21,7 @@ public:
     void OnFloorNodes(const CFloorNodeMap& nodes) override;
     void OnDebugLine(const std::string& text) override;
     void OnTerminalText(const std::string& text) override;
-    void OnAlarmRecord(const CAlarmRecord& record) override;
+    bool OnAlarmRecord(const CAlarmRecord& record) override;
 
 private:
     template <class Call>

@@ -109,7 +109,10 @@ void CHeadlessHost::OnDebugLine(const std::string& text) { m_debugLines.push_bac
 
 void CHeadlessHost::OnTerminalText(const std::string& text) { m_terminalTexts.push_back(text); }
 
-void CHeadlessHost::OnAlarmRecord(const CAlarmRecord& record) { m_alarmRecords.push_back(record); }
+bool CHeadlessHost::OnAlarmRecord(const CAlarmRecord& record) {
+    m_alarmRecords.push_back(record);
+    return m_alarmDelivered;
+}
 
 void CHeadlessHost::Send(int8_t instance, const CWireRecord& record) {
     m_sent.push_back({instance, record});

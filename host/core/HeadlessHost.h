@@ -48,7 +48,9 @@ public:
     std::vector<COutputWrite> OutputWrites();
     std::vector<std::string> DebugLines();
     std::vector<std::string> TerminalTexts();
-    std::vector<CAlarmRecord> AlarmRecords();
+    std::vector<CAlarmRecord> AlarmRecords();  // every record offered, delivered or not
+    // What the simulated alarm device answers to the next records: delivered (the default) or failed.
+    void SetAlarmDelivery(bool delivered) { m_alarmDelivered = delivered; }
     std::vector<CSentRecord> SentRecords();      // to every copy, this one included
     std::vector<CGroupMessage> GroupMessages();  // one per broadcast
     void ClearRecords();
@@ -69,7 +71,7 @@ private:
     void OnFloorNodes(const CFloorNodeMap& nodes) override;
     void OnDebugLine(const std::string& text) override;
     void OnTerminalText(const std::string& text) override;
-    void OnAlarmRecord(const CAlarmRecord& record) override;
+    bool OnAlarmRecord(const CAlarmRecord& record) override;
     void Send(int8_t instance, const CWireRecord& record) override;
 
     std::unique_ptr<CSharedIoImage> m_image;
@@ -81,6 +83,7 @@ private:
     std::vector<std::string> m_debugLines;
     std::vector<std::string> m_terminalTexts;
     std::vector<CAlarmRecord> m_alarmRecords;
+    bool m_alarmDelivered = true;
     std::vector<CSentRecord> m_sent;
     std::vector<CWireRecord> m_loopback;
 };

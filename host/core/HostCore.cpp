@@ -101,6 +101,7 @@ void CHostCore::SetOutput(uint32_t point, int32_t value) {
     if (m_view != nullptr) m_view->OnOutputChanged(point, value);
     const bool on = value == 1;
     m_ioTree.SetOutputItem(point, on ? 1 : 0, on ? IoOverlay::kOn : IoOverlay::kNone, ChangeInputFn());
+    if (point == HostIo::OUT_BATTERY_TRAVEL) m_ioTree.SetBatteryFeed(on, ChangeInputFn());
     ShowIoChanges();
 }
 
@@ -206,12 +207,12 @@ void CHostCore::WriteTerminal(const char* text) {
     if (m_view != nullptr) m_view->OnTerminalText(text != nullptr ? text : "");
 }
 
-void CHostCore::HandleAlarmRecord(const uint8_t* record) {
-    if (record == nullptr) return;
+bool CHostCore::HandleAlarmRecord(const uint8_t* record) {
+    if (record == nullptr) return false;
     const CEntryLock lock(m_entry);
     CAlarmRecord copy{};
     std::copy_n(record, copy.size(), copy.begin());
-    if (m_view != nullptr) m_view->OnAlarmRecord(copy);
+    return m_view != nullptr && m_view->OnAlarmRecord(copy);
 }
 
 void CHostCore::ToggleIoItem(int item) {

@@ -66,7 +66,8 @@ public:
     void LoadFloorNodes();
     void AddDebugLine(const char* text);
     void WriteTerminal(const char* text);
-    void HandleAlarmRecord(const uint8_t* record);
+    // True when the view's alarm device took the record.
+    bool HandleAlarmRecord(const uint8_t* record);
 
     // Double-click on an I/O tree item.
     void ToggleIoItem(int item);

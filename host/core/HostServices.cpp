@@ -48,7 +48,11 @@ const HostServices kHostCoreServices = {
         },
     .debugLog = [](const char* text) { OnHost([&](CHostCore& h) { h.AddDebugLine(text); }); },
     .terminalWrite = [](const char* text) { OnHost([&](CHostCore& h) { h.WriteTerminal(text); }); },
-    .sendAlarmRecord = [](const uint8_t* record) { OnHost([&](CHostCore& h) { h.HandleAlarmRecord(record); }); },
+    .sendAlarmRecord =
+        [](const uint8_t* record) {
+            CHostCore* host = CHostCore::Active();
+            return host != nullptr && host->HandleAlarmRecord(record);
+        },
     .setCarPosition = [](int32_t position) { OnHost([&](CHostCore& h) { h.SetCarPosition(position); }); },
     .setDoorPosition =
         [](uint8_t side, int32_t opening) { OnHost([&](CHostCore& h) { h.SetDoorPosition(side, opening); }); },

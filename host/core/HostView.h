@@ -27,5 +27,6 @@ public:
     virtual void OnFloorNodes(const CFloorNodeMap& nodes) = 0;
     virtual void OnDebugLine(const std::string& text) = 0;
     virtual void OnTerminalText(const std::string& text) = 0;
-    virtual void OnAlarmRecord(const CAlarmRecord& record) = 0;
+    // True when the record was delivered to the alarm device (or handed on to the thread that delivers it).
+    virtual bool OnAlarmRecord(const CAlarmRecord& record) = 0;
 };

@@ -66,15 +66,19 @@ void CIoTreeValues::Toggle(int item, const ChangeInputFn& changeInput) {
 }
 
 void CIoTreeValues::EvaluateSafetyChain(const ChangeInputFn& changeInput) {
+    // The chain's head is the power supply's contact; the battery feeds what is behind it.
+    const bool mains = Item(IoCatalogue::kChainFirst).value == 1;
     bool powered = true;
     for (const int item : IoCatalogue::kChainElements) {
-        powered = powered && Item(item).value == 1;
+        const bool head = item == IoCatalogue::kChainFirst;
+        powered = powered && (Item(item).value == 1 || (head && m_batteryFeed));
         CIoItemState state = Item(item);
         state.stateImage = powered ? IoStateImage::kVoltage : IoStateImage::kNoVoltage;
         Update(item, state);
-        if (Def(item).kind == IoTreeItemKind::ChainInput) changeInput(Def(item).point, powered ? 1 : 0);
+        const bool level = head ? mains : powered;
+        if (Def(item).kind == IoTreeItemKind::ChainInput) changeInput(Def(item).point, level ? 1 : 0);
     }
-    // The result of the chain and the relays it feeds.
+    // The result of the chain and the relays it feeds; the 220 V relay needs the mains.
     const uint8_t level = powered ? 1 : 0;
     const uint8_t inputOverlay = powered ? IoOverlay::kInputOn : IoOverlay::kNone;
     Update(IoCatalogue::kSafetyCircuitOk,
@@ -87,8 +91,15 @@ void CIoTreeValues::EvaluateSafetyChain(const ChangeInputFn& changeInput) {
     changeInput(HostIo::IN_RECALL_SAFETY_CIRCUIT, level);
     Update(IoCatalogue::kRelay24V, {level, inputOverlay, IoStateImage::kNone});
     changeInput(HostIo::IN_RELAY_24V, level);
-    Update(IoCatalogue::kRelay220V, {level, inputOverlay, IoStateImage::kNone});
-    changeInput(HostIo::IN_RELAY_220V, level);
+    const uint8_t mainsLevel = powered && mains ? 1 : 0;
+    Update(IoCatalogue::kRelay220V, {mainsLevel, mainsLevel ? IoOverlay::kInputOn : IoOverlay::kNone, IoStateImage::kNone});
+    changeInput(HostIo::IN_RELAY_220V, mainsLevel);
+}
+
+void CIoTreeValues::SetBatteryFeed(bool on, const ChangeInputFn& changeInput) {
+    if (on == m_batteryFeed) return;
+    m_batteryFeed = on;
+    EvaluateSafetyChain(changeInput);
 }
 
 std::vector<uint16_t> CIoTreeValues::TakeChanged() {

@@ -50,6 +50,9 @@ public:
     void Toggle(int item, const ChangeInputFn& changeInput);
     // Powers the chain elements in series up to the first open one and sets the fed inputs from that.
     void EvaluateSafetyChain(const ChangeInputFn& changeInput);
+    // The battery-travel output: while on, the battery feeds the chain behind the power supply's contact,
+    // which keeps showing the mains; the 220 V relay stays without voltage.
+    void SetBatteryFeed(bool on, const ChangeInputFn& changeInput);
 
     // The items whose state changed since the last call, in the order of their first change.
     std::vector<uint16_t> TakeChanged();
@@ -63,4 +66,5 @@ private:
     std::array<uint16_t, HostIo::kLastPoint + 1> m_outputItems{};
     std::array<bool, IoCatalogue::kItemCount + 1> m_isChanged{};
     std::vector<uint16_t> m_changed;
+    bool m_batteryFeed = false;
 };

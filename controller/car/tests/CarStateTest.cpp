@@ -251,6 +251,7 @@ TEST_F(CarStateTest, DriveNotReadyIsToldToTheGroupOnceOnItsLoss) {
 
 TEST_F(CarStateTest, EmergencyStopLeavesTheDirectionToTheDrive) {
     topFloor = 5;
+    fw.tick(20);  // past the start of the hand-travel regions, which stop a moving car once
     {
         const CEntryLock lock(sys.entry);
         ControlFunction_startTravel(cf(), 3, TRAVEL_UP, 0);

@@ -13,6 +13,7 @@
 #include "controller/supervision/ErrorLog.h"
 #include "controller/supervision/ErrorState.h"
 #include "controller/supervision/Supervision.h"
+#include "controller/supervision/SupervisionStates.h"
 #include "controller/system/ElevatorSystem.h"
 #include "controller/system/IoFunctions.h"
 #include "controller/system/IoInterface.h"
@@ -364,10 +365,14 @@ TEST_F(DoorTest, OpenLimitNeverReportedGivesError132AndAShortOpenTime) {
 TEST_F(DoorTest, AContactThatStaysClosedGivesError153AndClosesAgain) {
     const uint32_t before = errors(ERR_T1);
     open(RIGHT, 3);
+    // The leaf stands: set by hand after the safety-chain watch has looked at the changed contact, and with
+    // Supervision's mains watch stopped, whose supply inputs would make the chain watch release the doors.
+    controller::cancelTimeout(ElevatorSystem_getSupervision(sys.system), Supervision_MAINS_WATCH_TIMEOUT);
     fw.tick(1);
-    doorMoveBlocked = 1;
     setInput(IN_CAR_DOOR_MAIN_CLOSED, 1);
-    fw.tick(50);
+    fw.tick(2);
+    doorMoveBlocked = 1;
+    fw.tick(48);
     EXPECT_EQ(errors(ERR_T1), before + 1);
     EXPECT_EQ(ec()->doorRightClosed, 1);
     fw.tick(15);

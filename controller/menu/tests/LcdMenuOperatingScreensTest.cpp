@@ -8,6 +8,8 @@
 #include "testsupport/CarDoorDriver.h"
 #include "controller/supervision/ErrorState.h"
 #include "controller/supervision/Supervision.h"
+#include "controller/supervision/SupervisionStates.h"
+#include "controller/system/ElevatorSystem.h"
 #include "controller/system/events/Events.h"
 #include "controller/system/params/ParameterRecords.h"
 
@@ -184,6 +186,8 @@ TEST_F(OperatingScreens, OkHandsRowsOneToThreeToTheMenuAndRowFourShowsTheCarLine
     EXPECT_EQ(row(1), "Show               1");
     EXPECT_EQ(row(3), std::string(20, ' '));
     // The status line is not drawn while the menu is open.
+    // Supervision's mains watch, which mirrors the power supply into the charging supply, is stopped.
+    controller::cancelTimeout(ElevatorSystem_getSupervision(sys.system), Supervision_MAINS_WATCH_TIMEOUT);
     host.Click(IN_MAINS_POWER, 0);
     fw.tick(20);
     EXPECT_EQ(row(2), std::string(20, ' '));

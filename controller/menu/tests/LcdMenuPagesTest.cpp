@@ -142,13 +142,14 @@ TEST_F(MenuPages, EveryPageOfTheTreeCanBeWalkedTo) {
         for (const std::string& expected : ring.pages) {
             EXPECT_EQ(page(), expected);
             const std::string shown = heading();
-            // Its screen runs and ESC returns to the page (No on the question of page 2.6). The door command
+            // Its screen runs and ESC returns to the page (No on the question of page 2.6; on page 6.3 the first
+            // ESC confirms the count of devices shown). The door command
             // returns by itself after its result; the reset of 2.4.1 would log out (CommandScreensTest).
             if (expected == "2.3 Door open/cls") {
                 keys("O");
                 fw.tick(6);
             } else if (expected != "2.4 Resetting") {
-                keys(expected == "2.6 Store" ? "OU" : "OE");
+                keys(expected == "2.6 Store" ? "OU" : expected == "6.3 Anti creep device" ? "OEE" : "OE");
             }
             EXPECT_EQ(heading(), shown);
             keys("D");

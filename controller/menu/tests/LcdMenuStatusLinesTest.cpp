@@ -8,6 +8,7 @@
 #include "controller/supervision/ErrorState.h"
 #include "controller/supervision/Supervision.h"
 #include "controller/supervision/SupervisionStates.h"
+#include "controller/system/ElevatorSystem.h"
 #include "controller/system/IoPoints.h"
 #include "controller/system/params/ParameterRecords.h"
 #include "testsupport/CarDoorDriver.h"
@@ -57,11 +58,11 @@ TEST_F(StatusLines, TheStandingCarShowsItsDistanceFromTheFloorLevelByItsZone) {
         uint32_t zone;
         const char* distance;
         float metres;
-        const char* target;  // car control relevels the car standing above the floor level in its door zone
+        const char* target;  // car control relevels the car standing off the floor level in its door zone
     };
     const Case cases[] = {
         {CAR_ZONE_INFLOOR, "+2    ", -0.002f, "  "}, {CAR_ZONE_OVER, "+565  ", -0.565f, "  "},
-        {CAR_ZONE_UNDER, "-1130 ", 1.13f, "  "},     {CAR_ZONE_INUNDER, "-90   ", 0.09f, "  "},
+        {CAR_ZONE_UNDER, "-1130 ", 1.13f, "  "},     {CAR_ZONE_INUNDER, "-90   ", 0.09f, " 1"},
         {CAR_ZONE_INOVER, "+85   ", -0.085f, " 1"},
     };
     for (const Case& c : cases) {
@@ -190,6 +191,8 @@ TEST_F(StatusLines, TheStatusLineNamesTheOperatingMode) {
         {IN_RECALL_SWITCH, "RECALL              "},
         {IN_NORMAL_INSPECTION, "INSPECTION          "},
     };
+    // Supervision's mains watch, which mirrors the power supply into input 241, is stopped.
+    controller::cancelTimeout(ElevatorSystem_getSupervision(sys.system), Supervision_MAINS_WATCH_TIMEOUT);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         carNodeActive = 1;

@@ -10,6 +10,7 @@
 #include "controller/menu/LcdMenu.h"
 #include "controller/menu/tests/MenuTestSupport.h"
 #include "controller/supervision/Battery.h"
+#include "controller/supervision/SupervisionStates.h"
 #include "controller/supervision/tests/SupervisionFixture.h"
 #include "controller/system/ElevatorSystem.h"
 #include "controller/system/IoPoints.h"
@@ -34,6 +35,9 @@ protected:
     void SetUp() override {
         SupervisionFixture::SetUp();
         bat = ElevatorSystem_getBattery(sys.system);
+        // These tests set the charging supply (input 241) by hand: Supervision's mains watch, which mirrors
+        // the power supply into it every 2 s, is stopped.
+        controller::cancelTimeout(sup, Supervision_MAINS_WATCH_TIMEOUT);
     }
     void TearDown() override {
         Battery_storeLcdMenu(bat, menu);

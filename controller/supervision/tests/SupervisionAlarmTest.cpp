@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "controller/car/CarState.h"
+#include "controller/menu/LcdMenu.h"
 #include "controller/supervision/SupervisionStates.h"
 #include "controller/supervision/tests/SupervisionFixture.h"
 #include "controller/system/events/Events.h"
@@ -142,4 +143,34 @@ TEST_F(AlarmRecord, TheReportSendsOncePerSuccessfulStart) {
     EXPECT_TRUE(host.AlarmRecords().empty());
     const std::vector<std::string> lines = host.DebugLines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Larm ej skickat"), lines.end());
+}
+
+TEST_F(AlarmRecord, ARecordTheDeviceDidNotTakeIsSentAgainOnTheNextRound) {
+    upTravelBlockError = 7;
+    carFloor = 2;
+    carZone = CAR_ZONE_INFLOOR;
+    carDirection = CAR_DIRECTION_STANDING;
+    menu->debugLevel = 1;
+    const auto count = [this](const std::string& line) {
+        const std::vector<std::string> lines = host.DebugLines();
+        return std::count(lines.begin(), lines.end(), line);
+    };
+    host.ClearRecords();
+    host.SetAlarmDelivery(false);
+    controller::send(sup, evSendAlarm_create());
+    fw.runUntilIdle();
+    EXPECT_EQ(host.AlarmRecords().size(), 1u);
+    EXPECT_EQ(count("Larm ej skickat"), 1);
+    EXPECT_EQ(count("Larm skickat"), 0);
+    EXPECT_EQ(sup->alarmReport_active, Supervision_AlarmArmed);
+
+    // The next round (SupvCheck's evSendAlarm of the next second) sends it again, now delivered.
+    host.SetAlarmDelivery(true);
+    controller::send(sup, evSendAlarm_create());
+    controller::send(sup, evSendAlarm_create());
+    fw.runUntilIdle();
+    EXPECT_EQ(host.AlarmRecords().size(), 2u);
+    EXPECT_EQ(host.AlarmRecords()[0], host.AlarmRecords()[1]);
+    EXPECT_EQ(count("Larm skickat"), 1);
+    EXPECT_EQ(sup->alarmReport_active, Supervision_AlarmSent);
 }

@@ -27,6 +27,8 @@ protected:
         SystemFixture::SetUp();
         // The simulated shaft has floors 1..8 whatever the floor-node table says.
         topFloor = CARSIM_TOP_FLOOR;
+        // Past the start of Supervision's hand-travel regions, which stop a moving car once.
+        fw.tick(20);
     }
 
     ControlFunction* controlFunction() { return ElevatorSystem_getControlFunction(sys.system); }

@@ -130,16 +130,17 @@ TEST(ElevatorSystem, EventsOfTheInitialEntriesWaitInStartOrder) {
     // ControlFunction's entry announces the car position in its fixed fan-out order; Supervision's idle entry
     // announces the standing car and asks the menu to redraw; car control's landing swing door starts closed,
     // its automatic return restarts and its call registration finds the car not yet ready for travel;
-    // Supervision's node watch finds the car node not yet answering while the drive is ready and reports it lost
-    // to itself and to car control; GroupControl's group link restarts the group outputs and its group service
-    // starts out of service.
+    // Supervision's keypad region releases normal travel, which it announces to itself, and its node watch
+    // finds the car node not yet answering while the drive is ready and reports it lost to itself and to car
+    // control; GroupControl's group link restarts the group outputs and its group service starts out of
+    // service.
     const std::vector<std::string> expected = {
         "EC evPosSetFloorChanged", "Grp evCarPositionChanged", "EC evCarPositionChanged",
         "Menu evCarPositionChanged", "Io evCarPositionChanged", "EC evDoorClosed", "EC evAutReturnRestart", "EC evCarTravelDisable",
         "Sup evCarStopped", "EC evCarStopped",
         "Menu evCarStopped", "Io evCarStopped", "Grp evCarStopped", "EC evRefresh",
-        "Menu evSafetyCircuitOpen(0)", "Menu evSafetyCircuitOpen(0)", "Sup evCarNodeLost", "EC evCarNodeLost",
-        "Grp evRestartGroupOutputs",
+        "Menu evSafetyCircuitOpen(0)", "Menu evSafetyCircuitOpen(0)", "Sup evInspModeChanged", "Sup evCarNodeLost",
+        "EC evCarNodeLost", "Grp evRestartGroupOutputs",
         "EC evElevatorDisable", "Io evElevatorDisable"};
     EXPECT_EQ(expected, queuedEvents(sys));
     sys.fw.runUntilIdle();

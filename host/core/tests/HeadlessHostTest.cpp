@@ -25,7 +25,10 @@ TEST_F(HeadlessHost, RecordsWhatTheControllerShowsThroughTheServices) {
     GuiDebugLog("debug");
     GuiTerminalWrite("terminal");
     const uint8_t alarm[7] = {1, 2, 3, 4, 5, 6, 7};
-    GuiSendAlarmRecord(alarm);
+    EXPECT_TRUE(GuiSendAlarmRecord(alarm));
+    host.SetAlarmDelivery(false);
+    EXPECT_FALSE(GuiSendAlarmRecord(alarm));
+    host.SetAlarmDelivery(true);
     GuiSetStatus(2, 2, 1);
     GuiSetCarPosition(45);
     GuiSetDoorPosition(1, 18);
@@ -36,7 +39,7 @@ TEST_F(HeadlessHost, RecordsWhatTheControllerShowsThroughTheServices) {
     EXPECT_EQ(host.Display().symbols, (std::vector<CDisplaySymbol>{{4, 0, 3}}));
     EXPECT_EQ(host.DebugLines(), std::vector<std::string>{"debug"});
     EXPECT_EQ(host.TerminalTexts(), std::vector<std::string>{"terminal"});
-    EXPECT_EQ(host.AlarmRecords(), (std::vector<CAlarmRecord>{{1, 2, 3, 4, 5, 6, 7}}));
+    EXPECT_EQ(host.AlarmRecords(), (std::vector<CAlarmRecord>{{1, 2, 3, 4, 5, 6, 7}, {1, 2, 3, 4, 5, 6, 7}}));
     const CPanelState panel = host.Panel();
     EXPECT_EQ(panel.Button(18).lampOffset, 1);  // node 1 at floor 1, secondary side: its down button
     EXPECT_EQ(panel.FloorText(), "2");

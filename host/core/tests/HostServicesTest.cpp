@@ -80,7 +80,7 @@ TEST_F(HostServicesTable, MissingEntriesAndAMissingTableAnswerNeutrally) {
     EXPECT_FALSE(PlatformWriteDriveParam(1, 1.0f));
     EXPECT_FLOAT_EQ(PlatformReadDriveFloat(1), 0.0f);
     GuiSetStatus(1, 3, 1);
-    GuiSendAlarmRecord(nullptr);
+    EXPECT_FALSE(GuiSendAlarmRecord(nullptr));
     GuiBroadcastGroupMessage(1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     HostServices_install(nullptr);
     GuiSetOutput(1, 1);

@@ -147,6 +147,21 @@ TEST_F(SafetyChain, TravelRelayFeedsTheLockContactsAndTheRelaysAtOnce) {
     for (const uint32_t p : kFedInputs) EXPECT_EQ(In(p), 1) << p;
 }
 
+// With the mains off the battery-travel output feeds the chain behind the power supply's contact; the 220 V
+// relay needs the mains.
+TEST_F(SafetyChain, TheBatteryFeedsTheChainBehindTheOpenPowerSupply) {
+    host.SetOutput(277, 1);
+    host.ToggleIoItem(IoCatalogue::kChainFirst);
+    for (const uint32_t p : ChainInputsFrom(1)) ASSERT_EQ(In(p), 0) << p;
+    host.SetOutput(HostIo::OUT_BATTERY_TRAVEL, 1);
+    EXPECT_EQ(In(1), 0);
+    for (const uint32_t p : ChainInputsFrom(2)) EXPECT_EQ(In(p), p == HostIo::IN_RELAY_220V ? 0 : 1) << p;
+    host.SetOutput(HostIo::OUT_BATTERY_TRAVEL, 0);
+    for (const uint32_t p : ChainInputsFrom(2)) EXPECT_EQ(In(p), 0) << p;
+    host.ToggleIoItem(IoCatalogue::kChainFirst);
+    EXPECT_EQ(In(232), 1);
+}
+
 TEST_F(SafetyChain, SafetyCircuitOkIsSetAgainFromTheChainAfterADoubleClick) {
     entry.inputs.clear();
     host.ToggleIoItem(IoCatalogue::kSafetyCircuitOk);
