@@ -8,6 +8,9 @@
 #include <mutex>
 #include <thread>
 
+#include <sys/timerfd.h>
+#include <unistd.h>
+
 #include "framework/RiCEvent.h"
 #include "framework/RiCHdlCls.h"
 #include "framework/RiCList.h"
@@ -97,22 +100,37 @@ void threadMain(RiCOSThread* record)
 
 uint8_t loadFlag(const uint8_t* flag) { return std::atomic_ref<const uint8_t>(*flag).load(); }
 
+// Arms the ticker's timer for the absolute time `wake` (never all zero, which would disarm it).
+void armTicker(const RiCOSTickTimer* me, timespec wake)
+{
+    itimerspec spec{};
+    spec.it_value = wake;
+    timerfd_settime(me->timerFd, TFD_TIMER_ABSTIME, &spec, nullptr);
+}
+
+// The boundary the callback is next wanted at: the first one after the quiet window.
+timespec tickerWake(const RiCOSTickTimer* me)
+{
+    return addMilliseconds(me->next, static_cast<uint64_t>(me->quiet) * me->period);
+}
+
 void tickerMain(void* argument)
 {
     auto* me = static_cast<RiCOSTickTimer*>(argument);
-    timespec deadline = monotonicNow();
     pthread_mutex_lock(&me->mutex);
-    for (;;) {
-        deadline = addMilliseconds(deadline, me->period);
-        // Sleep to the absolute deadline, so late wake-ups do not accumulate; stopping wakes at once.
-        int rc = 0;
-        while (loadFlag(&me->stop) == 0 && rc != ETIMEDOUT) {
-            rc = pthread_cond_timedwait(&me->cond, &me->mutex, &deadline);
-        }
-        if (loadFlag(&me->stop) != 0 || RiCTask_isFrameworkEnding() != 0) {
+    while (loadFlag(&me->stop) == 0) {
+        // Sleep to an absolute boundary, so late wake-ups do not accumulate.
+        armTicker(me, tickerWake(me));
+        pthread_mutex_unlock(&me->mutex);
+        uint64_t expirations = 0;
+        ssize_t got = 0;
+        do {
+            got = read(me->timerFd, &expirations, sizeof expirations);
+        } while (got < 0 && errno == EINTR);
+        if (got < 0 || loadFlag(&me->stop) != 0 || RiCTask_isFrameworkEnding() != 0) {
+            pthread_mutex_lock(&me->mutex);
             break;
         }
-        pthread_mutex_unlock(&me->mutex);
         me->callback(me->argument);
         pthread_mutex_lock(&me->mutex);
     }
@@ -600,10 +618,15 @@ bool RiCOSNT_startTickTimer(RiCOSTickTimer* me, uint32_t period, RiCOSTickCallba
     me->argument = argument;
     me->period = realTime != 0 ? (period == 0 ? 1 : period) : 1;
     me->stop = 0;
+    me->next = addMilliseconds(monotonicNow(), me->period);
+    me->quiet = 0;
+    me->timerFd = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC);
+    if (me->timerFd < 0) {
+        return false;
+    }
     pthread_mutex_init(&me->mutex, nullptr);
-    initMonotonicCond(&me->cond);
     if (!RiCOSNT_createThread(&me->tickerThread, tickerMain, me, "tick", 0)) {
-        pthread_cond_destroy(&me->cond);
+        close(me->timerFd);
         pthread_mutex_destroy(&me->mutex);
         return false;
     }
@@ -614,6 +637,35 @@ bool RiCOSNT_startTickTimer(RiCOSTickTimer* me, uint32_t period, RiCOSTickCallba
     return true;
 }
 
+uint32_t RiCOSNT_claimTicks(RiCOSTickTimer* me)
+{
+    pthread_mutex_lock(&me->mutex);
+    const timespec now = monotonicNow();
+    const int64_t late =
+        (static_cast<int64_t>(now.tv_sec) - me->next.tv_sec) * 1000000000LL + (now.tv_nsec - me->next.tv_nsec);
+    uint32_t ticks = 0;
+    if (late >= 0) {
+        const uint64_t passed = static_cast<uint64_t>(late) / (static_cast<uint64_t>(me->period) * 1000000u) + 1;
+        ticks = passed < UINT32_MAX ? static_cast<uint32_t>(passed) : UINT32_MAX;
+        me->next = addMilliseconds(me->next, static_cast<uint64_t>(ticks) * me->period);
+        // The claimed boundaries were part of the quiet window: the ticker's wake-up stays where it was.
+        me->quiet = me->quiet > ticks ? me->quiet - ticks : 0;
+    }
+    pthread_mutex_unlock(&me->mutex);
+    return ticks;
+}
+
+void RiCOSNT_setQuietTicks(RiCOSTickTimer* me, uint32_t quiet)
+{
+    pthread_mutex_lock(&me->mutex);
+    const bool sooner = quiet < me->quiet;
+    me->quiet = quiet;
+    if (sooner) {
+        armTicker(me, tickerWake(me));
+    }
+    pthread_mutex_unlock(&me->mutex);
+}
+
 void RiCOSNT_stopTickTimer(RiCOSTickTimer* me)
 {
     if (me == nullptr || me->timerId == 0) {
@@ -621,7 +673,7 @@ void RiCOSNT_stopTickTimer(RiCOSTickTimer* me)
     }
     pthread_mutex_lock(&me->mutex);
     std::atomic_ref<uint8_t>(me->stop).store(1);
-    pthread_cond_signal(&me->cond);
+    armTicker(me, timespec{0, 1}); // long past: the timer fires at once
     pthread_mutex_unlock(&me->mutex);
     // Joins the ticker, or hands it to the handle closer when the ticker itself stops the timer.
     RiCOSTask_end(&me->tickerThread);
@@ -629,7 +681,7 @@ void RiCOSNT_stopTickTimer(RiCOSTickTimer* me)
     me->callback = nullptr;
     me->argument = nullptr;
     if (me->tickerThreadId != RiCOSNT_getCurrentThreadId()) {
-        pthread_cond_destroy(&me->cond);
+        close(me->timerFd);
         pthread_mutex_destroy(&me->mutex);
     }
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <pthread.h>
 
 #include "framework/RiCQueue.h"
@@ -132,23 +133,32 @@ bool RiCOSSemaphore_wait(RiCOSSemaphore* me, long timeoutMs);
 
 using RiCOSTickCallback = void (*)(void* argument);
 
-// The OS tick timer: a ticker thread that sleeps to absolute deadlines on the monotonic clock (real time,
-// the tick period) or ticks every millisecond (simulated time). Stopping wakes it at once.
+// The OS tick timer: a ticker thread that sleeps to absolute tick boundaries on the monotonic clock (real
+// time, the tick period) or ticks every millisecond (simulated time). The callback claims the boundaries passed
+// (RiCOSNT_claimTicks) and may let the ticker sleep through the following ones in which nothing falls due
+// (RiCOSNT_setQuietTicks): an idle framework does not wake every period. The ticker sleeps on a timer
+// descriptor, so another thread moves its wake-up without waking it; stopping wakes it at once.
 struct RiCOSTickTimer {
     RiCOSTickCallback callback;
     RiCOSTask tickerThread;
-    uint32_t period;          // ms between calls of the callback
+    uint32_t period;          // ms between tick boundaries
     RiCOSThreadId tickerThreadId;
     void* argument;           // the timer manager
     uint32_t timerId;         // 1 while the ticker runs
     uint8_t stop;             // ends the ticker (atomic access)
-    pthread_mutex_t mutex;    // guards the stop wait
-    pthread_cond_t cond;
+    pthread_mutex_t mutex;    // guards the arming of the timer, next and quiet
+    int timerFd;              // the ticker's absolute monotonic timer
+    timespec next;            // the first boundary not claimed yet
+    uint32_t quiet;           // boundaries from `next` on that need no call of the callback
 };
 
 bool RiCOSNT_startTickTimer(RiCOSTickTimer* me, uint32_t period, RiCOSTickCallback callback, void* argument,
                             uint8_t realTime);
 void RiCOSNT_stopTickTimer(RiCOSTickTimer* me);
+// The boundaries passed since the last claim; they count as ticked from now on.
+uint32_t RiCOSNT_claimTicks(RiCOSTickTimer* me);
+// The ticker may sleep through the next `quiet` boundaries; a shorter window than before wakes it.
+void RiCOSNT_setQuietTicks(RiCOSTickTimer* me, uint32_t quiet);
 
 // Handle closer --------------------------------------------------------------------------------------------
 

@@ -70,7 +70,7 @@ void RiCOxf_cleanup()
 {
     RiCTimerManager* manager = RiCTimer_getManager();
     // No tick from here on; the handle closer first closes what it was handed, then every task goes.
-    RiCOSNT_stopTickTimer(&manager->tickTimer);
+    RiCTimer_stopTick(manager);
     RiCHdlCls_cleanupInstance();
     RiCTask_cleanupAll();
     RiCTask_cleanupMain();

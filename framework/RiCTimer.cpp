@@ -13,6 +13,9 @@ namespace {
 
 RiCTimerManager manager;
 
+// The most ticks the own ticker sleeps through when nothing is pending: an idle framework still ticks now and then.
+constexpr uint32_t MAX_QUIET_TICKS = 100;
+
 // Buckets of the index when the first timeout is scheduled; the index doubles when it holds one timeout
 // a bucket.
 constexpr uint32_t FIRST_BUCKETS = 16;
@@ -42,6 +45,74 @@ void tickCallback(void* argument)
 {
     if (RiCTask_isFrameworkEnding() == 0) {
         RiCTimer_tick(static_cast<RiCTimerManager*>(argument));
+    }
+}
+
+void fireDueLocked(RiCTimerManager* me);
+
+// `ticks` ticks of the clock, each firing what falls due. In real time the clock moves in parts of at most
+// RiCTimer_MAX_SPAN, so that due times stay comparable; nothing but the last part can find a timeout due.
+void tickLocked(RiCTimerManager* me, uint32_t ticks)
+{
+    if (me->realTime != 0) {
+        const uint32_t part = RiCTimer_MAX_SPAN / me->tickPeriod == 0 ? 1 : RiCTimer_MAX_SPAN / me->tickPeriod;
+        while (ticks > 0) {
+            const uint32_t step = ticks < part ? ticks : part;
+            me->now += step * me->tickPeriod;
+            fireDueLocked(me);
+            ticks -= step;
+        }
+        return;
+    }
+    for (; ticks > 0; --ticks) {
+        RiCOSCriticalSection_lock(&me->busyLock);
+        const bool idle = me->busyCount == 0;
+        RiCOSCriticalSection_unlock(&me->busyLock);
+        if (auto* root = static_cast<RiCTimeout*>(RiCHeap_top(&me->pending)); idle && root != nullptr) {
+            me->now = root->dueTime;
+        }
+        fireDueLocked(me);
+    }
+}
+
+// The ticks before the next one at which a timeout falls due.
+uint32_t quietTicksAhead(const RiCTimerManager* me)
+{
+    const auto* root = static_cast<const RiCTimeout*>(RiCHeap_top(&me->pending));
+    if (root == nullptr) {
+        return MAX_QUIET_TICKS;
+    }
+    if (root->dueTime <= me->now) {
+        return 0;
+    }
+    const uint32_t dueTick = (root->dueTime - me->now + me->tickPeriod - 1) / me->tickPeriod;
+    return dueTick - 1 < MAX_QUIET_TICKS ? dueTick - 1 : MAX_QUIET_TICKS;
+}
+
+// The own ticker sleeps through quiet ticks: whoever reads or arms against the clock first brings it up to
+// the boundaries passed, as the ticker would have done.
+void catchUp(RiCTimerManager* me)
+{
+    if (me->quietTicks != 0) {
+        tickLocked(me, RiCOSNT_claimTicks(&me->tickTimer));
+    }
+}
+
+// The own ticker's call: the boundaries passed, then how many following ones it may sleep through.
+void ownTickCallback(void* argument)
+{
+    if (RiCTask_isFrameworkEnding() != 0) {
+        return;
+    }
+    auto* me = static_cast<RiCTimerManager*>(argument);
+    std::lock_guard<std::mutex> hold(me->lock);
+    const uint32_t ticks = RiCOSNT_claimTicks(&me->tickTimer);
+    if (me->initialised == 0) {
+        return;
+    }
+    tickLocked(me, ticks);
+    if (me->quietTicks != 0) {
+        RiCOSNT_setQuietTicks(&me->tickTimer, quietTicksAhead(me));
     }
 }
 
@@ -198,6 +269,7 @@ bool insertPending(RiCTimerManager* me, RiCTimeout* timeout)
     if (!growIndex(me) || (me->fired.capacity < known && !RiCCollection_reserve(&me->fired, 2 * known))) {
         return false;
     }
+    catchUp(me);
     timeout->reserved = timeout->delayTime;
     armSpan(timeout, me->now);
     if (!ric_detail::heapInsert(&me->pending, timeout, DueOrder{})) {
@@ -206,6 +278,9 @@ bool insertPending(RiCTimerManager* me, RiCTimeout* timeout)
     timeout->place = RiCTimeout_PENDING;
     link(me, timeout);
     ++me->indexed;
+    if (me->quietTicks != 0 && timeout->position == 1) {
+        RiCOSNT_setQuietTicks(&me->tickTimer, quietTicksAhead(me));
+    }
     return true;
 }
 
@@ -343,12 +418,15 @@ bool RiCTimer_init(RiCTimerManager* me, uint32_t tickPeriod, uint32_t maxTimeout
     me->initialised = 1;
     me->externalTimer = nullptr;
     me->tickTimer = RiCOSTickTimer{};
+    me->quietTicks = 0;
     bool tickOk = false;
     if (RiCOxfTickStartFn start = RiCOxf_getTickStartHook()) {
         me->externalTimer = start(tickPeriod, tickCallback, me);
         tickOk = me->externalTimer != nullptr;
     } else {
-        tickOk = RiCOSNT_startTickTimer(&me->tickTimer, tickPeriod, tickCallback, me, realTime);
+        tickOk = RiCOSNT_startTickTimer(&me->tickTimer, tickPeriod, ownTickCallback, me, realTime);
+        std::lock_guard<std::mutex> hold(me->lock);
+        me->quietTicks = tickOk && realTime != 0 ? 1 : 0;
     }
     return containersOk && tickOk;
 }
@@ -364,7 +442,7 @@ void RiCTimer_cleanup(RiCTimerManager* me)
         }
         me->externalTimer = nullptr;
     } else {
-        RiCOSNT_stopTickTimer(&me->tickTimer);
+        RiCTimer_stopTick(me);
     }
     {
         std::lock_guard<std::mutex> hold(me->lock);
@@ -383,6 +461,19 @@ void RiCTimer_cleanup(RiCTimerManager* me)
     RiCHeap_cleanup(&me->pending);
     RiCCollection_cleanup(&me->fired);
     RiCOSCriticalSection_cleanup(&me->busyLock);
+}
+
+void RiCTimer_stopTick(RiCTimerManager* me)
+{
+    if (me == nullptr) {
+        return;
+    }
+    {
+        // From here on nobody hands the ticker a claim or a quiet window.
+        std::lock_guard<std::mutex> hold(me->lock);
+        me->quietTicks = 0;
+    }
+    RiCOSNT_stopTickTimer(&me->tickTimer);
 }
 
 void RiCTimer_schedule(RiCTimerManager* me, RiCTimeout* timeout)
@@ -474,20 +565,9 @@ void RiCTimer_tick(RiCTimerManager* me)
     }
     // One hold of the lock for the clock and the firing: nothing can be scheduled in between.
     std::lock_guard<std::mutex> hold(me->lock);
-    if (me->initialised == 0) {
-        return;
+    if (me->initialised != 0) {
+        tickLocked(me, 1);
     }
-    if (me->realTime != 0) {
-        me->now += me->tickPeriod;
-    } else {
-        RiCOSCriticalSection_lock(&me->busyLock);
-        const bool idle = me->busyCount == 0;
-        RiCOSCriticalSection_unlock(&me->busyLock);
-        if (auto* root = static_cast<RiCTimeout*>(RiCHeap_top(&me->pending)); idle && root != nullptr) {
-            me->now = root->dueTime;
-        }
-    }
-    fireDueLocked(me);
 }
 
 uint32_t RiCTimer_getNow(RiCTimerManager* me)
@@ -496,7 +576,11 @@ uint32_t RiCTimer_getNow(RiCTimerManager* me)
         return 0;
     }
     std::lock_guard<std::mutex> hold(me->lock);
-    return me->initialised == 0 ? 0 : me->now;
+    if (me->initialised == 0) {
+        return 0;
+    }
+    catchUp(me);
+    return me->now;
 }
 
 void RiCTimer_setNow(RiCTimerManager* me, uint32_t now)
@@ -506,6 +590,7 @@ void RiCTimer_setNow(RiCTimerManager* me, uint32_t now)
     }
     std::lock_guard<std::mutex> hold(me->lock);
     if (me->initialised != 0) {
+        catchUp(me);
         me->now = now & RiCTimer_CLOCK_MASK;
     }
 }

@@ -36,6 +36,7 @@ struct RiCTimerManager {
     RiCOSCriticalSection busyLock;
     int32_t busyCount;        // task loops working through their queues
     uint8_t initialised;
+    uint8_t quietTicks;       // 1: the own ticker sleeps through ticks in which nothing falls due (real time)
     // Every pending and fired timeout by (dest, timeoutId), so that a cancel finds its timeout at once.
     RiCTimeout** buckets;     // bucketCount chains through RiCTimeout.sameKey
     uint32_t bucketCount;     // a power of two, or 0 before the first timeout is scheduled
@@ -45,6 +46,8 @@ struct RiCTimerManager {
 RiCTimerManager* RiCTimer_getManager();
 bool RiCTimer_init(RiCTimerManager* me, uint32_t tickPeriod, uint32_t maxTimeouts, uint8_t realTime);
 void RiCTimer_cleanup(RiCTimerManager* me);
+// Stops the own tick timer (no tick from here on); an external one is stopped by the cleanup.
+void RiCTimer_stopTick(RiCTimerManager* me);
 void RiCTimer_schedule(RiCTimerManager* me, RiCTimeout* timeout);
 // Takes a timeout from the pool and schedules it, in one step (RiCTask_scheduleTimeout); the pool-empty
 // line and nothing scheduled when the pool is empty.

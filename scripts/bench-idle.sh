@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Starts four idle copies of the simulator (one group) under a virtual X server of its own and measures the
 # processor time they use together over 60 s (pass another number of seconds as the first argument).
-# The aim: the four together under 0.5 % of one core.
+# The aim: the four together under 0.5 % of one core. VELLOMARIN_BENCH_GUI names another program to measure
+# (an older build, for a comparison); without it the simulator is built first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 settle=5
-cmake --preset default >/dev/null
-cmake --build --preset default -j "$(nproc)" --target vellomarin-gui >/dev/null
+gui=${VELLOMARIN_BENCH_GUI:-}
+if [ -z "$gui" ]; then
+  cmake --preset default >/dev/null
+  cmake --build --preset default -j 3 --target vellomarin-gui >/dev/null
+  gui=build/default/host/vellomarin-gui
+fi
 
 work=$(mktemp -d)
 shm=VellomarinGUI.bench.$$
@@ -30,7 +35,7 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")" TMPDIR="$work" XDG_CONFIG_HOME="$work" VELLOMARIN_SHM_NAME="$shm"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 for n in 1 2 3 4; do
-  build/default/host/vellomarin-gui 2>"$work/copy$n.log" &
+  "$gui" 2>"$work/copy$n.log" &
   pids+=($!)
   # One after the other, so that each takes the next number.
   for _ in $(seq 100); do [ -S "$work/VellomarinGUI - $n" ] && break; sleep 0.1; done

@@ -148,6 +148,28 @@ TEST(RiCTaskThreads, RealTickFiresTimeouts)
     EXPECT_GE(std::chrono::steady_clock::now() - start, 190ms);
 }
 
+TEST(RiCTaskThreads, IdleRealTickKeepsTheClockAndArmsFromTheTickPassed)
+{
+    using std::chrono::duration_cast;
+    using std::chrono::milliseconds;
+    const auto beforeStart = std::chrono::steady_clock::now();
+    LoggingMainTask main;
+    const auto afterStart = std::chrono::steady_clock::now();
+    // Nothing pending: the ticker sleeps through the ticks, and the clock still reads every tick passed.
+    std::this_thread::sleep_for(450ms);
+    const auto beforeRead = std::chrono::steady_clock::now();
+    const uint32_t now = RiCTimer_getNow(RiCTimer_getManager());
+    const auto afterRead = std::chrono::steady_clock::now();
+    EXPECT_EQ(0u, now % 100);
+    EXPECT_LE(now, duration_cast<milliseconds>(afterRead - beforeStart).count());
+    EXPECT_GE(now + 100, duration_cast<milliseconds>(beforeRead - afterStart).count());
+    // Armed from the tick passed, not from the last tick the ticker woke for: 200 ms fire one to two ticks on.
+    const auto armed = std::chrono::steady_clock::now();
+    main.probe.schedule(200, 1);
+    EXPECT_EQ((std::vector<int>{-1}), main.log.waitFor(1));
+    EXPECT_GE(std::chrono::steady_clock::now() - armed, 95ms);
+}
+
 TEST(RiCTaskThreads, SimulatedTimeJumpsToTheNextDueTimeout)
 {
     LoggingMainTask main(0);

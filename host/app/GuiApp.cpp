@@ -16,7 +16,10 @@ namespace {
 
 constexpr int kFrameworkPort = 6423;
 
-constexpr int kHousekeepingMs = 1000;
+// The shared image's size is checked at most this often, when a record arrives (each copy hears at least its
+// own group message every second); the timer checks only after kHousekeepingIdleMs without one.
+constexpr qint64 kHousekeepingMs = 1000;
+constexpr int kHousekeepingIdleMs = 2000;
 
 void Warn(const QString& text) {
     HostLog(text.toStdString());
@@ -50,9 +53,11 @@ bool CGuiApp::OnInitDialog() {
     m_dlg.StopSounds();
     m_startProblems = FinishStartUp(m_dlg, *m_core);
     m_dlg.SetShutdown([this] { Shutdown(); });
-    m_housekeeping.setInterval(kHousekeepingMs);
+    m_housekeeping.setSingleShot(true);
+    m_housekeeping.setInterval(kHousekeepingIdleMs);
     QObject::connect(&m_housekeeping, &QTimer::timeout, &m_dlg, [this] { OnHousekeeping(); });
     m_housekeeping.start();
+    m_lastHousekeeping.start();
     return true;
 }
 
@@ -66,7 +71,9 @@ int8_t CGuiApp::AssignInstanceNumber() {
     if (instance == 0) return 0;
 
     QString listenError;
-    if (!m_peerServer.Listen(instance, listenError)) {
+    if (m_peerServer.Listen(instance, listenError)) {
+        m_peerClient.SetOwn(instance, [this](const CWireRecord& record) { OnRecord(record); });
+    } else {
         Warn(QString("Instance %1 cannot listen for the other copies: %2").arg(instance).arg(listenError));
     }
     m_image = CSharedIoImage::OpenShared(error);
@@ -93,6 +100,8 @@ void CGuiApp::StartController() {
 
 // Another process may have shrunk the shared image: restored, it is reported; lost, the copy cannot go on.
 void CGuiApp::OnHousekeeping() {
+    m_lastHousekeeping.start();
+    m_housekeeping.start();
     std::string report;
     switch (m_image->CheckSize(report)) {
     case CSharedIoImage::SizeCheck::Intact:
@@ -108,7 +117,9 @@ void CGuiApp::OnHousekeeping() {
 }
 
 void CGuiApp::OnRecord(const CWireRecord& record) {
-    if (m_core) m_core->OnRecord(record);
+    if (!m_core) return;
+    if (m_lastHousekeeping.isValid() && m_lastHousekeeping.elapsed() >= kHousekeepingMs) OnHousekeeping();
+    m_core->OnRecord(record);
 }
 
 void CGuiApp::Shutdown() {

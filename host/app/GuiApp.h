@@ -3,6 +3,7 @@
 // ends it at once when the window closes.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QStringList>
 #include <QTimer>
 #include <memory>
@@ -41,5 +42,6 @@ private:
     std::unique_ptr<CHostCore> m_core;
     int8_t m_instanceNo = 0;
     QStringList m_startProblems;  // reported once the window runs
-    QTimer m_housekeeping;        // every second: the shared image's size
+    QTimer m_housekeeping;        // the shared image's size, when no record came to check it before
+    QElapsedTimer m_lastHousekeeping;
 };

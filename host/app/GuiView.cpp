@@ -2,10 +2,12 @@
 
 #include "host/app/GuiDlg.h"
 
+CGuiView::CGuiView(CGuiDlg& dlg) : m_dlg(dlg), m_calls(&dlg) {}
+
 template <class Call>
 void CGuiView::Queue(Call call) {
     CGuiDlg* dlg = &m_dlg;
-    QMetaObject::invokeMethod(dlg, [dlg, call] { call(*dlg); }, Qt::QueuedConnection);
+    m_calls.Post([dlg, call] { call(*dlg); });
 }
 
 void CGuiView::OnOutputChanged(uint32_t point, int32_t value) {

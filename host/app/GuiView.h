@@ -1,14 +1,16 @@
 // The main window's side of the host: every change the host reports is copied and queued to the window's
-// thread, so the controller's thread never touches a widget and never waits for the window.
+// thread, so the controller's thread never touches a widget and never waits for the window. The changes of
+// one burst wake the window's thread once.
 #pragma once
 
+#include "host/app/CallQueue.h"
 #include "host/core/HostView.h"
 
 class CGuiDlg;
 
 class CGuiView : public CHostView {
 public:
-    explicit CGuiView(CGuiDlg& dlg) : m_dlg(dlg) {}
+    explicit CGuiView(CGuiDlg& dlg);
 
     void OnOutputChanged(uint32_t point, int32_t value) override;
     void OnIoItemChanged(int item, const CIoItemState& state) override;
@@ -26,4 +28,5 @@ private:
     void Queue(Call call);
 
     CGuiDlg& m_dlg;
+    CCallQueue m_calls;  // to the window's thread
 };
