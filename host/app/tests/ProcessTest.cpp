@@ -90,6 +90,17 @@ protected:
         return Answers(instance) && m_image->Input(instance, HostIo::IN_CAR_NODE_ACTIVE) == 1;
     }
 
+    // The floor the car position indicator of copy n shows (the simulated installation's inverted binary code).
+    uint8_t Indicator(int instance) const {
+        constexpr uint8_t kInvertedBinaryMask = 0x7F;
+        uint8_t code = 0;
+        for (uint32_t segment = 1; segment <= 7; ++segment) {
+            const int32_t lit = m_image->Output(instance, HostIo::OUT_CAR_FLOOR_IND + segment) & 1;
+            code |= static_cast<uint8_t>(lit << (segment - 1));
+        }
+        return static_cast<uint8_t>(~code & kInvertedBinaryMask);
+    }
+
     QTemporaryDir m_folder;
     QString m_shmName;
     QProcessEnvironment m_env;
@@ -130,7 +141,8 @@ public:
     // Presses the left mouse button at (x, y) of the visible window titled `title` for `holdMs`, as a user does.
     bool Click(const QString& title, int x, int y, int holdMs = 200) {
         const QString window = Find(title);
-        return !window.isEmpty() &&
+        // Copies open at the same place: the window clicked comes to the top first.
+        return !window.isEmpty() && Run({"windowraise", window}) &&
                Run({"mousemove", "--sync", "--window", window, QString::number(x), QString::number(y), "mousedown",
                     "1", "sleep", QString::number(holdMs / 1000.0), "mouseup", "1"});
     }
@@ -336,15 +348,7 @@ TEST_F(CopyGroup, ACarCallClickedInTheWindowIsServed) {
     Start(&env);
     ASSERT_TRUE(WaitFor([&] { return IsUp(1); }));
     constexpr uint32_t kFloor = 3;
-    constexpr uint8_t kInvertedBinaryMask = 0x7F;  // the simulated installation's car indicator code
-    const auto indicator = [&] {
-        uint8_t code = 0;
-        for (uint32_t segment = 1; segment <= 7; ++segment) {
-            const int32_t lit = m_image->Output(1, HostIo::OUT_CAR_FLOOR_IND + segment) & 1;
-            code |= static_cast<uint8_t>(lit << (segment - 1));
-        }
-        return static_cast<uint8_t>(~code & kInvertedBinaryMask);
-    };
+    const auto indicator = [&] { return Indicator(1); };
     ASSERT_TRUE(WaitFor([&] { return indicator() == 1; }));
     // The button's centre: left car panel, one column per floor from x = 15, 32 x 32 at y = 380.
     const int buttonX = 15 + 30 * static_cast<int>(kFloor - 1) + 16;
@@ -361,4 +365,42 @@ TEST_F(CopyGroup, ACarCallClickedInTheWindowIsServed) {
         },
         60000))
         << "indicator " << int(indicator()) << ", door contact " << m_image->Input(1, HostIo::IN_DOOR_SEC_OPEN);
+}
+
+// Three copies as one group: a landing call clicked at floor 3 on copy 1's landing panel is answered by one
+// car of the group, which stands at floor 3 with its door open.
+TEST_F(CopyGroup, ALandingCallClickedInOneWindowIsServedByTheGroup) {
+    CXServer x;
+    if (!x.IsUp()) GTEST_SKIP() << "needs Xvfb and xdotool (bash scripts/deps.sh installs them)";
+    QProcessEnvironment env = m_env;
+    env.insert("DISPLAY", x.Display());
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    constexpr int kCopies = 3;
+    for (int n = 1; n <= kCopies; ++n) {
+        Start(&env);
+        ASSERT_TRUE(WaitFor([&] { return IsUp(n); })) << n;
+    }
+    for (int n = 1; n <= kCopies; ++n) ASSERT_TRUE(WaitFor([&] { return Indicator(n) == 1; })) << n;
+    constexpr uint32_t kFloor = 3;
+    // The up button of the left landing panel, one column per floor from x = 15, 32 x 32 at y = 223.
+    const int buttonX = 15 + 30 * static_cast<int>(kFloor - 1) + 16;
+    const int buttonY = 223 + 16;
+    const auto servingCar = [&] {
+        for (int n = 1; n <= kCopies; ++n) {
+            if (Indicator(n) == kFloor && m_image->Input(n, HostIo::IN_DOOR_SEC_OPEN) == 1) return n;
+        }
+        return 0;
+    };
+    const auto anyCarLeft = [&] {
+        for (int n = 1; n <= kCopies; ++n) {
+            if (Indicator(n) > 1) return true;  // a car on its way up
+        }
+        return false;
+    };
+    // Until the group has taken the cars into service a press is not answered; press again.
+    ASSERT_TRUE(WaitFor([&] {
+        if (!x.Click("VellomarinGUI - 1", buttonX, buttonY)) return false;
+        return WaitFor(anyCarLeft, 3000);
+    }));
+    EXPECT_TRUE(WaitFor([&] { return servingCar() != 0; }, 60000));
 }
