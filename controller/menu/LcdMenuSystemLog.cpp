@@ -2,6 +2,7 @@
 // time order (the total log), the erase of a log, and the counters of every error number with their reset.
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "controller/menu/LcdMenuEditor.h"
 #include "controller/menu/LcdMenuShowScreens.h"
@@ -146,8 +147,8 @@ void drawErrorBrowse(LcdMenu* me) {
     errorCode(me, errorNumber, code);
     LcdMenu_writeLine(me, 1, 1, "Error log%11s", "");
     LcdMenu_writeLine(me, 2, 1, "%s", "Info, all errors");
-    // "error" in the singular leaves room for a three-character code.
-    LcdMenu_writeLine(me, 3, 1, "Info about error %s", code);
+    // A three-character code would be cut after "errors": the singular leaves it room.
+    LcdMenu_writeLine(me, 3, 1, std::strlen(code) > 2 ? "Info about error %s" : "Info about errors %s", code);
     LcdMenu_writeText(me, 4, 1, TXT_BLANK_LINE);
     setTargets(logScreen, ERROR_BROWSE, ERROR_BROWSE, NONE, TOP_INFO);
 }

@@ -53,14 +53,15 @@ TEST_F(SystemLog, EachEntryShowsItsCodeTimeFloorAndDeviation) {
         EXPECT_EQ(row(3), step.row3);
         EXPECT_EQ(row(4), step.row4);
     }
-    // A three-character code stands whole in the error browse; the browse rings over 1..270.
+    // A three-character code stands whole in the error browse (in the singular, which leaves it room); the
+    // browse rings over 1..270.
     restart(editSystemLog);
     run(editSystemLog, "UO");
-    EXPECT_EQ(row(3), padded("Info about error A2"));
+    EXPECT_EQ(row(3), padded("Info about errors A2"));
     run(editSystemLog, "UU");
     EXPECT_EQ(row(3), "Info about error G19");
     run(editSystemLog, "D");
-    EXPECT_EQ(row(3), padded("Info about error A1"));
+    EXPECT_EQ(row(3), padded("Info about errors A1"));
 }
 
 TEST_F(SystemLog, TheTotalLogShowsEveryEntryOfEqualTimeStampsInTurn) {
@@ -147,7 +148,7 @@ TEST_F(SystemLog, TheInfoPagesShowTheCountersOfAnErrorAndPageSixResetsIt) {
         {"O", padded("Error counter"), "0"},
         {"UU", padded("Latest error date"), dateLine(T - 100)},
         {"UU", padded("Reset error counter?"), BLANK},  // page 1 wraps to 6
-        {"E", padded("Info, all errors"), padded("Info about error A2")},
+        {"E", padded("Info, all errors"), padded("Info about errors A2")},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.keys);
