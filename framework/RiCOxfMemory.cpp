@@ -86,6 +86,7 @@ struct ThreadCache {
 constexpr uint8_t CACHE_UNUSED = 0;
 constexpr uint8_t CACHE_ACTIVE = 1;
 constexpr uint8_t CACHE_GONE = 2;
+static_assert(CACHE_UNUSED == 0, "a thread's cache starts unused: thread_local storage starts zeroed");
 
 thread_local ThreadCache cache;
 

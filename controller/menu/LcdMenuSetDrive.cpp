@@ -273,7 +273,13 @@ constexpr size_t rowOf(std::string_view number) {
     return ROW_COUNT;
 }
 constexpr int8_t codeOf(size_t row) { return row < ROW_COUNT ? static_cast<int8_t>(row + 1) : 0; }
-constexpr size_t parentOf(size_t row) { return rowOf(parentNumber(ROWS[row].number)); }
+// Each row's parent, looked up once: the ring walks below ask for parents many times.
+constexpr std::array<size_t, ROW_COUNT> PARENTS = [] {
+    std::array<size_t, ROW_COUNT> parents{};
+    for (size_t i = 0; i < ROW_COUNT; ++i) parents[i] = rowOf(parentNumber(ROWS[i].number));
+    return parents;
+}();
+constexpr size_t parentOf(size_t row) { return PARENTS[row]; }
 
 // The sibling `step` places after `row` (before it for -1) on the ring of its parent's children.
 constexpr size_t siblingOf(size_t row, int step) {
