@@ -305,7 +305,7 @@ TEST_F(AdvancedEditors, AntiCreepKeepsOrClearsTheSetting) {
         {21, "FUUOO", 0, 1},      // no devices
         {12, "FOOUOO", 11, 1},    // the function back to "Only travel"
         {11, "FEEEE", 11, 0},     // ESC confirms what is offered, unchanged
-        {13, "FDEEEE", 23, 1},    // ESC confirms as it goes: kept as the Part has it
+        {13, "FDEEEE", 23, 1},    // ESC confirms as it goes
     };
     for (const Case2& c : cases) {
         SCOPED_TRACE(c.keys);
