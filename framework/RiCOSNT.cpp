@@ -425,7 +425,7 @@ namespace {
 
 void mirrorCount(RiCOSMessageQueue* me)
 {
-    std::atomic_ref<uint32_t>(me->pending).store(static_cast<uint32_t>(me->queue.count), std::memory_order_release);
+    std::atomic_ref<uint32_t>(me->pending).store(static_cast<uint32_t>(RiCPackedQueue_getCount(&me->queue)), std::memory_order_release);
 }
 
 // Under the lock: takes the waiter's registration; true when a waiter is to be woken.
@@ -443,9 +443,7 @@ bool RiCOSNT_queueInit(RiCOSMessageQueue* me, uint8_t growable, int capacity)
     if (me == nullptr) {
         return false;
     }
-    RiCQueue_init(&me->queue, capacity < 0 ? RiCTask_DEFAULT_QUEUE_SIZE : capacity);
-    RiCQueue_setFixed(&me->queue, growable == 0 ? 1 : 0);
-    RiCQueue_setDoubling(&me->queue, 1);
+    RiCPackedQueue_init(&me->queue, capacity < 0 ? RiCTask_DEFAULT_QUEUE_SIZE : capacity, growable == 0 ? 1 : 0);
     // Held only for one put, get or look at the items.
     me->lock.held = 0;
     me->pending = 0;
@@ -459,7 +457,7 @@ bool RiCOSNT_queuePut(RiCOSMessageQueue* me, RiCEvent* event, uint8_t /*flag*/)
         return false;
     }
     RiCOSShortLock_lock(&me->lock);
-    const bool stored = RiCQueue_put(&me->queue, event);
+    const bool stored = RiCPackedQueue_put(&me->queue, event);
     mirrorCount(me);
     const bool wake = stored && takeWaiter(me);
     RiCOSShortLock_unlock(&me->lock);
@@ -476,7 +474,7 @@ RiCEvent* RiCOSNT_queueGet(RiCOSMessageQueue* me)
         return nullptr;
     }
     RiCOSShortLock_lock(&me->lock);
-    auto* event = static_cast<RiCEvent*>(RiCQueue_get(&me->queue));
+    auto* event = static_cast<RiCEvent*>(RiCPackedQueue_get(&me->queue));
     mirrorCount(me);
     RiCOSShortLock_unlock(&me->lock);
     return event;
@@ -495,7 +493,7 @@ void RiCOSNT_queueWait(RiCOSMessageQueue* me, const uint8_t* stop)
         cpuRelax();
     }
     RiCOSShortLock_lock(&me->lock);
-    if (!RiCQueue_isEmpty(&me->queue) || stopped()) {
+    if (!RiCPackedQueue_isEmpty(&me->queue) || stopped()) {
         RiCOSShortLock_unlock(&me->lock);
         return;
     }
@@ -524,7 +522,7 @@ bool RiCOSNT_queueIsEmpty(RiCOSMessageQueue* me)
         return true;
     }
     RiCOSShortLock_lock(&me->lock);
-    const bool empty = RiCQueue_isEmpty(&me->queue);
+    const bool empty = RiCPackedQueue_isEmpty(&me->queue);
     RiCOSShortLock_unlock(&me->lock);
     return empty;
 }
@@ -535,7 +533,7 @@ bool RiCOSNT_queueIsFull(RiCOSMessageQueue* me)
         return false;
     }
     RiCOSShortLock_lock(&me->lock);
-    const bool full = RiCQueue_isFixedAndFull(&me->queue);
+    const bool full = RiCPackedQueue_isFixedAndFull(&me->queue);
     RiCOSShortLock_unlock(&me->lock);
     return full;
 }
@@ -546,7 +544,8 @@ void RiCOSNT_queueCopyToList(RiCOSMessageQueue* me, RiCList* list)
         return;
     }
     RiCOSShortLock_lock(&me->lock);
-    RiCQueue_copyToList(&me->queue, list);
+    RiCPackedQueue_forEach(
+        &me->queue, [](void* item, void* context) { RiCList_addLast(static_cast<RiCList*>(context), item); }, list);
     RiCOSShortLock_unlock(&me->lock);
 }
 
@@ -555,7 +554,7 @@ void RiCOSNT_queueCleanup(RiCOSMessageQueue* me)
     if (me == nullptr) {
         return;
     }
-    RiCQueue_cleanup(&me->queue);
+    RiCPackedQueue_cleanup(&me->queue);
     me->pending = 0;
     RiCOSEvent_close(&me->event);
 }

@@ -7,7 +7,7 @@
 #include <ctime>
 #include <pthread.h>
 
-#include "framework/RiCQueue.h"
+#include "framework/RiCPackedQueue.h"
 
 struct RiCEvent;
 struct RiCList;
@@ -117,7 +117,7 @@ void RiCOSNT_detachThread(RiCOSThread* handle);
 // Message queue of a task -----------------------------------------------------------------------------------
 
 struct RiCOSMessageQueue {
-    RiCQueue queue;
+    RiCPackedQueue queue;
     RiCOSShortLock lock;
     RiCOSEvent event;      // signalled when a put finds a waiter
     uint32_t pending;      // item count mirrored for lock-free peeking (atomic access only)

@@ -185,13 +185,15 @@ void RiCTask_cancelAllOf(RiCTask* me, RiCReactive* reactive)
         return;
     }
     RiCOSShortLock_lock(&me->queue.lock);
-    for (int position = RiCQueue_getFirstPosition(&me->queue.queue); position >= 0;
-         position = RiCQueue_getNextPosition(&me->queue.queue, position)) {
-        auto* event = static_cast<RiCEvent*>(RiCQueue_getAt(&me->queue.queue, position));
-        if (event->dest == reactive) {
-            event->id = RiC_CANCELLED_EVENT_ID;
-        }
-    }
+    RiCPackedQueue_forEach(
+        &me->queue.queue,
+        [](void* item, void* context) {
+            auto* event = static_cast<RiCEvent*>(item);
+            if (event->dest == context) {
+                event->id = RiC_CANCELLED_EVENT_ID;
+            }
+        },
+        reactive);
     RiCOSShortLock_unlock(&me->queue.lock);
 }
 
