@@ -538,6 +538,30 @@ bool RiCOSNT_queueIsFull(RiCOSMessageQueue* me)
     return full;
 }
 
+bool RiCOSNT_queueCancel(RiCOSMessageQueue* me, RiCEvent* event)
+{
+    if (me == nullptr || event == nullptr) {
+        return false;
+    }
+    struct Search {
+        RiCEvent* event;
+        bool found;
+    } search{event, false};
+    RiCOSShortLock_lock(&me->lock);
+    RiCPackedQueue_forEach(
+        &me->queue,
+        [](void* item, void* context) {
+            auto* s = static_cast<Search*>(context);
+            if (item == s->event) {
+                s->event->id = RiC_CANCELLED_EVENT_ID;
+                s->found = true;
+            }
+        },
+        &search);
+    RiCOSShortLock_unlock(&me->lock);
+    return search.found;
+}
+
 void RiCOSNT_queueCopyToList(RiCOSMessageQueue* me, RiCList* list)
 {
     if (me == nullptr) {

@@ -133,6 +133,9 @@ void RiCOSNT_queueWait(RiCOSMessageQueue* me, const uint8_t* stop);
 void RiCOSNT_queueWake(RiCOSMessageQueue* me);
 bool RiCOSNT_queueIsEmpty(RiCOSMessageQueue* me);
 bool RiCOSNT_queueIsFull(RiCOSMessageQueue* me);
+// Marks the event cancelled (RiC_CANCELLED_EVENT_ID) if it still waits in the queue; false when it is not
+// there (its task has taken it out).
+bool RiCOSNT_queueCancel(RiCOSMessageQueue* me, RiCEvent* event);
 void RiCOSNT_queueCopyToList(RiCOSMessageQueue* me, RiCList* list);
 void RiCOSNT_queueCleanup(RiCOSMessageQueue* me);
 

@@ -299,9 +299,16 @@ std::unique_lock<std::mutex> holdFor(RiCTimerManager* me)
 }
 
 // A fired timeout cancelled before its dispatch: the loop skips it and disposes of it.
+// NOTE: only the task's own thread takes events out of its queue. Another thread changes the id under the
+// queue's lock and only while the timeout still waits there: once taken out, its dispatch goes ahead.
 void markCancelled(RiCTimerManager* me, RiCTimeout* timeout)
 {
-    timeout->ric_event.id = RiC_CANCELLED_EVENT_ID;
+    RiCTask* task = RiCReactive_getTask(timeout->ric_event.dest);
+    if (task == nullptr || RiCOSTask_isCurrentThread(&task->thread)) {
+        timeout->ric_event.id = RiC_CANCELLED_EVENT_ID;
+    } else {
+        RiCOSNT_queueCancel(&task->queue, &timeout->ric_event);
+    }
     forgetFired(me, timeout);
 }
 
