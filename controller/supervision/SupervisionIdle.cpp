@@ -63,14 +63,16 @@ void clearCallsIfGivenUp(Supervision* me) {
 
 // --- registration of the pending error ---
 
-// The chain cut reported during the last start or travel, and what it does to the travel blocks.
-ErrorNumber chainCutError(Supervision* me) {
+// The chain cut reported during the last start or travel is the error kept for registration (the contact
+// that opened); a final-limit contact also sets the block of the bottom floor, and the contacts that stop
+// the car stop the travel.
+void judgeChainCutAtRegistration(Supervision* me) {
     ErrorNumber e = Supervision_safetyChainCutError(me);
     const uint32_t remapped =
         IoInterface_phaseFailHook(me->itsIoInterface, IO_HOOK_ERROR_NUMBER, static_cast<int32_t>(e)) & 0xFFu;
     if (remapped != 0) e = remapped;
     me->pendingErrors[PENDING_START_TRAVEL] = e;
-    if (me->inspTravelMode != INSP_TRAVEL_MODE_NORMAL) return e;
+    if (me->inspTravelMode != INSP_TRAVEL_MODE_NORMAL) return;
     if (e == ERR_G3 && LcdMenu_isInUcmTestDelay(me->itsLcdMenu)) actualError = ERR_G3;
     if ((e == ERR_J6 || e == ERR_L2) && me->travelMode >= 10) {
         // A final-limit trip blocks every start from the bottom floor.
@@ -83,12 +85,8 @@ ErrorNumber chainCutError(Supervision* me) {
     }
     if (me->emergencyStopRequest == 1 || e == ERR_J8) {
         stopTravelSelf(me);
-        e = ERR_J8;
         if (ElevatorControl_isDoorClosed(me->itsElevatorControl)) controller::send(me->itsElevatorControl, evEmStop_create());
     }
-    // The adjusted error (the block, the photocell stop) is the one registered.
-    me->pendingErrors[PENDING_START_TRAVEL] = e;
-    return e;
 }
 
 // The exit action of IdleSettling.
@@ -99,7 +97,7 @@ void registerPendingError(Supervision* me) {
                 stopTravelAndCalls(me);
             }
         } else {
-            chainCutError(me);
+            judgeChainCutAtRegistration(me);
         }
         if (me->pendingErrors[PENDING_START_TRAVEL] != 0) {
             Supervision_registerError(me, me->pendingErrors[PENDING_START_TRAVEL], me->checkPhase);

@@ -235,6 +235,37 @@ TEST_F(Travel, AChainCutDuringTheTravelStopsTheCarAndIsRegisteredAtIdle) {
     EXPECT_EQ(sup->safetyChainCut, SAFETY_CHAIN_CUT_NONE);
 }
 
+// A final-limit contact that opens during an up travel blocks the starts from the bottom floor; the error
+// registered at idle is the contact's own, as the chain reported it.
+TEST_F(Travel, AFinalLimitCutBlocksTheBottomFloorAndRegistersTheContact) {
+    struct Row {
+        int32_t contact;
+        ErrorNumber registered;
+        ErrorNumber block;
+    };
+    for (const Row& row : {Row{6, ERR_J6, ERR_J4}, Row{7, ERR_L2, ERR_L3}}) {
+        SCOPED_TRACE(row.contact);
+        resetErrorRecords(sup);
+        ASSERT_GE(fw.ticksUntil([this] { return sup->readinessPart_active == Supervision_ReadyForTravel; }, 60), 0);
+        order(4, TRAVEL_UP);
+        fw.tick(10);
+        ASSERT_EQ(state(), Supervision_SupvTravelling);
+        host.Click(row.contact, 0);
+        host.Click(231, 0);
+        fw.runUntilIdle();
+        EXPECT_EQ(sup->safetyChainCut, row.contact);
+        host.Click(row.contact, 1);
+        host.Click(231, 1);
+        ASSERT_GE(ticksUntilState(Supervision_SupvIdle, 50), 0);
+        fw.tick(10);
+        EXPECT_EQ(finalLimitBlockError, row.block);
+        EXPECT_EQ(sup->pendingErrors[PENDING_START_TRAVEL], row.registered);
+        EXPECT_EQ(warningLog[0].errorNumber, row.registered);
+        EXPECT_EQ(errorLog[0].errorNumber, 0u);
+        finalLimitBlockError = ERR_NONE;
+    }
+}
+
 TEST_F(Travel, ACarThatNeverMovesIsARefusedStartExceptInTheSlowModes) {
     // Floor 9 is no floor of the installation: the drive does not move the car and reports it standing.
     for (const auto& [mode, refused] : {std::pair{12, true}, std::pair{10, false}}) {
