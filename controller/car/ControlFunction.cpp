@@ -167,11 +167,11 @@ void ControlFunction_setCarStopped(ControlFunction* me) {
 
 void ControlFunction_setCarPosition(ControlFunction* me, uint8_t floor, uint32_t zone) {
     watchDriveReady(me);
-    // The floor indexes the per-floor arrays of every part: one outside them is refused.
-    if (CarState_isFloorSlot(floor)) {
+    // The floor indexes the per-floor arrays of every part: one that is no floor of them is refused.
+    if (floor >= 1 && CarState_isFloorSlot(floor)) {
         carFloor = static_cast<int8_t>(floor);
     } else if (me->itsLcdMenu) {
-        LcdMenu_trace(me->itsLcdMenu, "Drive reports floor %d outside 0..%d: ignored", 0, floor, FLOOR_SLOTS - 1);
+        LcdMenu_trace(me->itsLcdMenu, "Drive reports floor %d outside 1..%d: ignored", 0, floor, FLOOR_SLOTS - 1);
     }
     if (zone < CAR_ZONE_COUNT) {
         carZone = zone;

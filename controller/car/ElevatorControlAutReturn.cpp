@@ -71,9 +71,11 @@ bool simulatedReturnFloorFree(ElevatorControl* me) {
 
 uint8_t parkOffFloorSetting() { return static_cast<uint8_t>(topFloor + 1); }
 
-// The first of the codes an elevator holds: it stands there idle or parked, or travels there; 0 none.
+// The first of the codes an elevator holds: it stands there idle or parked, or travels there; 0 none. A code
+// 0 is no return floor and is held by nobody.
 int32_t heldCode(const AutReturnPeer& peer, const int32_t (&codes)[3]) {
     for (int32_t code : codes) {
+        if (code < 1) continue;
         const bool standsThere =
             peer.floor == code && (peer.status == PEER_STATUS_IDLE || peer.status == PEER_STATUS_PARKED);
         if (standsThere || peer.setFloor == code) return code;

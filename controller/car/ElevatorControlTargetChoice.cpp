@@ -71,9 +71,9 @@ void chooseCollective(ElevatorControl* me) {
         if (t != 0) {
             me->nextD = first;
         } else {
+            // The other direction is taken even when it finds nothing.
             t = pick(second);
-            // Going up first, the other direction is taken even when it finds nothing.
-            if (t != 0 || lastUp) me->nextD = second;
+            me->nextD = second;
         }
     }
     if (noDirection && t == 0) t = pickBoth(lastUp ? ELEVATORCONTROL_DIR_UP : ELEVATORCONTROL_DIR_DOWN);
@@ -111,9 +111,11 @@ void settle(ElevatorControl* me) {
 int32_t pickIdleGroupCall(ElevatorControl* me) {
     if (me->nextD == ELEVATORCONTROL_DIR_UP || me->nextD == ELEVATORCONTROL_DIR_DOWN)
         return ElevatorControl_pickGroupCall(me, carFloor, me->nextD);
-    const int32_t first = me->lastTravelDir == ELEVATORCONTROL_DIR_UP ? ELEVATORCONTROL_DIR_UP : me->lastTravelDir;
-    const int32_t g = ElevatorControl_pickGroupCall(me, carFloor, first);
-    return g > 0 || first == ELEVATORCONTROL_DIR_UP ? g : ElevatorControl_pickGroupCall(me, carFloor, ELEVATORCONTROL_DIR_UP);
+    // Without a direction: the last travel's direction first, then the other one (up after any other).
+    const bool lastUp = me->lastTravelDir == ELEVATORCONTROL_DIR_UP;
+    const int32_t g = ElevatorControl_pickGroupCall(me, carFloor, me->lastTravelDir);
+    if (g > 0) return g;
+    return ElevatorControl_pickGroupCall(me, carFloor, lastUp ? ELEVATORCONTROL_DIR_DOWN : ELEVATORCONTROL_DIR_UP);
 }
 
 void enterGroupCallCheck(ElevatorControl* me) {

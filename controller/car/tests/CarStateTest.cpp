@@ -213,6 +213,7 @@ TEST_F(CarStateTest, DriveReportsOutsideTheFloorArraysAreRefused) {
         ControlFunction_setCarPosition(cf(), 4, CAR_ZONE_INFLOOR);
         ControlFunction_setPositionFloor(cf(), 4);
         ControlFunction_setCarPosition(cf(), FLOOR_SLOTS, 7);
+        ControlFunction_setCarPosition(cf(), 0, CAR_ZONE_INFLOOR);
         ControlFunction_setPositionFloor(cf(), -1);
         ControlFunction_setPositionFloor(cf(), FLOOR_SLOTS);
     }
@@ -220,7 +221,8 @@ TEST_F(CarStateTest, DriveReportsOutsideTheFloorArraysAreRefused) {
     EXPECT_EQ(carZone, CAR_ZONE_INFLOOR);
     EXPECT_EQ(ElevatorControl_getPosSetFloor(ec()), 4);
     const std::vector<std::string> lines = host.DebugLines();
-    for (const char* refusal : {"Drive reports floor 11 outside 0..10: ignored", "Drive reports zone 7 outside 0..4: ignored",
+    for (const char* refusal : {"Drive reports floor 11 outside 1..10: ignored",
+                                "Drive reports floor 0 outside 1..10: ignored", "Drive reports zone 7 outside 0..4: ignored",
                                 "Drive reports stop floor -1 outside 0..10: ignored",
                                 "Drive reports stop floor 11 outside 0..10: ignored"}) {
         SCOPED_TRACE(refusal);

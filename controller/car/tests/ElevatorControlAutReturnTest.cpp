@@ -81,6 +81,7 @@ TEST_F(AutReturnTest, GroupChoosesTheReturnFloorNoOtherElevatorHolds) {
         {"own floor from locFlr on: peer at group floor 2 is floor 3", {1, 3, 0, 0, 2}, {{1, 20, 0}, {0, 0, 0}}, 0},
         {"without locFlr the peer's floor 2 is not floor 3", {1, 3, 0, 0, 0}, {{1, 20, 0}, {0, 0, 0}}, 30},
         {"elevator 4 takes no part", {4, 3, 0, 0, 0}, {{0, 0, 0}, {0, 0, 0}}, 0},
+        {"no return floor of elevator 1 hides no held floor", {2, 3, 0, 5, 0}, {{1, 30, 0}, {1, 10, 0}}, 50},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -5,6 +5,7 @@
 #include "controller/car/ElevatorControlCalls.h"
 #include "controller/car/ElevatorControlStates.h"
 #include "controller/car/ElevatorControlTravel.h"
+#include "controller/car/GroupControl.h"
 #include "controller/car/tests/ElevatorControlFixture.h"
 #include "controller/system/events/Events.h"
 
@@ -45,6 +46,9 @@ TEST_F(TargetChoice, IdleChoiceForEachCallModel) {
         {"accepted, up last", 2, {2, 5}, 3, 0, 2, 1, 5, 2},
         {"accepted, down last", 2, {2, 5}, 3, 0, 1, 1, 2, 1},
         {"accepted, up last, only below", 2, {2}, 3, 0, 2, 1, 2, 1},
+        {"accepted, down last, only above", 2, {5}, 3, 0, 1, 1, 5, 2},
+        {"accepted, up last, no call", 2, {}, 3, 0, 2, 1, 0, 1},
+        {"accepted, down last, no call", 2, {}, 3, 0, 1, 1, 0, 2},
         {"going down, only above", 1, {5}, 3, 1, 2, 0, 5, 1},
         {"going up, both", 1, {2, 4}, 3, 2, 1, 0, 4, 2},
         {"direct: the highest", 3, {2, 5}, 3, 0, 2, 0, 5, 2},
@@ -91,6 +95,39 @@ TEST_F(TargetChoice, GroupCallCheckSettlesWithoutRequests) {
     EXPECT_EQ(ec->groupCallState, 1);
     EXPECT_EQ(ec->targetChoice_subState, ElevatorControl_TargetChosen);
     EXPECT_EQ(ec->groupCallFloor, 0);
+}
+
+// Without a next direction the confirmation looks for a group request in the last travel's direction first,
+// then in the other one; a request found and allocated here is taken from the group.
+TEST_F(TargetChoice, GroupCallCheckSearchesBothDirections) {
+    struct Row {
+        const char* name;
+        int lastTravelDir;
+        bool requestUp;  // the open request at floor 3 is an up request (else a down request)
+    } rows[] = {
+        {"up last, request down", ELEVATORCONTROL_DIR_UP, false},
+        {"up last, request up", ELEVATORCONTROL_DIR_UP, true},
+        {"down last, request up", ELEVATORCONTROL_DIR_DOWN, true},
+        {"down last, request down", ELEVATORCONTROL_DIR_DOWN, false},
+    };
+    storeParam.ctrlstm = 1;
+    GroupControl* group = ec->itsGroupControl;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        clearOrder();
+        carFloor = row.requestUp ? 1 : 5;
+        ec->nextD = ELEVATORCONTROL_DIR_NONE;
+        ec->lastTravelDir = row.lastTravelDir;
+        uint8_t* requests = row.requestUp ? group->groupRequestUpMain : group->groupRequestDownMain;
+        requests[3] = 1;
+        consume(evPosSetFloorChanged_create());
+        EXPECT_EQ(requests[3], 0);
+        requests[3] = 0;
+        group->callStateUpMain[3] = group->callStateDownMain[3] = 0;
+        clearOrder();
+        carFloor = 1;
+        fw.runUntilIdle();
+    }
 }
 
 }  // namespace
