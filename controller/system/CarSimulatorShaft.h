@@ -108,7 +108,8 @@ struct TravelOrderAction {
 
 constexpr float TRAVEL_SPEED = 0.63f;  // m/s
 
-// NOTE: indexed by travel type 0..18.
+// NOTE: indexed by travel type 0..18. Type 17 moves like 16: without it a regulated up travel would
+// stand still with no watchdog and no error.
 constexpr TravelOrderAction TRAVEL_ORDER_ACTIONS[] = {
     /*  0 */ {},
     /*  1 */ {1, -1, true},
@@ -127,7 +128,7 @@ constexpr TravelOrderAction TRAVEL_ORDER_ACTIONS[] = {
     /* 14 */ {2, +1, false, false, true},
     /* 15 */ {2, +1, true},
     /* 16 */ {2, +1, true},
-    /* 17 */ {},
+    /* 17 */ {2, +1, true},  // the regulated up travel that Supervision orders in place of 16
     /* 18 */ {2, +1, true},
 };
 static_assert(std::size(TRAVEL_ORDER_ACTIONS) == 19);

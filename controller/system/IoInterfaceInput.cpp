@@ -278,15 +278,7 @@ int32_t openTimeMs(int32_t seconds, int32_t factor) {
     return static_cast<int32_t>(ms);
 }
 
-void fullLoad(IoInterface* me, int32_t, uint8_t level) {
-    controller::send(me->itsElevatorControl, evPosSetFloorChanged_create());
-    const int32_t ms = openTimeMs(storeParam.AutTmOpn, level == 1 ? FULL_LOAD_OPEN_TIME_MS : NORMAL_OPEN_TIME_MS);
-    if (me->itsElevatorControl) {
-        ElevatorControl_setRightDoorOpenTime(me->itsElevatorControl, ms);
-        ElevatorControl_setLeftDoorOpenTime(me->itsElevatorControl, ms);
-    }
-    IoInterface_setOutputFunction(me, OUTFN_FULLOAD_IND, level == 1 ? 1 : 0);
-}
+void fullLoad(IoInterface* me, int32_t, uint8_t level) { controller::io::applyFullLoad(me, level); }
 
 void minLoad(IoInterface* me, int32_t point, uint8_t level) {
     if (me->itsElevatorControl &&
@@ -428,6 +420,16 @@ void sendGroupLandingCall(IoInterface* me, int32_t point, int32_t value) {
 }
 
 }  // namespace
+
+void controller::io::applyFullLoad(IoInterface* me, int32_t level) {
+    controller::send(me->itsElevatorControl, evPosSetFloorChanged_create());
+    const int32_t ms = openTimeMs(storeParam.AutTmOpn, level == 1 ? FULL_LOAD_OPEN_TIME_MS : NORMAL_OPEN_TIME_MS);
+    if (me->itsElevatorControl) {
+        ElevatorControl_setRightDoorOpenTime(me->itsElevatorControl, ms);
+        ElevatorControl_setLeftDoorOpenTime(me->itsElevatorControl, ms);
+    }
+    IoInterface_setOutputFunction(me, OUTFN_FULLOAD_IND, level == 1 ? 1 : 0);
+}
 
 uint32_t IoInterface_guiInput(IoInterface* me, uint8_t sourceElevator, int32_t point, int32_t value) {
     if (!me || !RiCReactive_isStarted(&me->ric_reactive)) return 0;

@@ -41,4 +41,9 @@ struct TerminalChange {
 // terminal (0 for a taken-over terminal) in redirectSlot.
 TerminalChange mapTerminalChange(IoInterface* me, int32_t point);
 
+// Full load (input 242 or input function "Fulload Ext") at `level`: car control re-reads its stop floor, both
+// door open times become AutTmOpn x 5 s (x 1 s when the load is gone, held within range) and "Fulload Ind"
+// follows.
+void applyFullLoad(IoInterface* me, int32_t level);
+
 }  // namespace controller::io

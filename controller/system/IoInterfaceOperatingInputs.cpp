@@ -11,6 +11,7 @@
 #include "controller/system/IoInterface.h"
 #include "controller/system/IoInterfaceHooks.h"
 #include "controller/system/IoInterfaceInput.h"
+#include "controller/system/IoInterfaceInputInternal.h"
 #include "controller/system/IoInterfaceOutput.h"
 #include "controller/system/IoInterfaceServiceRegions.h"
 #include "controller/system/IoInterfaceStatechart.h"
@@ -25,8 +26,6 @@ using namespace io_special;
 namespace {
 
 constexpr int32_t UNITS_PER_MINUTE = 600;  // interval-timer units of 100 ms
-constexpr int32_t FULL_LOAD_OPEN_FACTOR = 5000;
-constexpr int32_t MS_PER_SECOND = 1000;
 constexpr int32_t EMERGENCY_LOWERING_BUTTON = 56;  // the main-side car-call button of floor 1
 constexpr int32_t HIDDEN_CONTACT_STOP_CAUSE = 90;
 constexpr ErrorNumber CAR_PANEL_CONTACT = ERR_V2;  // 172
@@ -36,12 +35,6 @@ void openDoor(IoInterface* me, int32_t side, int32_t reason) { sendEc(me, evOpen
 void cabinLightOn(IoInterface* me) { controller::send(me, evCabinLightOn_create()); }
 
 bool isAtEvacuationFloor() { return storeParam.EvFlr == 0 || storeParam.EvFlr == carFloor; }
-
-// Both car-door open times, the right one first.
-void setOpenTimes(IoInterface* me, int32_t ms) {
-    ElevatorControl_setRightDoorOpenTime(me->itsElevatorControl, ms);
-    ElevatorControl_setLeftDoorOpenTime(me->itsElevatorControl, ms);
-}
 
 // "Priority" and "Park Op.Door": the doors that are not closed reopen and stay, out of group service.
 void holdDoors(IoInterface* me, int32_t level, int32_t indication) {
@@ -83,12 +76,6 @@ void emergencyPower(IoInterface* me, int32_t level) {
     if (io_status::isInactive(me, INFN_EMRGPOW_DSBL)) IoInterface_setOutputFunction(me, OUTFN_EMPOWER_IND, 0);
     releaseGroup(me);
     me->evacuationRequest = 0;
-}
-
-void fullLoad(IoInterface* me, int32_t level) {
-    sendEc(me, evPosSetFloorChanged_create());
-    setOpenTimes(me, storeParam.AutTmOpn * (level == 1 ? FULL_LOAD_OPEN_FACTOR : MS_PER_SECOND));
-    IoInterface_setOutputFunction(me, OUTFN_FULLOAD_IND, level);
 }
 
 void handleInput(IoInterface* me) {
@@ -140,7 +127,7 @@ void handleInput(IoInterface* me) {
         }
         break;
     case INFN_FULLOAD_EXT:
-        fullLoad(me, level);
+        controller::io::applyFullLoad(me, level);
         break;
     case INFN_MINLOAD_EXT:
         if (on) ElevatorControl_clearCalls(me->itsElevatorControl, CLEAR_ALL_CALLS);

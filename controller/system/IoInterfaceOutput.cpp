@@ -291,7 +291,8 @@ void IoInterface_writeSoundAckOutputs(IoInterface* me, int32_t value) {
 }
 
 void IoInterface_writeFloorSoundAck(IoInterface* me, int32_t value, int32_t floor, int32_t side) {
-    if (floor < 0 || floor > SOUND_ACK_FLOORS) return;
+    // NOTE: floors 1..8 only; for floor 0 the formula would name another node's outputs.
+    if (floor < 1 || floor > SOUND_ACK_FLOORS) return;
     // Segment 5 of the indicator of node floor (secondary side) or floor + 8 (main side).
     const int32_t node = side == SIDE_MAIN ? floor + SOUND_ACK_FLOORS : floor;
     IoInterface_writeOutput(me, OUT_IND_NODE + INDICATOR_SEGMENTS * node + SEGMENT_SOUND_ACK, value);

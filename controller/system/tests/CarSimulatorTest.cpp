@@ -8,6 +8,7 @@
 #include "controller/system/CarSimulator.h"
 #include "controller/system/ElevatorSystem.h"
 #include "controller/system/IoPoints.h"
+#include "controller/system/params/ParameterRecords.h"
 #include "controller/system/tests/CarSimulatorChanges.h"
 #include "testsupport/SystemFixture.h"
 
@@ -150,6 +151,32 @@ TEST_F(CarSimulatorTest, RelevelsInEachDirection) {
         fw.tick(5);
         EXPECT_EQ(shownPosition(), row.stopPosition);
     }
+}
+
+TEST_F(CarSimulatorTest, RegulatedUpTravelMovesLikeAnUpTravel) {
+    constexpr int32_t REGULATED_UP_TRAVEL = 17;
+    startTravel(2, REGULATED_UP_TRAVEL);
+    EXPECT_EQ(carDirection, CAR_DIRECTION_UP);
+    EXPECT_FLOAT_EQ(carSpeed, 0.63f);
+    EXPECT_EQ(waitForStop(100), 45);
+    EXPECT_EQ(shownPosition(), 45);
+    EXPECT_EQ(carFloor, 2);
+}
+
+// With the regulated up speed on, Supervision orders every up travel as type 17: a car call upwards is
+// still served.
+TEST_F(CarSimulatorTest, CarCallUpIsServedWithTheRegulatedUpSpeed) {
+    constexpr uint32_t CALL_FLOOR_3_SECONDARY = 66;
+    storeParam.rgUpSpd = 1;
+    ASSERT_GE(fw.ticksUntil([] { return carNodeActive == 1; }, 20), 0);
+    fw.tick(50);
+    host.Click(CALL_FLOOR_3_SECONDARY, 1);
+    fw.tick();
+    host.Click(CALL_FLOOR_3_SECONDARY, 0);
+    ASSERT_GE(fw.ticksUntil([] { return carDirection == CAR_DIRECTION_UP; }, 1200), 0);
+    ASSERT_GE(waitForStop(1200), 0);
+    EXPECT_EQ(carFloor, 3);
+    EXPECT_EQ(shownPosition(), 90);
 }
 
 TEST_F(CarSimulatorTest, WatchdogStopsATravelThatDoesNotMove) {

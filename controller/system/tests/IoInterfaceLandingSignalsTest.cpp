@@ -122,6 +122,17 @@ TEST_F(LandingSignalsTest, SpecialInputs) {
     EXPECT_EQ(only(input(INFN_EMRG_LOW_PB, 1), "EC"), Events{"EC evCarButton(56,1)"});
     input(INFN_CONTCARPANEL, 1);
     EXPECT_EQ(actualError, ERR_V2);
+
+    // "Fulload Ext" sets the open times as input 242 does, held at the largest for a setup-file time that
+    // does not fit in milliseconds.
+    storeParam.AutTmOpn = 1000000;
+    EXPECT_EQ(only(input(INFN_FULLOAD_EXT, 1), "EC"),
+              (Events{"EC evPosSetFloorChanged", "EC evRestartDoorOpenTime", "EC evRestartDoorOpenTime"}));
+    EXPECT_EQ(ec->rightDoorOpenTime, INT32_MAX);
+    EXPECT_EQ(ec->leftDoorOpenTime, INT32_MAX);
+    storeParam.AutTmOpn = 5;
+    input(INFN_FULLOAD_EXT, 0);
+    EXPECT_EQ(ec->rightDoorOpenTime, 5000);
 }
 
 TEST_F(LandingSignalsTest, HiddenDoorContactStopsTheCarWithTheLandingDoorClosed) {

@@ -243,6 +243,9 @@ TEST_F(IoInterfaceOutputTest, SoundAcknowledgeOutputs) {
     EXPECT_EQ(writesOf([&] { IoInterface_writeFloorSoundAck(sys.io, 1, 2, 1); }), (Writes{{180, 1}}));
     EXPECT_EQ(writesOf([&] { IoInterface_writeFloorSoundAck(sys.io, 1, 2, 0); }), (Writes{{124, 1}}));
     EXPECT_EQ(writesOf([&] { IoInterface_writeFloorSoundAck(sys.io, 1, 9, 0); }), Writes{});
+    // Floor 0 has no indicator: its point would be another node's extra output (110) or segment (166).
+    EXPECT_EQ(writesOf([&] { IoInterface_writeFloorSoundAck(sys.io, 1, 0, 0); }), Writes{});
+    EXPECT_EQ(writesOf([&] { IoInterface_writeFloorSoundAck(sys.io, 1, 0, 1); }), Writes{});
 }
 
 TEST_F(IoInterfaceOutputTest, DoorRelaysCommandTheDoorSimulator) {
