@@ -119,7 +119,7 @@ const CarDoor RIGHT_DOOR = {
     true, true, false, false, true, 1,
     IN_DOOR_OPEN_MAIN, IN_DOOR_OPEN_SEC, 76,
     IO_QUERY_HOLD_MAIN, IO_QUERY_DOOR_MAIN,
-    nullptr, "\xD6ppendo\xF6rrstateR", "IdleDoorClosedRight", "state DoorCloseRelayRight ",
+    nullptr, "\xD6ppend\xF6rrstateR", "IdleDoorClosedRight", "state DoorCloseRelayRight ",
     "doorRightClosed=YES", "Parkera \xF6ppen d\xF6rr sida 1", "Skickar evCloseDoorRight",
     "F\xF6rs\xF6ker st\xE4nga sida 1", nullptr, nullptr,
 };

@@ -183,7 +183,8 @@ int32_t normalHold(ElevatorControl* me, const CarDoor& d) {
 void closeAttempt(ElevatorControl* me, const CarDoor& d) {
     if (door::typeOf(d) != DOOR_TYPE_SWING_CAR_DOOR) me->*d.closedFlag = 0;
     int32_t hold = CLOSE_FREE;
-    if (!fireServiceActive(me)) {
+    const bool fireService = fireServiceActive(me);
+    if (!fireService) {
         hold = normalHold(me, d);
     } else if (IoInterface_queryOperatingMode(io(me), d.fireDoorQuery) != 0) {
         if (IoInterface_getFireRecallState(io(me)) >= 2) IoInterface_setFireRecallState(io(me), 3);
@@ -193,7 +194,7 @@ void closeAttempt(ElevatorControl* me, const CarDoor& d) {
     }
     if (hold == CLOSE_FREE) {
         sendSelf(me, d.makeCloseNow);
-        door::trace(me, d.closeSendTrace);
+        if (!fireService) door::trace(me, d.closeSendTrace);
     } else if (hold != CLOSE_WAIT) {
         sendSelf(me, d.makeCloseBlocked);
         door::setErrorFlag(me, hold, 1);

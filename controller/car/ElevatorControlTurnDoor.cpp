@@ -95,9 +95,12 @@ void carButtonPressed(ElevatorControl* me, int32_t buttonId) {
 // In fireman service a released call button re-opens every car door that is not closed.
 void carButtonReleased(ElevatorControl* me) {
     if (firemanState(me) == FIRE_SERVICE_BUTTON_STATE && !IoInterface_isInputFunction(io(me), INFN_FIREMAN_EXT_PB, IO_LEVEL_ANY)) {
-        if (me->doorLeftClosed == 0) send(me, evOpenDoor_create(ELEVATORCONTROL_SIDE_LEFT, OPEN_REASON_FIRE_SERVICE));
-        if (me->doorRightClosed == 0) send(me, evOpenDoor_create(ELEVATORCONTROL_SIDE_RIGHT, OPEN_REASON_FIRE_SERVICE));
-        ElevatorControl_clearCalls(me, 4);
+        // Only a door that is not closed yet re-opens and cancels the calls; a closed car keeps its call.
+        for (int32_t side : {ELEVATORCONTROL_SIDE_LEFT, ELEVATORCONTROL_SIDE_RIGHT}) {
+            if ((side == ELEVATORCONTROL_SIDE_LEFT ? me->doorLeftClosed : me->doorRightClosed) != 0) continue;
+            send(me, evOpenDoor_create(side, OPEN_REASON_FIRE_SERVICE));
+            ElevatorControl_clearCalls(me, 4);
+        }
     }
     me->carButtonId = 0;
 }
@@ -120,14 +123,15 @@ void openButton(ElevatorControl* me, int32_t side, int32_t reason) {
     const uint8_t otherClosed = right ? me->doorLeftClosed : me->doorRightClosed;
     if (!(storeParam.DrSelctv == 1 && isTwoSidedFloor() && otherClosed != 1)) send(me, evOpenDoor_create(side, reason));
     if (storeParam.ClseDrOpn == 1) {
-        if (isTwoSidedFloor()) {
+        // On a two-sided floor only this side's time and swing door; elsewhere both.
+        const bool twoSided = isTwoSidedFloor();
+        if (twoSided) {
             (right ? me->rightDoorOpenTime : me->leftDoorOpenTime) = closeButtonTime();
-            if (right) send(me, evCloseSwingDoorSide1_create());
         } else {
             me->leftDoorOpenTime = me->rightDoorOpenTime = closeButtonTime();
-            send(me, evCloseSwingDoorSide1_create());
         }
-        if (!right) send(me, evCloseSwingDoorSide2_create());
+        if (right || !twoSided) send(me, evCloseSwingDoorSide1_create());
+        if (!right || !twoSided) send(me, evCloseSwingDoorSide2_create());
         send(me, evRestartDoorOpenTime_create());
     }
     send(me, evOpenSwingDoor_create(side, reason));

@@ -2,6 +2,7 @@
 // contact watch and the bridging test, the swing doors and the door buttons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -590,6 +591,82 @@ TEST_F(DoorTest, DoorButtons) {
     EXPECT_EQ(sentFor(evDoorButton_create(IN_DOOR_OPEN_MAIN, 1)),
               (Sent{"evOpenDoor(1,3)", "evOpenSwingDoor(1,3)", "evDoorButton(74,1)"}));
     storeParam.CabIOPr = 2;
+}
+
+// The open-button option: on a two-sided floor the button closes only its own side's swing door, on any
+// other floor both; then the open times restart.
+TEST_F(DoorTest, TheOpenButtonShortensTheOpenTimeOfItsSideOrOfBoth) {
+    storeParam.ClseDrOpn = 1;
+    struct Row {
+        const char* name;
+        int8_t floor;
+        int32_t button;
+        Sent expected;
+    };
+    const std::vector<Row> rows = {
+        {"main open, two-sided floor", 2, IN_DOOR_OPEN_MAIN,
+         {"evOpenDoor(1,3)", "evCloseSwingDoorSide1", "evRestartDoorOpenTime", "evOpenSwingDoor(1,3)"}},
+        {"second open, two-sided floor", 2, IN_DOOR_OPEN_SEC,
+         {"evOpenDoor(0,3)", "evCloseSwingDoorSide2", "evRestartDoorOpenTime", "evOpenSwingDoor(0,3)"}},
+        {"main open, one-sided floor", 1, IN_DOOR_OPEN_MAIN,
+         {"evOpenDoor(1,3)", "evCloseSwingDoorSide1", "evCloseSwingDoorSide2", "evRestartDoorOpenTime",
+          "evOpenSwingDoor(1,3)"}},
+        {"second open, one-sided floor", 1, IN_DOOR_OPEN_SEC,
+         {"evOpenDoor(0,3)", "evCloseSwingDoorSide1", "evCloseSwingDoorSide2", "evRestartDoorOpenTime",
+          "evOpenSwingDoor(0,3)"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        carFloor = row.floor;
+        EXPECT_EQ(sentFor(evDoorButton_create(row.button, 1)), row.expected);
+        fw.tick(100);
+    }
+    storeParam.ClseDrOpn = 0;
+}
+
+// In fireman service a released call button re-opens a door that is not closed yet and cancels the calls;
+// with both doors closed the call stays.
+TEST_F(DoorTest, AReleasedCallButtonInFiremanServiceCancelsOnlyWhileADoorIsOpen) {
+    const int32_t button = ELEVATORCONTROL_CALL_BUTTON_MAIN + 3;
+    const auto openings = [this](void* event) {
+        Sent sent = sentFor(event);
+        std::erase_if(sent, [](const std::string& e) { return e.rfind("evOpenDoor", 0) != 0; });
+        return sent;
+    };
+    ElevatorControl_setCarCall(ec(), 4, RIGHT);
+    sys.io->firemanState = 2;
+    EXPECT_EQ(openings(evCarButton_create(button, 0)), Sent{});
+    EXPECT_EQ(ec()->carCallR[4], 1);
+    sys.io->firemanState = 0;
+    ASSERT_TRUE(car_doors::openDoor(sys, RIGHT));
+    sys.io->firemanState = 2;
+    EXPECT_EQ(openings(evCarButton_create(button, 0)), Sent{"evOpenDoor(1,8)"});
+    EXPECT_EQ(ec()->carCallR[4], 0);
+    sys.io->firemanState = 0;
+}
+
+// The right door's trace texts: its open state, and the close attempt that announces the close only in
+// normal service.
+TEST_F(DoorTest, TheRightDoorTracesItsOpenStateAndItsCloseAttempts) {
+    const auto count = [this](const std::string& text) {
+        const std::vector<std::string> lines = host.DebugLines();
+        return std::count(lines.begin(), lines.end(), text);
+    };
+    host.ClearRecords();
+    ASSERT_TRUE(car_doors::openDoor(sys, RIGHT));
+    EXPECT_EQ(count("\xD6ppend\xF6rrstateR"), 1);
+    ASSERT_TRUE(waitFor([this] { return ec()->doorStatusR == 3; }, 80));
+    EXPECT_EQ(count("Skickar evCloseDoorRight"), 1);
+    EXPECT_EQ(count("F\xF6rs\xF6ker st\xE4nga sida 1"), 1);
+    ASSERT_TRUE(waitFor([this] { return rightClosed(); }, 40));
+    // Fire recall: the close attempt closes without the announcement.
+    ASSERT_TRUE(car_doors::openDoor(sys, RIGHT));
+    sys.io->fireRecallState = 1;
+    host.ClearRecords();
+    ASSERT_TRUE(waitFor([this] { return ec()->doorStatusR == 3; }, 80));
+    EXPECT_EQ(count("Skickar evCloseDoorRight"), 0);
+    EXPECT_EQ(count("F\xF6rs\xF6ker st\xE4nga sida 1"), 1);
+    sys.io->fireRecallState = 0;
 }
 
 // With drTmCls 0 a close button sets the open time of an open door to 0: it closes at once.
