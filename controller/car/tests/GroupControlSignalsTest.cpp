@@ -93,7 +93,8 @@ TEST_F(GroupControlSignalsTest, FloorCodesOnTheIndicators) {
     EXPECT_EQ(carIndicator(), 0);
     host.ClearRecords();
     fw.tick(31);  // the 3000 ms repetition
-    EXPECT_TRUE(std::none_of(host.OutputWrites().begin(), host.OutputWrites().end(),
+    const std::vector<CHeadlessHost::COutputWrite> writes = host.OutputWrites();
+    EXPECT_TRUE(std::none_of(writes.begin(), writes.end(),
                              [](const CHeadlessHost::COutputWrite& w) { return w.point > OUT_CAR_FLOOR_IND && w.point <= OUT_CAR_FLOOR_IND + 7; }));
 }
 
