@@ -69,11 +69,6 @@ void LcdMenu_drawDateLine(LcdMenu* me) {
     LcdMenu_writeLine(me, 1, 1, "%s", line);
     clockStamp = LcdMenu_getCurrentTime(me);
 }
-void LcdMenu_showUnsavedMark(LcdMenu* me) {
-    const bool unsaved = me->paramsChanged == 1 || me->driveParamsChanged == 1;
-    LcdMenu_writeText(me, 2, LCD_COLUMNS, unsaved ? "*" : " ");
-}
-
 // ESC on the operating screen: resets the errors (only while the display light is on), then releases the
 // call block and the alarm forward, lets the elevator serve again and, without an error rotation, restarts
 // the display at the welcome screen.
@@ -366,6 +361,11 @@ int dispatchOperatingDisplay(LcdMenu* me, int16_t id) {
 }
 
 }  // namespace
+
+void LcdMenu_showUnsavedMark(LcdMenu* me) {
+    const bool unsaved = me->paramsChanged == 1 || me->driveParamsChanged == 1;
+    LcdMenu_writeText(me, 2, LCD_COLUMNS, unsaved ? "*" : " ");
+}
 
 // With a "Reset Low Top" terminal the block is reset by that key only.
 bool resetLowTopOrPitBlock(LcdMenu* me) {

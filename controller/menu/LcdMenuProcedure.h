@@ -107,6 +107,11 @@ struct ReadinessTexts {
 const char* readinessText(LcdMenu* me, const ReadinessTexts& texts);
 void writeRow3Unless(LcdMenu* me, const char* text);
 
+// Page 4.6: its test travel runs (state 122), and the test speed of its rupture valve travel, the drive's speed
+// value plus 0.3 m/s, which also caps the speed the travel lines show meanwhile.
+bool speedTestTravelling(const LcdMenu* me);
+float ruptureTestSpeed();
+
 // "Distance +%-5.0f" above the floor level and "Distance  %-5.0f" below it, in millimetres above the level,
 // written unpadded on row 3.
 void writeStopDistance(LcdMenu* me);

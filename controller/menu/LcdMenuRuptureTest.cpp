@@ -73,7 +73,7 @@ void drawResult(LcdMenu* me) {
         }
         return;
     }
-    const float testSpeed = driveSpeed() + RUPTURE_MARGIN;
+    const float testSpeed = ruptureTestSpeed();
     LcdMenu_writeLine(me, 1, 1, "%s", "Rupture valve travel");
     if (valveStopped()) {
         LcdMenu_writeLine(me, 2, 1, "%s", "accepted! Rupt.speed");
@@ -205,6 +205,12 @@ int dispatchSpeedTest(LcdMenu* me, int16_t id) {
 }  // namespace
 
 namespace lcdmenu {
+bool speedTestTravelling(const LcdMenu* me) {
+    return me->MenuPageRegion_subState == LcdMenu_RuptureTest &&
+           stepOf(me, LcdMenu_RuptureTestWord) == SpeedTestTesting;
+}
+float ruptureTestSpeed() { return driveSpeed() + RUPTURE_MARGIN; }
+
 const PageProcedure RUPTURE_TEST_PROCEDURE = {LcdMenu_RuptureTest, nullptr, startSpeedTest, dispatchSpeedTest,
                                               exitSpeedTestStep};
 }  // namespace lcdmenu

@@ -2,6 +2,7 @@
 // accessors of the menu's attributes.
 #include "controller/car/CarState.h"
 #include "controller/menu/LcdMenu.h"
+#include "controller/menu/LcdMenuStates.h"
 #include "controller/supervision/ErrorLog.h"
 #include "controller/supervision/ErrorState.h"
 #include "controller/supervision/Supervision.h"
@@ -49,6 +50,20 @@ void repairLog(ErrorLogEntry (&log)[ERROR_LOG_ENTRIES]) {
 
 }  // namespace
 
+namespace lcdmenu {
+
+// Supervision hands out its flagged errors in turn; a peek leaves its rotation where it stands.
+ErrorNumber peekFlaggedError(const LcdMenu* me, uint32_t group) {
+    if (group > 1) return 0;
+    uint32_t& cursor = group == 0 ? flaggedErrorCursorLow : flaggedErrorCursorHigh;
+    const uint32_t kept = cursor;
+    const ErrorNumber number = Supervision_nextFlaggedError(me->itsSupervision, group);
+    cursor = kept;
+    return number;
+}
+
+}  // namespace lcdmenu
+
 void LcdMenu_saveParameters(LcdMenu* me) {
     if (carDirection != CAR_DIRECTION_STANDING) return;
     if (actualError == ERR_NONE) actualError = ERR_SP;
@@ -73,7 +88,7 @@ bool LcdMenu_alarmPending(const LcdMenu* me) {
     for (int8_t index = 0; index < PENDING_ERRORS_SHOWN; ++index) {
         if (Supervision_getPendingError(supervision, index) != 0) return true;
     }
-    if (Supervision_nextFlaggedError(supervision, FLAGGED_ERROR_GROUP) != 0) return true;
+    if (lcdmenu::peekFlaggedError(me, FLAGGED_ERROR_GROUP) != 0) return true;
     if (Supervision_scanIdleErrors(supervision) != 0) return true;
     return IoInterface_checkInputErrors(me->itsIoInterface) != 0;
 }

@@ -6,6 +6,7 @@
 
 #include "controller/menu/LcdMenu.h"
 #include "controller/menu/LcdMenuEditor.h"
+#include "controller/supervision/ErrorCatalogue.h"
 #include "controller/system/events/Events.h"
 
 // State numbers, one space for the whole object (the root is 1), one enum per region; a region word of 0
@@ -221,6 +222,13 @@ constexpr int32_t LOW_TOP_HOOK_QUERY = 65;  // IoInterface_lowTopPitHook (65, 0)
 // Starts the reset of the low-top or low-pit block in actualError; false while a "Reset Low Top" terminal
 // is assigned (only that key resets it then).
 bool resetLowTopOrPitBlock(LcdMenu* me);
+
+// The flagged error of `group` (0 or 1) that Supervision gives next, without taking it: a flagged error is
+// taken, and the next one comes in turn, only when a screen shows it.
+ErrorNumber peekFlaggedError(const LcdMenu* me, uint32_t group);
+
+// Row 2, column 20 of the operating screen: "*" while a changed parameter is not saved, else a blank.
+void LcdMenu_showUnsavedMark(LcdMenu* me);
 
 // Output 293, the display light; a menu not linked to IoInterface has none.
 void setDisplayLight(LcdMenu* me, int32_t on);

@@ -7,6 +7,7 @@
 #include "controller/car/CarState.h"
 #include "controller/car/ControlFunction.h"
 #include "controller/car/ElevatorControl.h"
+#include "controller/menu/LcdMenuProcedure.h"
 #include "controller/menu/LcdMenuStates.h"
 #include "controller/menu/LcdMenuTexts.h"
 #include "controller/supervision/ErrorState.h"
@@ -144,7 +145,9 @@ void LcdMenu_drawStandstillLines(LcdMenu* me) {
 
 void LcdMenu_drawTravelLines(LcdMenu* me) {
     me->parametersLoaded = 0;
-    const float speed = std::fabs(carSpeed);
+    // The overspeed and rupture valve travels of page 4.6 show no more than the rupture valve's test speed.
+    const float speed =
+        speedTestTravelling(me) ? std::fmin(std::fabs(carSpeed), ruptureTestSpeed()) : std::fabs(carSpeed);
     char target[8];
     formatTarget(me, target);
     const char* arrow = carDirection == CAR_DIRECTION_DOWN ? LCD_GLYPH_DOWN
@@ -220,7 +223,11 @@ const char* statusText(LcdMenu* me, int32_t code) {
 
 void LcdMenu_showStatusLine(LcdMenu* me, int32_t code) {
     if (inMenuMode(me) || me->errorDetailView == 1) return;
-    if (const char* text = statusText(me, code)) writeRow(me, 2, text);
+    const char* text = statusText(me, code);
+    if (!text) return;
+    writeRow(me, 2, text);
+    // The line fills row 2; the unsaved mark keeps its column 20 on the operating screen.
+    if (LcdMenu_isInOperatingScreen(me)) LcdMenu_showUnsavedMark(me);
 }
 
 void LcdMenu_drawStartProgress(LcdMenu* me) {
@@ -255,6 +262,7 @@ bool showNotice(LcdMenu* me, uint8_t step, ErrorNumber flagged, ErrorNumber mode
         case 1:
             if (flagged == 0) return false;
             showError(me, flagged);
+            Supervision_nextFlaggedError(me->itsSupervision, 0);  // the next flagged error follows next time
             return true;
         // the special operating mode
         case 2:
@@ -285,7 +293,7 @@ bool showNotice(LcdMenu* me, uint8_t step, ErrorNumber flagged, ErrorNumber mode
 void LcdMenu_drawNotices(LcdMenu* me) {
     Supervision* sup = me->itsSupervision;
     const ErrorNumber pending3 = Supervision_getPendingError(sup, 3);
-    const ErrorNumber flagged = Supervision_nextFlaggedError(sup, 0);
+    const ErrorNumber flagged = peekFlaggedError(me, 0);
     const ErrorNumber mode = IoInterface_queryOperatingMode(me->itsIoInterface, IO_QUERY_MODE);
     if (pending3 == 0 && flagged == 0 && mode == 0) me->alarmShown = 0;
     LcdMenu_showStatusLine(me, STATUS_NOTICES);
@@ -366,8 +374,10 @@ bool showErrorStep(LcdMenu* me, uint8_t step, const ErrorScan& scan) {
             }
             shown = scan.idle;
             break;
-        // a flagged error of the second group
+        // a flagged error of the second group; the next one follows next time
         case 4:
+            if (scan.flagged == 0) return false;
+            Supervision_nextFlaggedError(sup, 1);
             shown = scan.flagged;
             break;
         // the travel error
@@ -416,7 +426,7 @@ void LcdMenu_drawErrorScreens(LcdMenu* me) {
     ErrorScan scan{};
     scan.safetyCircuit = Supervision_scanSafetyCircuit(sup, SAFETY_CIRCUIT_IDLE_PHASE);
     for (int8_t index = 0; index < 3; ++index) scan.pending[index] = Supervision_getPendingError(sup, index);
-    scan.flagged = Supervision_nextFlaggedError(sup, 1);
+    scan.flagged = peekFlaggedError(me, 1);
     scan.idle = Supervision_scanIdleErrors(sup);
     scan.input = IoInterface_checkInputErrors(io);
     scan.block = actualError != ERR_NONE          ? actualError

@@ -276,4 +276,18 @@ TEST_F(OperatingScreens, TheUnsavedMarkStandsAtTheEndOfRowTwo) {
     EXPECT_NE(ticksUntilRow(2, "PARAMETERS-#1       ", 20), -1);
 }
 
+// The status line is redrawn every second; the mark keeps its column beside it, also after the menu closed.
+TEST_F(OperatingScreens, TheUnsavedMarkStaysBesideTheStatusLine) {
+    passWelcome();
+    tap(IN_KEY_OK);
+    ASSERT_EQ(menu().MenuPageRegion_subState, 100);
+    menu().paramsChanged = 1;
+    tap(IN_KEY_ESC);
+    ASSERT_TRUE(LcdMenu_isInOperatingScreen(&menu()));
+    for (int tick = 0; tick < 40; ++tick) {
+        EXPECT_EQ(row(2), "NORMAL             *") << "tick " << tick;
+        fw.tick(1);
+    }
+}
+
 }  // namespace

@@ -1,7 +1,9 @@
 // The status lines of the operating display: the car lines on rows 3 and 4, the status line on row 2, the
 // START progress line and the rotation of alarms with their reset prompts.
 #include <cstdint>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "controller/car/CarState.h"
 #include "controller/menu/tests/MenuSystemFixture.h"
@@ -276,6 +278,33 @@ TEST_F(StatusLines, AnActivatedAlarmAsksForItsResetInTheNotices) {
     EXPECT_NE(ticksUntilRow(4, "Reset ALARM with ESC", 30), -1);
     EXPECT_EQ(menu().alarmScreens_subState, 35);  // no error rotation for a notice
     EXPECT_EQ(row(2), "NORMAL              ");
+}
+
+// Supervision hands out the flagged errors in turn; each one is shown, also with an even number of them.
+TEST_F(StatusLines, EveryFlaggedErrorTakesItsTurn) {
+    Supervision& sup = sys.system->supervision;
+    const std::vector<std::vector<ErrorNumber>> cases = {
+        {173, 179},       // low-top flags, shown by the error rotation
+        {173, 179, 230},
+        {132, 133},       // flags of the first group, shown by the notices
+    };
+    for (const std::vector<ErrorNumber>& flagged : cases) {
+        SCOPED_TRACE(flagged.size());
+        std::set<std::string> titles;
+        for (ErrorNumber number : flagged) {
+            Supervision_showErrorText(&sup, number, 0);
+            titles.insert(row(4));
+            Supervision_setErrorFlag(&sup, number, 1);
+        }
+        std::set<std::string> shown;
+        fw.ticksUntil([&] {
+            if (titles.count(row(4))) shown.insert(row(4));
+            return shown == titles;
+        }, 400);
+        EXPECT_EQ(shown, titles);
+        Supervision_setErrorFlag(&sup, 0, 0);
+        ASSERT_NE(ticksUntilRow(4, DOOR_KIND, 30), -1);
+    }
 }
 
 TEST_F(StatusLines, TheStartProgressLineGrowsWithThePhaseCount) {

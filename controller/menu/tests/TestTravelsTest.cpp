@@ -1,5 +1,6 @@
 // The test travels of the Commissioning menu: 4.6 overspeed and rupture valve, 4.7 final limit and 4.8 UCM,
 // run with the car in the simulator, and their refusals, aborts and results with spies in place of the car.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,21 @@ TEST_F(TestTravels, OverspeedTravelFromTheTopFloorIsJudgedByTheDriveSpeed) {
     EXPECT_EQ(rows(), "Commissioning  4.6.1 | TestRupture/speedgov | Test aborted");
     fw.tick(20);
     EXPECT_EQ(rows(), "Commissioning    4.6 | TestRupture/speedgov |");
+}
+
+TEST_F(TestTravels, WhileATestTravelRunsRowFourShowsNoMoreThanTheRuptureValveTestSpeed) {
+    carToTopFloor();
+    driveFloat = 0.2f;  // test speed 0.5 m/s, below the car's 0.63 m/s
+    openTest("DDDDD");
+    keys("O");
+    ASSERT_EQ(rows(), "Overspeed travel | Testing |");
+    std::set<std::string> speeds;
+    ASSERT_GE(fw.ticksUntil([&] {
+        if (carDirection != CAR_DIRECTION_STANDING) speeds.insert(row(4).substr(0, 4));
+        return trimmed(row(2)) == "Wait";
+    }, TRAVEL_LIMIT), 0);
+    EXPECT_TRUE(speeds.count("0.50"));
+    EXPECT_FALSE(speeds.count("0.63"));
 }
 
 TEST_F(TestTravels, SpeedTestResultsAndTheBlocksTheyClear) {
