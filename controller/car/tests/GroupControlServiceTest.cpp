@@ -4,6 +4,7 @@
 
 #include "controller/car/GroupControlStates.h"
 #include "controller/car/tests/GroupControlFixture.h"
+#include "controller/system/IoFunctions.h"
 #include "controller/system/events/Events.h"
 
 namespace {
@@ -110,6 +111,25 @@ TEST_F(GroupControlServiceTest, LocalCallsAreRegisteredUnlessTheCarStandsThere) 
     landing(3, SECONDARY, GROUPCONTROL_DIR_OWN_UP);
     storeParam.DrSelctv = selective;
     EXPECT_EQ(g->callStateUpSecondary[3], GROUPCONTROL_CALL_HERE);
+}
+
+// "Disable Flr n" exists for floors 1..8 only: at floors 9 and 10 the input functions with those codes are
+// other functions and refuse no call. A key-switch call passes the disable inputs as a down call.
+TEST_F(GroupControlServiceTest, DisableFloorInputsCoverFloorsOneToEight) {
+    GroupControl* g = gc();
+    installFloors(10);
+    enable();
+    storeParam.EXINCtrl[1] = INFN_DISABLE_FLR_3;
+    host.Image().SetInput(1, IO_CTRL_EXTRA_INPUT_TERMINALS[0], 1);
+    landing(3, MAIN, GROUPCONTROL_DIR_OWN_UP);
+    EXPECT_EQ(g->callStateUpMain[3], GROUPCONTROL_CALL_NONE);
+    landing(3, MAIN, GROUPCONTROL_DIR_KEY_SWITCH);
+    EXPECT_EQ(g->callStateDownMain[3], GROUPCONTROL_CALL_HERE);
+    storeParam.EXINCtrl[1] = INFN_DISABLE_CALL_FL;  // active, but at no floor node
+    landing(9, MAIN, GROUPCONTROL_DIR_OWN_DOWN);
+    EXPECT_EQ(g->callStateDownMain[9], GROUPCONTROL_CALL_HERE);
+    storeParam.EXINCtrl[1] = INFN_NONE;
+    host.Image().SetInput(1, IO_CTRL_EXTRA_INPUT_TERMINALS[0], 0);
 }
 
 TEST_F(GroupControlServiceTest, GroupCallsGoToTheGroupOrAreTakenHere) {

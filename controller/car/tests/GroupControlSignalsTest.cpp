@@ -7,6 +7,7 @@
 
 #include "controller/car/GroupControlStates.h"
 #include "controller/car/tests/GroupControlFixture.h"
+#include "controller/system/IoFunctions.h"
 #include "controller/system/events/Events.h"
 
 namespace {
@@ -215,6 +216,36 @@ TEST_F(GroupControlSignalsTest, ArrivalSignalPulses) {
     sendToGroup(evElevatorDisable_create());
     EXPECT_EQ(g->arrivalMain_subState, 0);
     EXPECT_EQ(arrival(2, MAIN), 0);
+}
+
+// "CarHere" also rings the gong of the floor and side where the car stands; each side rings its own and
+// puts it out when the signal ends.
+TEST_F(GroupControlSignalsTest, CarHereRingsTheFloorGongOfItsOwnSide) {
+    for (int node = 1; node <= IO_NODE_COUNT; ++node) storeParam.EXOUTFlr[2 * node - 1] = OUTFN_GONG;
+    sendToGroup(evElevatorEnable_create());
+    storeParam.ArrvlSgnl = 2;
+    carFloor = 2;  // the simulated installation has both sides there
+    const auto floorGong = [&](int side) {
+        int32_t value = 0;
+        for (int node = 1; node <= IO_NODE_COUNT; ++node) {
+            const FloorNodeEntry& entry = storeParam.floorNodeTable[node];
+            if (entry.flrNo == 2 && entry.flrSi == side) value |= host.Output(OUT_FLOOR_EXTRA_BASE + 2 * node - 1);
+        }
+        return value;
+    };
+    sendToGroup(evArrivalSignalLeft_create());
+    EXPECT_EQ(floorGong(SECONDARY), 1);
+    EXPECT_EQ(floorGong(MAIN), 0);
+    fw.tick(31);
+    EXPECT_EQ(gc()->arrivalSecondary_subState, GroupControl_ArrivalSignalSecondaryIdle);
+    EXPECT_EQ(floorGong(SECONDARY), 0);
+    EXPECT_EQ(floorGong(MAIN), 0);
+    sendToGroup(evArrivalSignalRight_create());
+    EXPECT_EQ(floorGong(MAIN), 1);
+    EXPECT_EQ(floorGong(SECONDARY), 0);
+    sendToGroup(evArrivalSignalRightOff_create());
+    EXPECT_EQ(floorGong(MAIN), 0);
+    for (int node = 1; node <= IO_NODE_COUNT; ++node) storeParam.EXOUTFlr[2 * node - 1] = 0;
 }
 
 }  // namespace
