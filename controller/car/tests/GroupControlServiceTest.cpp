@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "controller/car/ElevatorControlStates.h"
 #include "controller/car/GroupControlStates.h"
 #include "controller/car/tests/GroupControlFixture.h"
 #include "controller/system/IoFunctions.h"
@@ -93,6 +94,58 @@ TEST_F(GroupControlServiceTest, WithoutPeersLeavingServicePutsEveryCallLampOut) 
     sendToGroup(evCarStopped_create());
     EXPECT_EQ(gc()->callStateUpMain[2], 0);
     EXPECT_TRUE(GroupControl_isInElevatorDisable(gc()));
+}
+
+// Out of service a landing call opens the door only where the car stands in the door zone at the floor of
+// the special service; every stop repeats the whole entry, telling car control and IoInterface again.
+TEST_F(GroupControlServiceTest, OutOfServiceACallOpensTheDoorOnlyAtTheFireServiceFloor) {
+    ASSERT_TRUE(GroupControl_isInElevatorDisable(gc()));
+    sys.io->firemanState = 1;
+    sys.io->firemanFloor = 3;
+    storeParam.kpRDrOpFi = 2;
+    storeParam.kpLDrOpFi = 2;
+    carFloor = 3;
+    struct Row {
+        const char* what;
+        int floor, side;
+        uint32_t zone;
+        const char* opens;  // nullptr: nothing is sent
+    };
+    const Row rows[] = {
+        {"main side at the floor", 3, MAIN, CAR_ZONE_INFLOOR, "EC evOpenDoor(1,2)"},
+        {"secondary side at the floor", 3, SECONDARY, CAR_ZONE_INUNDER, "EC evOpenDoor(0,2)"},
+        {"another floor", 4, MAIN, CAR_ZONE_INFLOOR, nullptr},
+        {"outside the door zone", 3, MAIN, CAR_ZONE_OVER, nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        carZone = row.zone;
+        const std::vector<std::string> sent =
+            consume(evLandingCall_create(static_cast<uint8_t>(row.floor), row.side, GROUPCONTROL_DIR_OWN_UP, 1));
+        EXPECT_EQ(sent, row.opens ? std::vector<std::string>{row.opens} : std::vector<std::string>{});
+        EXPECT_EQ(gc()->callStateUpMain[row.floor], 0);
+    }
+    storeParam.kpLDrOpFi = 0;
+    carZone = CAR_ZONE_INFLOOR;
+    EXPECT_TRUE(consume(evLandingCall_create(3, SECONDARY, GROUPCONTROL_DIR_OWN_UP, 1)).empty());
+    sys.io->firemanState = 0;
+    const std::vector<std::string> stopped = consume(evCarStopped_create());
+    EXPECT_NE(std::find(stopped.begin(), stopped.end(), "EC evElevatorDisable"), stopped.end());
+    EXPECT_NE(std::find(stopped.begin(), stopped.end(), "Io evElevatorDisable"), stopped.end());
+}
+
+// During the emergency-stop call block leaving service keeps the calls and their lamps.
+TEST_F(GroupControlServiceTest, LeavingServiceInTheEmergencyStopCallBlockKeepsTheCalls) {
+    enable();
+    sendToGroup(evRegisterCall_create(5, MAIN, GROUPCONTROL_DIR_OWN_UP));
+    ASSERT_EQ(ackUpLamp(5, MAIN), 1);
+    const int32_t registration = ec()->callRegistration_subState;
+    ec()->callRegistration_subState = ElevatorControl_EmStopBlockCall;
+    consume(evElevatorDisable_create());
+    ec()->callRegistration_subState = registration;
+    EXPECT_TRUE(GroupControl_isInElevatorDisable(gc()));
+    EXPECT_EQ(gc()->callStateUpMain[5], GROUPCONTROL_CALL_HERE);
+    EXPECT_EQ(ackUpLamp(5, MAIN), 1);
 }
 
 TEST_F(GroupControlServiceTest, LocalCallsAreRegisteredUnlessTheCarStandsThere) {
