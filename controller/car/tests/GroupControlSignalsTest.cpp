@@ -218,6 +218,32 @@ TEST_F(GroupControlSignalsTest, ArrivalSignalPulses) {
     EXPECT_EQ(arrival(2, MAIN), 0);
 }
 
+// "Gong U/D" on the main side: lit for two cycles, then it ends when the next direction is up; dark for one
+// cycle and lit for three more when it is down; lit for six cycles when there is none.
+TEST_F(GroupControlSignalsTest, GongUpDownStrikesByTheNextDirection) {
+    sendToGroup(evElevatorEnable_create());
+    storeParam.ArrvlSgnl = 3;
+    carFloor = 4;
+    struct Row {
+        int32_t next;
+        int litUntil;   // the tick from which the lamp is dark for good
+        bool stroke;    // dark from tick 20 to 29
+    };
+    const Row rows[] = {{ELEVATORCONTROL_DIR_UP, 20, false}, {ELEVATORCONTROL_DIR_DOWN, 60, true}, {ELEVATORCONTROL_DIR_NONE, 60, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.next);
+        ec()->nextD = row.next;
+        sendToGroup(evArrivalSignalRight_create());
+        for (int t = 1; t <= 70; ++t) {
+            ec()->nextD = row.next;
+            fw.tick();
+            const bool dark = t >= row.litUntil || (row.stroke && t >= 20 && t < 30);
+            ASSERT_EQ(arrival(4, MAIN), dark ? 0 : 1) << "tick " << t;
+        }
+        EXPECT_EQ(gc()->arrivalMain_subState, GroupControl_ArrivalSignalMainIdle);
+    }
+}
+
 // "CarHere" also rings the gong of the floor and side where the car stands; each side rings its own and
 // puts it out when the signal ends.
 TEST_F(GroupControlSignalsTest, CarHereRingsTheFloorGongOfItsOwnSide) {
