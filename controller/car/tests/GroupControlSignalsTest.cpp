@@ -140,6 +140,49 @@ TEST_F(GroupControlSignalsTest, CarArrowsFollowTheDirection) {
     EXPECT_EQ(host.Output(OUT_ARROW_DOWN), 0);
 }
 
+// On the final approach to the target "ArrivalFloor" and, in the collective models, "Lift comming" of the
+// floor are lit; otherwise they are off. The queue model lights "Lift comming" of the queued target side
+// while the car moves and puts it out where the car stands.
+TEST_F(GroupControlSignalsTest, ArrivalFloorAndLiftCommingOnTheFinalApproach) {
+    storeParam.EXOUTCtr[1] = OUTFN_ARRIVALFLOOR;
+    for (int node = 1; node <= IO_NODE_COUNT; ++node) storeParam.EXOUTFlr[2 * node - 1] = OUTFN_LIFT_COMMING;
+    const auto arrivalFloor = [&] { return host.Output(OUT_CTRL_EXTRA_BASE + 1); };
+    const auto liftComming = [&](int floor, int side) {
+        int32_t value = 0;
+        for (int node = 1; node <= IO_NODE_COUNT; ++node) {
+            const FloorNodeEntry& entry = storeParam.floorNodeTable[node];
+            if (entry.flrNo == floor && entry.flrSi == side) value |= host.Output(OUT_FLOOR_EXTRA_BASE + 2 * node - 1);
+        }
+        return value;
+    };
+    storeParam.ctrlstm = 1;
+    ec()->setFloor = 4;
+    carFloor = 4;
+    carDirection = CAR_DIRECTION_UP;
+    noNextFloor = 1;
+    sendToGroup(evCarPositionChanged_create());
+    EXPECT_EQ(arrivalFloor(), 1);
+    EXPECT_EQ(liftComming(4, MAIN), 1);
+    noNextFloor = 0;
+    sendToGroup(evCarPositionChanged_create());
+    EXPECT_EQ(arrivalFloor(), 0);
+    EXPECT_EQ(liftComming(4, MAIN), 0);
+    // Queue model: the queued side of the target.
+    storeParam.ctrlstm = 0;
+    gc()->queueFloor[0] = 4;
+    gc()->queueSide[0] = MAIN;
+    carFloor = 3;
+    sendToGroup(evCarPositionChanged_create());
+    EXPECT_EQ(liftComming(4, MAIN), 1);
+    carFloor = 4;
+    carDirection = CAR_DIRECTION_STANDING;
+    sendToGroup(evCarPositionChanged_create());
+    EXPECT_EQ(liftComming(4, MAIN), 0);
+    storeParam.EXOUTCtr[1] = 0;
+    for (int node = 1; node <= IO_NODE_COUNT; ++node) storeParam.EXOUTFlr[2 * node - 1] = 0;
+    noNextFloor = 0;
+}
+
 TEST_F(GroupControlSignalsTest, LandingArrowsShowTheNextDirection) {
     sendToGroup(evElevatorEnable_create());
     struct Row {
