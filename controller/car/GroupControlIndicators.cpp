@@ -104,11 +104,9 @@ void indicate(GroupControl* me) {
     if (me->itsIoInterface) IoInterface_setOutputFunction(me->itsIoInterface, OUTFN_ARRIVALFLOOR, arriving ? 1 : 0);
     if (group_store::isCollective()) setLiftComming(me, carFloor, arriving ? 1 : 0);
 
-    if (me->itsIoInterface) {
-        IoInterface_photocellBridgeHook(me->itsIoInterface, IO_HOOK_SIGNAL_OUTPUTS);
-        IoInterface_ucmHook(me->itsIoInterface, IO_HOOK_SIGNAL_OUTPUTS);
-    }
+    if (me->itsIoInterface) IoInterface_photocellBridgeHook(me->itsIoInterface, IO_HOOK_SIGNAL_OUTPUTS);
     if (car) ElevatorControl_checkSyncTravel(car, IO_HOOK_SIGNAL_OUTPUTS, 0);
+    if (me->itsIoInterface) IoInterface_ucmHook(me->itsIoInterface, IO_HOOK_SIGNAL_OUTPUTS);
 }
 
 void positionIndicationEntry(GroupControl* me) {

@@ -50,11 +50,13 @@ bool doorOpensOnCall(int32_t side) {
     return storeParam.SwgDrOpCls == 1 || type == 1;
 }
 
-// The floor's "Disable Flr" input, "Disable Call/Fl" at its node or a blocked landing call.
+// The floor's "Disable Flr" input (floors 1..8 have one; codes 9 and 10 are other functions), "Disable
+// Call/Fl" at its node or a blocked landing call.
 bool isDisabled(GroupControl* me, const Call& call) {
     IoInterface* io = me->itsIoInterface;
     if (!io) return false;
-    return io_status::isActive(io, call.floor) ||
+    const bool floorDisabled = call.floor <= INFN_DISABLE_FLR_8 && io_status::isActive(io, INFN_DISABLE_FLR_1 + call.floor - 1);
+    return floorDisabled ||
            IoInterface_isFloorInputFunction(io, INFN_DISABLE_CALL_FL, io_status::LEVEL_ACTIVE, call.floor, call.side) ||
            IoInterface_isLandingCallBlocked(io, call.floor, call.side);
 }

@@ -116,8 +116,9 @@ void setSignal(GroupControl* me, const ArrivalSignal& signal, int32_t value) {
     setFunction(me, OUTFN_GONG, value);
 }
 
-void setFloorGong(GroupControl* me, int32_t value) {
-    if (me->itsIoInterface) IoInterface_setFloorOutputFunction(me->itsIoInterface, OUTFN_GONG, value, carFloor, GROUPCONTROL_SIDE_MAIN);
+// The gong of the signal's own floor and side.
+void setFloorGong(GroupControl* me, const ArrivalSignal& signal, int32_t value) {
+    if (me->itsIoInterface) IoInterface_setFloorOutputFunction(me->itsIoInterface, OUTFN_GONG, value, carFloor, signal.side);
 }
 
 // The floor gong of type 2 goes off with the signal, so that no type leaves it on.
@@ -126,7 +127,7 @@ void enterIdle(GroupControl* me, const ArrivalSignal& signal) {
     me->*signal.count = 0;
     setLamp(me, carFloor, signal.side, IO_LAMP_ARRIVAL, 0);
     setFunction(me, OUTFN_GONG, 0);
-    if (signal.side == GROUPCONTROL_SIDE_MAIN && storeParam.ArrvlSgnl == SIGNAL_CAR_HERE) setFloorGong(me, 0);
+    if (storeParam.ArrvlSgnl == SIGNAL_CAR_HERE) setFloorGong(me, signal, 0);
 }
 
 void enterOn(GroupControl* me, const ArrivalSignal& signal) {
@@ -144,7 +145,7 @@ void enterOn(GroupControl* me, const ArrivalSignal& signal) {
     case SIGNAL_CAR_HERE:
         if (count >= SIGNAL_CYCLES) return sendStop(me, signal);
         setSignal(me, signal, 1);
-        if (storeParam.ArrvlSgnl == SIGNAL_CAR_HERE) setFloorGong(me, 1);
+        if (storeParam.ArrvlSgnl == SIGNAL_CAR_HERE) setFloorGong(me, signal, 1);
         return;
     case SIGNAL_GONG_UP_DOWN:
         if (!signal.strokes) return sendStop(me, signal);
@@ -165,7 +166,7 @@ void enterOff(GroupControl* me, const ArrivalSignal& signal) {
     if (storeParam.ArrvlSgnl == SIGNAL_GONG) setSignal(me, signal, 0);
     if (storeParam.ArrvlSgnl == SIGNAL_CAR_HERE && me->*signal.count > LONG_CYCLES) {
         setSignal(me, signal, 0);
-        setFloorGong(me, 0);
+        setFloorGong(me, signal, 0);
     }
 }
 

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "controller/car/CarState.h"
 #include "controller/car/ElevatorControl.h"
@@ -12,6 +14,9 @@
 #include "controller/system/ElevatorSystem.h"
 #include "controller/system/IoPoints.h"
 #include "controller/system/params/ParameterRecords.h"
+#include "controller/system/tests/IoInterfaceQueuedEvents.h"
+#include "framework/RiCEvent.h"
+#include "framework/RiCReactive.h"
 #include "testsupport/SystemFixture.h"
 
 class GroupControlFixture : public SystemFixture {
@@ -38,6 +43,17 @@ protected:
     // Car control asks for group service again whenever supervision allows it, so a plain evElevatorDisable
     // does not last; a hot machine room keeps the elevator out of service.
     void holdOutOfService() { host.SetInput(IN_TEMP_MACHINE_ROOM, 1); }
+    // GroupControl alone takes the event; what it queued ("Dest evName(arguments)") is returned and then run.
+    std::vector<std::string> consume(void* event) {
+        fw.runUntilIdle();
+        RiCEvent* e = RiCReactive_asEvent(event);
+        e->dest = &gc()->ric_reactive;
+        RiCReactive_consumeEvent(&gc()->ric_reactive, e);
+        RiCEvent_dispose(e);
+        std::vector<std::string> queued = queuedEvents(sys);
+        fw.runUntilIdle();
+        return queued;
+    }
     int32_t ackUpLamp(int floor, int side) { return host.Output(OUT_ACK_UP_NODE + 2 * nodeOf(floor, side)); }
     int32_t ackDownLamp(int floor, int side) { return host.Output(OUT_ACK_DOWN_NODE + 2 * nodeOf(floor, side)); }
 };

@@ -9,6 +9,7 @@
 #include "controller/car/GroupControlStates.h"
 #include "controller/car/tests/GroupControlFixture.h"
 #include "controller/supervision/ErrorCatalogue.h"
+#include "controller/supervision/ErrorLog.h"
 #include "controller/supervision/Supervision.h"
 #include "controller/system/events/Events.h"
 
@@ -304,6 +305,25 @@ TEST_F(GroupControlGroupLinkTest, ALostLinkClearsOnlyItsPeerAndEndsGroupOperatio
     inject(2, r);
     EXPECT_EQ(groupMode, 1);
     EXPECT_FALSE(GroupControl_isInGroupFailure(g));
+}
+
+// A peer that sends one half and falls silent for 3000 ms ends group operation; the group failure logs the
+// error of the link's progress: 251 while only a first half had come.
+TEST_F(GroupControlGroupLinkTest, AHalfRecordThenSilenceLogsTheErrorOfTheLinkProgress) {
+    enable();
+    GroupControl* g = gc();
+    Record r{};
+    r[1] = 1;
+    link(r);
+    fw.tick(2);  // 150 ms: the link waits for the next record
+    const uint32_t before = errorCounters[ERR_Z11].total;
+    controller::send(g, evSetElevator2Mess1_create(2, 1, 20, 0, 1, 1, 5, 0, 0));
+    fw.runUntilIdle();
+    ASSERT_EQ(g->elevator2Link, 1);
+    EXPECT_EQ(fw.ticksUntil([] { return groupMode == 0; }, 40), 30);
+    EXPECT_TRUE(GroupControl_isInGroupFailure(g));
+    EXPECT_EQ(errorCounters[ERR_Z11].total, before + 1);
+    EXPECT_EQ(g->elevator2Link, 0);
 }
 
 }  // namespace

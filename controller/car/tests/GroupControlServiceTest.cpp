@@ -2,8 +2,15 @@
 // and how each landing-call press is accepted.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "controller/car/ElevatorControlStates.h"
 #include "controller/car/GroupControlStates.h"
 #include "controller/car/tests/GroupControlFixture.h"
+#include "controller/system/IoFunctions.h"
+#include "controller/system/IoInterfaceStatus.h"
 #include "controller/system/events/Events.h"
 
 namespace {
@@ -89,6 +96,58 @@ TEST_F(GroupControlServiceTest, WithoutPeersLeavingServicePutsEveryCallLampOut) 
     EXPECT_TRUE(GroupControl_isInElevatorDisable(gc()));
 }
 
+// Out of service a landing call opens the door only where the car stands in the door zone at the floor of
+// the special service; every stop repeats the whole entry, telling car control and IoInterface again.
+TEST_F(GroupControlServiceTest, OutOfServiceACallOpensTheDoorOnlyAtTheFireServiceFloor) {
+    ASSERT_TRUE(GroupControl_isInElevatorDisable(gc()));
+    sys.io->firemanState = 1;
+    sys.io->firemanFloor = 3;
+    storeParam.kpRDrOpFi = 2;
+    storeParam.kpLDrOpFi = 2;
+    carFloor = 3;
+    struct Row {
+        const char* what;
+        int floor, side;
+        uint32_t zone;
+        const char* opens;  // nullptr: nothing is sent
+    };
+    const Row rows[] = {
+        {"main side at the floor", 3, MAIN, CAR_ZONE_INFLOOR, "EC evOpenDoor(1,2)"},
+        {"secondary side at the floor", 3, SECONDARY, CAR_ZONE_INUNDER, "EC evOpenDoor(0,2)"},
+        {"another floor", 4, MAIN, CAR_ZONE_INFLOOR, nullptr},
+        {"outside the door zone", 3, MAIN, CAR_ZONE_OVER, nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        carZone = row.zone;
+        const std::vector<std::string> sent =
+            consume(evLandingCall_create(static_cast<uint8_t>(row.floor), row.side, GROUPCONTROL_DIR_OWN_UP, 1));
+        EXPECT_EQ(sent, row.opens ? std::vector<std::string>{row.opens} : std::vector<std::string>{});
+        EXPECT_EQ(gc()->callStateUpMain[row.floor], 0);
+    }
+    storeParam.kpLDrOpFi = 0;
+    carZone = CAR_ZONE_INFLOOR;
+    EXPECT_TRUE(consume(evLandingCall_create(3, SECONDARY, GROUPCONTROL_DIR_OWN_UP, 1)).empty());
+    sys.io->firemanState = 0;
+    const std::vector<std::string> stopped = consume(evCarStopped_create());
+    EXPECT_NE(std::find(stopped.begin(), stopped.end(), "EC evElevatorDisable"), stopped.end());
+    EXPECT_NE(std::find(stopped.begin(), stopped.end(), "Io evElevatorDisable"), stopped.end());
+}
+
+// During the emergency-stop call block leaving service keeps the calls and their lamps.
+TEST_F(GroupControlServiceTest, LeavingServiceInTheEmergencyStopCallBlockKeepsTheCalls) {
+    enable();
+    sendToGroup(evRegisterCall_create(5, MAIN, GROUPCONTROL_DIR_OWN_UP));
+    ASSERT_EQ(ackUpLamp(5, MAIN), 1);
+    const int32_t registration = ec()->callRegistration_subState;
+    ec()->callRegistration_subState = ElevatorControl_EmStopBlockCall;
+    consume(evElevatorDisable_create());
+    ec()->callRegistration_subState = registration;
+    EXPECT_TRUE(GroupControl_isInElevatorDisable(gc()));
+    EXPECT_EQ(gc()->callStateUpMain[5], GROUPCONTROL_CALL_HERE);
+    EXPECT_EQ(ackUpLamp(5, MAIN), 1);
+}
+
 TEST_F(GroupControlServiceTest, LocalCallsAreRegisteredUnlessTheCarStandsThere) {
     GroupControl* g = gc();
     enable();
@@ -110,6 +169,25 @@ TEST_F(GroupControlServiceTest, LocalCallsAreRegisteredUnlessTheCarStandsThere) 
     landing(3, SECONDARY, GROUPCONTROL_DIR_OWN_UP);
     storeParam.DrSelctv = selective;
     EXPECT_EQ(g->callStateUpSecondary[3], GROUPCONTROL_CALL_HERE);
+}
+
+// "Disable Flr n" exists for floors 1..8 only: at floors 9 and 10 the input functions with those codes are
+// other functions and refuse no call. A key-switch call passes the disable inputs as a down call.
+TEST_F(GroupControlServiceTest, DisableFloorInputsCoverFloorsOneToEight) {
+    GroupControl* g = gc();
+    installFloors(10);
+    enable();
+    storeParam.EXINCtrl[1] = INFN_DISABLE_FLR_3;
+    host.Image().SetInput(1, IO_CTRL_EXTRA_INPUT_TERMINALS[0], 1);
+    landing(3, MAIN, GROUPCONTROL_DIR_OWN_UP);
+    EXPECT_EQ(g->callStateUpMain[3], GROUPCONTROL_CALL_NONE);
+    landing(3, MAIN, GROUPCONTROL_DIR_KEY_SWITCH);
+    EXPECT_EQ(g->callStateDownMain[3], GROUPCONTROL_CALL_HERE);
+    storeParam.EXINCtrl[1] = INFN_DISABLE_CALL_FL;  // active, but at no floor node
+    landing(9, MAIN, GROUPCONTROL_DIR_OWN_DOWN);
+    EXPECT_EQ(g->callStateDownMain[9], GROUPCONTROL_CALL_HERE);
+    storeParam.EXINCtrl[1] = INFN_NONE;
+    host.Image().SetInput(1, IO_CTRL_EXTRA_INPUT_TERMINALS[0], 0);
 }
 
 TEST_F(GroupControlServiceTest, GroupCallsGoToTheGroupOrAreTakenHere) {
@@ -143,6 +221,80 @@ TEST_F(GroupControlServiceTest, GroupCallsGoToTheGroupOrAreTakenHere) {
     EXPECT_EQ(g->queueFloor[0], 3);
     groupLanding(6, MAIN, GROUPCONTROL_DIR_UP, 0);  // releases of group calls are not taken
     EXPECT_EQ(g->callFloor, 3);
+}
+
+// A press at the floor where the car stands in the door zone: the door opens, the call is registered here,
+// it goes to the group, or nothing happens. Of two cars there the one with the smaller PrioNo opens; equal
+// PrioNos let this car open on the secondary side only.
+TEST_F(GroupControlServiceTest, PressWhereTheCarStandsOpensTheDoorOrRegisters) {
+    enum Answer { OPENS, REGISTERS, TO_GROUP, NOTHING };
+    constexpr int DOWN = GROUPCONTROL_DIR_DOWN;
+    constexpr int UP = GROUPCONTROL_DIR_UP;
+    struct Row {
+        const char* what;
+        bool group;
+        int side, dir, next;
+        uint32_t zone;
+        int8_t doorType;
+        uint32_t peerStatus, peerDoor;  // a peer at the floor: status 0 none; door byte of that side
+        uint8_t peerPrio, ownPrio, grOpExt;
+        Answer answer;
+    };
+    constexpr int NONE_D = ELEVATORCONTROL_DIR_NONE;
+    constexpr int UP_D = ELEVATORCONTROL_DIR_UP;
+    constexpr int DOWN_D = ELEVATORCONTROL_DIR_DOWN;
+    const Row rows[] = {
+        {"own call, no next direction", false, MAIN, GROUPCONTROL_DIR_OWN_UP, NONE_D, CAR_ZONE_INFLOOR, 1, 0, 0, 0, 1, 0, OPENS},
+        {"own down call, next up", false, MAIN, GROUPCONTROL_DIR_OWN_DOWN, UP_D, CAR_ZONE_INFLOOR, 1, 0, 0, 0, 1, 0, REGISTERS},
+        {"own up call, next down", false, MAIN, GROUPCONTROL_DIR_OWN_UP, DOWN_D, CAR_ZONE_INFLOOR, 1, 0, 0, 0, 1, 0, REGISTERS},
+        {"own call, swing door, level", false, MAIN, GROUPCONTROL_DIR_OWN_UP, NONE_D, CAR_ZONE_INFLOOR, 2, 0, 0, 0, 1, 0, NOTHING},
+        {"own call, swing door, below level", false, MAIN, GROUPCONTROL_DIR_OWN_UP, NONE_D, CAR_ZONE_INUNDER, 2, 0, 0, 0, 1, 0, REGISTERS},
+        {"group call, no peer", true, MAIN, UP, NONE_D, CAR_ZONE_INFLOOR, 1, 0, 0, 0, 1, 0, OPENS},
+        {"peer with a higher PrioNo", true, MAIN, UP, NONE_D, CAR_ZONE_INFLOOR, 1, 1, 1, 3, 2, 0, OPENS},
+        {"equal PrioNo, main side", true, MAIN, UP, NONE_D, CAR_ZONE_INFLOOR, 1, 1, 1, 2, 2, 0, NOTHING},
+        {"equal PrioNo, secondary side", true, SECONDARY, UP, NONE_D, CAR_ZONE_INFLOOR, 1, 1, 1, 2, 2, 0, OPENS},
+        {"peer PrioNo 0 with its door open", true, MAIN, UP, NONE_D, CAR_ZONE_INFLOOR, 1, 1, 2, 0, 1, 0, NOTHING},
+        {"the same with group opening", true, MAIN, UP, NONE_D, CAR_ZONE_INFLOOR, 1, 1, 2, 0, 1, 1, OPENS},
+        {"down call, next up, no peer", true, MAIN, DOWN, UP_D, CAR_ZONE_INFLOOR, 1, 0, 0, 0, 1, 0, TO_GROUP},
+        {"down call, next up, peer there", true, MAIN, DOWN, UP_D, CAR_ZONE_INFLOOR, 1, 1, 1, 3, 1, 0, NOTHING},
+        {"group call, swing door, level", true, MAIN, UP, NONE_D, CAR_ZONE_INFLOOR, 2, 0, 0, 0, 1, 0, NOTHING},
+        {"group call, swing door, above level", true, MAIN, UP, NONE_D, CAR_ZONE_INOVER, 2, 0, 0, 0, 1, 0, TO_GROUP},
+    };
+    enable();
+    GroupControl* g = gc();
+    ElevatorControl* car = ec();
+    carFloor = 4;
+    simulatedInstallationImposed = false;  // the door types stay as the rows set them
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        groupMode = 1;
+        storeParam.DrR = row.doorType;
+        storeParam.DrL = row.doorType;
+        storeParam.SwgDrOpCls = 0;
+        storeParam.grOpExt = row.grOpExt;
+        carZone = row.zone;
+        ElevatorControl_setTravelling(car, 0);
+        car->nextD = row.next;
+        car->doorClosed = car->doorRightClosed = car->doorLeftClosed = 1;
+        car->doorStatusR = car->doorStatusL = 0;
+        g->elevator2Status = row.peerStatus;
+        g->elevator2Floor = 40;
+        g->elevator2DoorStR = g->elevator2DoorStL = row.peerDoor;
+        g->elevator2PrioNo = row.peerPrio;
+        g->elevator3Status = 0;
+        g->ownPrioNo = row.ownPrio;
+        void* press = row.group ? static_cast<void*>(evGroupLandingCall_create(4, row.side, row.dir, 1))
+                                : static_cast<void*>(evLandingCall_create(4, row.side, row.dir, 1));
+        const std::vector<std::string> sent = consume(press);
+        const auto has = [&](const std::string& event) { return std::find(sent.begin(), sent.end(), event) != sent.end(); };
+        const std::string side = std::to_string(row.side);
+        EXPECT_EQ(has("EC evOpenDoor(" + side + ",2)"), row.answer == OPENS);
+        EXPECT_EQ(has("EC evOpenSwingDoor(" + side + ",2)"), row.answer == OPENS);
+        EXPECT_EQ(has("Grp evRegisterCall"), row.answer == REGISTERS);
+        EXPECT_EQ(has("Grp evRegisterGroupCall"), row.answer == TO_GROUP);
+        GroupControl_clearCalls(g, GROUPCONTROL_CLEAR_ALL, GROUPCONTROL_DIR_EITHER);
+    }
+    simulatedInstallationImposed = true;
 }
 
 TEST_F(GroupControlServiceTest, ElevatorFourTakesNoGroupCalls) {

@@ -7,6 +7,7 @@
 
 #include "controller/car/GroupControlStates.h"
 #include "controller/car/tests/GroupControlFixture.h"
+#include "controller/system/IoFunctions.h"
 #include "controller/system/events/Events.h"
 
 namespace {
@@ -140,6 +141,49 @@ TEST_F(GroupControlSignalsTest, CarArrowsFollowTheDirection) {
     EXPECT_EQ(host.Output(OUT_ARROW_DOWN), 0);
 }
 
+// On the final approach to the target "ArrivalFloor" and, in the collective models, "Lift comming" of the
+// floor are lit; otherwise they are off. The queue model lights "Lift comming" of the queued target side
+// while the car moves and puts it out where the car stands.
+TEST_F(GroupControlSignalsTest, ArrivalFloorAndLiftCommingOnTheFinalApproach) {
+    storeParam.EXOUTCtr[1] = OUTFN_ARRIVALFLOOR;
+    for (int node = 1; node <= IO_NODE_COUNT; ++node) storeParam.EXOUTFlr[2 * node - 1] = OUTFN_LIFT_COMMING;
+    const auto arrivalFloor = [&] { return host.Output(OUT_CTRL_EXTRA_BASE + 1); };
+    const auto liftComming = [&](int floor, int side) {
+        int32_t value = 0;
+        for (int node = 1; node <= IO_NODE_COUNT; ++node) {
+            const FloorNodeEntry& entry = storeParam.floorNodeTable[node];
+            if (entry.flrNo == floor && entry.flrSi == side) value |= host.Output(OUT_FLOOR_EXTRA_BASE + 2 * node - 1);
+        }
+        return value;
+    };
+    storeParam.ctrlstm = 1;
+    ec()->setFloor = 4;
+    carFloor = 4;
+    carDirection = CAR_DIRECTION_UP;
+    noNextFloor = 1;
+    sendToGroup(evCarPositionChanged_create());
+    EXPECT_EQ(arrivalFloor(), 1);
+    EXPECT_EQ(liftComming(4, MAIN), 1);
+    noNextFloor = 0;
+    sendToGroup(evCarPositionChanged_create());
+    EXPECT_EQ(arrivalFloor(), 0);
+    EXPECT_EQ(liftComming(4, MAIN), 0);
+    // Queue model: the queued side of the target.
+    storeParam.ctrlstm = 0;
+    gc()->queueFloor[0] = 4;
+    gc()->queueSide[0] = MAIN;
+    carFloor = 3;
+    sendToGroup(evCarPositionChanged_create());
+    EXPECT_EQ(liftComming(4, MAIN), 1);
+    carFloor = 4;
+    carDirection = CAR_DIRECTION_STANDING;
+    sendToGroup(evCarPositionChanged_create());
+    EXPECT_EQ(liftComming(4, MAIN), 0);
+    storeParam.EXOUTCtr[1] = 0;
+    for (int node = 1; node <= IO_NODE_COUNT; ++node) storeParam.EXOUTFlr[2 * node - 1] = 0;
+    noNextFloor = 0;
+}
+
 TEST_F(GroupControlSignalsTest, LandingArrowsShowTheNextDirection) {
     sendToGroup(evElevatorEnable_create());
     struct Row {
@@ -216,6 +260,62 @@ TEST_F(GroupControlSignalsTest, ArrivalSignalPulses) {
     sendToGroup(evElevatorDisable_create());
     EXPECT_EQ(g->arrivalMain_subState, 0);
     EXPECT_EQ(arrival(2, MAIN), 0);
+}
+
+// "Gong U/D" on the main side: lit for two cycles, then it ends when the next direction is up; dark for one
+// cycle and lit for three more when it is down; lit for six cycles when there is none.
+TEST_F(GroupControlSignalsTest, GongUpDownStrikesByTheNextDirection) {
+    sendToGroup(evElevatorEnable_create());
+    storeParam.ArrvlSgnl = 3;
+    carFloor = 4;
+    struct Row {
+        int32_t next;
+        int litUntil;   // the tick from which the lamp is dark for good
+        bool stroke;    // dark from tick 20 to 29
+    };
+    const Row rows[] = {{ELEVATORCONTROL_DIR_UP, 20, false}, {ELEVATORCONTROL_DIR_DOWN, 60, true}, {ELEVATORCONTROL_DIR_NONE, 60, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.next);
+        ec()->nextD = row.next;
+        sendToGroup(evArrivalSignalRight_create());
+        for (int t = 1; t <= 70; ++t) {
+            ec()->nextD = row.next;
+            fw.tick();
+            const bool dark = t >= row.litUntil || (row.stroke && t >= 20 && t < 30);
+            ASSERT_EQ(arrival(4, MAIN), dark ? 0 : 1) << "tick " << t;
+        }
+        EXPECT_EQ(gc()->arrivalMain_subState, GroupControl_ArrivalSignalMainIdle);
+    }
+}
+
+// "CarHere" also rings the gong of the floor and side where the car stands; each side rings its own and
+// puts it out when the signal ends.
+TEST_F(GroupControlSignalsTest, CarHereRingsTheFloorGongOfItsOwnSide) {
+    for (int node = 1; node <= IO_NODE_COUNT; ++node) storeParam.EXOUTFlr[2 * node - 1] = OUTFN_GONG;
+    sendToGroup(evElevatorEnable_create());
+    storeParam.ArrvlSgnl = 2;
+    carFloor = 2;  // the simulated installation has both sides there
+    const auto floorGong = [&](int side) {
+        int32_t value = 0;
+        for (int node = 1; node <= IO_NODE_COUNT; ++node) {
+            const FloorNodeEntry& entry = storeParam.floorNodeTable[node];
+            if (entry.flrNo == 2 && entry.flrSi == side) value |= host.Output(OUT_FLOOR_EXTRA_BASE + 2 * node - 1);
+        }
+        return value;
+    };
+    sendToGroup(evArrivalSignalLeft_create());
+    EXPECT_EQ(floorGong(SECONDARY), 1);
+    EXPECT_EQ(floorGong(MAIN), 0);
+    fw.tick(31);
+    EXPECT_EQ(gc()->arrivalSecondary_subState, GroupControl_ArrivalSignalSecondaryIdle);
+    EXPECT_EQ(floorGong(SECONDARY), 0);
+    EXPECT_EQ(floorGong(MAIN), 0);
+    sendToGroup(evArrivalSignalRight_create());
+    EXPECT_EQ(floorGong(MAIN), 1);
+    EXPECT_EQ(floorGong(SECONDARY), 0);
+    sendToGroup(evArrivalSignalRightOff_create());
+    EXPECT_EQ(floorGong(MAIN), 0);
+    for (int node = 1; node <= IO_NODE_COUNT; ++node) storeParam.EXOUTFlr[2 * node - 1] = 0;
 }
 
 }  // namespace
