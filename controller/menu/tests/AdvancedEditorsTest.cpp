@@ -620,6 +620,13 @@ TEST_F(AdvancedEditors, SignalTypesAndCabinBoards) {
     keys(LcdMenu_ioPages, "FDODOOUUUO");  // cabin node output 9
     EXPECT_EQ(rows(), "Common+ = 1,   - = 0 | Act=1 | New=1");
     leave(LcdMenu_ioPages);
+    // The floor-node output group's title stands unpadded: the row ends behind it.
+    keys(LcdMenu_ioPages, "FDODOD");
+    EXPECT_EQ(host.DisplayRow(1), "Signals   6.5.2.2.2 ");
+    EXPECT_EQ(host.DisplayRow(3), "Floor node output");
+    keys(LcdMenu_ioPages, "U");
+    EXPECT_EQ(host.DisplayRow(3), "Cabin node output   ");
+    leave(LcdMenu_ioPages);
     keys(LcdMenu_ioPages, "FDODODOO");  // floor node output 1
     EXPECT_EQ(rows(), "Outputs Common +/- | Act=1 | New=1");
     leave(LcdMenu_ioPages);
