@@ -312,13 +312,14 @@ void confirmNode(LcdMenu* me, EditorState& s) {
 // The chain position chosen: the node takes it (a node already there takes the node's old position).
 void confirmPosition(LcdMenu* me, EditorState& s) {
     LcdMenu_writeText(me, 3, 1, TXT_VALUE_NOT_CHANGED);
-    // Without a chosen position nothing is stored: a node outside the chain would be half configured.
-    if (!isPosition(static_cast<int>(s.newValue)) || !isNode(node)) {
+    // No position chosen keeps the one the node has (a node to change); a node without one stores nothing, as
+    // a node outside the chain would be half configured.
+    if (s.newValue > 0) position = static_cast<int>(s.newValue);
+    if (!isPosition(position) || !isNode(node)) {
         editingRows(me, s);
         LcdMenu_writeText(me, 3, 1, TXT_VALUE_NOT_CHANGED);
         return;
     }
-    position = static_cast<int>(s.newValue);
     FloorNodeEntry& edited = entry(node);
     if (edited.flrNo == selectedFloor && edited.flrSi == selectedSide && edited.flrOrdr == position) {
         s.editMode = 0;
@@ -453,4 +454,12 @@ const Editor EDITOR{&state, ITEMS.data(), ITEMS.size(), ADD_CHANGE, "Advanced", 
 
 }  // namespace
 
-void LcdMenu_floorNodeEditor(LcdMenu* me, uint32_t key) { LcdMenu_runEditor(me, EDITOR, key); }
+void LcdMenu_floorNodeEditor(LcdMenu* me, uint32_t key) {
+    // A floor shown again after its editing ended still has the targets of the position item: OK on it only
+    // draws the floor, which sets the floor's own targets.
+    if (state.editMode == 0 && key == keyOk && state.enterItem == 0 && state.item >= 1 &&
+        state.item <= LAST_SPECIAL_FLOOR) {
+        state.enterItem = state.item;
+    }
+    LcdMenu_runEditor(me, EDITOR, key);
+}

@@ -82,6 +82,19 @@ constexpr ItemPlace floorOutput(int8_t k) {
                     FIRST_FLOOR_OUTPUT + 1, FLOOR_OUTPUTS);
 }
 
+// The floor-node output group shows its title as it stands, not padded: the row ends behind it.
+constexpr const char* FLOOR_OUTPUT_TITLE = "Floor node output";
+int8_t showFloorOutputTitle(LcdMenu* me, EditorState&) {
+    LcdMenu_writeText(me, 3, 1, FLOOR_OUTPUT_TITLE);
+    return 0;
+}
+constexpr EditorItem floorOutputGroup() {
+    EditorItem item = groupItem(FLOOR_OUTPUTS, outputGroup("6.5.2.2.2 ", FLOOR_OUTPUTS), FLOOR_OUTPUT_TITLE,
+                                FIRST_FLOOR_OUTPUT);
+    item.prepare = showFloorOutputTitle;
+    return item;
+}
+
 template <auto Field>
 constexpr ItemValue inputType() {
     return {0, IMPULSE, loadField<Field>, storeField<Field>, INPUT_LEGEND};
@@ -108,7 +121,7 @@ const EditorItem SIGNAL_ITEMS[] = {
     groupItem(CABIN_INPUTS, inputGroup("6.5.2.1.2 ", CABIN_INPUTS), "Cabin node input", FIRST_CABIN_INPUT),
     groupItem(FLOOR_INPUTS, inputGroup("6.5.2.1.3 ", FLOOR_INPUTS), "Floor node input", FIRST_FLOOR_INPUT),
     groupItem(CABIN_OUTPUTS, outputGroup("6.5.2.2.1 ", CABIN_OUTPUTS), "Cabin node output", FIRST_CABIN_OUTPUT),
-    groupItem(FLOOR_OUTPUTS, outputGroup("6.5.2.2.2 ", FLOOR_OUTPUTS), "Floor node output", FIRST_FLOOR_OUTPUT),
+    floorOutputGroup(),
     valueItem(TRAVEL_DIRECTION, outputGroup("6.5.2.2.3 ", TRAVEL_DIRECTION), "Travel dir. cabin",
               common<&StoreParam::MvDir>()),
     valueItem(NEXT_DIRECTION, outputGroup("6.5.2.2.4 ", NEXT_DIRECTION), "Next trvl dir arrows",

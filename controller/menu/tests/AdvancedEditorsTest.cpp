@@ -414,6 +414,26 @@ TEST_F(FloorNodeEditor, ChangingAPositionSwapsTwoNodes) {
     EXPECT_EQ(row(1), "Select floor #2");
 }
 
+TEST_F(FloorNodeEditor, ConfirmingTheSamePositionReturnsToTheFloor) {
+    put(9, 1, 1, 1);
+    put(10, 2, 1, 2);
+    op("FOUOO");  // floor 2 main side: its position 2 is offered
+    EXPECT_EQ(rows(), "Safety circuit order | Act=2 | New=2");
+    op("O");  // the same position: nothing is stored and the floor is current again
+    EXPECT_EQ(rows(), "Safety circuit order | Act=2 | Value is not changed");
+    EXPECT_EQ(me().paramsChanged, 0);
+    op("O");
+    EXPECT_EQ(rows(), "Select floor #2 |  | ");
+    op("O");
+    EXPECT_EQ(rows(), "Floor #2 selected | Select side: | side=1 (change?)");
+    // After ESC from the editing lines, OK draws the floor as well.
+    op("OE");
+    EXPECT_EQ(row(1), "Press Esc again");
+    op("O");
+    EXPECT_EQ(rows(), "Select floor #2 |  | ");
+    EXPECT_EQ(chain(), chainOf({9, 10}));
+}
+
 TEST_F(FloorNodeEditor, DeletingOneNodeOrAll) {
     for (int8_t k = 1; k <= 5; ++k) put(8 + k, k, 1, k);
     op("FDOOUOO");  // delete mode, floor 2, main side
@@ -619,6 +639,13 @@ TEST_F(AdvancedEditors, SignalTypesAndCabinBoards) {
     leave(LcdMenu_ioPages);
     keys(LcdMenu_ioPages, "FDODOOUUUO");  // cabin node output 9
     EXPECT_EQ(rows(), "Common+ = 1,   - = 0 | Act=1 | New=1");
+    leave(LcdMenu_ioPages);
+    // The floor-node output group's title stands unpadded: the row ends behind it.
+    keys(LcdMenu_ioPages, "FDODOD");
+    EXPECT_EQ(host.DisplayRow(1), "Signals   6.5.2.2.2 ");
+    EXPECT_EQ(host.DisplayRow(3), "Floor node output");
+    keys(LcdMenu_ioPages, "U");
+    EXPECT_EQ(host.DisplayRow(3), "Cabin node output   ");
     leave(LcdMenu_ioPages);
     keys(LcdMenu_ioPages, "FDODODOO");  // floor node output 1
     EXPECT_EQ(rows(), "Outputs Common +/- | Act=1 | New=1");
