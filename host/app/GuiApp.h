@@ -33,7 +33,7 @@ private:
     int8_t AssignInstanceNumber();
     void StartController();
     [[noreturn]] void Shutdown();
-    // On the peer listener's thread.
+    // On the peer listener's thread (the own group message: on the thread that sends it).
     void OnRecord(const CWireRecord& record);
     void AfterPeerWake();
     void OnHousekeeping();

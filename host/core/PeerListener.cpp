@@ -17,8 +17,6 @@ namespace {
 constexpr int kBacklog = 16;
 constexpr size_t kReadChunk = 4096;
 
-void LogDrop(const std::string& why) { HostLog("dropped a record: " + why); }
-
 std::string Failure(const std::string& what) { return what + ": " + std::strerror(errno); }
 
 // A socket at `path` that only this user can connect to: bound in a private directory, restricted there,
@@ -65,6 +63,8 @@ int BindUserOnly(const std::string& path, std::string& error) {
 }
 
 }  // namespace
+
+void CPeerListener::LogDrop(const std::string& why) { HostLog("dropped a record: " + why); }
 
 CPeerListener::CPeerListener(RecordHandler onRecord, std::function<void()> afterWake, int idleMs)
     : m_onRecord(std::move(onRecord)),
@@ -177,12 +177,11 @@ bool CPeerListener::Read(CConnection& connection) {
     uint8_t bytes[kReadChunk];
     for (;;) {
         const ssize_t got = read(connection.fd, bytes, sizeof bytes);
-        if (got > 0) {
-            Feed(connection.reader, bytes, static_cast<size_t>(got));
-            continue;
-        }
         if (got < 0 && errno == EINTR) continue;
-        return got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+        if (got <= 0) return got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+        Feed(connection.reader, bytes, static_cast<size_t>(got));
+        // A read that did not fill the buffer took all there was; what comes later wakes the poll again.
+        if (static_cast<size_t>(got) < sizeof bytes) return true;
     }
 }
 

@@ -20,6 +20,8 @@ public:
     // `onRecord` and `afterWake` run on the listener's thread: `afterWake` after every wake-up, and after
     // `idleMs` without one.
     CPeerListener(RecordHandler onRecord, std::function<void()> afterWake, int idleMs);
+    // The report of a record that is not handed on.
+    static void LogDrop(const std::string& why);
     ~CPeerListener();
     CPeerListener(const CPeerListener&) = delete;
     CPeerListener& operator=(const CPeerListener&) = delete;

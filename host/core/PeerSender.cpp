@@ -45,19 +45,20 @@ CPeerSender::~CPeerSender() {
     for (CLink& link : m_links) Drop(link);
 }
 
-void CPeerSender::SetOwn(int8_t instance, CPeerListener* own) {
+void CPeerSender::SetOwn(int8_t instance, CPeerListener* own, std::function<void(const CWireRecord&)> groupMessage) {
     m_ownInstance = instance;
     m_own = own;
+    m_ownGroupMessage = std::move(groupMessage);
 }
 
 void CPeerSender::Send(int8_t instance, const CWireRecord& record) {
     if (!HostIo::IsInstance(instance)) return;
     const std::vector<uint8_t> bytes = EncodeRecord(record);
-    if (instance == m_ownInstance && m_own != nullptr) {
-        // Read by the listener as a record from a socket is, so a record it would drop is dropped here too.
-        m_own->Deliver(bytes.data(), bytes.size());
+    if (instance == m_ownInstance && record.message == HostWire::WM_COPYDATA && m_ownGroupMessage) {
+        CFrameReader().Feed(bytes.data(), bytes.size(), m_ownGroupMessage, CPeerListener::LogDrop);
         return;
     }
+    if (instance == m_ownInstance && m_own != nullptr) return m_own->Deliver(bytes.data(), bytes.size());
     const auto n = static_cast<size_t>(instance);
     const std::lock_guard<std::mutex> hold(m_mutex);
     CLink& link = m_links[n];

@@ -1,6 +1,8 @@
 // The connections on which a copy sends records to the copies 1..4. Send writes on the calling thread (any
 // thread) and never waits: a copy that is not running gets nothing, and no connection is tried while its
-// socket file is missing. Records to the copy's own instance go to the own listener without a socket.
+// socket file is missing. Records to the copy's own instance go to the own listener without a socket; the
+// own group message, which only queues events for the controller, is handed on at once on the sending
+// thread, so that it costs the listener no wake-up (several a second otherwise).
 // What a busy copy's socket does not take at once waits in order behind it, and a thread of the sender's
 // (started the first time it is needed, asleep while nothing waits) writes it as the socket drains. A copy
 // that stops reading loses its connection once kMaxBacklog bytes wait; the next record connects anew.
@@ -9,6 +11,7 @@
 #include <array>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -29,8 +32,9 @@ public:
     CPeerSender& operator=(const CPeerSender&) = delete;
 
     void Send(int8_t instance, const CWireRecord& record) override;
-    // Records to `instance` go to `own` from now on (set before any Send).
-    void SetOwn(int8_t instance, CPeerListener* own);
+    // Records to `instance` go to `own` from now on, and group messages to `groupMessage` (set before any
+    // Send). Both read the bytes as from a socket, so a record the listener would drop is dropped here too.
+    void SetOwn(int8_t instance, CPeerListener* own, std::function<void(const CWireRecord&)> groupMessage);
 
 private:
     struct CLink {
@@ -48,6 +52,7 @@ private:
     std::array<std::string, 5> m_socketPaths;
     int8_t m_ownInstance = 0;
     CPeerListener* m_own = nullptr;
+    std::function<void(const CWireRecord&)> m_ownGroupMessage;
     std::mutex m_mutex;
     std::array<CLink, 5> m_links;  // by instance 1..4
     std::condition_variable m_backlogged;

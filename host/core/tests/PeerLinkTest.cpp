@@ -113,15 +113,25 @@ TEST_F(PeerLink, RecordsFromSeveralSendersArriveWholeAndEachSendersInOrder) {
     for (const std::thread::id thread : received.Threads()) EXPECT_EQ(thread, received.Threads().front());
 }
 
-TEST_F(PeerLink, OwnRecordsGoThroughTheListenerInOrderAndABadOneIsDroppedAsFromASocket) {
+TEST_F(PeerLink, OwnRecordsGoThroughTheListenerInOrderAndTheGroupMessageAtOnce) {
     CReceived received;
     const auto listener = Listen(2, received);
     CPeerSender sender(paths);
-    sender.SetOwn(2, listener.get());
-    CWireRecord oversized{HostWire::WM_COPYDATA, 2, 0, std::vector<uint8_t>(HostWire::kMaxData + 1, 1)};
+    std::vector<CWireRecord> atOnce;
+    sender.SetOwn(2, listener.get(), [&](const CWireRecord& record) { atOnce.push_back(record); });
+    CWireRecord message{HostWire::WM_COPYDATA, 2, HostWire::kGroupMessageKind,
+                        std::vector<uint8_t>(HostWire::kGroupMessageSize, 9)};
+    CWireRecord oversized = message;
+    oversized.data.assign(HostWire::kMaxData + 1, 1);
+    CWireRecord oversizedPosted = Posted(12, 1);
+    oversizedPosted.data.assign(HostWire::kMaxData + 1, 1);
     sender.Send(2, Posted(10, 1));
-    sender.Send(2, oversized);
+    sender.Send(2, message);
+    sender.Send(2, oversized);  // dropped, as the listener drops it
+    sender.Send(2, oversizedPosted);
     sender.Send(2, Posted(11, 0));
+    ASSERT_EQ(atOnce.size(), 1u);
+    EXPECT_EQ(atOnce[0].data, message.data);
     const std::vector<CWireRecord> records = received.WaitFor(2);
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0].wParam, 10u);
