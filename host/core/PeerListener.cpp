@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -130,6 +131,7 @@ void CPeerListener::Close() {
 }
 
 void CPeerListener::Run() {
+    pthread_setname_np(pthread_self(), "peer-listener");
     std::vector<pollfd> polled;
     for (;;) {
         polled.assign({{m_wakeFd, POLLIN, 0}, {m_listenFd, POLLIN, 0}});

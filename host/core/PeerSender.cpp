@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -103,6 +104,7 @@ bool CPeerSender::AnyBacklog() const {
 
 // The flusher's thread: asleep until bytes wait, then writes them as the sockets take them.
 void CPeerSender::Flush() {
+    pthread_setname_np(pthread_self(), "peer-flusher");
     std::unique_lock<std::mutex> hold(m_mutex);
     for (;;) {
         m_backlogged.wait(hold, [this] { return m_stop || AnyBacklog(); });
