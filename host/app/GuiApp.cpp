@@ -77,7 +77,8 @@ int8_t CGuiApp::AssignInstanceNumber() {
 
     QString listenError;
     if (m_peerServer.Listen(instance, listenError)) {
-        m_peerSender.SetOwn(instance, &m_peerServer.Listener(), [this](const CWireRecord& record) { OnRecord(record); });
+        m_peerSender.SetOwn(instance, &m_peerServer.Listener(),
+                            [this](const CWireRecord& record) { OnRecord(record); });
     } else {
         Warn(QString("Instance %1 cannot listen for the other copies: %2").arg(instance).arg(listenError));
     }

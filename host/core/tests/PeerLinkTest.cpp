@@ -106,7 +106,8 @@ TEST_F(PeerLink, RecordsFromSeveralSendersArriveWholeAndEachSendersInOrder) {
         if (record.message == HostWire::WM_PEER_SET_INPUT) {
             ASSERT_EQ(record.lParam, nextPosted++);
         } else {
-            ASSERT_EQ(record.data, std::vector<uint8_t>(HostWire::kGroupMessageSize, static_cast<uint8_t>(nextMessage++)));
+            const auto expected = static_cast<uint8_t>(nextMessage++);
+            ASSERT_EQ(record.data, std::vector<uint8_t>(HostWire::kGroupMessageSize, expected));
         }
     }
     // Handed on by the listener's own thread, never the senders'.
