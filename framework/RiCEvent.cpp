@@ -1,5 +1,7 @@
 #include "framework/RiCEvent.h"
 
+#include <atomic>
+
 #include "framework/MemAlloc.h"
 #include "framework/RiCObjectAlloc.h"
 #include "framework/RiCOutput.h"
@@ -133,6 +135,7 @@ void RiCTimeout_init(RiCTimeout* me, int16_t timeoutId, RiCReactive* dest, uint3
     me->link = nullptr;
     me->reserved = 0;
     me->place = RiCTimeout_ELSEWHERE;
+    std::atomic_ref<uint8_t>(me->disposed).store(0, std::memory_order_relaxed);
     me->position = 0;
     me->sameKey = nullptr;
 }
@@ -167,7 +170,12 @@ void RiCTimeout_destroy(RiCTimeout* me)
     }
 }
 
-void RiCTimeout_destroyEvent(RiCEvent* event) { RiCTimeout_destroy(reinterpret_cast<RiCTimeout*>(event)); }
+void RiCTimeout_destroyEvent(RiCEvent* event)
+{
+    if (event != nullptr) {
+        RiCTimer_disposeTimeout(RiCTimer_getManager(), reinterpret_cast<RiCTimeout*>(event));
+    }
+}
 
 int16_t RiCTimeout_getId(const RiCEvent* event)
 {

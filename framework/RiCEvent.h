@@ -61,6 +61,7 @@ struct RiCTimeout {
     int16_t timeoutId;  // the owner's timeout number; RiC_DELAY_TIMEOUT_ID for the internal delay
     // Kept by the timer manager under its lock, so that it finds a timeout without a search:
     uint8_t place;       // RiCTimeout_ELSEWHERE, _PENDING or _FIRED
+    uint8_t disposed;    // 1 once its event loop has disposed of it (atomic access): no cancel finds it
     int32_t position;    // its position in the heap (pending) or its index in the fired collection
     RiCTimeout* sameKey; // the next timeout in its bucket of the manager's index by (dest, timeoutId)
 };
@@ -71,7 +72,7 @@ void RiCTimeout_cleanup(RiCTimeout* me);
 // The field part of the cleanup (the header and the timeout's own fields), without the timer manager.
 void RiCTimeout_clear(RiCTimeout* me);
 void RiCTimeout_destroy(RiCTimeout* me);
-// The deleteFn of every timeout.
+// The deleteFn of every timeout: its disposal after the dispatch (RiCTimer_disposeTimeout).
 void RiCTimeout_destroyEvent(RiCEvent* event);
 
 // The owner's timeout number of a timeout event; 0 for null or for an event that is no timeout.

@@ -36,6 +36,9 @@ namespace {
 std::atomic<RiCOSThreadId> nextThreadId{1};
 thread_local RiCOSThreadId currentThreadId = 0;
 
+// Spins of a short lock's taker before it yields the processor: far longer than any section it guards.
+constexpr int SHORT_LOCK_SPINS = 100;
+
 // Spins of RiCOSNT_queueWait before it blocks: a busy sender is usually faster than a sleep and a wake-up.
 constexpr int QUEUE_WAIT_SPINS = 200;
 
@@ -267,6 +270,21 @@ void RiCOSCriticalSection_unlock(RiCOSCriticalSection* me)
     }
 }
 
+void RiCOSShortLock_wait(RiCOSShortLock* me)
+{
+    std::atomic_ref<uint8_t> held(me->held);
+    for (;;) {
+        for (int i = 0; i < SHORT_LOCK_SPINS; ++i) {
+            if (held.load(std::memory_order_relaxed) == 0 && held.exchange(1, std::memory_order_acquire) == 0) {
+                return;
+            }
+            cpuRelax();
+        }
+        // The holder is not running: let it.
+        std::this_thread::yield();
+    }
+}
+
 RiCOSCriticalSection* RiCOSCriticalSection_create()
 {
     return ric_detail::createObject<RiCOSCriticalSection>(RiCOSCriticalSection_init);
@@ -407,7 +425,7 @@ namespace {
 
 void mirrorCount(RiCOSMessageQueue* me)
 {
-    std::atomic_ref<uint32_t>(me->pending).store(static_cast<uint32_t>(me->queue.count), std::memory_order_release);
+    std::atomic_ref<uint32_t>(me->pending).store(static_cast<uint32_t>(RiCPackedQueue_getCount(&me->queue)), std::memory_order_release);
 }
 
 // Under the lock: takes the waiter's registration; true when a waiter is to be woken.
@@ -425,11 +443,9 @@ bool RiCOSNT_queueInit(RiCOSMessageQueue* me, uint8_t growable, int capacity)
     if (me == nullptr) {
         return false;
     }
-    RiCQueue_init(&me->queue, capacity < 0 ? RiCTask_DEFAULT_QUEUE_SIZE : capacity);
-    RiCQueue_setFixed(&me->queue, growable == 0 ? 1 : 0);
-    RiCQueue_setDoubling(&me->queue, 1);
-    // Held only for one put, get or copy: never taken again by its holder.
-    RiCOSCriticalSection_initPlain(&me->lock);
+    RiCPackedQueue_init(&me->queue, capacity < 0 ? RiCTask_DEFAULT_QUEUE_SIZE : capacity, growable == 0 ? 1 : 0);
+    // Held only for one put, get or look at the items.
+    me->lock.held = 0;
     me->pending = 0;
     me->waiting = 0;
     return RiCOSEvent_create(&me->event);
@@ -440,11 +456,11 @@ bool RiCOSNT_queuePut(RiCOSMessageQueue* me, RiCEvent* event, uint8_t /*flag*/)
     if (me == nullptr) {
         return false;
     }
-    RiCOSCriticalSection_lock(&me->lock);
-    const bool stored = RiCQueue_put(&me->queue, event);
+    RiCOSShortLock_lock(&me->lock);
+    const bool stored = RiCPackedQueue_put(&me->queue, event);
     mirrorCount(me);
     const bool wake = stored && takeWaiter(me);
-    RiCOSCriticalSection_unlock(&me->lock);
+    RiCOSShortLock_unlock(&me->lock);
     if (wake) {
         RiCOSEvent_signal(&me->event);
     }
@@ -457,10 +473,10 @@ RiCEvent* RiCOSNT_queueGet(RiCOSMessageQueue* me)
     if (me == nullptr || std::atomic_ref<uint32_t>(me->pending).load(std::memory_order_acquire) == 0) {
         return nullptr;
     }
-    RiCOSCriticalSection_lock(&me->lock);
-    auto* event = static_cast<RiCEvent*>(RiCQueue_get(&me->queue));
+    RiCOSShortLock_lock(&me->lock);
+    auto* event = static_cast<RiCEvent*>(RiCPackedQueue_get(&me->queue));
     mirrorCount(me);
-    RiCOSCriticalSection_unlock(&me->lock);
+    RiCOSShortLock_unlock(&me->lock);
     return event;
 }
 
@@ -476,14 +492,14 @@ void RiCOSNT_queueWait(RiCOSMessageQueue* me, const uint8_t* stop)
         }
         cpuRelax();
     }
-    RiCOSCriticalSection_lock(&me->lock);
-    if (!RiCQueue_isEmpty(&me->queue) || stopped()) {
-        RiCOSCriticalSection_unlock(&me->lock);
+    RiCOSShortLock_lock(&me->lock);
+    if (!RiCPackedQueue_isEmpty(&me->queue) || stopped()) {
+        RiCOSShortLock_unlock(&me->lock);
         return;
     }
     // NOTE: every registration is answered by exactly one signal (a put or a wake), so none is left over.
     me->waiting = 1;
-    RiCOSCriticalSection_unlock(&me->lock);
+    RiCOSShortLock_unlock(&me->lock);
     RiCOSEvent_wait(&me->event, RiCOS_INFINITE);
 }
 
@@ -492,9 +508,9 @@ void RiCOSNT_queueWake(RiCOSMessageQueue* me)
     if (me == nullptr) {
         return;
     }
-    RiCOSCriticalSection_lock(&me->lock);
+    RiCOSShortLock_lock(&me->lock);
     const bool wake = takeWaiter(me);
-    RiCOSCriticalSection_unlock(&me->lock);
+    RiCOSShortLock_unlock(&me->lock);
     if (wake) {
         RiCOSEvent_signal(&me->event);
     }
@@ -505,9 +521,9 @@ bool RiCOSNT_queueIsEmpty(RiCOSMessageQueue* me)
     if (me == nullptr) {
         return true;
     }
-    RiCOSCriticalSection_lock(&me->lock);
-    const bool empty = RiCQueue_isEmpty(&me->queue);
-    RiCOSCriticalSection_unlock(&me->lock);
+    RiCOSShortLock_lock(&me->lock);
+    const bool empty = RiCPackedQueue_isEmpty(&me->queue);
+    RiCOSShortLock_unlock(&me->lock);
     return empty;
 }
 
@@ -516,10 +532,34 @@ bool RiCOSNT_queueIsFull(RiCOSMessageQueue* me)
     if (me == nullptr) {
         return false;
     }
-    RiCOSCriticalSection_lock(&me->lock);
-    const bool full = RiCQueue_isFixedAndFull(&me->queue);
-    RiCOSCriticalSection_unlock(&me->lock);
+    RiCOSShortLock_lock(&me->lock);
+    const bool full = RiCPackedQueue_isFixedAndFull(&me->queue);
+    RiCOSShortLock_unlock(&me->lock);
     return full;
+}
+
+bool RiCOSNT_queueCancel(RiCOSMessageQueue* me, RiCEvent* event)
+{
+    if (me == nullptr || event == nullptr) {
+        return false;
+    }
+    struct Search {
+        RiCEvent* event;
+        bool found;
+    } search{event, false};
+    RiCOSShortLock_lock(&me->lock);
+    RiCPackedQueue_forEach(
+        &me->queue,
+        [](void* item, void* context) {
+            auto* s = static_cast<Search*>(context);
+            if (item == s->event) {
+                s->event->id = RiC_CANCELLED_EVENT_ID;
+                s->found = true;
+            }
+        },
+        &search);
+    RiCOSShortLock_unlock(&me->lock);
+    return search.found;
 }
 
 void RiCOSNT_queueCopyToList(RiCOSMessageQueue* me, RiCList* list)
@@ -527,9 +567,10 @@ void RiCOSNT_queueCopyToList(RiCOSMessageQueue* me, RiCList* list)
     if (me == nullptr) {
         return;
     }
-    RiCOSCriticalSection_lock(&me->lock);
-    RiCQueue_copyToList(&me->queue, list);
-    RiCOSCriticalSection_unlock(&me->lock);
+    RiCOSShortLock_lock(&me->lock);
+    RiCPackedQueue_forEach(
+        &me->queue, [](void* item, void* context) { RiCList_addLast(static_cast<RiCList*>(context), item); }, list);
+    RiCOSShortLock_unlock(&me->lock);
 }
 
 void RiCOSNT_queueCleanup(RiCOSMessageQueue* me)
@@ -537,9 +578,8 @@ void RiCOSNT_queueCleanup(RiCOSMessageQueue* me)
     if (me == nullptr) {
         return;
     }
-    RiCQueue_cleanup(&me->queue);
+    RiCPackedQueue_cleanup(&me->queue);
     me->pending = 0;
-    RiCOSCriticalSection_cleanup(&me->lock);
     RiCOSEvent_close(&me->event);
 }
 

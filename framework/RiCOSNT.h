@@ -2,11 +2,12 @@
 // and the tick timer, on POSIX threads.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <ctime>
 #include <pthread.h>
 
-#include "framework/RiCQueue.h"
+#include "framework/RiCPackedQueue.h"
 
 struct RiCEvent;
 struct RiCList;
@@ -54,6 +55,28 @@ void RiCOSCriticalSection_unlock(RiCOSCriticalSection* me);
 RiCOSCriticalSection* RiCOSCriticalSection_create();
 void RiCOSCriticalSection_destroy(RiCOSCriticalSection* me);
 
+// Short locks: for sections of a few instructions that never wait for anything (a message queue's put and
+// get). Taking one is one atomic exchange and giving it back a plain store, where a mutex needs two atomic
+// operations; a taker that finds it held spins a little, then yields the processor until it is free.
+struct RiCOSShortLock {
+    uint8_t held; // atomic access only
+};
+
+// The contended part of RiCOSShortLock_lock.
+void RiCOSShortLock_wait(RiCOSShortLock* me);
+
+inline void RiCOSShortLock_lock(RiCOSShortLock* me)
+{
+    if (std::atomic_ref<uint8_t>(me->held).exchange(1, std::memory_order_acquire) != 0) {
+        RiCOSShortLock_wait(me);
+    }
+}
+
+inline void RiCOSShortLock_unlock(RiCOSShortLock* me)
+{
+    std::atomic_ref<uint8_t>(me->held).store(0, std::memory_order_release);
+}
+
 // Threads --------------------------------------------------------------------------------------------------
 
 // The record behind a thread handle (defined in RiCOSNT.cpp): the thread, its start gate and its id.
@@ -94,8 +117,8 @@ void RiCOSNT_detachThread(RiCOSThread* handle);
 // Message queue of a task -----------------------------------------------------------------------------------
 
 struct RiCOSMessageQueue {
-    RiCQueue queue;
-    RiCOSCriticalSection lock;
+    RiCPackedQueue queue;
+    RiCOSShortLock lock;
     RiCOSEvent event;      // signalled when a put finds a waiter
     uint32_t pending;      // item count mirrored for lock-free peeking (atomic access only)
     uint8_t waiting;       // a getter found the queue empty and waits on the event (under the lock)
@@ -110,6 +133,9 @@ void RiCOSNT_queueWait(RiCOSMessageQueue* me, const uint8_t* stop);
 void RiCOSNT_queueWake(RiCOSMessageQueue* me);
 bool RiCOSNT_queueIsEmpty(RiCOSMessageQueue* me);
 bool RiCOSNT_queueIsFull(RiCOSMessageQueue* me);
+// Marks the event cancelled (RiC_CANCELLED_EVENT_ID) if it still waits in the queue; false when it is not
+// there (its task has taken it out).
+bool RiCOSNT_queueCancel(RiCOSMessageQueue* me, RiCEvent* event);
 void RiCOSNT_queueCopyToList(RiCOSMessageQueue* me, RiCList* list);
 void RiCOSNT_queueCleanup(RiCOSMessageQueue* me);
 

@@ -44,3 +44,7 @@ RiCOxfErrorHandler RiCOxf_setErrorHandler(RiCOxfErrorHandler handler);
 void* RiCOxf_malloc(size_t size);
 void* RiCOxf_realloc(void* pointer, size_t size);
 void RiCOxf_free(void* pointer);
+// Addresses of the small-block range by number, so that 4 bytes keep one: the number of a 16-byte aligned
+// address inside the range, 0 for any other (and for null); and the address of such a number.
+uint32_t RiCOxf_smallNumber(const void* pointer);
+void* RiCOxf_smallAddress(uint32_t number);

@@ -68,6 +68,7 @@ struct FreeBlock {
     int chainLength;
 };
 static_assert(sizeof(FreeBlock) <= 32);
+static_assert(ARENA_BYTES / GRANULE < UINT32_MAX, "every small-block number fits in 4 bytes");
 
 // Chains of free blocks shared by every thread, one stack per size class.
 struct SharedClass {
@@ -295,6 +296,22 @@ void RiCOxf_free(void* pointer)
     } else {
         freeSmall(static_cast<size_t>(c), pointer);
     }
+}
+
+uint32_t RiCOxf_smallNumber(const void* pointer)
+{
+    const auto* bytes = static_cast<const unsigned char*>(pointer);
+    const unsigned char* base = arena.base.load(std::memory_order_acquire);
+    if (base == nullptr || bytes < base || bytes >= base + ARENA_BYTES ||
+        reinterpret_cast<uintptr_t>(bytes) % GRANULE != 0) {
+        return 0;
+    }
+    return static_cast<uint32_t>(static_cast<size_t>(bytes - base) / GRANULE) + 1;
+}
+
+void* RiCOxf_smallAddress(uint32_t number)
+{
+    return number == 0 ? nullptr : arena.base.load(std::memory_order_relaxed) + size_t{number - 1} * GRANULE;
 }
 
 void* RiCOxf_realloc(void* pointer, size_t size)

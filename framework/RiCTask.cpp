@@ -184,20 +184,17 @@ void RiCTask_cancelAllOf(RiCTask* me, RiCReactive* reactive)
     if (RiCOxf_getDestroyImmediately() == 0) {
         return;
     }
-    RiCList queued;
-    RiCList_init(&queued);
-    RiCOSCriticalSection_lock(&me->queue.lock);
-    RiCQueue_copyToList(&me->queue.queue, &queued);
-    RiCListNode* position = nullptr;
-    for (void* item = RiCList_getFirstItem(&queued, &position); item != nullptr;
-         item = RiCList_getNextItem(&queued, &position)) {
-        auto* event = static_cast<RiCEvent*>(item);
-        if (event->dest == reactive) {
-            event->id = RiC_CANCELLED_EVENT_ID;
-        }
-    }
-    RiCOSCriticalSection_unlock(&me->queue.lock);
-    RiCList_cleanup(&queued);
+    RiCOSShortLock_lock(&me->queue.lock);
+    RiCPackedQueue_forEach(
+        &me->queue.queue,
+        [](void* item, void* context) {
+            auto* event = static_cast<RiCEvent*>(item);
+            if (event->dest == context) {
+                event->id = RiC_CANCELLED_EVENT_ID;
+            }
+        },
+        reactive);
+    RiCOSShortLock_unlock(&me->queue.lock);
 }
 
 RiCTask* RiCTask_getMainTask()
@@ -267,7 +264,10 @@ RiCReactive* RiCTask_runEventLoop(RiCTask* me)
     RiCTimerManager* manager = RiCTimer_getManager();
     for (;;) {
         RiCTimer_incBusy(manager);
-        if (RiCReactive* ended = RiCTask_processEvents(me)) {
+        RiCReactive* ended = RiCTask_processEvents(me);
+        // The timeouts dispatched in this round go back to the pool before the loop sleeps or ends.
+        RiCTimer_takeBackDisposed(manager);
+        if (ended != nullptr) {
             return ended;
         }
         RiCTimer_decBusy(manager);

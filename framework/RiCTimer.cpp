@@ -16,6 +16,18 @@ RiCTimerManager manager;
 // The most ticks the own ticker sleeps through when nothing is pending: an idle framework still ticks now and then.
 constexpr uint32_t MAX_QUIET_TICKS = 100;
 
+// Timeouts the calling thread has disposed of and the manager has not yet taken back; `generation` is the
+// manager's run they belong to (the blocks of an earlier run are gone with its pool).
+struct DisposedTimeouts {
+    RiCTimeout* head = nullptr; // chained through RiCTimeout.link
+    uint32_t generation = 0;
+};
+
+thread_local DisposedTimeouts disposedHere;
+
+// The runs of the manager so far (generation of the current one).
+uint32_t runs = 0;
+
 // Buckets of the index when the first timeout is scheduled; the index doubles when it holds one timeout
 // a bucket.
 constexpr uint32_t FIRST_BUCKETS = 16;
@@ -197,6 +209,12 @@ void unindex(RiCTimerManager* me, RiCTimeout* timeout)
     timeout->sameKey = nullptr;
 }
 
+// A dispatched timeout its event loop has disposed of: for every cancel it is gone.
+bool isDisposed(const RiCTimeout* timeout)
+{
+    return std::atomic_ref<uint8_t>(const_cast<uint8_t&>(timeout->disposed)).load(std::memory_order_acquire) != 0;
+}
+
 // Of the timeouts (dest, timeoutId) at `place`, the one first in its container's array order.
 RiCTimeout* firstAt(const RiCTimerManager* me, const RiCReactive* dest, int16_t timeoutId, uint8_t place)
 {
@@ -205,7 +223,7 @@ RiCTimeout* firstAt(const RiCTimerManager* me, const RiCReactive* dest, int16_t 
     }
     RiCTimeout* found = nullptr;
     for (RiCTimeout* t = me->buckets[bucketOf(me, dest, timeoutId)]; t != nullptr; t = t->sameKey) {
-        if (t->place == place && t->ric_event.dest == dest && t->timeoutId == timeoutId &&
+        if (t->place == place && t->ric_event.dest == dest && t->timeoutId == timeoutId && !isDisposed(t) &&
             (found == nullptr || t->position < found->position)) {
             found = t;
         }
@@ -254,10 +272,43 @@ void releaseTimeout(RiCTimerManager* me, RiCTimeout* timeout)
     MemAlloc_free(RiCTimeout_getPool(), timeout, sizeof(RiCTimeout));
 }
 
+// Gives back the timeouts this thread has disposed of (under the lock).
+void takeBack(RiCTimerManager* me)
+{
+    RiCTimeout* timeout = disposedHere.head;
+    if (timeout == nullptr) {
+        return;
+    }
+    disposedHere.head = nullptr;
+    if (disposedHere.generation != me->generation.load(std::memory_order_relaxed)) {
+        return;
+    }
+    while (timeout != nullptr) {
+        RiCTimeout* next = timeout->link;
+        releaseTimeout(me, timeout);
+        timeout = next;
+    }
+}
+
+// The manager's lock for an operation of the calling thread, with what the thread disposed of given back.
+std::unique_lock<std::mutex> holdFor(RiCTimerManager* me)
+{
+    std::unique_lock<std::mutex> held(me->lock);
+    takeBack(me);
+    return held;
+}
+
 // A fired timeout cancelled before its dispatch: the loop skips it and disposes of it.
+// NOTE: only the task's own thread takes events out of its queue. Another thread changes the id under the
+// queue's lock and only while the timeout still waits there: once taken out, its dispatch goes ahead.
 void markCancelled(RiCTimerManager* me, RiCTimeout* timeout)
 {
-    timeout->ric_event.id = RiC_CANCELLED_EVENT_ID;
+    RiCTask* task = RiCReactive_getTask(timeout->ric_event.dest);
+    if (task == nullptr || RiCOSTask_isCurrentThread(&task->thread)) {
+        timeout->ric_event.id = RiC_CANCELLED_EVENT_ID;
+    } else {
+        RiCOSNT_queueCancel(&task->queue, &timeout->ric_event);
+    }
     forgetFired(me, timeout);
 }
 
@@ -318,7 +369,7 @@ void cancelFiredOf(RiCTimerManager* me, const RiCReactive* dest, bool all)
 {
     for (int i = 0; i < me->fired.count;) {
         RiCTimeout* timeout = firedAt(me, i);
-        if (timeout->ric_event.dest != dest) {
+        if (timeout->ric_event.dest != dest || isDisposed(timeout)) {
             ++i;
             continue;
         }
@@ -416,6 +467,8 @@ bool RiCTimer_init(RiCTimerManager* me, uint32_t tickPeriod, uint32_t maxTimeout
     RiCOSCriticalSection_init(&me->busyLock);
     me->busyCount = 0;
     me->initialised = 1;
+    // Never 0 while initialised, even after the counter wraps.
+    me->generation.store(++runs == 0 ? ++runs : runs, std::memory_order_relaxed);
     me->externalTimer = nullptr;
     me->tickTimer = RiCOSTickTimer{};
     me->quietTicks = 0;
@@ -445,7 +498,9 @@ void RiCTimer_cleanup(RiCTimerManager* me)
         RiCTimer_stopTick(me);
     }
     {
-        std::lock_guard<std::mutex> hold(me->lock);
+        const auto held = holdFor(me);
+        // What other threads have disposed of goes with the pool.
+        me->generation.store(0, std::memory_order_relaxed);
         while (auto* timeout = static_cast<RiCTimeout*>(RiCHeap_top(&me->pending))) {
             releaseTimeout(me, timeout);
         }
@@ -481,9 +536,9 @@ void RiCTimer_schedule(RiCTimerManager* me, RiCTimeout* timeout)
     if (me == nullptr || timeout == nullptr) {
         return;
     }
-    std::unique_lock<std::mutex> hold(me->lock);
+    auto held = holdFor(me);
     if (!scheduleTaken(me, timeout)) {
-        hold.unlock();
+        held.unlock();
         RiCOxf_onError("RiCTimer", RiCTimer_ERROR_HEAP_INSERT);
     }
 }
@@ -494,10 +549,10 @@ void RiCTimer_scheduleNew(RiCTimerManager* me, uint32_t delayMs, int16_t timeout
     if (me == nullptr) {
         return;
     }
-    std::unique_lock<std::mutex> hold(me->lock);
+    auto held = holdFor(me);
     RiCTimeout* timeout = takeTimeout(timeoutId, dest, delayMs, arg);
     if (timeout != nullptr && !scheduleTaken(me, timeout)) {
-        hold.unlock();
+        held.unlock();
         RiCOxf_onError("RiCTimer", RiCTimer_ERROR_HEAP_INSERT);
     }
 }
@@ -508,7 +563,7 @@ RiCTimeout* RiCTimer_newTimeout(RiCTimerManager* me, int16_t timeoutId, RiCReact
     if (me == nullptr) {
         return nullptr;
     }
-    std::lock_guard<std::mutex> hold(me->lock);
+    const auto held = holdFor(me);
     return takeTimeout(timeoutId, dest, delay, arg);
 }
 
@@ -517,8 +572,34 @@ void RiCTimer_deleteTimeout(RiCTimerManager* me, RiCTimeout* timeout)
     if (me == nullptr || timeout == nullptr) {
         return;
     }
-    std::lock_guard<std::mutex> hold(me->lock);
+    const auto held = holdFor(me);
     releaseTimeout(me, timeout);
+}
+
+void RiCTimer_disposeTimeout(RiCTimerManager* me, RiCTimeout* timeout)
+{
+    if (me == nullptr || timeout == nullptr) {
+        return;
+    }
+    const uint32_t generation = me->generation.load(std::memory_order_relaxed);
+    if (generation == 0) {
+        RiCTimer_deleteTimeout(me, timeout);
+        return;
+    }
+    if (disposedHere.generation != generation) {
+        disposedHere.head = nullptr; // of an earlier run: the blocks are gone
+        disposedHere.generation = generation;
+    }
+    std::atomic_ref<uint8_t>(timeout->disposed).store(1, std::memory_order_release);
+    timeout->link = disposedHere.head;
+    disposedHere.head = timeout;
+}
+
+void RiCTimer_takeBackDisposed(RiCTimerManager* me)
+{
+    if (me != nullptr && disposedHere.head != nullptr) {
+        const auto held = holdFor(me);
+    }
 }
 
 void RiCTimer_cancel(RiCTimerManager* me, int16_t timeoutId, RiCReactive* dest)
@@ -526,7 +607,7 @@ void RiCTimer_cancel(RiCTimerManager* me, int16_t timeoutId, RiCReactive* dest)
     if (me == nullptr || dest == nullptr) {
         return;
     }
-    std::lock_guard<std::mutex> hold(me->lock);
+    const auto held = holdFor(me);
     if (me->initialised == 0) {
         return;
     }
@@ -552,7 +633,7 @@ void RiCTimer_fireDue(RiCTimerManager* me)
     if (me == nullptr) {
         return;
     }
-    std::lock_guard<std::mutex> hold(me->lock);
+    const auto held = holdFor(me);
     if (me->initialised != 0) {
         fireDueLocked(me);
     }
@@ -564,7 +645,7 @@ void RiCTimer_tick(RiCTimerManager* me)
         return;
     }
     // One hold of the lock for the clock and the firing: nothing can be scheduled in between.
-    std::lock_guard<std::mutex> hold(me->lock);
+    const auto held = holdFor(me);
     if (me->initialised != 0) {
         tickLocked(me, 1);
     }
@@ -575,7 +656,7 @@ uint32_t RiCTimer_getNow(RiCTimerManager* me)
     if (me == nullptr) {
         return 0;
     }
-    std::lock_guard<std::mutex> hold(me->lock);
+    const auto held = holdFor(me);
     if (me->initialised == 0) {
         return 0;
     }
@@ -588,7 +669,7 @@ void RiCTimer_setNow(RiCTimerManager* me, uint32_t now)
     if (me == nullptr) {
         return;
     }
-    std::lock_guard<std::mutex> hold(me->lock);
+    const auto held = holdFor(me);
     if (me->initialised != 0) {
         catchUp(me);
         me->now = now & RiCTimer_CLOCK_MASK;
@@ -600,7 +681,7 @@ void RiCTimer_forget(RiCTimerManager* me, RiCTimeout* timeout)
     if (me == nullptr || timeout == nullptr) {
         return;
     }
-    std::lock_guard<std::mutex> hold(me->lock);
+    const auto held = holdFor(me);
     forget(me, timeout);
 }
 

@@ -2,6 +2,7 @@
 // tick that fires what is due.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 
@@ -41,6 +42,9 @@ struct RiCTimerManager {
     RiCTimeout** buckets;     // bucketCount chains through RiCTimeout.sameKey
     uint32_t bucketCount;     // a power of two, or 0 before the first timeout is scheduled
     uint32_t indexed;         // timeouts in the index
+    // The number of this run of the manager (never 0 while initialised, 0 otherwise): timeouts a thread has
+    // disposed of wait for that thread's next hold of the lock only within one run.
+    std::atomic<uint32_t> generation;
 };
 
 RiCTimerManager* RiCTimer_getManager();
@@ -57,6 +61,11 @@ void RiCTimer_scheduleNew(RiCTimerManager* me, uint32_t delayMs, int16_t timeout
 RiCTimeout* RiCTimer_newTimeout(RiCTimerManager* me, int16_t timeoutId, RiCReactive* dest, uint32_t delay,
                                 uint32_t arg);
 void RiCTimer_deleteTimeout(RiCTimerManager* me, RiCTimeout* timeout);
+// The disposal of a fired timeout by its event loop: from here on the manager no longer finds it, and its
+// block goes back to the pool the next time the calling thread holds the manager's lock (no lock now).
+void RiCTimer_disposeTimeout(RiCTimerManager* me, RiCTimeout* timeout);
+// Gives back what the calling thread has disposed of (an event loop calls it before it sleeps).
+void RiCTimer_takeBackDisposed(RiCTimerManager* me);
 void RiCTimer_cancel(RiCTimerManager* me, int16_t timeoutId, RiCReactive* dest);
 void RiCTimer_fireDue(RiCTimerManager* me);
 void RiCTimer_tick(RiCTimerManager* me);

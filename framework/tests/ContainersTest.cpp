@@ -10,6 +10,8 @@
 #include "framework/RiCHeap.h"
 #include "framework/RiCList.h"
 #include "framework/RiCMap.h"
+#include "framework/RiCOxf.h"
+#include "framework/RiCPackedQueue.h"
 #include "framework/RiCQueue.h"
 
 namespace {
@@ -312,3 +314,56 @@ TEST(RiCHeap, EveryElementIsToldItsPosition)
     }
     RiCHeap_cleanup(&heap);
 }
+
+TEST(RiCPackedQueue, KeepsOrderOfSmallBlocksAndOtherPointersThroughWrapAndGrowth)
+{
+    // Small blocks go by number, everything else (a heap block, a static, an unaligned address inside a
+    // small block) through the side queue; the order is the order of the puts.
+    static int other = 0;
+    auto* small = static_cast<unsigned char*>(RiCOxf_malloc(32));
+    void* large = RiCOxf_malloc(4096);
+    std::vector<void*> kinds{small, large, &other, small + 8, nullptr};
+    for (int offset : {0, 3}) {
+        SCOPED_TRACE("offset " + std::to_string(offset));
+        RiCPackedQueue queue;
+        RiCPackedQueue_init(&queue, 4, 0);
+        for (int i = 0; i < offset; ++i) {
+            RiCPackedQueue_put(&queue, small);
+            RiCPackedQueue_get(&queue);
+        }
+        std::vector<void*> expected;
+        for (int n = 0; n < 23; ++n) {
+            expected.push_back(kinds[static_cast<size_t>(n) % kinds.size()]);
+            ASSERT_TRUE(RiCPackedQueue_put(&queue, expected.back()));
+        }
+        std::vector<void*> visited;
+        RiCPackedQueue_forEach(
+            &queue, [](void* p, void* list) { static_cast<std::vector<void*>*>(list)->push_back(p); }, &visited);
+        EXPECT_EQ(expected, visited);
+        std::vector<void*> got;
+        while (!RiCPackedQueue_isEmpty(&queue)) {
+            got.push_back(RiCPackedQueue_get(&queue));
+        }
+        EXPECT_EQ(expected, got);
+        EXPECT_EQ(nullptr, RiCPackedQueue_get(&queue));
+        RiCPackedQueue_cleanup(&queue);
+    }
+    RiCOxf_free(small);
+    RiCOxf_free(large);
+}
+
+TEST(RiCPackedQueue, FixedQueueRefusesBeyondItsCapacity)
+{
+    RiCPackedQueue queue;
+    RiCPackedQueue_init(&queue, 2, 1);
+    static int a = 0;
+    EXPECT_TRUE(RiCPackedQueue_put(&queue, &a));
+    EXPECT_TRUE(RiCPackedQueue_put(&queue, &a));
+    EXPECT_TRUE(RiCPackedQueue_isFixedAndFull(&queue));
+    EXPECT_FALSE(RiCPackedQueue_put(&queue, &a));
+    EXPECT_EQ(2, RiCPackedQueue_getCount(&queue));
+    RiCPackedQueue_get(&queue);
+    EXPECT_TRUE(RiCPackedQueue_put(&queue, &a));
+    RiCPackedQueue_cleanup(&queue);
+}
+

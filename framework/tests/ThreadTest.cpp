@@ -120,6 +120,32 @@ TEST(RiCTaskThreads, EventsSentBeforeTheStartAreDispatchedInOrderOnTheMainThread
     EXPECT_EQ(6u, log.waitFor(6).size());
 }
 
+TEST(RiCTaskThreads, SendersAtOnceLoseNoEventAndKeepEachOnesOrder)
+{
+    // Several threads post to one running loop at the same time: every event arrives, each sender's in the
+    // order it sent them (ids: sender * 1000 + n).
+    constexpr int SENDERS = 4;
+    constexpr int EACH = 500;
+    LoggingMainTask main;
+    std::vector<std::thread> senders;
+    for (int sender = 1; sender <= SENDERS; ++sender) {
+        senders.emplace_back([&main, sender] {
+            for (int n = 0; n < EACH; ++n) {
+                main.probe.send(static_cast<int16_t>(sender * 1000 + n));
+            }
+        });
+    }
+    for (std::thread& t : senders) {
+        t.join();
+    }
+    const std::vector<int> got = main.log.waitFor(SENDERS * EACH);
+    ASSERT_EQ(static_cast<size_t>(SENDERS * EACH), got.size());
+    std::vector<int> next(SENDERS + 1, 0);
+    for (int id : got) {
+        ASSERT_EQ(next[static_cast<size_t>(id / 1000)]++, id % 1000) << "sender " << id / 1000;
+    }
+}
+
 TEST(RiCTaskThreads, IdleLoopBlocksAndOneSendWakesIt)
 {
     LoggingMainTask main;

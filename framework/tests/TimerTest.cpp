@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 #include "framework/MemAlloc.h"
 #include "framework/RiCTimer.h"
@@ -229,4 +230,41 @@ TEST(RiCTimeoutPool, TakesNoMemoryBeforeTheFirstTimeout)
     probe.start();
     probe.schedule(100, 1);
     EXPECT_NE(nullptr, pool->chunks);
+}
+
+TEST(RiCTimeoutPool, DispatchedTimeoutsOfAnEarlierRunAreNotTakenBackIntoTheNextOne)
+{
+    // The last dispatch of a run leaves its timeout for this thread's next hold of the manager's lock; the
+    // run ends first and its pool goes: the next run must not touch that block.
+    for (int run = 0; run < 2; ++run) {
+        ManualFramework fw(0, 1);
+        Probe probe;
+        probe.start();
+        testing::internal::CaptureStderr();
+        probe.schedule(100, 1);
+        fw.tick();
+        EXPECT_EQ("", testing::internal::GetCapturedStderr());
+        EXPECT_EQ(1, probe.count("t1"));
+    }
+}
+
+TEST(RiCTimer, CancelFromAnotherThreadPassesOverADispatchedTimeout)
+{
+    // Queued: t1, e7, t1. On e7 another thread cancels timeout 1: the first t1 is dispatched and disposed of
+    // (its block not yet back in the pool), so the cancel hits the second.
+    ManualFramework fw;
+    Probe probe;
+    probe.onEvent = [](Probe& me, int16_t id) {
+        if (id == 7) {
+            std::thread([&me] { me.cancel(1); }).join();
+        }
+    };
+    probe.start();
+    probe.schedule(100, 1);
+    RiCTimer_tick(RiCTimer_getManager());
+    probe.send(7);
+    probe.schedule(100, 1);
+    RiCTimer_tick(RiCTimer_getManager());
+    fw.runUntilIdle();
+    EXPECT_EQ((std::vector<std::string>{"t1", "e7"}), probe.seen);
 }

@@ -16,7 +16,7 @@
 #include "controller/system/ElevatorSystem.h"
 #include "controller/system/IoInterface.h"
 #include "controller/system/events/Events.h"
-#include "framework/RiCQueue.h"
+#include "framework/RiCPackedQueue.h"
 #include "testsupport/SystemFixture.h"
 
 namespace {
@@ -52,9 +52,14 @@ protected:
             operation();
         }
         std::vector<Queued> queued;
-        const RiCQueue* queue = &fw.mainTask()->queue.queue;
-        for (int at = RiCQueue_getFirstPosition(queue); at >= 0; at = RiCQueue_getNextPosition(queue, at)) {
-            const auto* event = static_cast<const RiCEvent*>(RiCQueue_getAt(queue, at));
+        std::vector<const RiCEvent*> events;
+        RiCPackedQueue_forEach(
+            &fw.mainTask()->queue.queue,
+            [](void* item, void* list) {
+                static_cast<std::vector<const RiCEvent*>*>(list)->push_back(static_cast<const RiCEvent*>(item));
+            },
+            &events);
+        for (const RiCEvent* event : events) {
             if (std::find(std::begin(WATCHED), std::end(WATCHED), event->id) == std::end(WATCHED)) continue;
             queued.push_back({partName(event->dest), event->id});
         }

@@ -97,6 +97,38 @@ TEST_F(GroupControlSignalsTest, FloorCodesOnTheIndicators) {
                              [](const CHeadlessHost::COutputWrite& w) { return w.point > OUT_CAR_FLOOR_IND && w.point <= OUT_CAR_FLOOR_IND + 7; }));
 }
 
+// A restart of the group outputs shows floor 15 on an inverted-binary indicator; above topFloor that is code 0,
+// so every segment lights, in the car too. The lamp test leaves it lit until the next position indication: the
+// 3000 ms repetition while the car stands, or the next position change.
+TEST_F(GroupControlSignalsTest, RestartOfTheGroupOutputsLightsEverySegmentUntilTheNextIndication) {
+    constexpr int32_t ALL_SEGMENTS = 0x7F;
+    storeParam.FlrInd = 3;
+    storeParam.FlrIndFlr = 3;
+    sendToGroup(evElevatorEnable_create());
+    carFloor = 2;
+    const int32_t floor2 = ~2 & ALL_SEGMENTS;
+    sendToGroup(evCarPositionChanged_create());
+    ASSERT_EQ(carIndicator(), floor2);
+    host.ClearRecords();
+    sendToGroup(evRestartGroupOutputs_create());
+    EXPECT_EQ(carIndicator(), ALL_SEGMENTS);
+    EXPECT_EQ(landingIndicator().first & 0x0F, 0x0F);  // the four segments of the binary code
+    EXPECT_EQ(gc()->lampTest_active, GroupControl_OutputsNormal);
+    fw.tick(29);
+    EXPECT_EQ(carIndicator(), ALL_SEGMENTS);
+    fw.tick(2);
+    EXPECT_EQ(carIndicator(), floor2);
+    // A moving car's next position change ends it at once.
+    sendToGroup(evRestartGroupOutputs_create());
+    carFloor = 3;
+    sendToGroup(evCarPositionChanged_create());
+    EXPECT_EQ(carIndicator(), ~3 & ALL_SEGMENTS);
+    // Another landing code leaves the indicators alone.
+    storeParam.FlrIndFlr = 4;
+    sendToGroup(evRestartGroupOutputs_create());
+    EXPECT_EQ(carIndicator(), ~3 & ALL_SEGMENTS);
+}
+
 TEST_F(GroupControlSignalsTest, CarArrowsFollowTheDirection) {
     carDirection = CAR_DIRECTION_UP;
     sendToGroup(evCarPositionChanged_create());
