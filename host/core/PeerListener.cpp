@@ -104,10 +104,12 @@ void CPeerListener::Deliver(const uint8_t* bytes, size_t count) {
         first = m_own.empty();
         m_own.insert(m_own.end(), bytes, bytes + count);
     }
-    if (first) {
-        const uint64_t one = 1;
-        [[maybe_unused]] const ssize_t written = write(m_wakeFd, &one, sizeof one);
-    }
+    if (first) Wake();
+}
+
+void CPeerListener::Wake() {
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = write(m_wakeFd, &one, sizeof one);
 }
 
 void CPeerListener::Close() {
@@ -117,8 +119,7 @@ void CPeerListener::Close() {
         m_own.clear();
     }
     if (m_thread.joinable()) {
-        const uint64_t one = 1;
-        [[maybe_unused]] const ssize_t written = write(m_wakeFd, &one, sizeof one);
+        Wake();
         m_thread.join();
     }
     for (const CConnection& connection : m_connections) close(connection.fd);

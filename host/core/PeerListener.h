@@ -43,6 +43,7 @@ private:
     };
 
     void Run();
+    void Wake();
     void Accept();
     // False when the connection has ended.
     bool Read(CConnection& connection);
