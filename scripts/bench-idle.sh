@@ -57,6 +57,8 @@ thread_times() {
     done
   done
 }
+# Other work on the machine makes every wake-up dearer: the load goes with the figures.
+echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 mapfile -t before < <(times)
 thread_times >"$work/threads.before"
 sleep "$seconds"
