@@ -44,9 +44,26 @@ sleep "$settle"
 
 # User and system time of each copy, in clock ticks.
 times() { for pid in "${pids[@]}"; do awk '{print $14 + $15}' "/proc/$pid/stat"; done; }
+# The same of every thread: copy, thread id, name, ticks. The first thread is the window's; the
+# framework's threads carry the program's name.
+thread_times() {
+  for i in "${!pids[@]}"; do
+    local main name
+    main=$(cat "/proc/${pids[i]}/comm")
+    for task in /proc/"${pids[i]}"/task/*; do
+      name=$(tr ' ' _ <"$task/comm")
+      if [ "${task##*/}" = "${pids[i]}" ]; then name=window; elif [ "$name" = "$main" ]; then name=framework; fi
+      printf '%d %s %s %s\n' "$((i + 1))" "${task##*/}" "$name" "$(sed 's/^.*) //' "$task/stat" | awk '{print $12 + $13}')"
+    done
+  done
+}
+# Other work on the machine makes every wake-up dearer: the load goes with the figures.
+echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 mapfile -t before < <(times)
+thread_times >"$work/threads.before"
 sleep "$seconds"
 mapfile -t after < <(times)
+thread_times >"$work/threads.after"
 
 hz=$(getconf CLK_TCK)
 total=0
@@ -58,3 +75,9 @@ for i in "${!pids[@]}"; do
 done
 awk -v t="$total" -v hz="$hz" -v s="$seconds" \
   'BEGIN { p = 100 * t / hz / s; printf "four idle copies over %d s: %.3f %% of one core (aim: under 0.5 %%)\n", s, p }'
+# Where it went: the four copies' threads of one name together (threads that ended are not counted).
+awk -v hz="$hz" -v s="$seconds" '
+  NR == FNR { start[$1 " " $2] = $4; next }
+  ($1 " " $2) in start { used[$3] += $4 - start[$1 " " $2] }
+  END { for (name in used) printf "  threads %-16s %.3f %%\n", name, 100 * used[name] / hz / s }
+' "$work/threads.before" "$work/threads.after" | sort

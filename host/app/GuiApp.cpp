@@ -16,9 +16,10 @@ namespace {
 
 constexpr int kFrameworkPort = 6423;
 
-// The shared image's size is checked at most this often, when a record arrives (each copy hears at least its
-// own group message every second); the timer checks only after kHousekeepingIdleMs without one.
-constexpr qint64 kHousekeepingMs = 1000;
+// The shared image's size is checked at most this often, when the peer listener wakes for a record (each
+// copy hears at least its own group message every second); after kHousekeepingIdleMs without a record the
+// listener wakes for the check alone.
+constexpr std::chrono::milliseconds kHousekeepingPeriod{1000};
 constexpr int kHousekeepingIdleMs = 2000;
 
 void Warn(const QString& text) {
@@ -28,13 +29,22 @@ void Warn(const QString& text) {
 
 }  // namespace
 
-CGuiApp::CGuiApp() : m_peerServer([this](const CWireRecord& record) { OnRecord(record); }) {}
+CGuiApp::CGuiApp()
+    : m_peerServer([this](const CWireRecord& record) { OnRecord(record); }, [this] { AfterPeerWake(); },
+                   kHousekeepingIdleMs),
+      m_peerSender(CPeerServer::SocketPaths()) {}
+
+// The listener's thread reaches the host core: it ends before the core does.
+CGuiApp::~CGuiApp() { m_peerServer.Close(); }
 
 int CGuiApp::InitInstance() {
     mainDlg = &m_dlg;
     if (!OnInitDialog()) return static_cast<int>(kExitCode);
     m_dlg.show();
     m_dlg.ReportProblems(m_startProblems);
+    // Records are taken from here on, as the window's event loop would have taken them.
+    m_lastHousekeeping = std::chrono::steady_clock::now();
+    m_peerServer.Start();
     QApplication::exec();
     Shutdown();
 }
@@ -53,11 +63,6 @@ bool CGuiApp::OnInitDialog() {
     m_dlg.StopSounds();
     m_startProblems = FinishStartUp(m_dlg, *m_core);
     m_dlg.SetShutdown([this] { Shutdown(); });
-    m_housekeeping.setSingleShot(true);
-    m_housekeeping.setInterval(kHousekeepingIdleMs);
-    QObject::connect(&m_housekeeping, &QTimer::timeout, &m_dlg, [this] { OnHousekeeping(); });
-    m_housekeeping.start();
-    m_lastHousekeeping.start();
     return true;
 }
 
@@ -72,7 +77,8 @@ int8_t CGuiApp::AssignInstanceNumber() {
 
     QString listenError;
     if (m_peerServer.Listen(instance, listenError)) {
-        m_peerClient.SetOwn(instance, [this](const CWireRecord& record) { OnRecord(record); });
+        m_peerSender.SetOwn(instance, &m_peerServer.Listener(),
+                            [this](const CWireRecord& record) { OnRecord(record); });
     } else {
         Warn(QString("Instance %1 cannot listen for the other copies: %2").arg(instance).arg(listenError));
     }
@@ -90,7 +96,7 @@ int8_t CGuiApp::AssignInstanceNumber() {
 void CGuiApp::StartController() {
     RiCOxf_init(0, nullptr, kFrameworkPort, "", 0, 0, 1);
     m_entry = std::make_unique<CSystemEntry>(RiCTask_getMainTask());
-    m_core = std::make_unique<CHostCore>(*m_image, m_instanceNo, *m_entry, &m_peerClient, &m_dlg.View());
+    m_core = std::make_unique<CHostCore>(*m_image, m_instanceNo, *m_entry, &m_peerSender, &m_dlg.View());
     m_core->Install();
     m_dlg.AttachHost(m_core.get());
     m_entry->CreateSystem();
@@ -100,8 +106,7 @@ void CGuiApp::StartController() {
 
 // Another process may have shrunk the shared image: restored, it is reported; lost, the copy cannot go on.
 void CGuiApp::OnHousekeeping() {
-    m_lastHousekeeping.start();
-    m_housekeeping.start();
+    m_lastHousekeeping = std::chrono::steady_clock::now();
     std::string report;
     switch (m_image->CheckSize(report)) {
     case CSharedIoImage::SizeCheck::Intact:
@@ -116,10 +121,10 @@ void CGuiApp::OnHousekeeping() {
     }
 }
 
-void CGuiApp::OnRecord(const CWireRecord& record) {
-    if (!m_core) return;
-    if (m_lastHousekeeping.isValid() && m_lastHousekeeping.elapsed() >= kHousekeepingMs) OnHousekeeping();
-    m_core->OnRecord(record);
+void CGuiApp::OnRecord(const CWireRecord& record) { m_core->OnRecord(record); }
+
+void CGuiApp::AfterPeerWake() {
+    if (std::chrono::steady_clock::now() - m_lastHousekeeping >= kHousekeepingPeriod) OnHousekeeping();
 }
 
 void CGuiApp::Shutdown() {

@@ -3,15 +3,14 @@
 // ends it at once when the window closes.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QStringList>
-#include <QTimer>
+#include <chrono>
 #include <memory>
 
 #include "host/app/GuiDlg.h"
-#include "host/app/PeerClient.h"
 #include "host/app/PeerServer.h"
 #include "host/core/HostCore.h"
+#include "host/core/PeerSender.h"
 #include "host/core/SharedIoImage.h"
 #include "host/core/SystemEntry.h"
 
@@ -22,6 +21,9 @@ public:
     static constexpr uint32_t kExitCode = 1;
 
     CGuiApp();
+    ~CGuiApp();
+    CGuiApp(const CGuiApp&) = delete;
+    CGuiApp& operator=(const CGuiApp&) = delete;
     // Runs the window; returns only when the start-up fails.
     int InitInstance();
 
@@ -31,17 +33,19 @@ private:
     int8_t AssignInstanceNumber();
     void StartController();
     [[noreturn]] void Shutdown();
+    // On the peer listener's thread (the own group message: on the thread that sends it).
     void OnRecord(const CWireRecord& record);
+    void AfterPeerWake();
     void OnHousekeeping();
 
     CGuiDlg m_dlg;
     CPeerServer m_peerServer;
-    CPeerClient m_peerClient;
+    CPeerSender m_peerSender;
     std::unique_ptr<CSharedIoImage> m_image;
     std::unique_ptr<CSystemEntry> m_entry;
     std::unique_ptr<CHostCore> m_core;
     int8_t m_instanceNo = 0;
     QStringList m_startProblems;  // reported once the window runs
-    QTimer m_housekeeping;        // the shared image's size, when no record came to check it before
-    QElapsedTimer m_lastHousekeeping;
+    // The shared image's size is checked on the peer listener's thread, which wakes for every record.
+    std::chrono::steady_clock::time_point m_lastHousekeeping;
 };

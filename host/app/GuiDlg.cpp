@@ -83,6 +83,12 @@ CGuiDlg::CGuiDlg(QWidget* parent)
     CreateToolBar();
     CreateStatusPanes();
     m_input.CreateButtons();
+    m_pSettingsDlg->SetOnTakeOver(
+        [this](const CHostSettings& values) { m_view.DebugLines().SetLogging(LogsDebugLines(values)); });
+    m_pDebugDlg->SetOnShown([this](bool shown) {
+        m_view.DebugLines().SetShown(shown);
+        if (shown) TakeDebugLines();
+    });
     m_pSettingsDlg->SetValues(kStartSettings);
     m_alarmTimer.setInterval(kAlarmTimerTickMs);
     connect(&m_alarmTimer, &QTimer::timeout, this, &CGuiDlg::OnAlarmTimer);
@@ -96,6 +102,7 @@ CGuiDlg::CGuiDlg(QWidget* parent)
 }
 
 CGuiDlg::~CGuiDlg() {
+    m_pDebugDlg->SetOnShown(nullptr);  // the view it reaches goes first
     if (mainDlg == this) mainDlg = nullptr;
 }
 
@@ -201,9 +208,9 @@ void CGuiDlg::LoadFloorNodes(const CFloorNodeMap& nodes) {
 }
 
 // The settings taken over when the settings window was last closed decide where the controller's
-// trace and alarm records go.
-void CGuiDlg::AddDebugLine(const std::string& text) {
-    if (LogsDebugLines(m_pSettingsDlg->Values())) m_pDebugDlg->AddLine(text);
+// trace and alarm records go; a trace line is kept or not as it comes (see CDebugLineQueue).
+void CGuiDlg::TakeDebugLines() {
+    for (const CDebugLineQueue::CLine& line : m_view.DebugLines().Take()) m_pDebugDlg->AddLine(line.time, line.text);
 }
 
 void CGuiDlg::WriteTerminal(const std::string& text) { m_terminal.Write(m_pSettingsDlg->Values(), text); }

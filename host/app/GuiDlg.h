@@ -41,7 +41,7 @@ public:
 
     // The host whose state the window shows and whose inputs its clicks change.
     void AttachHost(CHostCore* host);
-    CHostView& View() { return m_view; }
+    CGuiView& View() { return m_view; }
     CIoDlg& IoDlg() { return *m_pIoDlg; }
     CDebugDlg& DebugDlg() { return *m_pDebugDlg; }
     CRhDlg& RhDlg() { return *m_pRhDlg; }
@@ -71,7 +71,8 @@ public:
     void SetCarPosition(int32_t height);
     void SetDoorPosition(uint8_t side, int32_t opening);
     void LoadFloorNodes(const CFloorNodeMap& nodes);
-    void AddDebugLine(const std::string& text);
+    // The trace lines that came for the debug list.
+    void TakeDebugLines();
     void WriteTerminal(const std::string& text);
     void HandleAlarmRecord(const CAlarmRecord& record);
     void PlaySoundResource(uint16_t sound) { m_sounds.PlaySoundResource(sound); }

@@ -2,7 +2,8 @@
 
 #include "host/app/GuiDlg.h"
 
-CGuiView::CGuiView(CGuiDlg& dlg) : m_dlg(dlg), m_calls(&dlg) {}
+CGuiView::CGuiView(CGuiDlg& dlg)
+    : m_dlg(dlg), m_calls(&dlg), m_debugLines([this] { Queue([](CGuiDlg& window) { window.TakeDebugLines(); }); }) {}
 
 template <class Call>
 void CGuiView::Queue(Call call) {
@@ -38,9 +39,7 @@ void CGuiView::OnFloorNodes(const CFloorNodeMap& nodes) {
     Queue([nodes](CGuiDlg& dlg) { dlg.LoadFloorNodes(nodes); });
 }
 
-void CGuiView::OnDebugLine(const std::string& text) {
-    Queue([text](CGuiDlg& dlg) { dlg.AddDebugLine(text); });
-}
+void CGuiView::OnDebugLine(const std::string& text) { m_debugLines.Add(text); }
 
 void CGuiView::OnTerminalText(const std::string& text) {
     Queue([text](CGuiDlg& dlg) { dlg.WriteTerminal(text); });

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "host/app/CallQueue.h"
+#include "host/core/DebugLineQueue.h"
 #include "host/core/HostView.h"
 
 class CGuiDlg;
@@ -23,10 +24,14 @@ public:
     void OnTerminalText(const std::string& text) override;
     bool OnAlarmRecord(const CAlarmRecord& record) override;
 
+    // The trace lines for the debug list; they wake the window only while the list is shown.
+    CDebugLineQueue& DebugLines() { return m_debugLines; }
+
 private:
     template <class Call>
     void Queue(Call call);
 
     CGuiDlg& m_dlg;
     CCallQueue m_calls;  // to the window's thread
+    CDebugLineQueue m_debugLines;
 };

@@ -1,47 +1,34 @@
-// The socket "VellomarinGUI - n" on which a copy receives the records of the other copies (and its own).
-// The server owns the listening socket; each accepted connection is owned by one CPeerConnection, which
-// hands on its records in order, each only when it has arrived whole.
+// The socket "VellomarinGUI - n" in the temporary directory on which copy n receives the records of the
+// other copies (and its own), and the names of the sockets of all four. The records are read on the
+// listener's own thread, never on the window's.
 #pragma once
 
-#include <QLocalServer>
-#include <QObject>
+#include <QString>
+#include <array>
 #include <functional>
+#include <string>
 
-#include "host/core/WireRecord.h"
+#include "host/core/PeerListener.h"
 
-class QLocalSocket;
-
-using CRecordHandler = std::function<void(const CWireRecord&)>;
-
-class CPeerConnection : public QObject {
-public:
-    CPeerConnection(QLocalSocket* socket, const CRecordHandler& onRecord, QObject* parent);
-
-private:
-    void OnReadyRead();
-    void OnDisconnected();
-
-    QLocalSocket* m_socket;  // a child of this object
-    const CRecordHandler& m_onRecord;
-    CFrameReader m_reader;
-};
-
-class CPeerServer : public QObject {
+class CPeerServer {
 public:
     // The socket name of instance n, the copy's window title as well.
     static QString Title(int instance);
+    // The socket files of the instances 1..4, by instance.
+    static std::array<std::string, 5> SocketPaths();
     // True when a copy answers on the socket of `instance`.
     static bool IsRunning(int instance);
 
-    explicit CPeerServer(CRecordHandler onRecord, QObject* parent = nullptr);
+    // See CPeerListener: both run on the listener's thread.
+    CPeerServer(CPeerListener::RecordHandler onRecord, std::function<void()> afterWake, int idleMs);
 
-    // Listens as `instance`, replacing a socket left behind by a copy that has ended.
+    // Listens as `instance`, replacing a socket left behind by a copy that has ended; records wait until
+    // Start().
     bool Listen(int instance, QString& error);
-    void Close();
+    void Start() { m_listener.Start(); }
+    void Close() { m_listener.Close(); }
+    CPeerListener& Listener() { return m_listener; }
 
 private:
-    void OnNewConnection();
-
-    CRecordHandler m_onRecord;
-    QLocalServer m_server;
+    CPeerListener m_listener;
 };

@@ -87,6 +87,7 @@ CSettingsDlg::CSettingsDlg(CTerminalOutput& terminal, QWidget* parent)
 void CSettingsDlg::SetValues(const CHostSettings& values) {
     m_values = values;
     DoDataExchange(false);
+    if (m_onTakeOver) m_onTakeOver(m_values);
 }
 
 // takeOver: the controls into the values; else the values into the controls.
@@ -106,6 +107,7 @@ void CSettingsDlg::DoDataExchange(bool takeOver) {
 
 void CSettingsDlg::OnCloseButton() {
     DoDataExchange(true);
+    if (m_onTakeOver) m_onTakeOver(m_values);
     hide();
 }
 

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QPushButton>
+#include <functional>
 
 #include "host/core/HostSettings.h"
 #include "host/core/TerminalOutput.h"
@@ -17,6 +18,8 @@ public:
     // The values taken over, and writing values into the controls as well (start-up).
     const CHostSettings& Values() const { return m_values; }
     void SetValues(const CHostSettings& values);
+    // Told the values each time they are taken over (or set).
+    void SetOnTakeOver(std::function<void(const CHostSettings&)> onTakeOver) { m_onTakeOver = std::move(onTakeOver); }
 
     void OnCloseButton();
     void OnTerminalDisabled();
@@ -41,4 +44,5 @@ private:
     QCheckBox* m_soundEffects;
     QCheckBox* m_disableLog;
     QPushButton* m_closeButton;
+    std::function<void(const CHostSettings&)> m_onTakeOver;
 };

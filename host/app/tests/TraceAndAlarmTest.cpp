@@ -60,28 +60,34 @@ TEST_F(TraceAndAlarm, TheDebugWindowListsTraceLinesNewestFirstUntilTheLogIsDisab
         GuiDebugLog("N\xD6" "DSTOPPET");
     });
     CDebugListModel& model = dlg->DebugDlg().Model();
+    // Lines that come while the window is hidden wake no one; they are listed when it shows.
+    EXPECT_FALSE(dlg->DebugDlg().isVisible());
+    EXPECT_EQ(model.rowCount(), 0);
+    dlg->OnShowDebug();
     ASSERT_EQ(model.rowCount(), 2);
     EXPECT_EQ(Message(0), QString::fromUtf8("NÖDSTOPPET"));
     EXPECT_EQ(Message(1), "first");
     const QString time = model.data(model.index(0, CDebugListModel::kTimeColumn), Qt::DisplayRole).toString();
     EXPECT_TRUE(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d$").match(time).hasMatch()) << time.toStdString();
-    EXPECT_FALSE(dlg->DebugDlg().isVisible());  // the list fills while the window is hidden
+    FromControllerThread([] { GuiDebugLog("while shown"); });
+    EXPECT_EQ(model.rowCount(), 3);  // at once
+    dlg->DebugDlg().close();
 
     dlg->OnShowSettings();
     Settings().DisableLogBox().setChecked(true);
-    FromControllerThread([] { GuiDebugLog("before Close"); });
-    EXPECT_EQ(model.rowCount(), 3);  // not taken over yet
+    FromControllerThread([] { GuiDebugLog("before Close"); });  // not taken over yet
     Settings().CloseButton().click();
     EXPECT_FALSE(Settings().isVisible());
     FromControllerThread([] { GuiDebugLog("after Close"); });
-    EXPECT_EQ(model.rowCount(), 3);
-    EXPECT_EQ(Message(0), "before Close");
 
     dlg->OnShowDebug();
     EXPECT_TRUE(dlg->DebugDlg().isVisible());
+    EXPECT_EQ(model.rowCount(), 4);
+    EXPECT_EQ(Message(0), "before Close");
+    FromControllerThread([] { GuiDebugLog("shown, log off"); });
     dlg->DebugDlg().close();
     EXPECT_FALSE(dlg->DebugDlg().isVisible());
-    EXPECT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.rowCount(), 4);
 }
 
 TEST_F(TraceAndAlarm, ATerminalButtonOpensItsPortAtOnceAndLinesGoOutOnlyAfterClose) {

@@ -1,4 +1,4 @@
-#include "host/app/PeerClient.h"
+#include "host/app/CallQueue.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -7,7 +7,6 @@
 #include <thread>
 #include <vector>
 
-#include "host/app/CallQueue.h"
 #include "host/app/tests/AppTestSupport.h"
 
 namespace {
@@ -51,34 +50,6 @@ TEST(CallQueue, ABurstFromAnotherThreadRunsInOrderOnTheTargetsThreadAfterOneWake
     ProcessEvents();
     ProcessEvents();
     EXPECT_EQ((std::vector<int>{100, 101}), std::vector<int>(ran.end() - 2, ran.end()));
-}
-
-TEST(PeerClient, RecordsToTheOwnInstanceReachItsReceiverAsTheServerWouldHandThemOn) {
-    TestApplication();
-    CPeerClient client;
-    std::vector<CWireRecord> received;
-    client.SetOwn(2, [&](const CWireRecord& record) { received.push_back(record); });
-    CWireRecord message;
-    message.message = HostWire::WM_COPYDATA;
-    message.wParam = 2;
-    message.lParam = HostWire::kGroupMessageKind;
-    message.data.assign(HostWire::kGroupMessageSize, 7);
-    CWireRecord oversized = message;
-    oversized.data.assign(HostWire::kMaxData + 1, 1);
-    CWireRecord posted;
-    posted.message = HostWire::WM_PEER_SET_INPUT;
-    posted.wParam = 12;
-    posted.lParam = 1;
-    client.Send(2, message);
-    client.Send(2, oversized);  // dropped, as the server's reader drops it
-    client.Send(2, posted);
-    ProcessEvents();
-    ASSERT_EQ(2u, received.size());
-    EXPECT_EQ(message.data, received[0].data);
-    EXPECT_EQ(HostWire::WM_COPYDATA, received[0].message);
-    EXPECT_EQ(HostWire::WM_PEER_SET_INPUT, received[1].message);
-    EXPECT_EQ(12u, received[1].wParam);
-    EXPECT_EQ(1, received[1].lParam);
 }
 
 }  // namespace

@@ -1,0 +1,202 @@
+#include "host/core/PeerListener.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <poll.h>
+#include <pthread.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include "host/core/HostCore.h"
+
+namespace {
+
+constexpr int kBacklog = 16;
+constexpr size_t kReadChunk = 4096;
+
+std::string Failure(const std::string& what) { return what + ": " + std::strerror(errno); }
+
+// A socket at `path` that only this user can connect to: bound in a private directory, restricted there,
+// then moved into place, so that no one connects before it is restricted.
+int BindUserOnly(const std::string& path, std::string& error) {
+    sockaddr_un address{};
+    const std::string directory = path.substr(0, path.rfind('/') + 1);
+    std::string privateDir = directory + ".vellomarin-XXXXXX";
+    if (mkdtemp(privateDir.data()) == nullptr) {
+        error = Failure("cannot make a directory beside " + path);
+        return -1;
+    }
+    const std::string bound = privateDir + "/socket";
+    if (bound.size() >= sizeof address.sun_path || path.size() >= sizeof address.sun_path) {
+        rmdir(privateDir.c_str());
+        error = "the socket path " + path + " is too long";
+        return -1;
+    }
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, bound.c_str(), bound.size() + 1);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    bool ok = fd >= 0;
+    if (!ok) error = Failure("cannot make a socket");
+    if (ok && bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        error = Failure("cannot bind " + path);
+        ok = false;
+    }
+    if (ok && chmod(bound.c_str(), S_IRUSR | S_IWUSR) != 0) {
+        error = Failure("cannot restrict " + path);
+        ok = false;
+    }
+    if (ok && listen(fd, kBacklog) != 0) {
+        error = Failure("cannot listen on " + path);
+        ok = false;
+    }
+    if (ok && rename(bound.c_str(), path.c_str()) != 0) {
+        error = Failure("cannot place the socket at " + path);
+        ok = false;
+    }
+    unlink(bound.c_str());
+    rmdir(privateDir.c_str());
+    if (!ok && fd >= 0) close(fd);
+    return ok ? fd : -1;
+}
+
+}  // namespace
+
+void CPeerListener::LogDrop(const std::string& why) { HostLog("dropped a record: " + why); }
+
+CPeerListener::CPeerListener(RecordHandler onRecord, std::function<void()> afterWake, int idleMs)
+    : m_onRecord(std::move(onRecord)),
+      m_afterWake(std::move(afterWake)),
+      m_idleMs(idleMs),
+      m_wakeFd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+
+CPeerListener::~CPeerListener() {
+    Close();
+    if (m_wakeFd >= 0) close(m_wakeFd);
+}
+
+bool CPeerListener::Listen(const std::string& path, std::string& error) {
+    if (m_wakeFd < 0) {
+        error = "cannot make an event descriptor";
+        return false;
+    }
+    // Called only after no copy answered at `path`: a socket file found now is stale.
+    unlink(path.c_str());
+    m_listenFd = BindUserOnly(path, error);
+    if (m_listenFd < 0) return false;
+    m_path = path;
+    return true;
+}
+
+void CPeerListener::Start() {
+    if (m_listenFd < 0 || m_thread.joinable()) return;
+    m_thread = std::thread([this] { Run(); });
+}
+
+void CPeerListener::Deliver(const uint8_t* bytes, size_t count) {
+    bool first = false;
+    {
+        const std::lock_guard<std::mutex> hold(m_mutex);
+        if (m_stop) return;
+        first = m_own.empty();
+        m_own.insert(m_own.end(), bytes, bytes + count);
+    }
+    if (first) Wake();
+}
+
+void CPeerListener::Wake() {
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = write(m_wakeFd, &one, sizeof one);
+}
+
+void CPeerListener::Close() {
+    {
+        const std::lock_guard<std::mutex> hold(m_mutex);
+        m_stop = true;
+        m_own.clear();
+    }
+    if (m_thread.joinable()) {
+        Wake();
+        m_thread.join();
+    }
+    for (const CConnection& connection : m_connections) close(connection.fd);
+    m_connections.clear();
+    if (m_listenFd >= 0) {
+        close(m_listenFd);
+        m_listenFd = -1;
+        unlink(m_path.c_str());
+    }
+}
+
+void CPeerListener::Run() {
+    pthread_setname_np(pthread_self(), "peer-listener");
+    std::vector<pollfd> polled;
+    for (;;) {
+        polled.assign({{m_wakeFd, POLLIN, 0}, {m_listenFd, POLLIN, 0}});
+        for (const CConnection& connection : m_connections) polled.push_back({connection.fd, POLLIN, 0});
+        const int ready = poll(polled.data(), polled.size(), m_idleMs);
+        if (ready < 0 && errno != EINTR) {
+            HostLog(Failure("the records of the other copies cannot be read"));
+            return;
+        }
+        if (polled[0].revents != 0) {
+            uint64_t count = 0;
+            [[maybe_unused]] const ssize_t got = read(m_wakeFd, &count, sizeof count);
+            {
+                const std::lock_guard<std::mutex> hold(m_mutex);
+                if (m_stop) return;
+            }
+            TakeOwnRecords();
+        }
+        // The connections in the order they were polled; one that ended goes after its last bytes.
+        size_t kept = 0;
+        for (size_t i = 0; i < m_connections.size(); ++i) {
+            const bool alive = polled[i + 2].revents == 0 || Read(m_connections[i]);
+            if (alive) {
+                if (kept != i) m_connections[kept] = std::move(m_connections[i]);
+                ++kept;
+            } else {
+                close(m_connections[i].fd);
+            }
+        }
+        m_connections.resize(kept);
+        if (polled[1].revents != 0) Accept();
+        if (m_afterWake) m_afterWake();
+    }
+}
+
+void CPeerListener::Accept() {
+    for (;;) {
+        const int fd = accept4(m_listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) return;
+        m_connections.push_back({fd, {}});
+    }
+}
+
+bool CPeerListener::Read(CConnection& connection) {
+    uint8_t bytes[kReadChunk];
+    for (;;) {
+        const ssize_t got = read(connection.fd, bytes, sizeof bytes);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+        Feed(connection.reader, bytes, static_cast<size_t>(got));
+        // A read that did not fill the buffer took all there was; what comes later wakes the poll again.
+        if (static_cast<size_t>(got) < sizeof bytes) return true;
+    }
+}
+
+void CPeerListener::TakeOwnRecords() {
+    std::vector<uint8_t> own;
+    {
+        const std::lock_guard<std::mutex> hold(m_mutex);
+        own.swap(m_own);
+    }
+    Feed(m_ownReader, own.data(), own.size());
+}
+
+void CPeerListener::Feed(CFrameReader& reader, const uint8_t* bytes, size_t count) {
+    reader.Feed(bytes, count, m_onRecord, LogDrop);
+}

@@ -1,0 +1,174 @@
+// Records between copies over their local sockets: CPeerSender on one side, CPeerListener on the other.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
+
+#include "host/core/IoPoints.h"
+#include "host/core/PeerListener.h"
+#include "host/core/PeerSender.h"
+#include "host/core/PeerSocket.h"
+
+namespace {
+
+// What a listener handed on, and on which thread.
+class CReceived {
+public:
+    void Add(const CWireRecord& record) {
+        const std::lock_guard<std::mutex> hold(m_mutex);
+        m_records.push_back(record);
+        m_threads.push_back(std::this_thread::get_id());
+        m_changed.notify_all();
+    }
+    // The records once `count` have come (or what came within a few seconds).
+    std::vector<CWireRecord> WaitFor(size_t count) {
+        std::unique_lock<std::mutex> hold(m_mutex);
+        m_changed.wait_for(hold, std::chrono::seconds(5), [&] { return m_records.size() >= count; });
+        return m_records;
+    }
+    std::vector<std::thread::id> Threads() {
+        const std::lock_guard<std::mutex> hold(m_mutex);
+        return m_threads;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<CWireRecord> m_records;
+    std::vector<std::thread::id> m_threads;
+};
+
+class PeerLink : public ::testing::Test {
+protected:
+    PeerLink() {
+        char pattern[] = "/tmp/peerlink-XXXXXX";
+        m_directory = mkdtemp(pattern);
+        for (int n = HostIo::kFirstInstance; n <= HostIo::kLastInstance; ++n) {
+            paths[static_cast<size_t>(n)] = m_directory + "/copy " + std::to_string(n);
+        }
+    }
+    ~PeerLink() override { std::filesystem::remove_all(m_directory); }
+
+    // A listener as copy `instance`, started.
+    std::unique_ptr<CPeerListener> Listen(int instance, CReceived& into) {
+        auto listener =
+            std::make_unique<CPeerListener>([&into](const CWireRecord& r) { into.Add(r); }, nullptr, 1000);
+        std::string error;
+        EXPECT_TRUE(listener->Listen(paths[static_cast<size_t>(instance)], error)) << error;
+        listener->Start();
+        return listener;
+    }
+
+    std::array<std::string, 5> paths;
+
+private:
+    std::string m_directory;
+};
+
+CWireRecord Posted(uint32_t point, int32_t value) { return {HostWire::WM_PEER_SET_INPUT, point, value, {}}; }
+
+}  // namespace
+
+TEST_F(PeerLink, RecordsFromSeveralSendersArriveWholeAndEachSendersInOrder) {
+    CReceived received;
+    const auto listener = Listen(3, received);
+    EXPECT_TRUE(PeerSocket::Answers(paths[3]));
+    EXPECT_FALSE(PeerSocket::Answers(paths[2]));
+    // Only this user may connect.
+    EXPECT_EQ(std::filesystem::status(paths[3]).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    constexpr int kEach = 3000;  // more than a socket buffer holds, so reads end inside records
+    CPeerSender first(paths);
+    CPeerSender second(paths);
+    std::thread one([&] {
+        for (int i = 0; i < kEach; ++i) first.Send(3, Posted(1, i));
+    });
+    std::thread two([&] {
+        CWireRecord message{HostWire::WM_COPYDATA, 2, HostWire::kGroupMessageKind, {}};
+        for (int i = 0; i < kEach; ++i) {
+            message.data.assign(HostWire::kGroupMessageSize, static_cast<uint8_t>(i));
+            second.Send(3, message);
+        }
+    });
+    one.join();
+    two.join();
+    const std::vector<CWireRecord> records = received.WaitFor(2 * kEach);
+    ASSERT_EQ(records.size(), 2u * kEach);
+    int nextPosted = 0;
+    int nextMessage = 0;
+    for (const CWireRecord& record : records) {
+        if (record.message == HostWire::WM_PEER_SET_INPUT) {
+            ASSERT_EQ(record.lParam, nextPosted++);
+        } else {
+            const auto expected = static_cast<uint8_t>(nextMessage++);
+            ASSERT_EQ(record.data, std::vector<uint8_t>(HostWire::kGroupMessageSize, expected));
+        }
+    }
+    // Handed on by the listener's own thread, never the senders'.
+    for (const std::thread::id thread : received.Threads()) EXPECT_EQ(thread, received.Threads().front());
+}
+
+TEST_F(PeerLink, OwnRecordsGoThroughTheListenerInOrderAndTheGroupMessageAtOnce) {
+    CReceived received;
+    const auto listener = Listen(2, received);
+    CPeerSender sender(paths);
+    std::vector<CWireRecord> atOnce;
+    sender.SetOwn(2, listener.get(), [&](const CWireRecord& record) { atOnce.push_back(record); });
+    CWireRecord message{HostWire::WM_COPYDATA, 2, HostWire::kGroupMessageKind,
+                        std::vector<uint8_t>(HostWire::kGroupMessageSize, 9)};
+    CWireRecord oversized = message;
+    oversized.data.assign(HostWire::kMaxData + 1, 1);
+    CWireRecord oversizedPosted = Posted(12, 1);
+    oversizedPosted.data.assign(HostWire::kMaxData + 1, 1);
+    sender.Send(2, Posted(10, 1));
+    sender.Send(2, message);
+    sender.Send(2, oversized);  // dropped, as the listener drops it
+    sender.Send(2, oversizedPosted);
+    sender.Send(2, Posted(11, 0));
+    ASSERT_EQ(atOnce.size(), 1u);
+    EXPECT_EQ(atOnce[0].data, message.data);
+    const std::vector<CWireRecord> records = received.WaitFor(2);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].wParam, 10u);
+    EXPECT_EQ(records[1].wParam, 11u);
+    EXPECT_NE(received.Threads().front(), std::this_thread::get_id());
+}
+
+TEST_F(PeerLink, ACopyThatIsNotRunningGetsNothingAndOneStartedLaterIsReached) {
+    CPeerSender sender(paths);
+    sender.Send(4, Posted(1, 1));  // no socket file: dropped
+    CReceived received;
+    {
+        const auto listener = Listen(4, received);
+        sender.Send(4, Posted(2, 1));
+        EXPECT_EQ(received.WaitFor(1).size(), 1u);
+    }
+    EXPECT_FALSE(std::filesystem::exists(paths[4]));  // removed on close
+    sender.Send(4, Posted(3, 1));  // the copy ended: found out here
+    CReceived again;
+    const auto restarted = Listen(4, again);
+    sender.Send(4, Posted(4, 1));
+    const std::vector<CWireRecord> records = again.WaitFor(1);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].wParam, 4u);
+}
+
+TEST_F(PeerLink, RecordsSentBeforeTheListenerStartsWaitForIt) {
+    CReceived received;
+    CPeerListener listener([&](const CWireRecord& r) { received.Add(r); }, nullptr, 1000);
+    std::string error;
+    ASSERT_TRUE(listener.Listen(paths[1], error)) << error;
+    CPeerSender sender(paths);
+    sender.Send(1, Posted(5, 1));
+    const std::vector<uint8_t> own = EncodeRecord(Posted(6, 1));
+    listener.Deliver(own.data(), own.size());
+    listener.Start();
+    const std::vector<CWireRecord> records = received.WaitFor(2);
+    ASSERT_EQ(records.size(), 2u);
+}
