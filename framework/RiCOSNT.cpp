@@ -467,6 +467,18 @@ bool RiCOSNT_queuePut(RiCOSMessageQueue* me, RiCEvent* event, uint8_t /*flag*/)
     return stored;
 }
 
+bool RiCOSNT_queuePutQuiet(RiCOSMessageQueue* me, RiCEvent* event)
+{
+    if (me == nullptr) {
+        return false;
+    }
+    RiCOSShortLock_lock(&me->lock);
+    const bool stored = RiCPackedQueue_put(&me->queue, event);
+    mirrorCount(me);
+    RiCOSShortLock_unlock(&me->lock);
+    return stored;
+}
+
 RiCEvent* RiCOSNT_queueGet(RiCOSMessageQueue* me)
 {
     // An empty queue answers without its lock; a put racing with this check is seen by the next wait.

@@ -126,6 +126,8 @@ struct RiCOSMessageQueue {
 
 bool RiCOSNT_queueInit(RiCOSMessageQueue* me, uint8_t growable, int capacity);
 bool RiCOSNT_queuePut(RiCOSMessageQueue* me, RiCEvent* event, uint8_t flag);
+// The same put without waking a waiter: a later RiCOSNT_queueWake does.
+bool RiCOSNT_queuePutQuiet(RiCOSMessageQueue* me, RiCEvent* event);
 RiCEvent* RiCOSNT_queueGet(RiCOSMessageQueue* me);
 // Blocks while the queue is empty; `stop` (read atomically, may be null) ends the wait once it is non-zero.
 void RiCOSNT_queueWait(RiCOSMessageQueue* me, const uint8_t* stop);

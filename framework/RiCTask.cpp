@@ -107,6 +107,9 @@ bool RiCTask_initWithPriority(RiCTask* me, uint8_t adoptCurrentThread, const cha
     me->stopRequested = 0;
     me->priority = priority;
     me->runHook = runHook;
+    me->lockOwner = 0;
+    me->lockDepth = 0;
+    me->wakeOnUnlock = 0;
     me->thread = RiCOSTask{};
     // The queue comes first: a created thread may run as soon as it is resumed.
     const bool queueOk = RiCOSNT_queueInit(&me->queue, growable, queueSize);
@@ -157,7 +160,17 @@ void RiCTask_destroy(RiCTask* me) { ric_detail::destroyObject(me, RiCTask_cleanu
 
 bool RiCTask_queueEvent(RiCTask* me, RiCEvent* event, uint8_t flag)
 {
-    return me != nullptr && event != nullptr && me->initialised != 0 && RiCOSNT_queuePut(&me->queue, event, flag);
+    if (me == nullptr || event == nullptr || me->initialised == 0) {
+        return false;
+    }
+    // Sent by the holder of a guarded task's lock: the loop is woken when the lock is given back, not to wait
+    // for it now.
+    if (me->guarded != 0 &&
+        std::atomic_ref<RiCOSThreadId>(me->lockOwner).load(std::memory_order_relaxed) == RiCOSNT_getCurrentThreadId()) {
+        me->wakeOnUnlock = 1;
+        return RiCOSNT_queuePutQuiet(&me->queue, event);
+    }
+    return RiCOSNT_queuePut(&me->queue, event, flag);
 }
 
 void RiCTask_scheduleTimeout(RiCTask* me, uint32_t delayMs, int16_t timeoutId, RiCReactive* dest, uint32_t arg)
@@ -353,13 +366,26 @@ void RiCTask_lock(RiCTask* me)
 {
     if (me != nullptr) {
         RiCOSCriticalSection_lock(&me->lock);
+        if (me->lockDepth++ == 0) {
+            std::atomic_ref<RiCOSThreadId>(me->lockOwner).store(RiCOSNT_getCurrentThreadId(), std::memory_order_relaxed);
+        }
     }
 }
 
 void RiCTask_unlock(RiCTask* me)
 {
-    if (me != nullptr) {
-        RiCOSCriticalSection_unlock(&me->lock);
+    if (me == nullptr) {
+        return;
+    }
+    bool wake = false;
+    if (me->lockDepth > 0 && --me->lockDepth == 0) {
+        std::atomic_ref<RiCOSThreadId>(me->lockOwner).store(0, std::memory_order_relaxed);
+        wake = me->wakeOnUnlock != 0;
+        me->wakeOnUnlock = 0;
+    }
+    RiCOSCriticalSection_unlock(&me->lock);
+    if (wake) {
+        RiCOSNT_queueWake(&me->queue);
     }
 }
 

@@ -29,6 +29,11 @@ struct RiCTask {
     void* core;                 // simulated-time core; always null here
     uint8_t stopRequested;      // ends the loop cooperatively (atomic access)
     int priority;
+    // Who holds the lock through RiCTask_lock (atomic access; 0 for none), how deep, and whether an event it
+    // queued meanwhile still has to wake the loop: the loop would only wait for the lock at once.
+    RiCOSThreadId lockOwner;
+    int lockDepth;
+    uint8_t wakeOnUnlock;
 };
 
 bool RiCTask_init(RiCTask* me, uint8_t adoptCurrentThread, const char* name, uint32_t stackSize,

@@ -243,6 +243,30 @@ TEST(RiCTaskThreads, GuardedMainTaskSerialisesEntriesFromAnotherThread)
     RiCTask_unlock(mainTask);
 }
 
+TEST(RiCTaskThreads, ASendUnderTheGuardedLockWakesTheSleepingLoopWhenTheLockIsGivenBack)
+{
+    // The loop sleeps between the entries; each entry takes the lock twice (as nested entries do) and sends:
+    // the wake comes with the outermost unlock, and none is lost.
+    RealFramework fw;
+    RiCTask* mainTask = RiCTask_getMainTask();
+    RiCTask_setGuarded(mainTask, 1);
+    Log log;
+    Probe probe;
+    logTo(probe, log);
+    probe.start();
+    RiCOxf_start(1);
+    constexpr int ENTRIES = 50;
+    for (int i = 1; i <= ENTRIES; ++i) {
+        std::this_thread::sleep_for(1ms);
+        RiCTask_lock(mainTask);
+        RiCTask_lock(mainTask);
+        probe.send(static_cast<int16_t>(i));
+        RiCTask_unlock(mainTask);
+        RiCTask_unlock(mainTask);
+        ASSERT_EQ(static_cast<size_t>(i), log.waitFor(static_cast<size_t>(i)).size());
+    }
+}
+
 TEST(RiCTaskThreads, DestroyingARunningTaskStopsAndJoinsItsThread)
 {
     RealFramework fw;
