@@ -160,3 +160,24 @@ TEST_F(HostGroup, OutputOutsideTheImageReachesNoBlock) {
     EXPECT_EQ(group.Host(1).GetOutput(400), 0);
     EXPECT_TRUE(group.Entry(1).inputs.empty());
 }
+
+TEST_F(HostGroup, StartUpInputsEnterTheControllerInTheirOrderAndStayInTheOwnBlock) {
+    group.Image().SetInput(2, 276, 7);  // left by an earlier copy 2: not cleared, not set
+    group.Host(2).SetInitialInputs();
+    Inputs expected;
+    for (uint32_t point = 1; point <= 17; ++point) expected.push_back({2, point, 1});
+    for (const auto& [point, value] : std::vector<std::pair<uint32_t, uint32_t>>{
+             {34, 1}, {277, 0}, {35, 1}, {35, 0}, {36, 1}, {36, 0}, {53, 0}, {274, 1}, {98, 1}, {1, 1}, {245, 1},
+             {55, 1}}) {
+        expected.push_back({2, point, value});
+    }
+    // Input 1 twice; the locks 35 and 36 follow the chain model at once, which has the travel relay off.
+    EXPECT_EQ(group.Entry(2).inputs, expected);
+    for (uint32_t point = 1; point <= 17; ++point) EXPECT_EQ(group.Image().Input(2, point), 1) << point;
+    for (const uint32_t point : {34, 55, 98, 245, 274}) EXPECT_EQ(group.Image().Input(2, point), 1) << point;
+    for (const uint32_t point : {35, 36, 53, 277}) EXPECT_EQ(group.Image().Input(2, point), 0) << point;
+    EXPECT_EQ(group.Image().Input(2, 276), 7);
+    EXPECT_TRUE(group.Entry(1).inputs.empty());  // nothing is forwarded
+    group.Deliver();
+    EXPECT_TRUE(group.Entry(3).inputs.empty());
+}
