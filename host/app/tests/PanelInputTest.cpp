@@ -117,6 +117,39 @@ TEST_F(PanelInput, LandingButtonsSetTheInputsOfTheNodeAtTheirPosition) {
     EXPECT_TRUE(entry.inputs.empty());
 }
 
+TEST(FloorNodeMap, PlacesNodesInRangeALaterNodeWinsAndLabelsFollowTheLastLoad) {
+    CFloorNodeTable table{};
+    table[1] = {1, 0};
+    table[2] = {1, 0};   // same position as node 1: replaces it
+    table[3] = {8, 1};
+    table[4] = {17, 1};  // 2 f + s = 35: outside the table
+    table[5] = {-1, 1};  // 2 f + s = -1
+    table[6] = {5, 2};   // no such side
+    table[7] = {16, 1};  // placed, but floor 16 has no panel
+    CFloorNodeMap nodes;
+    nodes.Load(table);
+    EXPECT_EQ(nodes.NodeAt(1, 0), 2);
+    EXPECT_EQ(nodes.NodeAt(8, 1), 3);
+    EXPECT_EQ(nodes.NodeAt(5, 0), 0);
+    EXPECT_EQ(nodes.NodeAt(5, 1), 0);
+    EXPECT_EQ(nodes.Label(1, 0), "12");
+    EXPECT_EQ(nodes.Label(8, 1), "81");
+    EXPECT_EQ(nodes.Label(2, 0), "    ");
+    int floor = 0;
+    int side = 0;
+    EXPECT_TRUE(nodes.PanelPosition(1, floor, side)) << "a replaced node keeps its own floor and side";
+    EXPECT_EQ(floor, 1);
+    EXPECT_FALSE(nodes.PanelPosition(4, floor, side));
+    EXPECT_FALSE(nodes.PanelPosition(6, floor, side));
+    EXPECT_FALSE(nodes.PanelPosition(7, floor, side));
+    // A later load that removes the last node of a position blanks its label.
+    table[2] = {};
+    table[1] = {};
+    nodes.Load(table);
+    EXPECT_EQ(nodes.NodeAt(1, 0), 0);
+    EXPECT_EQ(nodes.Label(1, 0), "    ");
+}
+
 TEST_F(PanelInput, StopSwitchTogglesTheMachineRoomStopAndTheKeySwitchOnlyItsPicture) {
     host.SetInitialInputs();
     Click(PanelButton::kStopSwitch);
