@@ -16,6 +16,16 @@ RiCTimerManager manager;
 // The most ticks the own ticker sleeps through when nothing is pending: an idle framework still ticks now and then.
 constexpr uint32_t MAX_QUIET_TICKS = 100;
 
+// Timeouts the calling thread has disposed of and the manager has not yet taken back; `generation` is the
+// manager's run they belong to (the blocks of an earlier run are gone with its pool).
+struct DisposedTimeouts {
+    RiCTimeout* head = nullptr; // the first disposed of, chained through RiCTimeout.link
+    RiCTimeout* tail = nullptr; // the last
+    uint32_t generation = 0;
+};
+
+thread_local DisposedTimeouts disposedHere;
+
 // The runs of the manager so far (generation of the current one).
 uint32_t runs = 0;
 
@@ -263,29 +273,26 @@ void releaseTimeout(RiCTimerManager* me, RiCTimeout* timeout)
     MemAlloc_free(RiCTimeout_getPool(), timeout, sizeof(RiCTimeout));
 }
 
-// Gives back the timeouts the event loops have disposed of (under the lock), in the order of disposal: each
-// leaves the fired collection as it would have at its disposal.
+// Gives back the timeouts this thread has disposed of (under the lock).
 void takeBack(RiCTimerManager* me)
 {
-    if (me->disposedChain.load(std::memory_order_relaxed) == nullptr) {
+    RiCTimeout* timeout = disposedHere.head;
+    if (timeout == nullptr) {
         return;
     }
-    RiCTimeout* newestFirst = me->disposedChain.exchange(nullptr, std::memory_order_acquire);
-    RiCTimeout* oldestFirst = nullptr;
-    while (newestFirst != nullptr) {
-        RiCTimeout* next = newestFirst->link;
-        newestFirst->link = oldestFirst;
-        oldestFirst = newestFirst;
-        newestFirst = next;
+    disposedHere.head = nullptr;
+    disposedHere.tail = nullptr;
+    if (disposedHere.generation != me->generation.load(std::memory_order_relaxed)) {
+        return;
     }
-    while (oldestFirst != nullptr) {
-        RiCTimeout* next = oldestFirst->link;
-        releaseTimeout(me, oldestFirst);
-        oldestFirst = next;
+    while (timeout != nullptr) {
+        RiCTimeout* next = timeout->link;
+        releaseTimeout(me, timeout);
+        timeout = next;
     }
 }
 
-// The manager's lock for an operation, with what the event loops disposed of given back first.
+// The manager's lock for an operation of the calling thread, with what the thread disposed of given back.
 std::unique_lock<std::mutex> holdFor(RiCTimerManager* me)
 {
     std::unique_lock<std::mutex> held(me->lock);
@@ -464,7 +471,6 @@ bool RiCTimer_init(RiCTimerManager* me, uint32_t tickPeriod, uint32_t maxTimeout
     me->initialised = 1;
     // Never 0 while initialised, even after the counter wraps.
     me->generation.store(++runs == 0 ? ++runs : runs, std::memory_order_relaxed);
-    me->disposedChain.store(nullptr, std::memory_order_relaxed);
     me->externalTimer = nullptr;
     me->tickTimer = RiCOSTickTimer{};
     me->quietTicks = 0;
@@ -582,18 +588,25 @@ void RiCTimer_disposeTimeout(RiCTimerManager* me, RiCTimeout* timeout)
         RiCTimer_deleteTimeout(me, timeout);
         return;
     }
+    if (disposedHere.generation != generation) {
+        disposedHere.head = nullptr; // of an earlier run: the blocks are gone
+        disposedHere.tail = nullptr;
+        disposedHere.generation = generation;
+    }
     std::atomic_ref<uint8_t>(timeout->disposed).store(1, std::memory_order_release);
-    // NOTE: from here on another thread may take the block back at any time: nothing touches it after the push.
-    RiCTimeout* head = me->disposedChain.load(std::memory_order_relaxed);
-    do {
-        timeout->link = head;
-    } while (!me->disposedChain.compare_exchange_weak(head, timeout, std::memory_order_release,
-                                                      std::memory_order_relaxed));
+    // Taken back in the order of disposal: each leaves the fired collection as it would have at its disposal.
+    timeout->link = nullptr;
+    if (disposedHere.tail == nullptr) {
+        disposedHere.head = timeout;
+    } else {
+        disposedHere.tail->link = timeout;
+    }
+    disposedHere.tail = timeout;
 }
 
 void RiCTimer_takeBackDisposed(RiCTimerManager* me)
 {
-    if (me != nullptr && me->disposedChain.load(std::memory_order_relaxed) != nullptr) {
+    if (me != nullptr && disposedHere.head != nullptr) {
         const auto held = holdFor(me);
     }
 }

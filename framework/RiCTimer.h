@@ -42,11 +42,9 @@ struct RiCTimerManager {
     RiCTimeout** buckets;     // bucketCount chains through RiCTimeout.sameKey
     uint32_t bucketCount;     // a power of two, or 0 before the first timeout is scheduled
     uint32_t indexed;         // timeouts in the index
-    // The number of this run of the manager (never 0 while initialised, 0 otherwise).
+    // The number of this run of the manager (never 0 while initialised, 0 otherwise): timeouts a thread has
+    // disposed of wait for that thread's next hold of the lock only within one run.
     std::atomic<uint32_t> generation;
-    // Timeouts disposed of after their dispatch, newest first through RiCTimeout.link: back in the pool at
-    // the next hold of the lock by any thread.
-    std::atomic<RiCTimeout*> disposedChain;
 };
 
 RiCTimerManager* RiCTimer_getManager();
@@ -64,9 +62,9 @@ RiCTimeout* RiCTimer_newTimeout(RiCTimerManager* me, int16_t timeoutId, RiCReact
                                 uint32_t arg);
 void RiCTimer_deleteTimeout(RiCTimerManager* me, RiCTimeout* timeout);
 // The disposal of a fired timeout by its event loop: from here on the manager no longer finds it, and its
-// block goes back to the pool the next time any thread holds the manager's lock (no lock now).
+// block goes back to the pool the next time the calling thread holds the manager's lock (no lock now).
 void RiCTimer_disposeTimeout(RiCTimerManager* me, RiCTimeout* timeout);
-// Gives back what the event loops have disposed of (an event loop calls it before it sleeps).
+// Gives back what the calling thread has disposed of (an event loop calls it before it sleeps).
 void RiCTimer_takeBackDisposed(RiCTimerManager* me);
 void RiCTimer_cancel(RiCTimerManager* me, int16_t timeoutId, RiCReactive* dest);
 void RiCTimer_fireDue(RiCTimerManager* me);

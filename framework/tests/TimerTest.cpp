@@ -301,17 +301,3 @@ TEST(RiCTimer, TimeoutsDisposedInOneRoundLeaveTheFiredOrderAsIfEachLeftAtOnce)
     }
     RiCTask_cleanup(&side);
 }
-
-TEST(RiCTimeoutPool, ConsumedTimeoutIsBackInThePoolForEveryThread)
-{
-    ManualFramework fw(0, 1);
-    Probe probe;
-    probe.start();
-    probe.schedule(100, 1);
-    fw.tick(); // consumed on this thread
-    testing::internal::CaptureStderr();
-    std::thread([&probe] { probe.schedule(100, 2); }).join();
-    EXPECT_EQ("", testing::internal::GetCapturedStderr());
-    fw.tick();
-    EXPECT_EQ((std::vector<std::string>{"t1", "t2"}), probe.seen);
-}
