@@ -8,6 +8,7 @@
 #include "framework/RiCOxf.h"
 #include "framework/RiCProtected.h"
 #include "framework/RiCTask.h"
+#include "framework/RiCTimer.h"
 
 namespace {
 
@@ -167,6 +168,10 @@ bool RiCReactive_sendEvent(RiCReactive* me, RiCEvent* event, uint8_t flag)
         return false;
     }
     event->dest = me;
+    // What reaches another thread can tell it that this thread consumed a timeout: the block is back first.
+    if (me->task != nullptr && !RiCOSTask_isCurrentThread(&me->task->thread)) {
+        RiCTimer_takeBackDisposed(RiCTimer_getManager());
+    }
     return RiCTask_queueEvent(me->task, event, flag);
 }
 

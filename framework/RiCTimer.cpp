@@ -19,7 +19,8 @@ constexpr uint32_t MAX_QUIET_TICKS = 100;
 // Timeouts the calling thread has disposed of and the manager has not yet taken back; `generation` is the
 // manager's run they belong to (the blocks of an earlier run are gone with its pool).
 struct DisposedTimeouts {
-    RiCTimeout* head = nullptr; // chained through RiCTimeout.link
+    RiCTimeout* head = nullptr; // the first disposed of, chained through RiCTimeout.link
+    RiCTimeout* tail = nullptr; // the last
     uint32_t generation = 0;
 };
 
@@ -280,6 +281,7 @@ void takeBack(RiCTimerManager* me)
         return;
     }
     disposedHere.head = nullptr;
+    disposedHere.tail = nullptr;
     if (disposedHere.generation != me->generation.load(std::memory_order_relaxed)) {
         return;
     }
@@ -588,11 +590,18 @@ void RiCTimer_disposeTimeout(RiCTimerManager* me, RiCTimeout* timeout)
     }
     if (disposedHere.generation != generation) {
         disposedHere.head = nullptr; // of an earlier run: the blocks are gone
+        disposedHere.tail = nullptr;
         disposedHere.generation = generation;
     }
     std::atomic_ref<uint8_t>(timeout->disposed).store(1, std::memory_order_release);
-    timeout->link = disposedHere.head;
-    disposedHere.head = timeout;
+    // Taken back in the order of disposal: each leaves the fired collection as it would have at its disposal.
+    timeout->link = nullptr;
+    if (disposedHere.tail == nullptr) {
+        disposedHere.head = timeout;
+    } else {
+        disposedHere.tail->link = timeout;
+    }
+    disposedHere.tail = timeout;
 }
 
 void RiCTimer_takeBackDisposed(RiCTimerManager* me)

@@ -267,6 +267,49 @@ TEST(RiCTaskThreads, ASendUnderTheGuardedLockWakesTheSleepingLoopWhenTheLockIsGi
     }
 }
 
+TEST(RiCTaskThreads, ATimeoutConsumedOnOneTaskIsBackInThePoolForTheTaskItThenTellsSo)
+{
+    // A pool of one timeout. The worker consumes it, then tells the main task, which arms one at once: the
+    // block is back by then, though the worker has not armed or slept since.
+    RiCOxf_init(0, nullptr, 6423, "", 0, 1, 1);
+    {
+        Log log;
+        std::atomic<bool> armed{false};
+        Probe onMain;
+        onMain.onEvent = [&log, &armed](Probe& me, int16_t id) {
+            if (id == 6) {
+                me.schedule(100, 2);
+                armed = true;
+            }
+            log.add(id == RiC_TIMEOUT_EVENT_ID ? -RiCTimeout_getId(me.reactive.currentEvent) : id);
+        };
+        onMain.start();
+        RiCOxf_start(1);
+        RiCTask* worker = RiCTask_create(0, "worker", 0, 10, 1, nullptr);
+        {
+            Probe onWorker(worker);
+            onWorker.onEvent = [&onMain, &armed](Probe& me, int16_t id) {
+                if (id == RiC_TIMEOUT_EVENT_ID) {
+                    me.send(5); // behind the timeout: its dispatch comes after the timeout is disposed of
+                } else if (id == 5) {
+                    onMain.send(6);
+                    // Busy until the main task has armed: the worker's loop gives nothing back meanwhile.
+                    EXPECT_TRUE(eventually([&armed] { return armed.load(); }));
+                }
+            };
+            onWorker.start();
+            RiCTask_start(worker);
+            testing::internal::CaptureStderr();
+            onWorker.schedule(100, 1);
+            EXPECT_EQ((std::vector<int>{6, -2}), log.waitFor(2));
+            EXPECT_EQ("", testing::internal::GetCapturedStderr());
+            RiCTask_destroy(worker);
+            onWorker.reactive.task = nullptr;
+        }
+    }
+    RiCOxf_cleanup();
+}
+
 TEST(RiCTaskThreads, DestroyingARunningTaskStopsAndJoinsItsThread)
 {
     RealFramework fw;

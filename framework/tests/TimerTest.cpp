@@ -268,3 +268,36 @@ TEST(RiCTimer, CancelFromAnotherThreadPassesOverADispatchedTimeout)
     fw.runUntilIdle();
     EXPECT_EQ((std::vector<std::string>{"t1", "e7"}), probe.seen);
 }
+
+TEST(RiCTimer, TimeoutsDisposedInOneRoundLeaveTheFiredOrderAsIfEachLeftAtOnce)
+{
+    // Fired in this order: a's t1, b's t1 (main task), then d's t7, e9 and t7 again (a second task on this
+    // thread). The main round disposes of a's and b's; each leaves the fired collection with the last element
+    // filling its gap, in the order they were disposed of: [t7', t7] remains, and a cancel of 7 hits the
+    // first there, the later t7.
+    ManualFramework fw;
+    RiCTask side{};
+    ASSERT_TRUE(RiCTask_init(&side, 1, nullptr, 0, -1, 1, nullptr));
+    {
+        Probe a;
+        Probe b;
+        Probe d(&side);
+        a.start();
+        b.start();
+        d.start();
+        a.schedule(100, 1);
+        RiCTimer_tick(RiCTimer_getManager());
+        b.schedule(100, 1);
+        RiCTimer_tick(RiCTimer_getManager());
+        d.schedule(100, 7);
+        RiCTimer_tick(RiCTimer_getManager());
+        d.send(9);
+        d.schedule(100, 7);
+        RiCTimer_tick(RiCTimer_getManager());
+        fw.runUntilIdle();
+        d.cancel(7);
+        RiCTask_processEvents(&side);
+        EXPECT_EQ((std::vector<std::string>{"t7", "e9"}), d.seen);
+    }
+    RiCTask_cleanup(&side);
+}
