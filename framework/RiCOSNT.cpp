@@ -451,7 +451,10 @@ bool RiCOSNT_queueInit(RiCOSMessageQueue* me, uint8_t growable, int capacity)
     return RiCOSEvent_create(&me->event);
 }
 
-bool RiCOSNT_queuePut(RiCOSMessageQueue* me, RiCEvent* event, uint8_t /*flag*/)
+namespace {
+
+// The put of both kinds; `wakes`: a waiter is woken now.
+bool put(RiCOSMessageQueue* me, RiCEvent* event, bool wakes)
 {
     if (me == nullptr) {
         return false;
@@ -459,7 +462,7 @@ bool RiCOSNT_queuePut(RiCOSMessageQueue* me, RiCEvent* event, uint8_t /*flag*/)
     RiCOSShortLock_lock(&me->lock);
     const bool stored = RiCPackedQueue_put(&me->queue, event);
     mirrorCount(me);
-    const bool wake = stored && takeWaiter(me);
+    const bool wake = wakes && stored && takeWaiter(me);
     RiCOSShortLock_unlock(&me->lock);
     if (wake) {
         RiCOSEvent_signal(&me->event);
@@ -467,17 +470,11 @@ bool RiCOSNT_queuePut(RiCOSMessageQueue* me, RiCEvent* event, uint8_t /*flag*/)
     return stored;
 }
 
-bool RiCOSNT_queuePutQuiet(RiCOSMessageQueue* me, RiCEvent* event)
-{
-    if (me == nullptr) {
-        return false;
-    }
-    RiCOSShortLock_lock(&me->lock);
-    const bool stored = RiCPackedQueue_put(&me->queue, event);
-    mirrorCount(me);
-    RiCOSShortLock_unlock(&me->lock);
-    return stored;
-}
+} // namespace
+
+bool RiCOSNT_queuePut(RiCOSMessageQueue* me, RiCEvent* event, uint8_t /*flag*/) { return put(me, event, true); }
+
+bool RiCOSNT_queuePutQuiet(RiCOSMessageQueue* me, RiCEvent* event) { return put(me, event, false); }
 
 RiCEvent* RiCOSNT_queueGet(RiCOSMessageQueue* me)
 {
