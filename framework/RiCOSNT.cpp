@@ -8,6 +8,8 @@
 #include <mutex>
 #include <thread>
 
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
 
@@ -428,12 +430,24 @@ void mirrorCount(RiCOSMessageQueue* me)
     std::atomic_ref<uint32_t>(me->pending).store(static_cast<uint32_t>(RiCPackedQueue_getCount(&me->queue)), std::memory_order_release);
 }
 
-// Under the lock: takes the waiter's registration; true when a waiter is to be woken.
-bool takeWaiter(RiCOSMessageQueue* me)
+// Under the lock: takes the waiter's registration; the descriptor to signal it through when a waiter is to
+// be woken (-2 for the event, -1 for no waiter).
+int takeWaiter(RiCOSMessageQueue* me)
 {
     const bool wake = me->waiting != 0;
     me->waiting = 0;
-    return wake;
+    return !wake ? -1 : me->wakeFd >= 0 ? me->wakeFd : -2;
+}
+
+// After the lock: wakes the waiter takeWaiter found.
+void signalWaiter(RiCOSMessageQueue* me, int taken)
+{
+    if (taken == -2) {
+        RiCOSEvent_signal(&me->event);
+    } else if (taken >= 0) {
+        const uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = write(taken, &one, sizeof one);
+    }
 }
 
 } // namespace
@@ -448,6 +462,10 @@ bool RiCOSNT_queueInit(RiCOSMessageQueue* me, uint8_t growable, int capacity)
     me->lock.held = 0;
     me->pending = 0;
     me->waiting = 0;
+    me->wakeFd = -1;
+    me->tick = nullptr;
+    me->waitFn = nullptr;
+    me->waitArgument = nullptr;
     return RiCOSEvent_create(&me->event);
 }
 
@@ -462,12 +480,86 @@ bool put(RiCOSMessageQueue* me, RiCEvent* event, bool wakes)
     RiCOSShortLock_lock(&me->lock);
     const bool stored = RiCPackedQueue_put(&me->queue, event);
     mirrorCount(me);
-    const bool wake = wakes && stored && takeWaiter(me);
+    const int taken = wakes && stored ? takeWaiter(me) : -1;
     RiCOSShortLock_unlock(&me->lock);
-    if (wake) {
-        RiCOSEvent_signal(&me->event);
-    }
+    signalWaiter(me, taken);
     return stored;
+}
+
+// What a pollable queue's waiter sleeps on, read with its registration.
+struct PollWait {
+    int fd;
+    RiCOSTickTimer* tick;
+    RiCOSWaitFn wait;
+    void* argument;
+};
+
+// The tick boundary a hosted timer's callback is next wanted at; false when the timer has stopped.
+bool tickDeadline(RiCOSTickTimer* tick, timespec* deadline)
+{
+    pthread_mutex_lock(&tick->mutex);
+    const bool runs = loadFlag(&tick->stop) == 0;
+    *deadline = tickerWake(tick);
+    pthread_mutex_unlock(&tick->mutex);
+    return runs;
+}
+
+bool reached(const timespec& deadline)
+{
+    const timespec now = monotonicNow();
+    return now.tv_sec != deadline.tv_sec ? now.tv_sec > deadline.tv_sec : now.tv_nsec >= deadline.tv_nsec;
+}
+
+// The hosted timer's callback, when its boundary has come and the timer still runs.
+void serveTick(RiCOSTickTimer* tick)
+{
+    pthread_mutex_lock(&tick->mutex);
+    const bool due = loadFlag(&tick->stop) == 0 && reached(tickerWake(tick));
+    const RiCOSTickCallback callback = tick->callback;
+    void* argument = tick->argument;
+    pthread_mutex_unlock(&tick->mutex);
+    if (due && callback != nullptr && RiCTask_isFrameworkEnding() == 0) {
+        callback(argument);
+    }
+}
+
+// The queue's descriptor alone, until it is readable or `deadline` passes.
+uint8_t pollQueueOnly(void* /*argument*/, int queueFd, const timespec* deadline)
+{
+    pollfd polled{queueFd, POLLIN, 0};
+    timespec left{};
+    if (deadline != nullptr) {
+        const timespec now = monotonicNow();
+        const int64_t ns = (static_cast<int64_t>(deadline->tv_sec) - now.tv_sec) * 1000000000LL +
+                           (deadline->tv_nsec - now.tv_nsec);
+        left = ns > 0 ? timespec{static_cast<time_t>(ns / 1000000000LL), static_cast<long>(ns % 1000000000LL)}
+                      : timespec{0, 0};
+    }
+    return ppoll(&polled, 1, deadline != nullptr ? &left : nullptr, nullptr) > 0 && (polled.revents & POLLIN) != 0
+               ? 1
+               : 0;
+}
+
+// A pollable queue's sleep: in the caller's function or on the descriptor alone, to the hosted tick's next
+// boundary at most, which is then served on this thread.
+void pollWait(RiCOSMessageQueue* me, const PollWait& poll)
+{
+    timespec deadline{};
+    const bool timed = poll.tick != nullptr && tickDeadline(poll.tick, &deadline);
+    const RiCOSWaitFn wait = poll.wait != nullptr ? poll.wait : pollQueueOnly;
+    const bool signalled = wait(poll.argument, poll.fd, timed ? &deadline : nullptr) != 0;
+    // Woken otherwise, the waiter withdraws its registration; a signal given meanwhile is read at the next
+    // wait, which then only looks at the queue once more.
+    RiCOSShortLock_lock(&me->lock);
+    me->waiting = 0;
+    RiCOSShortLock_unlock(&me->lock);
+    if (signalled) {
+        uint64_t count = 0;
+        [[maybe_unused]] const ssize_t got = read(poll.fd, &count, sizeof count);
+    }
+    if (timed) {
+        serveTick(poll.tick);
+    }
 }
 
 } // namespace
@@ -506,10 +598,16 @@ void RiCOSNT_queueWait(RiCOSMessageQueue* me, const uint8_t* stop)
         RiCOSShortLock_unlock(&me->lock);
         return;
     }
-    // NOTE: every registration is answered by exactly one signal (a put or a wake), so none is left over.
+    // NOTE: on the event every registration is answered by exactly one signal (a put or a wake), so none is
+    // left over; a pollable queue's waiter may withdraw its registration, see pollWait.
     me->waiting = 1;
+    const PollWait poll{me->wakeFd, me->tick, me->waitFn, me->waitArgument};
     RiCOSShortLock_unlock(&me->lock);
-    RiCOSEvent_wait(&me->event, RiCOS_INFINITE);
+    if (poll.fd < 0) {
+        RiCOSEvent_wait(&me->event, RiCOS_INFINITE);
+    } else {
+        pollWait(me, poll);
+    }
 }
 
 void RiCOSNT_queueWake(RiCOSMessageQueue* me)
@@ -518,11 +616,53 @@ void RiCOSNT_queueWake(RiCOSMessageQueue* me)
         return;
     }
     RiCOSShortLock_lock(&me->lock);
-    const bool wake = takeWaiter(me);
+    const int taken = takeWaiter(me);
     RiCOSShortLock_unlock(&me->lock);
-    if (wake) {
-        RiCOSEvent_signal(&me->event);
+    signalWaiter(me, taken);
+}
+
+bool RiCOSNT_queueMakePollable(RiCOSMessageQueue* me)
+{
+    if (me == nullptr) {
+        return false;
     }
+    RiCOSShortLock_lock(&me->lock);
+    const bool pollable = me->wakeFd >= 0;
+    RiCOSShortLock_unlock(&me->lock);
+    if (pollable) {
+        return true;
+    }
+    const int fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    RiCOSShortLock_lock(&me->lock);
+    const bool raced = me->wakeFd >= 0;
+    // A waiter that sleeps on the event already is woken there and sleeps in poll from its next wait on.
+    const int taken = raced ? -1 : takeWaiter(me);
+    if (!raced) {
+        me->wakeFd = fd;
+    }
+    RiCOSShortLock_unlock(&me->lock);
+    if (raced) {
+        close(fd);
+    }
+    signalWaiter(me, taken);
+    return true;
+}
+
+bool RiCOSNT_queueSetWait(RiCOSMessageQueue* me, RiCOSWaitFn wait, void* argument)
+{
+    if (!RiCOSNT_queueMakePollable(me)) {
+        return false;
+    }
+    RiCOSShortLock_lock(&me->lock);
+    me->waitFn = wait;
+    me->waitArgument = argument;
+    const int taken = takeWaiter(me);
+    RiCOSShortLock_unlock(&me->lock);
+    signalWaiter(me, taken);
+    return true;
 }
 
 bool RiCOSNT_queueIsEmpty(RiCOSMessageQueue* me)
@@ -590,6 +730,13 @@ void RiCOSNT_queueCleanup(RiCOSMessageQueue* me)
     RiCPackedQueue_cleanup(&me->queue);
     me->pending = 0;
     RiCOSEvent_close(&me->event);
+    if (me->wakeFd >= 0) {
+        close(me->wakeFd);
+        me->wakeFd = -1;
+    }
+    me->tick = nullptr;
+    me->waitFn = nullptr;
+    me->waitArgument = nullptr;
 }
 
 // Semaphores -----------------------------------------------------------------------------------------------
@@ -669,6 +816,7 @@ bool RiCOSNT_startTickTimer(RiCOSTickTimer* me, uint32_t period, RiCOSTickCallba
     me->stop = 0;
     me->next = addMilliseconds(monotonicNow(), me->period);
     me->quiet = 0;
+    me->host = nullptr;
     me->timerFd = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC);
     if (me->timerFd < 0) {
         return false;
@@ -709,10 +857,53 @@ void RiCOSNT_setQuietTicks(RiCOSTickTimer* me, uint32_t quiet)
     pthread_mutex_lock(&me->mutex);
     const bool sooner = quiet < me->quiet;
     me->quiet = quiet;
-    if (sooner) {
+    RiCOSMessageQueue* host = me->host;
+    if (sooner && host == nullptr) {
         armTicker(me, tickerWake(me));
     }
     pthread_mutex_unlock(&me->mutex);
+    // The host's waiter reads the boundary after its registration: a sleeping one wakes to read it anew, a
+    // busy one reads it before it sleeps.
+    if (sooner && host != nullptr) {
+        RiCOSNT_queueWake(host);
+    }
+}
+
+namespace {
+
+// Ends the ticker thread: wakes it at once with the stop flag set and joins it (or hands it to the handle
+// closer when the ticker itself asks).
+void endTicker(RiCOSTickTimer* me)
+{
+    pthread_mutex_lock(&me->mutex);
+    std::atomic_ref<uint8_t>(me->stop).store(1);
+    armTicker(me, timespec{0, 1}); // long past: the timer fires at once
+    pthread_mutex_unlock(&me->mutex);
+    RiCOSTask_end(&me->tickerThread);
+}
+
+} // namespace
+
+bool RiCOSNT_hostTickTimer(RiCOSTickTimer* me, RiCOSMessageQueue* host)
+{
+    if (me == nullptr || host == nullptr || me->timerId == 0 || me->timerFd < 0 ||
+        RiCOSTask_isCurrentThread(&me->tickerThread) || !RiCOSNT_queueMakePollable(host)) {
+        return false;
+    }
+    // The boundaries and the quiet window stay as they are; only who sleeps to them changes.
+    endTicker(me);
+    close(me->timerFd);
+    me->timerFd = -1;
+    pthread_mutex_lock(&me->mutex);
+    std::atomic_ref<uint8_t>(me->stop).store(0);
+    me->host = host;
+    pthread_mutex_unlock(&me->mutex);
+    RiCOSShortLock_lock(&host->lock);
+    host->tick = me;
+    const int taken = takeWaiter(host);
+    RiCOSShortLock_unlock(&host->lock);
+    signalWaiter(host, taken);
+    return true;
 }
 
 void RiCOSNT_stopTickTimer(RiCOSTickTimer* me)
@@ -721,11 +912,26 @@ void RiCOSNT_stopTickTimer(RiCOSTickTimer* me)
         return;
     }
     pthread_mutex_lock(&me->mutex);
-    std::atomic_ref<uint8_t>(me->stop).store(1);
-    armTicker(me, timespec{0, 1}); // long past: the timer fires at once
+    RiCOSMessageQueue* host = me->host;
     pthread_mutex_unlock(&me->mutex);
-    // Joins the ticker, or hands it to the handle closer when the ticker itself stops the timer.
-    RiCOSTask_end(&me->tickerThread);
+    if (host != nullptr) {
+        // No thread to end: the host's waiter stops serving the tick. Its mutex stays, as that waiter may still
+        // look at the timer once; a later start initialises it again.
+        pthread_mutex_lock(&me->mutex);
+        std::atomic_ref<uint8_t>(me->stop).store(1);
+        me->callback = nullptr;
+        me->argument = nullptr;
+        me->host = nullptr;
+        pthread_mutex_unlock(&me->mutex);
+        RiCOSShortLock_lock(&host->lock);
+        host->tick = nullptr;
+        const int taken = takeWaiter(host);
+        RiCOSShortLock_unlock(&host->lock);
+        signalWaiter(host, taken);
+        me->timerId = 0;
+        return;
+    }
+    endTicker(me);
     me->timerId = 0;
     me->callback = nullptr;
     me->argument = nullptr;

@@ -116,12 +116,27 @@ void RiCOSNT_detachThread(RiCOSThread* handle);
 
 // Message queue of a task -----------------------------------------------------------------------------------
 
+struct RiCOSTickTimer;
+
+// Replaces the sleep of a pollable queue's waiter: waits until `queueFd` (readable once the queue is
+// signalled) or anything else the function watches is ready, at most until `deadline` (absolute, on
+// CLOCK_MONOTONIC; null: no limit), and handles what it watches itself. Returns non-zero when `queueFd` is
+// readable. Runs on the waiting thread.
+using RiCOSWaitFn = uint8_t (*)(void* argument, int queueFd, const timespec* deadline);
+
 struct RiCOSMessageQueue {
     RiCPackedQueue queue;
     RiCOSShortLock lock;
     RiCOSEvent event;      // signalled when a put finds a waiter
     uint32_t pending;      // item count mirrored for lock-free peeking (atomic access only)
     uint8_t waiting;       // a getter found the queue empty and waits on the event (under the lock)
+    // A pollable queue's waiter sleeps in poll and is signalled through this eventfd instead of the event
+    // (-1: not pollable). It may also serve the tick timer and sleep in a function of the caller's. All three
+    // are set and read under the lock.
+    int wakeFd;
+    RiCOSTickTimer* tick;
+    RiCOSWaitFn waitFn;
+    void* waitArgument;
 };
 
 bool RiCOSNT_queueInit(RiCOSMessageQueue* me, uint8_t growable, int capacity);
@@ -133,6 +148,11 @@ RiCEvent* RiCOSNT_queueGet(RiCOSMessageQueue* me);
 void RiCOSNT_queueWait(RiCOSMessageQueue* me, const uint8_t* stop);
 // Wakes a waiter even though nothing was put (used to stop a loop).
 void RiCOSNT_queueWake(RiCOSMessageQueue* me);
+// Makes the queue pollable (see wakeFd); false when no descriptor can be had.
+bool RiCOSNT_queueMakePollable(RiCOSMessageQueue* me);
+// From its next wait on, the waiter sleeps in `wait` (null: in poll on the queue alone). Makes the queue
+// pollable. The function and its argument must stay valid while the waiter may use them.
+bool RiCOSNT_queueSetWait(RiCOSMessageQueue* me, RiCOSWaitFn wait, void* argument);
 bool RiCOSNT_queueIsEmpty(RiCOSMessageQueue* me);
 bool RiCOSNT_queueIsFull(RiCOSMessageQueue* me);
 // Marks the event cancelled (RiC_CANCELLED_EVENT_ID) if it still waits in the queue; false when it is not
@@ -178,6 +198,7 @@ struct RiCOSTickTimer {
     int timerFd;              // the ticker's absolute monotonic timer
     timespec next;            // the first boundary not claimed yet
     uint32_t quiet;           // boundaries from `next` on that need no call of the callback
+    RiCOSMessageQueue* host;  // whose waiter serves the tick instead of the ticker thread; null for none
 };
 
 bool RiCOSNT_startTickTimer(RiCOSTickTimer* me, uint32_t period, RiCOSTickCallback callback, void* argument,
@@ -187,6 +208,12 @@ void RiCOSNT_stopTickTimer(RiCOSTickTimer* me);
 uint32_t RiCOSNT_claimTicks(RiCOSTickTimer* me);
 // The ticker may sleep through the next `quiet` boundaries; a shorter window than before wakes it.
 void RiCOSNT_setQuietTicks(RiCOSTickTimer* me, uint32_t quiet);
+// The ticker thread ends and the waiter of `host` serves the tick from then on: its sleep ends at the next
+// boundary the callback is wanted at, and the callback runs there on the waiter's thread. One thread less
+// and one wake-up less for every tick that delivers a timeout to that queue; the waiter's loop must run for as
+// long as the timer does (a thread waiting for a timeout in its place would wait forever). Makes `host`
+// pollable. False when the timer does not run or is hosted already.
+bool RiCOSNT_hostTickTimer(RiCOSTickTimer* me, RiCOSMessageQueue* host);
 
 // Handle closer --------------------------------------------------------------------------------------------
 

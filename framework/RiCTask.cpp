@@ -403,6 +403,16 @@ void RiCTask_setEndOnDelete(RiCTask* me, uint8_t flag)
     }
 }
 
+bool RiCTask_hostTick(RiCTask* me)
+{
+    return me != nullptr && me->initialised != 0 && RiCTimer_hostTick(RiCTimer_getManager(), &me->queue);
+}
+
+bool RiCTask_setWaitHook(RiCTask* me, RiCOSWaitFn wait, void* argument)
+{
+    return me != nullptr && me->initialised != 0 && RiCOSNT_queueSetWait(&me->queue, wait, argument);
+}
+
 RiCTask* RiCTask_cleanupAll()
 {
     std::atomic_ref<uint8_t>(frameworkEnding).store(1);

@@ -533,6 +533,14 @@ void RiCTimer_stopTick(RiCTimerManager* me)
     RiCOSNT_stopTickTimer(&me->tickTimer);
 }
 
+bool RiCTimer_hostTick(RiCTimerManager* me, RiCOSMessageQueue* queue)
+{
+    if (me == nullptr || me->initialised == 0 || me->externalTimer != nullptr || me->realTime == 0) {
+        return false;
+    }
+    return RiCOSNT_hostTickTimer(&me->tickTimer, queue);
+}
+
 void RiCTimer_schedule(RiCTimerManager* me, RiCTimeout* timeout)
 {
     if (me == nullptr || timeout == nullptr) {

@@ -52,6 +52,9 @@ bool RiCTimer_init(RiCTimerManager* me, uint32_t tickPeriod, uint32_t maxTimeout
 void RiCTimer_cleanup(RiCTimerManager* me);
 // Stops the own tick timer (no tick from here on); an external one is stopped by the cleanup.
 void RiCTimer_stopTick(RiCTimerManager* me);
+// The own real-time ticker's thread ends and the waiter of `queue` serves the tick (RiCOSNT_hostTickTimer);
+// false for an external or simulated-time tick and when the ticker does not run.
+bool RiCTimer_hostTick(RiCTimerManager* me, RiCOSMessageQueue* queue);
 void RiCTimer_schedule(RiCTimerManager* me, RiCTimeout* timeout);
 // Takes a timeout from the pool and schedules it, in one step (RiCTask_scheduleTimeout); the pool-empty
 // line and nothing scheduled when the pool is empty.

@@ -9,6 +9,10 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
 #include "framework/RiCHdlCls.h"
 #include "framework/RiCOSNT.h"
 #include "framework/RiCOxf.h"
@@ -63,13 +67,19 @@ void logTo(Probe& probe, Log& log)
     };
 }
 
+// How the main task's loop sleeps: on its event (with the ticker thread), or in poll serving the tick.
+enum class Sleep { OnEvent, HostingTheTick };
+
 // A probe that logs on the main task, whose loop runs on its own thread.
 // NOTE: the framework is the last member, so it stops the loop before the probe and the log go.
 struct LoggingMainTask {
-    explicit LoggingMainTask(uint8_t realTime = 1) : fw(realTime)
+    explicit LoggingMainTask(uint8_t realTime = 1, Sleep sleep = Sleep::OnEvent) : fw(realTime)
     {
         logTo(probe, log);
         probe.start();
+        if (sleep == Sleep::HostingTheTick) {
+            EXPECT_TRUE(RiCTask_hostTick(RiCTask_getMainTask()));
+        }
         RiCOxf_start(1);
     }
     Log log;
@@ -146,9 +156,13 @@ TEST(RiCTaskThreads, SendersAtOnceLoseNoEventAndKeepEachOnesOrder)
     }
 }
 
-TEST(RiCTaskThreads, IdleLoopBlocksAndOneSendWakesIt)
+class RiCTaskSleeps : public testing::TestWithParam<Sleep> {};
+
+INSTANTIATE_TEST_SUITE_P(BothWays, RiCTaskSleeps, testing::Values(Sleep::OnEvent, Sleep::HostingTheTick));
+
+TEST_P(RiCTaskSleeps, IdleLoopBlocksAndOneSendWakesIt)
 {
-    LoggingMainTask main;
+    LoggingMainTask main(1, GetParam());
     Log& log = main.log;
     Probe& probe = main.probe;
     probe.send(1);
@@ -161,9 +175,9 @@ TEST(RiCTaskThreads, IdleLoopBlocksAndOneSendWakesIt)
     EXPECT_EQ((std::vector<int>{1, 2}), log.waitFor(2));
 }
 
-TEST(RiCTaskThreads, RealTickFiresTimeouts)
+TEST_P(RiCTaskSleeps, RealTickFiresTimeouts)
 {
-    LoggingMainTask main;
+    LoggingMainTask main(1, GetParam());
     Log& log = main.log;
     Probe& probe = main.probe;
     const auto start = std::chrono::steady_clock::now();
@@ -172,6 +186,92 @@ TEST(RiCTaskThreads, RealTickFiresTimeouts)
     EXPECT_EQ((std::vector<int>{-2, -1}), log.waitFor(2));
     // Three ticks of 100 ms, the first of which may come at once.
     EXPECT_GE(std::chrono::steady_clock::now() - start, 190ms);
+}
+
+TEST_P(RiCTaskSleeps, ATimeoutArmedFromAnotherThreadShortensTheSleepOfAnIdleLoop)
+{
+    // Nothing pending: the sleeper's next boundary is ten seconds away. A timeout of 100 ms armed from the
+    // test's thread while it sleeps fires after one or two ticks, not then.
+    LoggingMainTask main(1, GetParam());
+    main.probe.send(1);
+    ASSERT_EQ(1u, main.log.waitFor(1).size());
+    std::this_thread::sleep_for(150ms);
+    const auto armed = std::chrono::steady_clock::now();
+    main.probe.schedule(100, 2);
+    EXPECT_EQ((std::vector<int>{1, -2}), main.log.waitFor(2));
+    EXPECT_LT(std::chrono::steady_clock::now() - armed, 2s);
+}
+
+TEST(RiCTaskThreads, TheTickIsHostedOnceAndOnlyInRealTimeWithTheOwnTicker)
+{
+    {
+        RealFramework fw;
+        EXPECT_TRUE(RiCTask_hostTick(RiCTask_getMainTask()));
+        EXPECT_FALSE(RiCTask_hostTick(RiCTask_getMainTask()));
+    }
+    RealFramework simulated(0);
+    EXPECT_FALSE(RiCTask_hostTick(RiCTask_getMainTask()));
+}
+
+namespace {
+
+// A wait hook that also watches a pipe: what is written there becomes events of the probe, sent on the
+// loop's own thread.
+struct PipeHook {
+    int fds[2] = {-1, -1};
+    Probe* probe = nullptr;
+    std::atomic<RiCOSThreadId> thread{0};
+    std::atomic<int> deadlines{0}; // calls that were given a tick boundary
+
+    static uint8_t wait(void* argument, int queueFd, const timespec* deadline)
+    {
+        auto* me = static_cast<PipeHook*>(argument);
+        me->thread = RiCOSNT_getCurrentThreadId();
+        if (deadline != nullptr) {
+            ++me->deadlines;
+        }
+        pollfd polled[2] = {{queueFd, POLLIN, 0}, {me->fds[0], POLLIN, 0}};
+        int timeoutMs = -1;
+        if (deadline != nullptr) {
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            const int64_t ms = (deadline->tv_sec - now.tv_sec) * 1000 + (deadline->tv_nsec - now.tv_nsec) / 1000000 + 1;
+            timeoutMs = ms < 0 ? 0 : static_cast<int>(ms);
+        }
+        if (poll(polled, 2, timeoutMs) > 0 && (polled[1].revents & POLLIN) != 0) {
+            char byte = 0;
+            while (read(me->fds[0], &byte, 1) == 1) {
+                me->probe->send(byte);
+            }
+        }
+        return (polled[0].revents & POLLIN) != 0 ? 1 : 0;
+    }
+};
+
+} // namespace
+
+TEST(RiCTaskThreads, AWaitHookSleepsForTheLoopAndItsOwnDescriptors)
+{
+    // Bytes on the hook's pipe become events on the loop's thread; sends from another thread and the hosted
+    // tick still wake the loop through the hook, in order.
+    PipeHook hook;
+    ASSERT_EQ(0, pipe2(hook.fds, O_NONBLOCK | O_CLOEXEC));
+    {
+        LoggingMainTask main(1, Sleep::HostingTheTick);
+        hook.probe = &main.probe;
+        ASSERT_TRUE(RiCTask_setWaitHook(RiCTask_getMainTask(), PipeHook::wait, &hook));
+        const char bytes[] = {11, 12};
+        ASSERT_EQ(2, write(hook.fds[1], bytes, 2));
+        EXPECT_EQ((std::vector<int>{11, 12}), main.log.waitFor(2));
+        EXPECT_NE(RiCOSNT_getCurrentThreadId(), hook.thread.load());
+        main.probe.send(13);
+        EXPECT_EQ(3u, main.log.waitFor(3).size());
+        main.probe.schedule(100, 4);
+        EXPECT_EQ((std::vector<int>{11, 12, 13, -4}), main.log.waitFor(4));
+        EXPECT_GT(hook.deadlines.load(), 0);
+    }
+    close(hook.fds[0]);
+    close(hook.fds[1]);
 }
 
 TEST(RiCTaskThreads, IdleRealTickKeepsTheClockAndArmsFromTheTickPassed)
@@ -403,11 +503,12 @@ TEST(RiCHdlClsThreads, TeardownClosesEveryHandleHandedOver)
 
 TEST(RiCOSNTThreads, QueueWaiterIsWokenByTheNextPut)
 {
-    // Either order of wait and put: the waiter never misses the put.
-    for (int round = 0; round < 200; ++round) {
+    // Either order of wait and put, on the event or in poll: the waiter never misses the put.
+    for (int round = 0; round < 400; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         RiCOSMessageQueue queue;
         RiCOSNT_queueInit(&queue, 1, 4);
+        ASSERT_TRUE(round % 2 == 0 || RiCOSNT_queueMakePollable(&queue));
         RiCEvent event;
         RiCEvent_init(&event, 1, nullptr);
         RiCEvent* got = nullptr;
@@ -426,10 +527,11 @@ TEST(RiCOSNTThreads, QueueWaiterIsWokenByTheNextPut)
 
 TEST(RiCOSNTThreads, StopEndsAWaitOnAnEmptyQueue)
 {
-    for (int round = 0; round < 200; ++round) {
+    for (int round = 0; round < 400; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         RiCOSMessageQueue queue;
         RiCOSNT_queueInit(&queue, 1, 4);
+        ASSERT_TRUE(round % 2 == 0 || RiCOSNT_queueMakePollable(&queue));
         uint8_t stop = 0;
         std::thread waiter([&] { RiCOSNT_queueWait(&queue, &stop); });
         std::atomic_ref<uint8_t>(stop).store(1);
