@@ -465,6 +465,7 @@ bool RiCOSNT_queueInit(RiCOSMessageQueue* me, uint8_t growable, int capacity)
     me->wakeFd = -1;
     me->tick = nullptr;
     me->waitFn = nullptr;
+    me->readyFn = nullptr;
     me->waitArgument = nullptr;
     return RiCOSEvent_create(&me->event);
 }
@@ -491,6 +492,7 @@ struct PollWait {
     int fd;
     RiCOSTickTimer* tick;
     RiCOSWaitFn wait;
+    RiCOSReadyFn ready;
     void* argument;
 };
 
@@ -553,6 +555,9 @@ void pollWait(RiCOSMessageQueue* me, const PollWait& poll)
     RiCOSShortLock_lock(&me->lock);
     me->waiting = 0;
     RiCOSShortLock_unlock(&me->lock);
+    if (poll.ready != nullptr) {
+        poll.ready(poll.argument);
+    }
     if (signalled) {
         uint64_t count = 0;
         [[maybe_unused]] const ssize_t got = read(poll.fd, &count, sizeof count);
@@ -601,7 +606,7 @@ void RiCOSNT_queueWait(RiCOSMessageQueue* me, const uint8_t* stop)
     // NOTE: on the event every registration is answered by exactly one signal (a put or a wake), so none is
     // left over; a pollable queue's waiter may withdraw its registration, see pollWait.
     me->waiting = 1;
-    const PollWait poll{me->wakeFd, me->tick, me->waitFn, me->waitArgument};
+    const PollWait poll{me->wakeFd, me->tick, me->waitFn, me->readyFn, me->waitArgument};
     RiCOSShortLock_unlock(&me->lock);
     if (poll.fd < 0) {
         RiCOSEvent_wait(&me->event, RiCOS_INFINITE);
@@ -651,13 +656,14 @@ bool RiCOSNT_queueMakePollable(RiCOSMessageQueue* me)
     return true;
 }
 
-bool RiCOSNT_queueSetWait(RiCOSMessageQueue* me, RiCOSWaitFn wait, void* argument)
+bool RiCOSNT_queueSetWait(RiCOSMessageQueue* me, RiCOSWaitFn wait, RiCOSReadyFn ready, void* argument)
 {
     if (!RiCOSNT_queueMakePollable(me)) {
         return false;
     }
     RiCOSShortLock_lock(&me->lock);
     me->waitFn = wait;
+    me->readyFn = ready;
     me->waitArgument = argument;
     const int taken = takeWaiter(me);
     RiCOSShortLock_unlock(&me->lock);
@@ -736,6 +742,7 @@ void RiCOSNT_queueCleanup(RiCOSMessageQueue* me)
     }
     me->tick = nullptr;
     me->waitFn = nullptr;
+    me->readyFn = nullptr;
     me->waitArgument = nullptr;
 }
 

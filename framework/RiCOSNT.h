@@ -120,9 +120,11 @@ struct RiCOSTickTimer;
 
 // Replaces the sleep of a pollable queue's waiter: waits until `queueFd` (readable once the queue is
 // signalled) or anything else the function watches is ready, at most until `deadline` (absolute, on
-// CLOCK_MONOTONIC; null: no limit), and handles what it watches itself. Returns non-zero when `queueFd` is
-// readable. Runs on the waiting thread.
+// CLOCK_MONOTONIC; null: no limit). Returns non-zero when `queueFd` is readable. Runs on the waiting thread.
 using RiCOSWaitFn = uint8_t (*)(void* argument, int queueFd, const timespec* deadline);
+// Then, once the waiter no longer counts as sleeping (what it sends to its own queue wakes nobody), handles
+// what the wait found ready.
+using RiCOSReadyFn = void (*)(void* argument);
 
 struct RiCOSMessageQueue {
     RiCPackedQueue queue;
@@ -136,6 +138,7 @@ struct RiCOSMessageQueue {
     int wakeFd;
     RiCOSTickTimer* tick;
     RiCOSWaitFn waitFn;
+    RiCOSReadyFn readyFn;
     void* waitArgument;
 };
 
@@ -150,9 +153,10 @@ void RiCOSNT_queueWait(RiCOSMessageQueue* me, const uint8_t* stop);
 void RiCOSNT_queueWake(RiCOSMessageQueue* me);
 // Makes the queue pollable (see wakeFd); false when no descriptor can be had.
 bool RiCOSNT_queueMakePollable(RiCOSMessageQueue* me);
-// From its next wait on, the waiter sleeps in `wait` (null: in poll on the queue alone). Makes the queue
-// pollable. The function and its argument must stay valid while the waiter may use them.
-bool RiCOSNT_queueSetWait(RiCOSMessageQueue* me, RiCOSWaitFn wait, void* argument);
+// From its next wait on, the waiter sleeps in `wait` and then calls `ready` (either may be null: poll on the
+// queue alone, nothing to handle). Makes the queue pollable. The functions and their argument must stay valid
+// while the waiter may use them.
+bool RiCOSNT_queueSetWait(RiCOSMessageQueue* me, RiCOSWaitFn wait, RiCOSReadyFn ready, void* argument);
 bool RiCOSNT_queueIsEmpty(RiCOSMessageQueue* me);
 bool RiCOSNT_queueIsFull(RiCOSMessageQueue* me);
 // Marks the event cancelled (RiC_CANCELLED_EVENT_ID) if it still waits in the queue; false when it is not

@@ -408,9 +408,9 @@ bool RiCTask_hostTick(RiCTask* me)
     return me != nullptr && me->initialised != 0 && RiCTimer_hostTick(RiCTimer_getManager(), &me->queue);
 }
 
-bool RiCTask_setWaitHook(RiCTask* me, RiCOSWaitFn wait, void* argument)
+bool RiCTask_setWaitHook(RiCTask* me, RiCOSWaitFn wait, RiCOSReadyFn ready, void* argument)
 {
-    return me != nullptr && me->initialised != 0 && RiCOSNT_queueSetWait(&me->queue, wait, argument);
+    return me != nullptr && me->initialised != 0 && RiCOSNT_queueSetWait(&me->queue, wait, ready, argument);
 }
 
 RiCTask* RiCTask_cleanupAll()

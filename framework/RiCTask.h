@@ -78,9 +78,9 @@ void RiCTask_setEndOnDelete(RiCTask* me, uint8_t flag);
 // as the framework does; on its thread nothing may wait for a timeout outside the loop (RiCTimer_delay).
 // Call it before the loop runs. False when the tick is external, in simulated time or hosted already.
 bool RiCTask_hostTick(RiCTask* me);
-// The loop sleeps in `wait` (see RiCOSWaitFn) from its next wait on, null for its own sleep; `argument` stays
-// valid while the loop runs. Call it before the loop runs.
-bool RiCTask_setWaitHook(RiCTask* me, RiCOSWaitFn wait, void* argument);
+// The loop sleeps in `wait` and then calls `ready` (see RiCOSWaitFn) from its next wait on; null for its own
+// sleep. `argument` stays valid while the loop runs. Call it before the loop runs.
+bool RiCTask_setWaitHook(RiCTask* me, RiCOSWaitFn wait, RiCOSReadyFn ready, void* argument);
 
 // Framework-wide cleanup of every task but the main task; the task running on the calling thread is
 // returned instead of being ended.

@@ -216,7 +216,7 @@ TEST(RiCTaskThreads, TheTickIsHostedOnceAndOnlyInRealTimeWithTheOwnTicker)
 namespace {
 
 // A wait hook that also watches a pipe: what is written there becomes events of the probe, sent on the
-// loop's own thread.
+// loop's own thread once it no longer sleeps.
 struct PipeHook {
     int fds[2] = {-1, -1};
     Probe* probe = nullptr;
@@ -238,14 +238,19 @@ struct PipeHook {
             const int64_t ms = (deadline->tv_sec - now.tv_sec) * 1000 + (deadline->tv_nsec - now.tv_nsec) / 1000000 + 1;
             timeoutMs = ms < 0 ? 0 : static_cast<int>(ms);
         }
-        if (poll(polled, 2, timeoutMs) > 0 && (polled[1].revents & POLLIN) != 0) {
-            char byte = 0;
-            while (read(me->fds[0], &byte, 1) == 1) {
-                me->probe->send(byte);
-            }
-        }
-        return (polled[0].revents & POLLIN) != 0 ? 1 : 0;
+        const int ready = poll(polled, 2, timeoutMs);
+        me->pipeReady = ready > 0 && (polled[1].revents & POLLIN) != 0;
+        return ready > 0 && (polled[0].revents & POLLIN) != 0 ? 1 : 0;
     }
+    static void ready(void* argument)
+    {
+        auto* me = static_cast<PipeHook*>(argument);
+        char byte = 0;
+        while (me->pipeReady && read(me->fds[0], &byte, 1) == 1) {
+            me->probe->send(byte);
+        }
+    }
+    bool pipeReady = false; // the loop thread's
 };
 
 } // namespace
@@ -259,7 +264,7 @@ TEST(RiCTaskThreads, AWaitHookSleepsForTheLoopAndItsOwnDescriptors)
     {
         LoggingMainTask main(1, Sleep::HostingTheTick);
         hook.probe = &main.probe;
-        ASSERT_TRUE(RiCTask_setWaitHook(RiCTask_getMainTask(), PipeHook::wait, &hook));
+        ASSERT_TRUE(RiCTask_setWaitHook(RiCTask_getMainTask(), PipeHook::wait, PipeHook::ready, &hook));
         const char bytes[] = {11, 12};
         ASSERT_EQ(2, write(hook.fds[1], bytes, 2));
         EXPECT_EQ((std::vector<int>{11, 12}), main.log.waitFor(2));
