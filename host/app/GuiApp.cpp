@@ -16,9 +16,8 @@ namespace {
 
 constexpr int kFrameworkPort = 6423;
 
-// The shared image's size is checked at most this often, when the peer listener wakes for a record (each
-// copy hears at least its own group message every second); after kHousekeepingIdleMs without a record the
-// listener wakes for the check alone.
+// The shared image's size is checked at most this often, when the controller's loop wakes (for a record,
+// a tick or an event); after kHousekeepingIdleMs without a wake-up it wakes for the check alone.
 constexpr std::chrono::milliseconds kHousekeepingPeriod{1000};
 constexpr int kHousekeepingIdleMs = 2000;
 
@@ -95,7 +94,17 @@ int8_t CGuiApp::AssignInstanceNumber() {
 
 void CGuiApp::StartController() {
     RiCOxf_init(0, nullptr, kFrameworkPort, "", 0, 0, 1);
-    m_entry = std::make_unique<CSystemEntry>(RiCTask_getMainTask());
+    RiCTask* task = RiCTask_getMainTask();
+    // The controller's loop sleeps in one poll on its queue, the tick and the other copies' records: no
+    // ticker or listener thread to wake first.
+    if (!RiCTask_hostTick(task)) HostLog("The controller's loop cannot serve the tick; a ticker thread does");
+    CPeerListener& listener = m_peerServer.Listener();
+    if (RiCTask_setWaitHook(task, &CPeerListener::HostedWait, &CPeerListener::HostedReady, &listener)) {
+        listener.Host();
+    } else {
+        HostLog("The controller's loop cannot poll the records of the other copies; a listener thread does");
+    }
+    m_entry = std::make_unique<CSystemEntry>(task);
     m_core = std::make_unique<CHostCore>(*m_image, m_instanceNo, *m_entry, &m_peerSender, &m_dlg.View());
     m_core->Install();
     m_dlg.AttachHost(m_core.get());

@@ -1,6 +1,6 @@
 // The socket "VellomarinGUI - n" in the temporary directory on which copy n receives the records of the
 // other copies (and its own), and the names of the sockets of all four. The records are read on the
-// listener's own thread, never on the window's.
+// listener's own thread or in the controller's loop, never on the window's.
 #pragma once
 
 #include <QString>
@@ -19,7 +19,7 @@ public:
     // True when a copy answers on the socket of `instance`.
     static bool IsRunning(int instance);
 
-    // See CPeerListener: both run on the listener's thread.
+    // See CPeerListener: both run on the reading thread.
     CPeerServer(CPeerListener::RecordHandler onRecord, std::function<void()> afterWake, int idleMs);
 
     // Listens as `instance`, replacing a socket left behind by a copy that has ended; records wait until

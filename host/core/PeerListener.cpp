@@ -92,8 +92,14 @@ bool CPeerListener::Listen(const std::string& path, std::string& error) {
 }
 
 void CPeerListener::Start() {
-    if (m_listenFd < 0 || m_thread.joinable()) return;
-    m_thread = std::thread([this] { Run(); });
+    {
+        const std::lock_guard<std::mutex> hold(m_mutex);
+        if (m_started || m_stop) return;
+        m_started = true;
+    }
+    // A hosting loop polls the sockets from its next wake-up on.
+    if (m_hosted) return Wake();
+    if (m_listenFd >= 0) m_thread = std::thread([this] { Run(); });
 }
 
 void CPeerListener::Deliver(const uint8_t* bytes, size_t count) {
@@ -118,54 +124,116 @@ void CPeerListener::Close() {
         m_stop = true;
         m_own.clear();
     }
-    if (m_thread.joinable()) {
+    if (m_hosted) {
+        // The descriptors are the hosting loop's: it drops them at its next wake-up.
         Wake();
-        m_thread.join();
+    } else {
+        if (m_thread.joinable()) {
+            Wake();
+            m_thread.join();
+        }
+        DropConnections();
     }
+    if (!m_path.empty()) {
+        unlink(m_path.c_str());
+        m_path.clear();
+    }
+}
+
+void CPeerListener::DropConnections() {
     for (const CConnection& connection : m_connections) close(connection.fd);
     m_connections.clear();
     if (m_listenFd >= 0) {
         close(m_listenFd);
         m_listenFd = -1;
-        unlink(m_path.c_str());
     }
 }
 
+uint8_t CPeerListener::HostedWait(void* listener, int queueFd, const timespec* deadline) {
+    auto* me = static_cast<CPeerListener*>(listener);
+    me->Poll(queueFd, deadline);
+    return !me->m_polled.empty() && me->m_polled[0].fd == queueFd && (me->m_polled[0].revents & POLLIN) != 0 ? 1
+                                                                                                          : 0;
+}
+
+void CPeerListener::HostedReady(void* listener) { static_cast<CPeerListener*>(listener)->Handle(); }
+
 void CPeerListener::Run() {
     pthread_setname_np(pthread_self(), "peer-listener");
-    std::vector<pollfd> polled;
-    for (;;) {
-        polled.assign({{m_wakeFd, POLLIN, 0}, {m_listenFd, POLLIN, 0}});
-        for (const CConnection& connection : m_connections) polled.push_back({connection.fd, POLLIN, 0});
-        const int ready = poll(polled.data(), polled.size(), m_idleMs);
-        if (ready < 0 && errno != EINTR) {
-            HostLog(Failure("the records of the other copies cannot be read"));
-            return;
-        }
-        if (polled[0].revents != 0) {
-            uint64_t count = 0;
-            [[maybe_unused]] const ssize_t got = read(m_wakeFd, &count, sizeof count);
-            {
-                const std::lock_guard<std::mutex> hold(m_mutex);
-                if (m_stop) return;
-            }
-            TakeOwnRecords();
-        }
-        // The connections in the order they were polled; one that ended goes after its last bytes.
-        size_t kept = 0;
-        for (size_t i = 0; i < m_connections.size(); ++i) {
-            const bool alive = polled[i + 2].revents == 0 || Read(m_connections[i]);
-            if (alive) {
-                if (kept != i) m_connections[kept] = std::move(m_connections[i]);
-                ++kept;
-            } else {
-                close(m_connections[i].fd);
-            }
-        }
-        m_connections.resize(kept);
-        if (polled[1].revents != 0) Accept();
-        if (m_afterWake) m_afterWake();
+    while (Poll(-1, nullptr)) Handle();
+}
+
+bool CPeerListener::Poll(int extraFd, const timespec* deadline) {
+    bool stop = false;
+    {
+        const std::lock_guard<std::mutex> hold(m_mutex);
+        stop = m_stop;
+        m_reading = m_started && !stop;
     }
+    if (stop && m_hosted && !m_dropped) {
+        DropConnections();
+        m_dropped = true;
+    }
+    m_polled.clear();
+    if (extraFd >= 0) m_polled.push_back({extraFd, POLLIN, 0});
+    m_firstSocket = m_polled.size();
+    if (!stop) m_polled.push_back({m_wakeFd, POLLIN, 0});
+    if (m_reading) {
+        // A listen descriptor of -1 (not listening) is passed over by poll.
+        m_polled.push_back({m_listenFd, POLLIN, 0});
+        for (const CConnection& connection : m_connections) m_polled.push_back({connection.fd, POLLIN, 0});
+    }
+    if (m_polled.empty()) return false;
+    int64_t waitNs = m_reading ? static_cast<int64_t>(m_idleMs) * 1000000 : -1;
+    if (deadline != nullptr) {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        int64_t left = (static_cast<int64_t>(deadline->tv_sec) - now.tv_sec) * 1000000000LL +
+                       (deadline->tv_nsec - now.tv_nsec);
+        if (left < 0) left = 0;
+        if (waitNs < 0 || left < waitNs) waitNs = left;
+    }
+    const timespec timeout{static_cast<time_t>(waitNs / 1000000000LL), static_cast<long>(waitNs % 1000000000LL)};
+    const int ready = ppoll(m_polled.data(), m_polled.size(), waitNs < 0 ? nullptr : &timeout, nullptr);
+    if (ready < 0 && errno != EINTR) {
+        HostLog(Failure("the records of the other copies cannot be read"));
+        for (pollfd& polled : m_polled) polled.revents = 0;
+        return false;
+    }
+    if (ready <= 0) {
+        for (pollfd& polled : m_polled) polled.revents = 0;
+    }
+    return !stop;
+}
+
+void CPeerListener::Handle() {
+    if (m_polled.size() <= m_firstSocket) return;
+    const pollfd* polled = &m_polled[m_firstSocket];
+    const bool woken = polled[0].revents != 0;
+    if (woken) {
+        uint64_t count = 0;
+        [[maybe_unused]] const ssize_t got = read(m_wakeFd, &count, sizeof count);
+        const std::lock_guard<std::mutex> hold(m_mutex);
+        if (m_stop) return;
+    }
+    // Own records delivered before the start wait for the first round that reads.
+    if (!m_reading) return;
+    if (woken || !m_readOwn) TakeOwnRecords();
+    m_readOwn = true;
+    // The connections in the order they were polled; one that ended goes after its last bytes.
+    size_t kept = 0;
+    for (size_t i = 0; i < m_connections.size(); ++i) {
+        const bool alive = polled[i + 2].revents == 0 || Read(m_connections[i]);
+        if (alive) {
+            if (kept != i) m_connections[kept] = std::move(m_connections[i]);
+            ++kept;
+        } else {
+            close(m_connections[i].fd);
+        }
+    }
+    m_connections.resize(kept);
+    if (polled[1].revents != 0) Accept();
+    if (m_afterWake) m_afterWake();
 }
 
 void CPeerListener::Accept() {

@@ -1,12 +1,16 @@
-// The socket on which a copy receives the records of the other copies, read on a thread of its own: a record
-// that arrives wakes that thread only, and it hands the record on at once (the host's entry lock makes the
-// handler safe there). Records the copy sends itself are handed in through Deliver() and read the same way.
-// Each connection, and the own records, keep their order; a record is handed on only when it is whole.
+// The socket on which a copy receives the records of the other copies. Either on a thread of its own, or
+// hosted by the controller's loop (the copy's main task): then the loop sleeps in one poll on its queue, its
+// tick and these sockets, and a record costs one wake-up of one thread. A record is handed on at once (the
+// host's entry lock makes the handler safe on either thread). Records the copy sends itself are handed in
+// through Deliver() and read the same way. Each connection, and the own records, keep their order; a record
+// is handed on only when it is whole.
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <mutex>
+#include <poll.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,8 +21,8 @@ class CPeerListener {
 public:
     using RecordHandler = std::function<void(const CWireRecord&)>;
 
-    // `onRecord` and `afterWake` run on the listener's thread: `afterWake` after every wake-up, and after
-    // `idleMs` without one.
+    // `onRecord` and `afterWake` run on the listener's thread (or the hosting loop's): `afterWake` after every
+    // wake-up once reading has started, and after `idleMs` without one.
     CPeerListener(RecordHandler onRecord, std::function<void()> afterWake, int idleMs);
     // The report of a record that is not handed on.
     static void LogDrop(const std::string& why);
@@ -29,12 +33,21 @@ public:
     // Listens at `path`, accessible to this user only, replacing a socket file left behind by a copy that
     // has ended. Connections wait in the backlog until Start().
     bool Listen(const std::string& path, std::string& error);
-    // The thread begins to read (once).
+    // Reading begins (once): on a thread of the listener's own, or in the hosting loop.
     void Start();
     // Bytes of records this copy sends itself; any thread. A burst wakes the listener once.
     void Deliver(const uint8_t* bytes, size_t count);
-    // Stops the thread, drops every connection and removes the socket file.
+    // Stops the reading and removes the socket file; the listener's own thread is joined and every
+    // connection dropped. A hosting loop drops them itself at its next wake-up.
     void Close();
+
+    // The reading happens in a hosting loop from Start() on (see HostedWait); before the loop runs.
+    void Host() { m_hosted = true; }
+    // The wait hook of a hosting loop (the framework's wait and ready functions, `listener` this object):
+    // its queue's descriptor `queueFd` is polled with the sockets, to `deadline` at most. Set it before the
+    // loop runs and before Start(); the listener then outlives the loop.
+    static uint8_t HostedWait(void* listener, int queueFd, const timespec* deadline);
+    static void HostedReady(void* listener);
 
 private:
     struct CConnection {
@@ -43,6 +56,12 @@ private:
     };
 
     void Run();
+    // Polls the wake-up descriptor, the sockets once reading has started, and `extraFd` (-1: none) until one
+    // is ready, `deadline` (CLOCK_MONOTONIC, null: none) or the idle time passes; false once stopped.
+    bool Poll(int extraFd, const timespec* deadline);
+    // Handles what Poll found ready.
+    void Handle();
+    void DropConnections();
     void Wake();
     void Accept();
     // False when the connection has ended.
@@ -57,10 +76,18 @@ private:
     int m_listenFd = -1;
     int m_wakeFd = -1;  // an eventfd: own records, or the stop
     std::thread m_thread;
-    std::vector<CConnection> m_connections;  // the listener thread's
+    // The reading thread's (the listener's own or the hosting loop's):
+    std::vector<CConnection> m_connections;
+    CFrameReader m_ownReader;
+    std::vector<pollfd> m_polled;  // the last poll: [extra,] wake-up, then listen and connections when reading
+    size_t m_firstSocket = 0;      // the wake-up descriptor's index in m_polled
+    bool m_reading = false;        // m_polled holds the sockets
+    bool m_readOwn = false;        // the own records have been taken since the start
+    bool m_dropped = false;        // a hosting loop has dropped the connections after the stop
+    bool m_hosted = false;
 
     std::mutex m_mutex;
     std::vector<uint8_t> m_own;  // own records not read yet
     bool m_stop = false;
-    CFrameReader m_ownReader;  // the listener thread's
+    bool m_started = false;
 };
