@@ -6,6 +6,7 @@
 #include "framework/RiCOSNT.h"
 #include "framework/RiCOxf.h"
 #include "framework/RiCTask.h"
+#include "framework/RiCTimer.h"
 #include "host/app/PlacementStore.h"
 #include "host/app/StartUp.h"
 #include "host/core/InstanceLock.h"
@@ -100,7 +101,7 @@ void CGuiApp::StartController() {
     if (!RiCTask_hostTick(task)) HostLog("The controller's loop cannot serve the tick; a ticker thread does");
     CPeerListener& listener = m_peerServer.Listener();
     if (RiCTask_setWaitHook(task, &CPeerListener::HostedWait, &CPeerListener::HostedReady, &listener)) {
-        listener.Host();
+        listener.Host(2 * static_cast<int>(RiCTimer_getManager()->tickPeriod));
     } else {
         HostLog("The controller's loop cannot poll the records of the other copies; a listener thread does");
     }

@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kBacklog = 16;
 constexpr size_t kReadChunk = 4096;
+constexpr timespec kNoWait{0, 0};
 
 std::string Failure(const std::string& what) { return what + ": " + std::strerror(errno); }
 
@@ -193,17 +194,25 @@ bool CPeerListener::Poll(int extraFd, const timespec* deadline) {
         if (left < 0) left = 0;
         if (waitNs < 0 || left < waitNs) waitNs = left;
     }
+    // The sockets follow the wake-up descriptor: a lingering sleep leaves them out.
+    const size_t sockets = m_firstSocket + 1;
+    m_lingering = m_reading && m_lingerNs > 0 && waitNs >= 0 && waitNs <= m_lingerNs;
     const timespec timeout{static_cast<time_t>(waitNs / 1000000000LL), static_cast<long>(waitNs % 1000000000LL)};
-    const int ready = ppoll(m_polled.data(), m_polled.size(), waitNs < 0 ? nullptr : &timeout, nullptr);
+    const bool ok = PollSome(0, m_lingering ? sockets : m_polled.size(), waitNs < 0 ? nullptr : &timeout) &&
+                    (!m_lingering || PollSome(sockets, m_polled.size(), &kNoWait));
+    return ok && !stop;
+}
+
+bool CPeerListener::PollSome(size_t from, size_t to, const timespec* timeout) {
+    const int ready = ppoll(m_polled.data() + from, to - from, timeout, nullptr);
+    if (ready <= 0) {
+        for (size_t i = from; i < to; ++i) m_polled[i].revents = 0;
+    }
     if (ready < 0 && errno != EINTR) {
         HostLog(Failure("the records of the other copies cannot be read"));
-        for (pollfd& polled : m_polled) polled.revents = 0;
         return false;
     }
-    if (ready <= 0) {
-        for (pollfd& polled : m_polled) polled.revents = 0;
-    }
-    return !stop;
+    return true;
 }
 
 void CPeerListener::Handle() {

@@ -41,8 +41,14 @@ public:
     // connection dropped. A hosting loop drops them itself at its next wake-up.
     void Close();
 
-    // The reading happens in a hosting loop from Start() on (see HostedWait); before the loop runs.
-    void Host() { m_hosted = true; }
+    // The reading happens in a hosting loop from Start() on (see HostedWait); before the loop runs. While the
+    // loop's deadline is at most `lingerMs` away, records wait for it in their sockets and are read when the
+    // loop wakes: a record costs no wake-up of its own then, and waits `lingerMs` at most.
+    void Host(int lingerMs)
+    {
+        m_hosted = true;
+        m_lingerNs = static_cast<int64_t>(lingerMs) * 1000000;
+    }
     // The wait hook of a hosting loop (the framework's wait and ready functions, `listener` this object):
     // its queue's descriptor `queueFd` is polled with the sockets, to `deadline` at most. Set it before the
     // loop runs and before Start(); the listener then outlives the loop.
@@ -59,6 +65,8 @@ private:
     // Polls the wake-up descriptor, the sockets once reading has started, and `extraFd` (-1: none) until one
     // is ready, `deadline` (CLOCK_MONOTONIC, null: none) or the idle time passes; false once stopped.
     bool Poll(int extraFd, const timespec* deadline);
+    // One ppoll of m_polled[from, to); false when poll fails.
+    bool PollSome(size_t from, size_t to, const timespec* timeout);
     // Handles what Poll found ready.
     void Handle();
     void DropConnections();
@@ -85,6 +93,8 @@ private:
     bool m_readOwn = false;        // the own records have been taken since the start
     bool m_dropped = false;        // a hosting loop has dropped the connections after the stop
     bool m_hosted = false;
+    int64_t m_lingerNs = 0;
+    bool m_lingering = false;      // the last poll left the sockets out; they are looked at after it
 
     std::mutex m_mutex;
     std::vector<uint8_t> m_own;  // own records not read yet

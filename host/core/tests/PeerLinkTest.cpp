@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <mutex>
 #include <thread>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include "host/core/IoPoints.h"
@@ -171,4 +172,142 @@ TEST_F(PeerLink, RecordsSentBeforeTheListenerStartsWaitForIt) {
     listener.Start();
     const std::vector<CWireRecord> records = received.WaitFor(2);
     ASSERT_EQ(records.size(), 2u);
+}
+
+namespace {
+
+// A listener hosted by a loop; the test's thread plays the loop and calls the hook as the framework does.
+class HostedLoop {
+public:
+    explicit HostedLoop(CPeerListener& listener) : m_listener(listener), m_queueFd(eventfd(0, EFD_NONBLOCK)) {}
+    ~HostedLoop() { close(m_queueFd); }
+    HostedLoop(const HostedLoop&) = delete;
+    HostedLoop& operator=(const HostedLoop&) = delete;
+
+    // One sleep and its handling; true when the queue's descriptor was readable.
+    bool Round(const timespec* deadline) {
+        const bool queue = CPeerListener::HostedWait(&m_listener, m_queueFd, deadline) != 0;
+        CPeerListener::HostedReady(&m_listener);
+        uint64_t count = 0;
+        if (queue) {
+            EXPECT_EQ(read(m_queueFd, &count, sizeof count), static_cast<ssize_t>(sizeof count));
+        }
+        return queue;
+    }
+    // Rounds until `received` holds `count` records (a few seconds at most).
+    void RoundsUntil(CReceived& received, size_t count) {
+        for (int i = 0; i < 100 && received.WaitFor(0).size() < count; ++i) {
+            const timespec deadline = In(50);
+            Round(&deadline);
+        }
+    }
+    void SignalQueue() {
+        const uint64_t one = 1;
+        EXPECT_EQ(write(m_queueFd, &one, sizeof one), static_cast<ssize_t>(sizeof one));
+    }
+    static timespec In(int ms) {
+        timespec t{};
+        clock_gettime(CLOCK_MONOTONIC, &t);
+        const int64_t ns = t.tv_nsec + static_cast<int64_t>(ms) * 1000000;
+        t.tv_sec += static_cast<time_t>(ns / 1000000000);
+        t.tv_nsec = static_cast<long>(ns % 1000000000);
+        return t;
+    }
+    static bool Reached(const timespec& t) {
+        const timespec now = In(0);
+        return now.tv_sec != t.tv_sec ? now.tv_sec > t.tv_sec : now.tv_nsec >= t.tv_nsec;
+    }
+
+private:
+    CPeerListener& m_listener;
+    int m_queueFd;
+};
+
+}  // namespace
+
+TEST_F(PeerLink, AHostedListenerReadsOnlyFromItsStartOnAndOnTheLoopsThread) {
+    CReceived received;
+    CPeerListener listener([&](const CWireRecord& r) { received.Add(r); }, nullptr, 1000);
+    std::string error;
+    ASSERT_TRUE(listener.Listen(paths[1], error)) << error;
+    listener.Host(100);
+    HostedLoop loop(listener);
+    CPeerSender sender(paths);
+    sender.Send(1, Posted(5, 1));
+    const std::vector<uint8_t> own = EncodeRecord(Posted(6, 1));
+    listener.Deliver(own.data(), own.size());
+    for (int i = 0; i < 3; ++i) {
+        const timespec deadline = HostedLoop::In(10);
+        loop.Round(&deadline);
+    }
+    EXPECT_TRUE(received.WaitFor(0).empty());
+    // The queue still wakes the loop before the start.
+    loop.SignalQueue();
+    EXPECT_TRUE(loop.Round(nullptr));
+    listener.Start();
+    loop.RoundsUntil(received, 2);
+    const std::vector<CWireRecord> records = received.WaitFor(2);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].wParam, 6u);  // the own record first: it came without a connection to accept
+    EXPECT_EQ(records[1].wParam, 5u);
+    for (const std::thread::id thread : received.Threads()) EXPECT_EQ(thread, std::this_thread::get_id());
+}
+
+TEST_F(PeerLink, ARecordWaitsForANearDeadlineOfTheLoopButEndsAFarOne) {
+    CReceived received;
+    CPeerListener listener([&](const CWireRecord& r) { received.Add(r); }, nullptr, 10000);
+    std::string error;
+    ASSERT_TRUE(listener.Listen(paths[2], error)) << error;
+    listener.Host(200);
+    HostedLoop loop(listener);
+    listener.Start();
+    CPeerSender sender(paths);
+    sender.Send(2, Posted(1, 1));
+    loop.RoundsUntil(received, 1);
+    ASSERT_EQ(received.WaitFor(1).size(), 1u);
+
+    // Due within the linger: the loop sleeps to its deadline and reads the record then.
+    sender.Send(2, Posted(2, 1));
+    const timespec near = HostedLoop::In(50);
+    EXPECT_FALSE(loop.Round(&near));
+    EXPECT_TRUE(HostedLoop::Reached(near));
+    EXPECT_EQ(received.WaitFor(2).size(), 2u);
+    // The queue ends such a sleep at once all the same.
+    loop.SignalQueue();
+    const timespec alsoNear = HostedLoop::In(150);
+    EXPECT_TRUE(loop.Round(&alsoNear));
+    EXPECT_FALSE(HostedLoop::Reached(alsoNear));
+
+    // Far off (or no deadline): the record wakes the loop.
+    sender.Send(2, Posted(3, 1));
+    const timespec far = HostedLoop::In(5000);
+    const timespec aSecond = HostedLoop::In(1000);
+    EXPECT_FALSE(loop.Round(&far));
+    EXPECT_FALSE(HostedLoop::Reached(aSecond));
+    sender.Send(2, Posted(4, 1));
+    loop.Round(nullptr);
+    const std::vector<CWireRecord> records = received.WaitFor(4);
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[3].wParam, 4u);
+}
+
+TEST_F(PeerLink, AHostedListenerClosedFromAnotherThreadIsDroppedByTheLoop) {
+    CReceived received;
+    CPeerListener listener([&](const CWireRecord& r) { received.Add(r); }, nullptr, 1000);
+    std::string error;
+    ASSERT_TRUE(listener.Listen(paths[3], error)) << error;
+    listener.Host(100);
+    HostedLoop loop(listener);
+    listener.Start();
+    CPeerSender sender(paths);
+    sender.Send(3, Posted(1, 1));
+    loop.RoundsUntil(received, 1);
+    std::thread([&] { listener.Close(); }).join();
+    EXPECT_FALSE(std::filesystem::exists(paths[3]));
+    sender.Send(3, Posted(2, 1));
+    loop.SignalQueue();
+    EXPECT_TRUE(loop.Round(nullptr));  // the loop still sleeps on its queue
+    const timespec soon = HostedLoop::In(20);
+    EXPECT_FALSE(loop.Round(&soon));
+    EXPECT_EQ(received.WaitFor(1).size(), 1u);
 }
