@@ -1,5 +1,6 @@
 #include "host/core/PeerListener.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,14 @@ constexpr size_t kReadChunk = 4096;
 constexpr timespec kNoWait{0, 0};
 
 std::string Failure(const std::string& what) { return what + ": " + std::strerror(errno); }
+
+int64_t ToNs(const timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1000000000LL + t.tv_nsec; }
+
+int64_t NowNs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return ToNs(now);
+}
 
 // A socket at `path` that only this user can connect to: bound in a private directory, restricted there,
 // then moved into place, so that no one connects before it is restricted.
@@ -185,18 +194,25 @@ bool CPeerListener::Poll(int extraFd, const timespec* deadline) {
         for (const CConnection& connection : m_connections) m_polled.push_back({connection.fd, POLLIN, 0});
     }
     if (m_polled.empty()) return false;
+    const int64_t now = NowNs();
     int64_t waitNs = m_reading ? static_cast<int64_t>(m_idleMs) * 1000000 : -1;
     if (deadline != nullptr) {
-        timespec now{};
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        int64_t left = (static_cast<int64_t>(deadline->tv_sec) - now.tv_sec) * 1000000000LL +
-                       (deadline->tv_nsec - now.tv_nsec);
-        if (left < 0) left = 0;
+        const int64_t left = std::max<int64_t>(0, ToNs(*deadline) - now);
         if (waitNs < 0 || left < waitNs) waitNs = left;
     }
-    // The sockets follow the wake-up descriptor: a lingering sleep leaves them out.
+    // The sockets are left out of a sleep that ends within the linger anyway (a near deadline of the loop),
+    // and of one within the linger after a look that found records (which come again soon): records wait
+    // for the end of that sleep, no longer. The sockets follow the wake-up descriptor in m_polled.
+    m_lingering = false;
+    if (m_reading && m_lingerNs > 0) {
+        if (waitNs >= 0 && waitNs <= m_lingerNs) {
+            m_lingering = true;
+        } else if (m_foundAt >= 0 && now < m_foundAt + m_lingerNs) {
+            m_lingering = true;
+            waitNs = m_foundAt + m_lingerNs - now;
+        }
+    }
     const size_t sockets = m_firstSocket + 1;
-    m_lingering = m_reading && m_lingerNs > 0 && waitNs >= 0 && waitNs <= m_lingerNs;
     const timespec timeout{static_cast<time_t>(waitNs / 1000000000LL), static_cast<long>(waitNs % 1000000000LL)};
     const bool ok = PollSome(0, m_lingering ? sockets : m_polled.size(), waitNs < 0 ? nullptr : &timeout) &&
                     (!m_lingering || PollSome(sockets, m_polled.size(), &kNoWait));
@@ -230,6 +246,7 @@ void CPeerListener::Handle() {
     if (woken || !m_readOwn) TakeOwnRecords();
     m_readOwn = true;
     // The connections in the order they were polled; one that ended goes after its last bytes.
+    m_found = false;
     size_t kept = 0;
     for (size_t i = 0; i < m_connections.size(); ++i) {
         const bool alive = polled[i + 2].revents == 0 || Read(m_connections[i]);
@@ -241,6 +258,7 @@ void CPeerListener::Handle() {
         }
     }
     m_connections.resize(kept);
+    m_foundAt = m_found ? NowNs() : -1;
     if (polled[1].revents != 0) Accept();
     if (m_afterWake) m_afterWake();
 }
@@ -259,6 +277,7 @@ bool CPeerListener::Read(CConnection& connection) {
         const ssize_t got = read(connection.fd, bytes, sizeof bytes);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) return got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+        m_found = true;
         Feed(connection.reader, bytes, static_cast<size_t>(got));
         // A read that did not fill the buffer took all there was; what comes later wakes the poll again.
         if (static_cast<size_t>(got) < sizeof bytes) return true;

@@ -42,8 +42,9 @@ public:
     void Close();
 
     // The reading happens in a hosting loop from Start() on (see HostedWait); before the loop runs. While the
-    // loop's deadline is at most `lingerMs` away, records wait for it in their sockets and are read when the
-    // loop wakes: a record costs no wake-up of its own then, and waits `lingerMs` at most.
+    // loop's deadline is at most `lingerMs` away, and for `lingerMs` after a look that found records, records
+    // wait in their sockets and are read when the loop wakes: they cost no wake-up of their own then (one per
+    // `lingerMs` at most), and wait `lingerMs` at most.
     void Host(int lingerMs)
     {
         m_hosted = true;
@@ -95,6 +96,8 @@ private:
     bool m_hosted = false;
     int64_t m_lingerNs = 0;
     bool m_lingering = false;      // the last poll left the sockets out; they are looked at after it
+    bool m_found = false;          // the last look read bytes from a connection
+    int64_t m_foundAt = -1;        // then when (CLOCK_MONOTONIC, ns), else -1
 
     std::mutex m_mutex;
     std::vector<uint8_t> m_own;  // own records not read yet

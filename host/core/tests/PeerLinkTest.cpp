@@ -253,12 +253,12 @@ TEST_F(PeerLink, AHostedListenerReadsOnlyFromItsStartOnAndOnTheLoopsThread) {
     for (const std::thread::id thread : received.Threads()) EXPECT_EQ(thread, std::this_thread::get_id());
 }
 
-TEST_F(PeerLink, ARecordWaitsForANearDeadlineOfTheLoopButEndsAFarOne) {
+TEST_F(PeerLink, RecordsWaitForANearDeadlineOfTheLoopAndForTheLingerAfterALookThatFoundSome) {
     CReceived received;
     CPeerListener listener([&](const CWireRecord& r) { received.Add(r); }, nullptr, 10000);
     std::string error;
     ASSERT_TRUE(listener.Listen(paths[2], error)) << error;
-    listener.Host(200);
+    listener.Host(1000);
     HostedLoop loop(listener);
     listener.Start();
     CPeerSender sender(paths);
@@ -272,20 +272,26 @@ TEST_F(PeerLink, ARecordWaitsForANearDeadlineOfTheLoopButEndsAFarOne) {
     EXPECT_FALSE(loop.Round(&near));
     EXPECT_TRUE(HostedLoop::Reached(near));
     EXPECT_EQ(received.WaitFor(2).size(), 2u);
-    // The queue ends such a sleep at once all the same.
-    loop.SignalQueue();
-    const timespec alsoNear = HostedLoop::In(150);
-    EXPECT_TRUE(loop.Round(&alsoNear));
-    EXPECT_FALSE(HostedLoop::Reached(alsoNear));
-
-    // Far off (or no deadline): the record wakes the loop.
+    // That look found a record: for the linger after it, a record waits even when the deadline is far.
     sender.Send(2, Posted(3, 1));
     const timespec far = HostedLoop::In(5000);
-    const timespec aSecond = HostedLoop::In(1000);
+    const timespec mostOfTheLinger = HostedLoop::In(800);
     EXPECT_FALSE(loop.Round(&far));
-    EXPECT_FALSE(HostedLoop::Reached(aSecond));
+    EXPECT_TRUE(HostedLoop::Reached(mostOfTheLinger));
+    EXPECT_FALSE(HostedLoop::Reached(far));
+    EXPECT_EQ(received.WaitFor(3).size(), 3u);
+    // The queue ends such a sleep at once all the same.
+    loop.SignalQueue();
+    const timespec alsoNear = HostedLoop::In(900);
+    EXPECT_TRUE(loop.Round(&alsoNear));
+    EXPECT_FALSE(HostedLoop::Reached(alsoNear));
+    // A look that finds nothing ends the linger: the next record wakes the loop at once.
+    const timespec brief = HostedLoop::In(10);
+    loop.Round(&brief);
     sender.Send(2, Posted(4, 1));
-    loop.Round(nullptr);
+    const timespec soon = HostedLoop::In(500);
+    EXPECT_FALSE(loop.Round(&far));
+    EXPECT_FALSE(HostedLoop::Reached(soon));
     const std::vector<CWireRecord> records = received.WaitFor(4);
     ASSERT_EQ(records.size(), 4u);
     EXPECT_EQ(records[3].wParam, 4u);
