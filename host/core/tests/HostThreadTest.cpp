@@ -1,7 +1,10 @@
 // Inputs entered from a second thread while the main task dispatches on its own thread, and the task's
 // objects calling the host services back: under ThreadSanitizer this must run without a report. The first
 // test uses a small object of its own, the second the whole controller.
+#include <array>
 #include <atomic>
+#include <chrono>
+#include <filesystem>
 #include <future>
 #include <gtest/gtest.h>
 #include <thread>
@@ -14,6 +17,9 @@
 #include "framework/RiCTimer.h"
 #include "controller/system/ElevatorSystem.h"
 #include "host/core/HeadlessHost.h"
+#include "host/core/IoPoints.h"
+#include "host/core/PeerListener.h"
+#include "host/core/PeerSender.h"
 #include "host/core/SystemEntry.h"
 #include "testsupport/ManualFramework.h"
 
@@ -157,4 +163,61 @@ TEST(HostThreads, TheControllerTakesClicksAndPeerRecordsWhileItRuns) {
     RiCTask_stop(framework.mainTask());
     ElevatorSystem_destroy(entry.System());
     EXPECT_EQ(host.Input(HostIo::IN_CAR_NODE_ACTIVE), 1);
+}
+
+// As in the window: the main task's loop serves the real-time tick and reads the records of the other copies
+// in one poll; clicks come from another thread meanwhile.
+TEST(HostThreads, TheLoopReadsPeerRecordsWhileClicksComeFromAnotherThread) {
+    char pattern[] = "/tmp/hostthreads-XXXXXX";
+    const std::string directory = mkdtemp(pattern);
+    std::array<std::string, 5> paths;
+    for (int n = 1; n <= 4; ++n) paths[static_cast<size_t>(n)] = directory + "/copy " + std::to_string(n);
+
+    RiCOxf_init(0, nullptr, 6423, "", 0, 0, 1);
+    RiCTask* task = RiCTask_getMainTask();
+    {
+        CEcho echo;
+        RiCReactive_init(&echo.reactive, &echo, task, &kEchoOps);
+        RiCReactive_startBehavior(&echo.reactive);
+        CEchoEntry entry(echo);
+        CHeadlessHost host(entry, 1);
+        CPeerListener listener([&host](const CWireRecord& record) { host.InjectRecord(record); }, nullptr, 1000);
+        std::string error;
+        ASSERT_TRUE(listener.Listen(paths[1], error)) << error;
+        ASSERT_TRUE(RiCTask_hostTick(task));
+        ASSERT_TRUE(RiCTask_setWaitHook(task, &CPeerListener::HostedWait, &CPeerListener::HostedReady, &listener));
+        listener.Host(100);
+        listener.Start();
+        RiCOxf_start(1);
+
+        constexpr uint32_t kLast = kEchoed + 1;  // not echoed
+        CPeerSender sender(paths);
+        std::thread gui([&] {
+            for (int i = 0; i < kRounds; ++i) host.Click(kEchoed + 2 + static_cast<uint32_t>(i % 8), static_cast<uint32_t>(i / 8 % 2));
+        });
+        for (int i = 0; i < kRounds; ++i) {
+            const auto point = static_cast<uint32_t>(1 + i % kEchoed);
+            sender.Send(1, {HostWire::WM_PEER_INPUT_CHANGED, point << HostWire::kSenderShift | 2,
+                            static_cast<int32_t>(static_cast<uint32_t>(i) / kEchoed % 2), {}});
+        }
+        sender.Send(1, {HostWire::WM_PEER_INPUT_CHANGED, kLast << HostWire::kSenderShift | 2, 1, {}});
+        gui.join();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (;;) {
+            {
+                const CEntryLock lock(entry);
+                if (host.Output(kLast) == 1) break;
+            }
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+            std::this_thread::yield();
+        }
+        RiCTask_stop(task);
+        const CEntryLock lock(entry);
+        for (uint32_t point = 1; point <= kEchoed; ++point) {
+            EXPECT_EQ(host.Input(point), (kRounds - 1) / static_cast<int>(kEchoed) % 2) << point;
+            EXPECT_EQ(host.Output(point), host.Input(point)) << point;
+        }
+    }
+    RiCOxf_cleanup();
+    std::filesystem::remove_all(directory);
 }
