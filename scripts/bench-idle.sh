@@ -2,17 +2,21 @@
 # Starts four idle copies of the simulator (one group) under a virtual X server of its own and measures the
 # processor time they use together over 60 s (pass another number of seconds as the first argument).
 # The aim: the four together under 0.5 % of one core. VELLOMARIN_BENCH_GUI names another program to measure
-# (an older build, for a comparison); without it the simulator is built first.
+# (an older build, for a comparison); without it the simulator is built first. Then, with the copies ended,
+# four programs that do nothing but wake as often as the copies did show the floor on this machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 settle=5
 gui=${VELLOMARIN_BENCH_GUI:-}
+cmake --preset default >/dev/null
 if [ -z "$gui" ]; then
-  cmake --preset default >/dev/null
-  cmake --build --preset default -j 3 --target vellomarin-gui >/dev/null
+  cmake --build --preset default -j 3 --target vellomarin-gui idle_floor >/dev/null
   gui=build/default/host/vellomarin-gui
+else
+  cmake --build --preset default -j 3 --target idle_floor >/dev/null
 fi
+floor=build/default/benchmarks/idle_floor
 
 work=$(mktemp -d)
 shm=VellomarinGUI.bench.$$
@@ -53,7 +57,8 @@ thread_times() {
     for task in /proc/"${pids[i]}"/task/*; do
       name=$(tr ' ' _ <"$task/comm")
       if [ "${task##*/}" = "${pids[i]}" ]; then name=window; elif [ "$name" = "$main" ]; then name=framework; fi
-      printf '%d %s %s %s\n' "$((i + 1))" "${task##*/}" "$name" "$(sed 's/^.*) //' "$task/stat" | awk '{print $12 + $13}')"
+      printf '%d %s %s %s %s\n' "$((i + 1))" "${task##*/}" "$name" "$(sed 's/^.*) //' "$task/stat" | awk '{print $12 + $13}')" \
+        "$(awk '/^voluntary_ctxt_switches/ {print $2}' "$task/status")"
     done
   done
 }
@@ -81,3 +86,22 @@ awk -v hz="$hz" -v s="$seconds" '
   ($1 " " $2) in start { used[$3] += $4 - start[$1 " " $2] }
   END { for (name in used) printf "  threads %-16s %.3f %%\n", name, 100 * used[name] / hz / s }
 ' "$work/threads.before" "$work/threads.after" | sort
+
+# Wake-ups of each copy per second (its threads' voluntary switches), then the floor at those rates.
+mapfile -t rates < <(awk -v s="$seconds" '
+  NR == FNR { start[$1 " " $2] = $5; next }
+  ($1 " " $2) in start { woke[$1] += $5 - start[$1 " " $2] }
+  END { for (n = 1; n <= 4; ++n) printf "%.1f\n", woke[n] / s }
+' "$work/threads.before" "$work/threads.after")
+for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+pids=()
+echo "wake-ups per second of the copies: ${rates[*]}"
+floorSeconds=20
+floorPids=()
+for i in "${!rates[@]}"; do
+  "$floor" "${rates[i]}" "$floorSeconds" >"$work/floor$i" &
+  floorPids+=($!)
+done
+wait "${floorPids[@]}"
+cat "$work"/floor* | awk -v s="$floorSeconds" '{ t += $1 } END {
+  printf "floor: four programs that only wake as often, over %d s: %.3f %% of one core\n", s, t }'
