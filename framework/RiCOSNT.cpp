@@ -889,6 +889,16 @@ void endTicker(RiCOSTickTimer* me)
     RiCOSTask_end(&me->tickerThread);
 }
 
+// The waiter of `host` serves `tick` (null: none) from its next wait on; a sleeping one wakes to see it.
+void serveTickFrom(RiCOSMessageQueue* host, RiCOSTickTimer* tick)
+{
+    RiCOSShortLock_lock(&host->lock);
+    host->tick = tick;
+    const int taken = takeWaiter(host);
+    RiCOSShortLock_unlock(&host->lock);
+    signalWaiter(host, taken);
+}
+
 } // namespace
 
 bool RiCOSNT_hostTickTimer(RiCOSTickTimer* me, RiCOSMessageQueue* host)
@@ -905,11 +915,7 @@ bool RiCOSNT_hostTickTimer(RiCOSTickTimer* me, RiCOSMessageQueue* host)
     std::atomic_ref<uint8_t>(me->stop).store(0);
     me->host = host;
     pthread_mutex_unlock(&me->mutex);
-    RiCOSShortLock_lock(&host->lock);
-    host->tick = me;
-    const int taken = takeWaiter(host);
-    RiCOSShortLock_unlock(&host->lock);
-    signalWaiter(host, taken);
+    serveTickFrom(host, me);
     return true;
 }
 
@@ -930,11 +936,7 @@ void RiCOSNT_stopTickTimer(RiCOSTickTimer* me)
         me->argument = nullptr;
         me->host = nullptr;
         pthread_mutex_unlock(&me->mutex);
-        RiCOSShortLock_lock(&host->lock);
-        host->tick = nullptr;
-        const int taken = takeWaiter(host);
-        RiCOSShortLock_unlock(&host->lock);
-        signalWaiter(host, taken);
+        serveTickFrom(host, nullptr);
         me->timerId = 0;
         return;
     }

@@ -65,6 +65,16 @@ protected:
         return listener;
     }
 
+    // A listener as copy `instance` that a loop hosts, not started.
+    std::unique_ptr<CPeerListener> ListenHosted(int instance, CReceived& into, int lingerMs, int idleMs = 1000) {
+        auto listener =
+            std::make_unique<CPeerListener>([&into](const CWireRecord& r) { into.Add(r); }, nullptr, idleMs);
+        std::string error;
+        EXPECT_TRUE(listener->Listen(paths[static_cast<size_t>(instance)], error)) << error;
+        listener->Host(lingerMs);
+        return listener;
+    }
+
     std::array<std::string, 5> paths;
 
 private:
@@ -194,6 +204,11 @@ public:
         }
         return queue;
     }
+    // Sends a first record to `instance` and takes rounds until it has come: the connection is accepted.
+    void Connect(CPeerSender& sender, int8_t instance, CReceived& received) {
+        sender.Send(instance, {HostWire::WM_PEER_SET_INPUT, 1, 1, {}});
+        RoundsUntil(received, received.WaitFor(0).size() + 1);
+    }
     // Rounds until `received` holds `count` records (a few seconds at most).
     void RoundsUntil(CReceived& received, size_t count) {
         for (int i = 0; i < 100 && received.WaitFor(0).size() < count; ++i) {
@@ -227,10 +242,8 @@ private:
 
 TEST_F(PeerLink, AHostedListenerReadsOnlyFromItsStartOnAndOnTheLoopsThread) {
     CReceived received;
-    CPeerListener listener([&](const CWireRecord& r) { received.Add(r); }, nullptr, 1000);
-    std::string error;
-    ASSERT_TRUE(listener.Listen(paths[1], error)) << error;
-    listener.Host(100);
+    const auto hosted = ListenHosted(1, received, 100);
+    CPeerListener& listener = *hosted;
     HostedLoop loop(listener);
     CPeerSender sender(paths);
     sender.Send(1, Posted(5, 1));
@@ -255,15 +268,12 @@ TEST_F(PeerLink, AHostedListenerReadsOnlyFromItsStartOnAndOnTheLoopsThread) {
 
 TEST_F(PeerLink, RecordsWaitForANearDeadlineOfTheLoopAndForTheLingerAfterALookThatFoundSome) {
     CReceived received;
-    CPeerListener listener([&](const CWireRecord& r) { received.Add(r); }, nullptr, 10000);
-    std::string error;
-    ASSERT_TRUE(listener.Listen(paths[2], error)) << error;
-    listener.Host(1000);
+    const auto hosted = ListenHosted(2, received, 1000, 10000);
+    CPeerListener& listener = *hosted;
     HostedLoop loop(listener);
     listener.Start();
     CPeerSender sender(paths);
-    sender.Send(2, Posted(1, 1));
-    loop.RoundsUntil(received, 1);
+    loop.Connect(sender, 2, received);
     ASSERT_EQ(received.WaitFor(1).size(), 1u);
 
     // Due within the linger: the loop sleeps to its deadline and reads the record then.
@@ -299,15 +309,12 @@ TEST_F(PeerLink, RecordsWaitForANearDeadlineOfTheLoopAndForTheLingerAfterALookTh
 
 TEST_F(PeerLink, AHostedListenerClosedFromAnotherThreadIsDroppedByTheLoop) {
     CReceived received;
-    CPeerListener listener([&](const CWireRecord& r) { received.Add(r); }, nullptr, 1000);
-    std::string error;
-    ASSERT_TRUE(listener.Listen(paths[3], error)) << error;
-    listener.Host(100);
+    const auto hosted = ListenHosted(3, received, 100);
+    CPeerListener& listener = *hosted;
     HostedLoop loop(listener);
     listener.Start();
     CPeerSender sender(paths);
-    sender.Send(3, Posted(1, 1));
-    loop.RoundsUntil(received, 1);
+    loop.Connect(sender, 3, received);
     std::thread([&] { listener.Close(); }).join();
     EXPECT_FALSE(std::filesystem::exists(paths[3]));
     sender.Send(3, Posted(2, 1));
