@@ -180,10 +180,7 @@ bool CPeerListener::Poll(int extraFd, const timespec* deadline) {
         stop = m_stop;
         m_reading = m_started && !stop;
     }
-    if (stop && m_hosted && !m_dropped) {
-        DropConnections();
-        m_dropped = true;
-    }
+    if (stop && m_hosted) DropConnections();
     m_polled.clear();
     if (extraFd >= 0) m_polled.push_back({extraFd, POLLIN, 0});
     m_firstSocket = m_polled.size();
@@ -203,19 +200,19 @@ bool CPeerListener::Poll(int extraFd, const timespec* deadline) {
     // The sockets are left out of a sleep that ends within the linger anyway (a near deadline of the loop),
     // and of one within the linger after a look that found records (which come again soon): records wait
     // for the end of that sleep, no longer. The sockets follow the wake-up descriptor in m_polled.
-    m_lingering = false;
+    bool lingering = false;
     if (m_reading && m_lingerNs > 0) {
         if (waitNs >= 0 && waitNs <= m_lingerNs) {
-            m_lingering = true;
+            lingering = true;
         } else if (m_foundAt >= 0 && now < m_foundAt + m_lingerNs) {
-            m_lingering = true;
+            lingering = true;
             waitNs = m_foundAt + m_lingerNs - now;
         }
     }
     const size_t sockets = m_firstSocket + 1;
     const timespec timeout{static_cast<time_t>(waitNs / 1000000000LL), static_cast<long>(waitNs % 1000000000LL)};
-    const bool ok = PollSome(0, m_lingering ? sockets : m_polled.size(), waitNs < 0 ? nullptr : &timeout) &&
-                    (!m_lingering || PollSome(sockets, m_polled.size(), &kNoWait));
+    const bool ok = PollSome(0, lingering ? sockets : m_polled.size(), waitNs < 0 ? nullptr : &timeout) &&
+                    (!lingering || PollSome(sockets, m_polled.size(), &kNoWait));
     return ok && !stop;
 }
 
@@ -234,8 +231,7 @@ bool CPeerListener::PollSome(size_t from, size_t to, const timespec* timeout) {
 void CPeerListener::Handle() {
     if (m_polled.size() <= m_firstSocket) return;
     const pollfd* polled = &m_polled[m_firstSocket];
-    const bool woken = polled[0].revents != 0;
-    if (woken) {
+    if (polled[0].revents != 0) {
         uint64_t count = 0;
         [[maybe_unused]] const ssize_t got = read(m_wakeFd, &count, sizeof count);
         const std::lock_guard<std::mutex> hold(m_mutex);
@@ -243,12 +239,12 @@ void CPeerListener::Handle() {
     }
     // Own records delivered before the start wait for the first round that reads.
     if (!m_reading) return;
-    if (woken || !m_readOwn) TakeOwnRecords();
-    m_readOwn = true;
+    TakeOwnRecords();
     // The connections in the order they were polled; one that ended goes after its last bytes.
-    m_found = false;
+    bool found = false;
     size_t kept = 0;
     for (size_t i = 0; i < m_connections.size(); ++i) {
+        found = found || polled[i + 2].revents != 0;
         const bool alive = polled[i + 2].revents == 0 || Read(m_connections[i]);
         if (alive) {
             if (kept != i) m_connections[kept] = std::move(m_connections[i]);
@@ -258,7 +254,7 @@ void CPeerListener::Handle() {
         }
     }
     m_connections.resize(kept);
-    m_foundAt = m_found ? NowNs() : -1;
+    m_foundAt = found ? NowNs() : -1;
     if (polled[1].revents != 0) Accept();
     if (m_afterWake) m_afterWake();
 }
@@ -277,7 +273,6 @@ bool CPeerListener::Read(CConnection& connection) {
         const ssize_t got = read(connection.fd, bytes, sizeof bytes);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) return got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
-        m_found = true;
         Feed(connection.reader, bytes, static_cast<size_t>(got));
         // A read that did not fill the buffer took all there was; what comes later wakes the poll again.
         if (static_cast<size_t>(got) < sizeof bytes) return true;

@@ -91,13 +91,9 @@ private:
     std::vector<pollfd> m_polled;  // the last poll: [extra,] wake-up, then listen and connections when reading
     size_t m_firstSocket = 0;      // the wake-up descriptor's index in m_polled
     bool m_reading = false;        // m_polled holds the sockets
-    bool m_readOwn = false;        // the own records have been taken since the start
-    bool m_dropped = false;        // a hosting loop has dropped the connections after the stop
     bool m_hosted = false;
     int64_t m_lingerNs = 0;
-    bool m_lingering = false;      // the last poll left the sockets out; they are looked at after it
-    bool m_found = false;          // the last look read bytes from a connection
-    int64_t m_foundAt = -1;        // then when (CLOCK_MONOTONIC, ns), else -1
+    int64_t m_foundAt = -1;        // when the last look found a connection ready (CLOCK_MONOTONIC, ns), else -1
 
     std::mutex m_mutex;
     std::vector<uint8_t> m_own;  // own records not read yet
