@@ -90,6 +90,10 @@ struct GroupControl {
     int32_t flashDir;
     int32_t callDir;          // direction of the last landing-call event
     uint8_t ownNumberKnown;   // 1 once the host has passed the elevator number; no record goes out before
+    uint8_t elevator2SQup;    // SQ masks of Elevator2's last second half: the calls it announced taken
+    uint8_t elevator2SQdw;
+    uint8_t elevator3SQup;    // the same for Elevator3
+    uint8_t elevator3SQdw;
     GROUPCONTROL_LINKS(CONTROLLER_LINK_FIELD)
 #define STATE_WORD(name) int32_t name;
 #define STATE(name, number)

@@ -55,7 +55,8 @@ constexpr PeerLink ELEVATOR2 = {
     &GroupControl::linkElevator2_subState, &GroupControl::linkElevator2_active, &GroupControl::Elevator2Wait_subState,
     &GroupControl::Elevator2Receiving_subState, &GroupControl::elevator2Link,
     {&GroupControl::elevator2Status, &GroupControl::elevator2Floor, &GroupControl::elevator2SetFloor,
-     &GroupControl::elevator2DoorStR, &GroupControl::elevator2DoorStL, &GroupControl::elevator2PrioNo},
+     &GroupControl::elevator2DoorStR, &GroupControl::elevator2DoorStL, &GroupControl::elevator2PrioNo,
+     &GroupControl::elevator2SQup, &GroupControl::elevator2SQdw},
     GroupControl_Elevator2Wait, GroupControl_Elevator2Send, GroupControl_Elevator2Receiving,
     GroupControl_Elevator2GotFirstHalf, GroupControl_Elevator2GotSecondHalf, GroupControl_Elevator2Linked,
     GroupControl_Elevator2Lost,
@@ -69,7 +70,8 @@ constexpr PeerLink ELEVATOR3 = {
     &GroupControl::linkElevator3_subState, &GroupControl::linkElevator3_active, &GroupControl::Elevator3Wait_subState,
     &GroupControl::Elevator3Receiving_subState, &GroupControl::elevator3Link,
     {&GroupControl::elevator3Status, &GroupControl::elevator3Floor, &GroupControl::elevator3SetFloor,
-     &GroupControl::elevator3DoorStR, &GroupControl::elevator3DoorStL, &GroupControl::elevator3PrioNo},
+     &GroupControl::elevator3DoorStR, &GroupControl::elevator3DoorStL, &GroupControl::elevator3PrioNo,
+     &GroupControl::elevator3SQup, &GroupControl::elevator3SQdw},
     GroupControl_Elevator3Wait, GroupControl_Elevator3Send, GroupControl_Elevator3Receiving,
     GroupControl_Elevator3GotFirstHalf, GroupControl_Elevator3GotSecondHalf, GroupControl_Elevator3Linked,
     GroupControl_Elevator3Lost,
@@ -136,7 +138,7 @@ void enterLinked(GroupControl* me, const PeerLink& peer) {
 
 void takeHalf(GroupControl* me, const RecordHalf& half, bool first, const PeerLink& peer) {
     if (first) group_control::applyFirstHalf(me, peer.data, half);
-    else group_control::applySecondHalf(me, half);
+    else group_control::applySecondHalf(me, peer.data, half);
 }
 
 int dispatchPeer(GroupControl* me, int16_t id, const PeerLink& peer) {

@@ -238,11 +238,17 @@ void GroupControl_applyPeerRequests(GroupControl* me, uint8_t RQup, uint8_t RQdw
                                 {RQdw, false, GROUPCONTROL_SIDE_MAIN},
                                 {LQup, true, GROUPCONTROL_SIDE_SECONDARY},
                                 {LQdw, false, GROUPCONTROL_SIDE_SECONDARY}};
+    // A request that a linked peer announces taken is not opened again: a record sent before its sender
+    // saw the announcement would otherwise bring back a call that is served, and the cars would keep
+    // handing it to each other.
+    const uint8_t takenUp = SQup | (me->elevator2Status != 0 ? me->elevator2SQup : 0) | (me->elevator3Status != 0 ? me->elevator3SQup : 0);
+    const uint8_t takenDown = SQdw | (me->elevator2Status != 0 ? me->elevator2SQdw : 0) | (me->elevator3Status != 0 ? me->elevator3SQdw : 0);
     if (GroupControl_getServiceClass(me) == SERVICE_AVAILABLE) {
         for (const Request& request : requests) {
             for (int bit = 0; bit < GROUPCONTROL_MASK_FLOORS; ++bit) {
                 const int32_t floor = floorOfBit(bit);
                 if (!(request.mask & (1u << bit)) || floor == 0) continue;
+                if ((request.up ? takenUp : takenDown) & (1u << bit)) continue;
                 if (callStates(me, request.up, request.side)[floor] >= GROUPCONTROL_CALL_GIVEN) continue;
                 uint8_t& open = groupRequests(me, request.up, request.side)[floor];
                 const bool wasClosed = open == 0;

@@ -107,6 +107,8 @@ struct PeerData {
     uint32_t GroupControl::*doorStR;
     uint32_t GroupControl::*doorStL;
     uint8_t GroupControl::*prioNo;
+    uint8_t GroupControl::*SQup;
+    uint8_t GroupControl::*SQdw;
 };
 
 // Checks a half field by field; a bad one is traced and must be dropped.
@@ -114,6 +116,6 @@ bool isValidFirstHalf(const GroupControl* me, const RecordHalf& half);
 bool isValidSecondHalf(const GroupControl* me, const RecordHalf& half);
 // Applies a checked half (only while group operation runs).
 void applyFirstHalf(GroupControl* me, const PeerData& peer, const RecordHalf& half);
-void applySecondHalf(GroupControl* me, const RecordHalf& half);
+void applySecondHalf(GroupControl* me, const PeerData& peer, const RecordHalf& half);
 
 }  // namespace group_control

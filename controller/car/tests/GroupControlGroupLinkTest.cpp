@@ -186,6 +186,30 @@ TEST_F(GroupControlGroupLinkTest, PeerRecordsAreStoredOnceTheLinkRuns) {
     EXPECT_EQ(g->callStateUpSecondary[3], GROUPCONTROL_CALL_HERE);
 }
 
+// Elevator 2 announced the up call of floor 3 taken; a record of elevator 3 sent before it saw that still
+// carries the call as open: it does not open it again here. Once elevator 2 no longer holds it (served, or
+// handed back), a request of elevator 3 opens it as before.
+TEST_F(GroupControlGroupLinkTest, ARequestAPeerAnnouncedTakenIsNotOpenedAgainByAnotherPeer) {
+    enable();
+    GroupControl* g = gc();
+    Record idle{};
+    idle[1] = 1;
+    inject(2, idle);
+    inject(3, idle);
+    fw.tick(2);
+    Record taken = idle;
+    taken[13] = 0b100;  // SQup: floor 3
+    Record open = idle;
+    open[9] = 0b100;  // RQup: floor 3
+    inject(2, taken);
+    inject(3, open);
+    EXPECT_EQ(g->groupRequestUpMain[3], 0);
+    fw.tick(2);
+    inject(2, idle);
+    inject(3, open);
+    EXPECT_EQ(g->groupRequestUpMain[3], 1);
+}
+
 TEST_F(GroupControlGroupLinkTest, PrioNoArbitration) {
     GroupControl* g = gc();
     groupMode = 1;
