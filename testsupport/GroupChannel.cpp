@@ -23,29 +23,36 @@ void WriteAll(int fd, const uint8_t* bytes, size_t count) {
     }
 }
 
-void ReadAll(int fd, uint8_t* bytes, size_t count) {
-    while (count > 0) {
-        const ssize_t n = read(fd, bytes, count);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ChannelGone("read");
-        bytes += n;
-        count -= static_cast<size_t>(n);
-    }
-}
-
 }  // namespace
 
 void CGroupChannel::Send(const std::vector<uint8_t>& frame) const {
-    const auto size = static_cast<uint32_t>(frame.size());
-    WriteAll(m_fd, reinterpret_cast<const uint8_t*>(&size), sizeof size);
-    WriteAll(m_fd, frame.data(), frame.size());
+    // One write per frame: the size and the bytes together.
+    CFrameWriter bytes;
+    bytes.Put(static_cast<uint32_t>(frame.size()));
+    bytes.Bytes().insert(bytes.Bytes().end(), frame.begin(), frame.end());
+    WriteAll(m_fd, bytes.Bytes().data(), bytes.Bytes().size());
 }
 
-std::vector<uint8_t> CGroupChannel::Receive() const {
+std::vector<uint8_t> CGroupChannel::Receive() {
+    // Reads what has come, as much as fits, until a whole frame is there.
+    const auto whole = [this] {
+        uint32_t size = 0;
+        if (m_pending.size() < sizeof size) return false;
+        std::memcpy(&size, m_pending.data(), sizeof size);
+        return m_pending.size() >= sizeof size + size;
+    };
+    uint8_t buffer[kReadChunk];
+    while (!whole()) {
+        const ssize_t n = read(m_fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ChannelGone("read");
+        m_pending.insert(m_pending.end(), buffer, buffer + n);
+    }
     uint32_t size = 0;
-    ReadAll(m_fd, reinterpret_cast<uint8_t*>(&size), sizeof size);
-    std::vector<uint8_t> frame(size);
-    ReadAll(m_fd, frame.data(), frame.size());
+    std::memcpy(&size, m_pending.data(), sizeof size);
+    const auto begin = m_pending.begin() + sizeof size;
+    std::vector<uint8_t> frame(begin, begin + size);
+    m_pending.erase(m_pending.begin(), begin + size);
     return frame;
 }
 

@@ -13,11 +13,14 @@ public:
     explicit CGroupChannel(int fd = -1) : m_fd(fd) {}
 
     void Send(const std::vector<uint8_t>& frame) const;
-    std::vector<uint8_t> Receive() const;
+    std::vector<uint8_t> Receive();
     int Fd() const { return m_fd; }
 
 private:
+    static constexpr size_t kReadChunk = 4096;
+
     int m_fd;
+    std::vector<uint8_t> m_pending;  // bytes read beyond the frames taken
 };
 
 // Appends and takes plain values and byte runs of a frame.

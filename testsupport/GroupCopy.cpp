@@ -121,7 +121,7 @@ private:
 
 }  // namespace
 
-void GroupCopy_serve(int8_t instance, const CGroupChannel& channel) {
+void GroupCopy_serve(int8_t instance, CGroupChannel channel) {
     {
         auto copy = std::make_unique<CCopy>(instance);
         for (;;) {

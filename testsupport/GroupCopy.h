@@ -50,4 +50,4 @@ struct CGroupSent {
 };
 
 // The child's side: builds copy `instance` and serves step requests until told to quit. Never returns.
-[[noreturn]] void GroupCopy_serve(int8_t instance, const CGroupChannel& channel);
+[[noreturn]] void GroupCopy_serve(int8_t instance, CGroupChannel channel);
