@@ -145,6 +145,8 @@ void LcdMenu_doorTypeEditor(LcdMenu* me, uint32_t key);
 // --- Advanced pages 6.1 and 6.3 to 6.6 (installation pages) ---
 void LcdMenu_setDriveEditor(LcdMenu* me, uint32_t key);
 void LcdMenu_antiCreepEditor(LcdMenu* me, uint32_t key);
+// Every exit of the run of page 6.3, however it is left: evAntiCreepCommand to Supervision.
+void LcdMenu_antiCreepRunLeft(LcdMenu* me);
 void LcdMenu_floorNodeEditor(LcdMenu* me, uint32_t key);
 void LcdMenu_ioPages(LcdMenu* me, uint32_t key);  // page 6.5: its sub-pages 6.5.1 to 6.5.3 and their editors
 void LcdMenu_ioAssignEditor(LcdMenu* me, uint32_t key);

@@ -288,7 +288,7 @@ TEST_F(AdvancedEditors, AntiCreepChoosesTheCountThenTheFunction) {
     EXPECT_EQ(storeParam.acd, 23);
     EXPECT_EQ(me().paramsChanged, 1);
     EXPECT_EQ(done(), 1u);
-    EXPECT_EQ(supervision.ids, (std::vector<int16_t>{evAntiCreepCommand_id}));
+    EXPECT_TRUE(supervision.ids.empty());  // the page's run tells Supervision when it is left
     const std::vector<std::string> lines = host.DebugLines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "acd=23  sel=100"), lines.end());
 }
