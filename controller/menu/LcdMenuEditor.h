@@ -25,8 +25,6 @@ void LcdMenu_editDone(LcdMenu* me);
 // Runs `op` for a page nested in a page (5.6.1 to 5.6.7 in 5.6): the operation's end of its visit returns
 // true here instead of ending the enclosing page's run. No event is sent for it.
 bool LcdMenu_runNested(LcdMenu* me, LcdMenuOperation op, uint32_t key);
-// The operation of a page whose screen is not built: the page's heading stays, ESC returns to it.
-void LcdMenu_pageFrame(LcdMenu* me, uint32_t key);
 
 // What every editor keeps for the life of the process (one set per editor; nothing is reset by the page).
 // Values of every editor (i8, i32 or f32 fields) are held as double, which holds each of them exactly.

@@ -1,6 +1,7 @@
 // The Advanced editors 6.1 and 6.3 to 6.6 run by hand: key sequences, the rows they leave and the values they
-// store, the out-of-service rule, and the mended faults (table values checked before they index, no node
-// twice in the chain, no half-configured node, floors within the per-floor arrays, names within the tables).
+// store, the out-of-service rule, and the guards against bad values (table values checked before they index,
+// no node twice in the chain, no half-configured node, floors within the per-floor arrays, names within the
+// tables).
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
