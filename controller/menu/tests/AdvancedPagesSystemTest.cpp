@@ -1,12 +1,15 @@
 // The Advanced pages in a running system, worked with the panel keys: the controller acts on what they
 // store (the floor nodes' top floor and door sides after the save, an extra terminal's function), and a
 // floor-node table from a setup file with bad values is refused at the border and edits safely.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "controller/menu/LcdMenuSetupKeys.h"
+#include "controller/menu/LcdMenuStates.h"
+#include "controller/menu/tests/MenuProcedureFixture.h"
 #include "controller/menu/tests/MenuSystemFixture.h"
 #include "controller/supervision/ErrorState.h"
 
@@ -158,6 +161,48 @@ TEST_F(AdvancedPages, BadFloorNodeLinesFromASetupFileAreRefusedAndTheEditorStays
     keys("OOOOUOEEE" "DOOOOEE" "DOUOOUOEEE" "EE");
     EXPECT_EQ(actualError, ERR_NONE);
     for (uint32_t id : storeParam.flrId) EXPECT_LE(id, 16u);
+}
+
+// Page 6.3 with Supervision's events recorded.
+class AntiCreepPage : public MenuProcedureTest {
+protected:
+    size_t antiCreepCommands() {
+        return static_cast<size_t>(std::count(supervision.ids.begin(), supervision.ids.end(), evAntiCreepCommand_id));
+    }
+};
+
+// However the editor's visit ends, by its own OK or ESC or by an end that comes from outside, Supervision
+// hears of it once.
+TEST_F(AntiCreepPage, EveryEndOfTheEditorSendsTheCommandOnce) {
+    spyOnSupervision();
+    storeParam.acd = 0;
+    struct Way {
+        const char* name;
+        std::vector<uint32_t> keys;  // after OK on the page
+        bool endedFromOutside;
+    };
+    const Way ways[] = {
+        {"OK on the complete choice", {IN_KEY_OK, IN_KEY_OK}, false},
+        {"ESC confirms, ESC leaves", {IN_KEY_ESC, IN_KEY_ESC}, false},
+        {"an end from outside", {}, true},
+    };
+    for (uint32_t key : {IN_KEY_OK, IN_KEY_UP, IN_KEY_OK, IN_KEY_DOWN, IN_KEY_DOWN}) tap(key);
+    ASSERT_EQ(row(1), "Advanced         6.3");
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        supervision.clear();
+        tap(IN_KEY_OK);
+        EXPECT_EQ(menu().MenuPageRegion_pageWords[LcdMenu_AntiCreepWord], 253);  // the run sub-state
+        for (uint32_t key : way.keys) tap(key);
+        if (way.endedFromOutside) toMenu(evMenuEditDone_create());
+        EXPECT_EQ(menu().MenuPageRegion_pageWords[LcdMenu_AntiCreepWord], 252);
+        EXPECT_EQ(antiCreepCommands(), 1u);
+    }
+    // The editor resumes its choice at the next visit: it is left by its own ESC for the tests after this one.
+    tap(IN_KEY_OK);
+    for (int i = 0; i < 4 && menu().MenuPageRegion_pageWords[LcdMenu_AntiCreepWord] == 253; ++i) tap(IN_KEY_ESC);
+    EXPECT_EQ(menu().MenuPageRegion_pageWords[LcdMenu_AntiCreepWord], 252);
+    EXPECT_EQ(storeParam.acd, 0);
 }
 
 }  // namespace
