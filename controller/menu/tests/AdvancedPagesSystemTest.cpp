@@ -134,14 +134,17 @@ TEST_F(AdvancedPages, ANewIdentityIsUsedAtOnceAndAsksForARestart) {
     EXPECT_EQ(trimmedRow(1), "Id changed!Shut down");
     EXPECT_EQ(storeParam.elevid, 2);
     EXPECT_EQ(menu().paramsChanged, 1);
-    // The copy now counts the inputs of its own window as another elevator's: only a restart gives it
-    // back its instance number. Inputs under the new number reach it.
+    // The window's own panels still reach the controller under the new identity: the next key draws the
+    // item again, a car call clicked is taken, and the earlier change can still be saved.
     keys("E");
-    EXPECT_EQ(trimmedRow(1), "Id changed!Shut down");
-    sys.entry.GuiInput(2, IN_KEY_ESC, 1);
-    sys.entry.GuiInput(2, IN_KEY_ESC, 0);
-    fw.runUntilIdle();
     EXPECT_EQ(trimmedRow(1), "Traffic ctrl 6.6.2.1");
+    constexpr uint32_t FLOOR = 3;  // served on the secondary side
+    host.Click(IN_CAR_CALL_SEC_FLOOR + FLOOR, 1);
+    host.Click(IN_CAR_CALL_SEC_FLOOR + FLOOR, 0);
+    fw.runUntilIdle();
+    EXPECT_EQ(host.Output(OUT_CAR_CALL_ACK_SEC_FLOOR + FLOOR), 1);
+    keys("EEE");
+    EXPECT_EQ(trimmedRow(1), "Save parameters?");
 }
 
 TEST_F(AdvancedPages, BadFloorNodeLinesFromASetupFileAreRefusedAndTheEditorStaysSafe) {
