@@ -93,7 +93,7 @@ bool CPeerListener::Listen(const std::string& path, std::string& error) {
         error = "cannot make an event descriptor";
         return false;
     }
-    // Called only after no copy answered at `path`: a socket file found now is stale.
+    // Called holding the number whose socket this is: a socket file found now is one an ended copy left.
     unlink(path.c_str());
     m_listenFd = BindUserOnly(path, error);
     if (m_listenFd < 0) return false;
