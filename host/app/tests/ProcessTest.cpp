@@ -2,14 +2,18 @@
 // ini value, a shared image shrunk under a copy, and a start without a display.
 // Each test has a group of its own (its own temporary folder and shared-memory name).
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -88,6 +92,22 @@ protected:
     // Copy n has taken its number and set its initial inputs.
     bool IsUp(int instance) const {
         return Answers(instance) && m_image->Input(instance, HostIo::IN_CAR_NODE_ACTIVE) == 1;
+    }
+
+    // The environment of a copy that opens its windows on the X server `display`.
+    QProcessEnvironment OnDisplay(const QString& display) const {
+        QProcessEnvironment env = m_env;
+        env.insert("DISPLAY", display);
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        return env;
+    }
+    // Copies 1..copies, each up with its car standing at floor 1.
+    void StartGroupAtFloorOne(const QProcessEnvironment& env, int copies) {
+        for (int n = 1; n <= copies; ++n) {
+            Start(&env);
+            ASSERT_TRUE(WaitFor([&] { return IsUp(n); })) << n;
+        }
+        for (int n = 1; n <= copies; ++n) ASSERT_TRUE(WaitFor([&] { return Indicator(n) == 1; })) << n;
     }
 
     // The floor the car position indicator of copy n shows (the simulated installation's inverted binary code).
@@ -372,15 +392,10 @@ TEST_F(CopyGroup, ACarCallClickedInTheWindowIsServed) {
 TEST_F(CopyGroup, ALandingCallClickedInOneWindowIsServedByTheGroup) {
     CXServer x;
     if (!x.IsUp()) GTEST_SKIP() << "needs Xvfb and xdotool (bash scripts/deps.sh installs them)";
-    QProcessEnvironment env = m_env;
-    env.insert("DISPLAY", x.Display());
-    env.insert("QT_QPA_PLATFORM", "xcb");
+    const QProcessEnvironment env = OnDisplay(x.Display());
     constexpr int kCopies = 3;
-    for (int n = 1; n <= kCopies; ++n) {
-        Start(&env);
-        ASSERT_TRUE(WaitFor([&] { return IsUp(n); })) << n;
-    }
-    for (int n = 1; n <= kCopies; ++n) ASSERT_TRUE(WaitFor([&] { return Indicator(n) == 1; })) << n;
+    StartGroupAtFloorOne(env, kCopies);
+    if (HasFatalFailure()) return;
     constexpr uint32_t kFloor = 3;
     // The up button of the left landing panel, one column per floor from x = 15, 32 x 32 at y = 223.
     const int buttonX = 15 + 30 * static_cast<int>(kFloor - 1) + 16;
@@ -403,4 +418,108 @@ TEST_F(CopyGroup, ALandingCallClickedInOneWindowIsServedByTheGroup) {
         return WaitFor(anyCarLeft, 3000);
     }));
     EXPECT_TRUE(WaitFor([&] { return servingCar() != 0; }, 60000));
+}
+
+// Three copies as one group: a down call clicked at floor 5 on copy 2's landing panel starts one car, and the
+// copy of that car is killed as its travel relay comes on. Another car serves the call once the link to the
+// lost copy has timed out, and the call's lamp in the surviving copies goes out only when a car reaches
+// floor 5. Then a new copy takes the free number while another call waits: its start puts out no lamp.
+TEST_F(CopyGroup, TheCallOfACopyKilledOnItsWayIsServedByAnotherCar) {
+    CXServer x;
+    if (!x.IsUp()) GTEST_SKIP() << "needs Xvfb and xdotool (bash scripts/deps.sh installs them)";
+    const QProcessEnvironment env = OnDisplay(x.Display());
+    constexpr qint64 kLinkTimeoutMs = 5000;  // a peer silent this long is lost
+    constexpr qint64 kSlackMs = 5000;        // allocation delays, start phases, a loaded machine
+    constexpr int kServeMs = 90000;          // the deadline of a wait for a car: it only guards a hang
+    StartGroupAtFloorOne(env, 3);
+    if (HasFatalFailure()) return;
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<int> alive = {1, 2, 3};
+    const auto travelling = [&](int n) { return m_image->Output(n, HostIo::OUT_TRAVEL_RELAY) == 1; };
+    // A landing call: its button on a copy's panel, its lamp point (by the simulated installation's node of
+    // that floor and side) and its floor. Copy 1 owns the group's landing buttons: the others show the lamp.
+    struct Call {
+        int x, y;
+        uint32_t lamp;
+        uint32_t floor;
+    };
+    struct Service {
+        std::map<int, qint64> travelFrom;  // the first travel relay of each car after the start of the watch
+        int car = 0;                       // the car that reached the floor
+        qint64 servedAt = -1;              // and when
+        QString unserved;                  // the copies whose lamp went out before
+    };
+    // Watches the call until a car reaches its floor; every lamp of `watched` copies that showed it must stay
+    // lit until then.
+    const auto watch = [&](const Call& call, const std::vector<int>& watched) {
+        std::vector<int> showing;
+        for (const int n : watched) {
+            if (m_image->Output(n, call.lamp) == 1) showing.push_back(n);
+        }
+        Service s;
+        if (showing.empty()) s.unserved = "every copy (no lamp lit)";
+        WaitFor(
+            [&] {
+                for (const int n : alive) {
+                    if (travelling(n)) s.travelFrom.emplace(n, clock.elapsed());
+                    if (Indicator(n) == call.floor) {
+                        s.car = n;
+                        s.servedAt = clock.elapsed();
+                    }
+                }
+                for (const int n : showing) {
+                    if (s.servedAt < 0 && m_image->Output(n, call.lamp) == 0) s.unserved += QString(" %1").arg(n);
+                }
+                return s.servedAt >= 0 || !s.unserved.isEmpty();
+            },
+            kServeMs);
+        return s;
+    };
+    // Until the group has taken the cars into service a press is not answered; press again.
+    const auto press = [&](int copy, const Call& call, const std::function<bool()>& answered) {
+        return WaitFor([&] {
+            if (!x.Click(QString("VellomarinGUI - %1").arg(copy), call.x, call.y)) return false;
+            return WaitFor(answered, 3000);
+        });
+    };
+
+    // Floor 5 down, main side (node 13): the right landing panel, one column per floor from x = 460.
+    const Call first = {460 + 30 * 4 + 16, 253 + 16, HostIo::OUT_ACK_DOWN_NODE + 2 * 13, 5};
+    int mover = 0;
+    ASSERT_TRUE(press(2, first, [&] {
+        for (const int n : alive) {
+            if (travelling(n)) mover = n;
+        }
+        return mover != 0;
+    }));
+    ASSERT_EQ(::kill(static_cast<pid_t>(m_copies[mover - 1]->processId()), SIGKILL), 0);
+    const qint64 killedAt = clock.elapsed();
+    m_copies[mover - 1]->waitForFinished();
+    alive.erase(std::find(alive.begin(), alive.end(), mover));
+    const Service lost = watch(first, alive);
+    ASSERT_TRUE(lost.unserved.isEmpty()) << "the lamp went out unserved in copy" << lost.unserved.toStdString();
+    ASSERT_GE(lost.servedAt, 0) << "no car served floor 5 after copy " << mover << " was killed";
+    ASSERT_EQ(lost.travelFrom.count(lost.car), 1u);
+    const qint64 travelMs = lost.servedAt - lost.travelFrom.at(lost.car);
+    EXPECT_LE(lost.servedAt - killedAt, kLinkTimeoutMs + travelMs + kSlackMs)
+        << "the travel started " << lost.travelFrom.at(lost.car) - killedAt << " ms after the kill";
+    std::printf("copy %d killed; car %d reached floor 5 %lld ms after the kill, its travel took %lld ms\n", mover,
+                lost.car, static_cast<long long>(lost.servedAt - killedAt), static_cast<long long>(travelMs));
+
+    // The free number is taken by a new copy while a call of floor 3 (up, secondary side, node 3: the left
+    // landing panel) clicked on a surviving copy other than 1 waits for its car. The new copy may serve it
+    // too; the lamps watched are the survivors'.
+    m_image->SetInput(mover, HostIo::IN_CAR_NODE_ACTIVE, 0);
+    Start(&env);
+    const std::vector<int> survivors = alive;
+    alive.push_back(mover);
+    const Call second = {15 + 30 * 2 + 16, 223 + 16, HostIo::OUT_ACK_UP_NODE + 2 * 3, 3};
+    const int clicked = survivors.back();
+    ASSERT_TRUE(press(clicked, second, [&] { return m_image->Output(clicked, second.lamp) == 1; }));
+    const Service joined = watch(second, survivors);
+    EXPECT_TRUE(joined.unserved.isEmpty()) << "the lamp went out unserved in copy" << joined.unserved.toStdString();
+    EXPECT_GE(joined.servedAt, 0) << "no car served floor 3";
+    EXPECT_TRUE(WaitFor([&] { return IsUp(mover); }));
+    std::printf("the test took %lld ms from the first press\n", static_cast<long long>(clock.elapsed()));
 }
