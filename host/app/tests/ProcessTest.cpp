@@ -423,7 +423,7 @@ TEST_F(CopyGroup, ALandingCallClickedInOneWindowIsServedByTheGroup) {
 // Three copies as one group: a down call clicked at floor 5 on copy 2's landing panel starts one car, and the
 // copy of that car is killed as its travel relay comes on. Another car serves the call once the link to the
 // lost copy has timed out, and the call's lamp in the surviving copies goes out only when a car reaches
-// floor 5. Then a new copy takes the free number while another call waits: its start puts out no lamp.
+// floor 5. Then a new copy takes a free number while another call waits: its start puts out no lamp.
 TEST_F(CopyGroup, TheCallOfACopyKilledOnItsWayIsServedByAnotherCar) {
     CXServer x;
     if (!x.IsUp()) GTEST_SKIP() << "needs Xvfb and xdotool (bash scripts/deps.sh installs them)";
@@ -486,40 +486,52 @@ TEST_F(CopyGroup, TheCallOfACopyKilledOnItsWayIsServedByAnotherCar) {
 
     // Floor 5 down, main side (node 13): the right landing panel, one column per floor from x = 460.
     const Call first = {460 + 30 * 4 + 16, 253 + 16, HostIo::OUT_ACK_DOWN_NODE + 2 * 13, 5};
-    int mover = 0;
-    ASSERT_TRUE(press(2, first, [&] {
+    const auto moving = [&] {
         for (const int n : alive) {
-            if (travelling(n)) mover = n;
+            if (travelling(n)) return n;
         }
-        return mover != 0;
-    }));
-    ASSERT_EQ(::kill(static_cast<pid_t>(m_copies[mover - 1]->processId()), SIGKILL), 0);
-    const qint64 killedAt = clock.elapsed();
-    m_copies[mover - 1]->waitForFinished();
-    alive.erase(std::find(alive.begin(), alive.end(), mover));
+        return 0;
+    };
+    ASSERT_TRUE(press(2, first, [&] { return moving() != 0; }));
+    // The copy whose travel relay comes on is killed. A car that starts before the link to it can have timed
+    // out took the call beside it (the allocation delays let that happen): its copy is killed too, so that
+    // the call is served by a car it was handed back to.
+    std::vector<int> killed;
+    qint64 killedAt = 0;
+    for (int mover = moving(); mover != 0 && alive.size() > 1;) {
+        ASSERT_EQ(::kill(static_cast<pid_t>(m_copies[mover - 1]->processId()), SIGKILL), 0);
+        killedAt = clock.elapsed();
+        m_copies[mover - 1]->waitForFinished();
+        alive.erase(std::find(alive.begin(), alive.end(), mover));
+        killed.push_back(mover);
+        mover = 0;
+        WaitFor([&] { return (mover = moving()) != 0; }, static_cast<int>(kLinkTimeoutMs) - 1000);
+    }
     const Service lost = watch(first, alive);
     ASSERT_TRUE(lost.unserved.isEmpty()) << "the lamp went out unserved in copy" << lost.unserved.toStdString();
-    ASSERT_GE(lost.servedAt, 0) << "no car served floor 5 after copy " << mover << " was killed";
+    ASSERT_GE(lost.servedAt, 0) << "no car served floor 5 after " << killed.size() << " copies were killed";
     ASSERT_EQ(lost.travelFrom.count(lost.car), 1u);
     const qint64 travelMs = lost.servedAt - lost.travelFrom.at(lost.car);
     EXPECT_LE(lost.servedAt - killedAt, kLinkTimeoutMs + travelMs + kSlackMs)
         << "the travel started " << lost.travelFrom.at(lost.car) - killedAt << " ms after the kill";
-    std::printf("copy %d killed; car %d reached floor 5 %lld ms after the kill, its travel took %lld ms\n", mover,
-                lost.car, static_cast<long long>(lost.servedAt - killedAt), static_cast<long long>(travelMs));
+    std::printf("%zu copies killed; car %d reached floor 5 %lld ms after the last kill, its travel took %lld ms\n",
+                killed.size(), lost.car, static_cast<long long>(lost.servedAt - killedAt),
+                static_cast<long long>(travelMs));
 
     // The free number is taken by a new copy while a call of floor 3 (up, secondary side, node 3: the left
     // landing panel) clicked on a surviving copy other than 1 waits for its car. The new copy may serve it
     // too; the lamps watched are the survivors'.
-    m_image->SetInput(mover, HostIo::IN_CAR_NODE_ACTIVE, 0);
+    for (const int n : killed) m_image->SetInput(n, HostIo::IN_CAR_NODE_ACTIVE, 0);
     Start(&env);
+    const int joining = *std::min_element(killed.begin(), killed.end());  // the first free number
     const std::vector<int> survivors = alive;
-    alive.push_back(mover);
+    alive.push_back(joining);
     const Call second = {15 + 30 * 2 + 16, 223 + 16, HostIo::OUT_ACK_UP_NODE + 2 * 3, 3};
     const int clicked = survivors.back();
     ASSERT_TRUE(press(clicked, second, [&] { return m_image->Output(clicked, second.lamp) == 1; }));
     const Service joined = watch(second, survivors);
     EXPECT_TRUE(joined.unserved.isEmpty()) << "the lamp went out unserved in copy" << joined.unserved.toStdString();
     EXPECT_GE(joined.servedAt, 0) << "no car served floor 3";
-    EXPECT_TRUE(WaitFor([&] { return IsUp(mover); }));
+    EXPECT_TRUE(WaitFor([&] { return IsUp(joining); }));
     std::printf("the test took %lld ms from the first press\n", static_cast<long long>(clock.elapsed()));
 }
