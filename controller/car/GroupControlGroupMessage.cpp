@@ -155,13 +155,12 @@ void traceRecord(const GroupControl* me, const uint8_t* r) {
                   r[0], r[9], r[10], r[11], r[12], r[13], r[14]);
 }
 
-// This elevator's floor of a group floor carried by a mask bit, 0 when the store has no such floor.
-int32_t floorOfBit(int bit) {
+}  // namespace
+
+int32_t group_store::floorOfMaskBit(int bit) {
     const int32_t floor = sourceFloorOf(bit + 1);
     return isFloor(floor) ? floor : 0;
 }
-
-}  // namespace
 
 uint8_t GroupControl_toLevelCode(int32_t floor) {
     if (floor <= 0) return 0;
@@ -241,7 +240,7 @@ void GroupControl_applyPeerRequests(GroupControl* me, uint8_t RQup, uint8_t RQdw
     if (GroupControl_getServiceClass(me) == SERVICE_AVAILABLE) {
         for (const Request& request : requests) {
             for (int bit = 0; bit < GROUPCONTROL_MASK_FLOORS; ++bit) {
-                const int32_t floor = floorOfBit(bit);
+                const int32_t floor = floorOfMaskBit(bit);
                 if (!(request.mask & (1u << bit)) || floor == 0) continue;
                 if (callStates(me, request.up, request.side)[floor] >= GROUPCONTROL_CALL_GIVEN) continue;
                 uint8_t& open = groupRequests(me, request.up, request.side)[floor];
@@ -255,7 +254,7 @@ void GroupControl_applyPeerRequests(GroupControl* me, uint8_t RQup, uint8_t RQdw
     for (const bool up : {true, false}) {
         const uint8_t mask = up ? SQup : SQdw;
         for (int bit = 0; bit < GROUPCONTROL_MASK_FLOORS; ++bit) {
-            const int32_t floor = floorOfBit(bit);
+            const int32_t floor = floorOfMaskBit(bit);
             if (!(mask & (1u << bit)) || floor == 0) continue;
             for (const int32_t side : SIDES) {
                 groupRequests(me, up, side)[floor] = 0;

@@ -85,6 +85,22 @@ protected:
         return Answers(instance) && m_image->Input(instance, HostIo::IN_CAR_NODE_ACTIVE) == 1;
     }
 
+    // The environment of a copy that opens its windows on the X server `display`.
+    QProcessEnvironment OnDisplay(const QString& display) const {
+        QProcessEnvironment env = m_env;
+        env.insert("DISPLAY", display);
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        return env;
+    }
+    // Copies 1..copies, each up with its car standing at floor 1.
+    void StartGroupAtFloorOne(const QProcessEnvironment& env, int copies) {
+        for (int n = 1; n <= copies; ++n) {
+            Start(&env);
+            ASSERT_TRUE(WaitFor([&] { return IsUp(n); })) << n;
+        }
+        for (int n = 1; n <= copies; ++n) ASSERT_TRUE(WaitFor([&] { return Indicator(n) == 1; })) << n;
+    }
+
     // The floor the car position indicator of copy n shows (the simulated installation's inverted binary code).
     uint8_t Indicator(int instance) const {
         constexpr uint8_t kInvertedBinaryMask = 0x7F;
