@@ -146,7 +146,9 @@ TEST_F(CopySafety, ARemovedSocketFileGivesNoSecondCopyTheSameNumber) {
     // The first copy keeps its number and its block, and makes its socket again.
     EXPECT_EQ(m_image->Input(1, HostIo::IN_CAR_NODE_ACTIVE), 1);
     EXPECT_TRUE(WaitFor([&] { return Answers(1); }, 10000));
-    EXPECT_TRUE(Errors(first).contains("was removed by another process: made again")) << Errors(first).constData();
+    // The line may reach the test's pipe after the socket answers.
+    EXPECT_TRUE(WaitFor([&] { return Errors(first).contains("was removed by another process: made again"); }, 10000))
+        << Errors(first).constData();
     EXPECT_EQ(first.state(), QProcess::Running);
 }
 
