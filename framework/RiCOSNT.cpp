@@ -9,7 +9,9 @@
 #include <thread>
 
 #include <poll.h>
+#include <linux/futex.h>
 #include <sys/eventfd.h>
+#include <sys/syscall.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
 
@@ -38,20 +40,8 @@ namespace {
 std::atomic<RiCOSThreadId> nextThreadId{1};
 thread_local RiCOSThreadId currentThreadId = 0;
 
-// Spins of a short lock's taker before it yields the processor: far longer than any section it guards.
-constexpr int SHORT_LOCK_SPINS = 100;
-
 // Spins of RiCOSNT_queueWait before it blocks: a busy sender is usually faster than a sleep and a wake-up.
 constexpr int QUEUE_WAIT_SPINS = 200;
-
-void cpuRelax()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#else
-    std::this_thread::yield();
-#endif
-}
 
 timespec monotonicNow()
 {
@@ -274,18 +264,15 @@ void RiCOSCriticalSection_unlock(RiCOSCriticalSection* me)
 
 void RiCOSShortLock_wait(RiCOSShortLock* me)
 {
-    std::atomic_ref<uint8_t> held(me->held);
-    for (;;) {
-        for (int i = 0; i < SHORT_LOCK_SPINS; ++i) {
-            if (held.load(std::memory_order_relaxed) == 0 && held.exchange(1, std::memory_order_acquire) == 0) {
-                return;
-            }
-            cpuRelax();
-        }
-        // The holder is not running: let it.
-        std::this_thread::yield();
+    std::atomic_ref<uint32_t> state(me->state);
+    // Marked as slept on before each sleep, so the holder's release wakes this taker; the kernel sleeps only
+    // while the mark is still there.
+    while (state.exchange(2, std::memory_order_acquire) != 0) {
+        syscall(SYS_futex, &me->state, FUTEX_WAIT_PRIVATE, 2u, nullptr, nullptr, 0);
     }
 }
+
+void RiCOSShortLock_wake(RiCOSShortLock* me) { syscall(SYS_futex, &me->state, FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0); }
 
 RiCOSCriticalSection* RiCOSCriticalSection_create()
 {
@@ -459,7 +446,7 @@ bool RiCOSNT_queueInit(RiCOSMessageQueue* me, uint8_t growable, int capacity)
     }
     RiCPackedQueue_init(&me->queue, capacity < 0 ? RiCTask_DEFAULT_QUEUE_SIZE : capacity, growable == 0 ? 1 : 0);
     // Held only for one put, get or look at the items.
-    me->lock.held = 0;
+    me->lock.state = 0;
     me->pending = 0;
     me->waiting = 0;
     me->wakeFd = -1;
@@ -596,7 +583,7 @@ void RiCOSNT_queueWait(RiCOSMessageQueue* me, const uint8_t* stop)
         if (std::atomic_ref<uint32_t>(me->pending).load(std::memory_order_acquire) != 0 || stopped()) {
             return;
         }
-        cpuRelax();
+        RiCOSNT_cpuRelax();
     }
     RiCOSShortLock_lock(&me->lock);
     if (!RiCPackedQueue_isEmpty(&me->queue) || stopped()) {

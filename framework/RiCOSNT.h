@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <ctime>
 #include <pthread.h>
+#include <sched.h>
 
 #include "framework/RiCPackedQueue.h"
 
@@ -55,26 +56,42 @@ void RiCOSCriticalSection_unlock(RiCOSCriticalSection* me);
 RiCOSCriticalSection* RiCOSCriticalSection_create();
 void RiCOSCriticalSection_destroy(RiCOSCriticalSection* me);
 
+// One step of a busy wait: tells the processor that the thread spins.
+inline void RiCOSNT_cpuRelax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    sched_yield();
+#endif
+}
+
 // Short locks: for sections of a few instructions that never wait for anything (a message queue's put and
-// get). Taking one is one atomic exchange and giving it back a plain store, where a mutex needs two atomic
-// operations; a taker that finds it held spins a little, then yields the processor until it is free.
+// get). Free, taking one is one atomic compare-exchange and giving it back one atomic exchange. A taker that
+// finds it held sleeps at once on a futex, so it never spins or yields through the time slice of a holder
+// that was preempted; the holder's release wakes one sleeper.
 struct RiCOSShortLock {
-    uint8_t held; // atomic access only
+    uint32_t state; // 0 free, 1 held, 2 held and a taker may sleep (atomic access only)
 };
 
-// The contended part of RiCOSShortLock_lock.
+// The contended parts of RiCOSShortLock_lock and RiCOSShortLock_unlock.
 void RiCOSShortLock_wait(RiCOSShortLock* me);
+void RiCOSShortLock_wake(RiCOSShortLock* me);
 
 inline void RiCOSShortLock_lock(RiCOSShortLock* me)
 {
-    if (std::atomic_ref<uint8_t>(me->held).exchange(1, std::memory_order_acquire) != 0) {
+    uint32_t free = 0;
+    if (!std::atomic_ref<uint32_t>(me->state).compare_exchange_strong(free, 1, std::memory_order_acquire,
+                                                                      std::memory_order_relaxed)) {
         RiCOSShortLock_wait(me);
     }
 }
 
 inline void RiCOSShortLock_unlock(RiCOSShortLock* me)
 {
-    std::atomic_ref<uint8_t>(me->held).store(0, std::memory_order_release);
+    if (std::atomic_ref<uint32_t>(me->state).exchange(0, std::memory_order_release) == 2) {
+        RiCOSShortLock_wake(me);
+    }
 }
 
 // Threads --------------------------------------------------------------------------------------------------
