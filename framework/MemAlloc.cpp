@@ -1,7 +1,5 @@
 #include "framework/MemAlloc.h"
 
-#include <cstdlib>
-
 #include "framework/RiCOxf.h"
 
 // NOTE: a chunk's header is padded to 16 bytes so that the blocks behind it keep the heap's alignment.
@@ -152,8 +150,8 @@ void MemAlloc_free(MemAllocPool* me, void* block, size_t size)
         return;
     }
     if (size != 0 && size != me->blockSize) {
-        // Not a block of this pool: one from the plain heap.
-        std::free(block);
+        // Not a block of this pool: back to the framework's allocator, which also takes plain heap blocks.
+        RiCOxf_free(block);
         return;
     }
     lockPool(me);

@@ -39,8 +39,8 @@ void MemAlloc_initPool(MemAllocPool* me, void* buffer, size_t blockSize, int ini
 // Frees the buffers the pool fetched and deletes its lock.
 void MemAlloc_cleanupPool(MemAllocPool* me);
 void* MemAlloc_alloc(MemAllocPool* me, size_t size);
-// A non-zero size other than the pool's block size marks a block of the plain heap (malloc): it is freed
-// with free. Any other block returns to the free list.
+// A non-zero size other than the pool's block size marks a block that is not the pool's: one of
+// RiCOxf_malloc or of malloc, freed with RiCOxf_free. Any other block returns to the free list.
 void MemAlloc_free(MemAllocPool* me, void* block, size_t size);
 void MemAlloc_setGrowCount(MemAllocPool* me, int growCount);
 void MemAlloc_setReportEmpty(MemAllocPool* me, uint8_t reportEmpty);

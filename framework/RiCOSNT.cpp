@@ -483,11 +483,12 @@ struct PollWait {
     void* argument;
 };
 
-// The tick boundary a hosted timer's callback is next wanted at; false when the timer has stopped.
+// The tick boundary a hosted timer's callback is next wanted at; false when the timer has stopped, or
+// stands because the framework is ending (the waiter then sleeps without a time limit).
 bool tickDeadline(RiCOSTickTimer* tick, timespec* deadline)
 {
     pthread_mutex_lock(&tick->mutex);
-    const bool runs = loadFlag(&tick->stop) == 0;
+    const bool runs = loadFlag(&tick->stop) == 0 && RiCTask_isFrameworkEnding() == 0;
     *deadline = tickerWake(tick);
     pthread_mutex_unlock(&tick->mutex);
     return runs;

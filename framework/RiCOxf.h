@@ -41,6 +41,12 @@ void RiCOxf_onError(const char* module, int id);
 // Installs the handler (null restores the default); yields the one it replaces.
 RiCOxfErrorHandler RiCOxf_setErrorHandler(RiCOxfErrorHandler handler);
 
+// The framework's allocation functions. What may be mixed:
+// - A block of RiCOxf_malloc or RiCOxf_realloc is given back with RiCOxf_free or RiCOxf_realloc, or with
+//   MemAlloc_free and a size other than the pool's (which hands it to RiCOxf_free); never with free or
+//   realloc, as small blocks are no heap blocks.
+// - RiCOxf_free and RiCOxf_realloc also take a block of malloc, calloc or realloc.
+// - A block of a MemAlloc pool goes back with MemAlloc_free and the pool's size (or 0) only.
 void* RiCOxf_malloc(size_t size);
 void* RiCOxf_realloc(void* pointer, size_t size);
 void RiCOxf_free(void* pointer);

@@ -3,7 +3,8 @@
 //
 // Small blocks carry no header: they are carved from slabs of one size class each, inside one reserved
 // range of address space, so an address tells whether a block is small and a table gives its slab's class.
-// Large blocks (and small ones once the range is used up) carry a 16-byte header with their size.
+// Every other block (large ones, and small ones once the range is used up) is a plain heap block, so the
+// free and the reallocation here also take blocks of malloc.
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -13,13 +14,6 @@
 #include "framework/RiCOxf.h"
 
 namespace {
-
-// NOTE: a large block is preceded by a 16-byte header, so blocks keep the heap's 16-byte alignment.
-struct alignas(16) BlockHeader {
-    size_t size; // requested size
-    size_t unused;
-};
-static_assert(sizeof(BlockHeader) == 16);
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 // The sanitizers see every block only when each one is its own heap allocation.
@@ -102,11 +96,7 @@ struct Arena {
 
 Arena arena;
 
-BlockHeader* headerOf(void* pointer) { return static_cast<BlockHeader*>(pointer) - 1; }
-
-void* blockOf(BlockHeader* header) { return header + 1; }
-
-// The size class of a small block; -1 for a block with a header.
+// The size class of a small block; -1 for a block of the plain heap.
 int classOf(const void* pointer)
 {
     const auto* bytes = static_cast<const unsigned char*>(pointer);
@@ -182,16 +172,6 @@ FreeBlock* popChain(size_t c, int* length)
         }
     }
     return first;
-}
-
-void* allocLarge(size_t size)
-{
-    auto* header = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + size));
-    if (header == nullptr) {
-        return nullptr;
-    }
-    header->size = size;
-    return blockOf(header);
 }
 
 // Gives every cached block back to the shared lists when the thread ends.
@@ -282,7 +262,7 @@ void* RiCOxf_malloc(size_t size)
             return block;
         }
     }
-    return allocLarge(size);
+    return std::malloc(size);
 }
 
 void RiCOxf_free(void* pointer)
@@ -292,7 +272,7 @@ void RiCOxf_free(void* pointer)
     }
     const int c = classOf(pointer);
     if (c < 0) {
-        std::free(headerOf(pointer));
+        std::free(pointer);
     } else {
         freeSmall(static_cast<size_t>(c), pointer);
     }
@@ -320,23 +300,19 @@ void* RiCOxf_realloc(void* pointer, size_t size)
         return RiCOxf_malloc(size);
     }
     const int c = classOf(pointer);
-    if (c < 0 && size > MAX_SMALL) {
-        auto* grown = static_cast<BlockHeader*>(std::realloc(headerOf(pointer), sizeof(BlockHeader) + size));
-        if (grown == nullptr) {
-            return nullptr;
-        }
-        grown->size = size;
-        return blockOf(grown);
+    if (c < 0) {
+        // A heap block stays one; a size of 0 keeps a block, as RiCOxf_malloc(0) gives one.
+        return std::realloc(pointer, size != 0 ? size : 1);
     }
-    const size_t old = c < 0 ? headerOf(pointer)->size : CLASS_SIZES[c];
-    if (c >= 0 && size <= old) {
+    const size_t old = CLASS_SIZES[c];
+    if (size <= old) {
         return pointer;
     }
     void* moved = RiCOxf_malloc(size);
     if (moved == nullptr) {
         return nullptr;
     }
-    std::memcpy(moved, pointer, old < size ? old : size);
+    std::memcpy(moved, pointer, old);
     RiCOxf_free(pointer);
     return moved;
 }

@@ -50,7 +50,7 @@ bool runNullStepsBusy(RiCReactive* me)
 }
 
 // NOTE: a heap-allocated object comes from malloc (the classes' create functions and RiCReactive_create
-// take it there), so free releases it; RiCOxf_free may release only blocks of RiCOxf_malloc.
+// take it there), so free releases it.
 void releaseObject(RiCReactive* me)
 {
     if (me->ops != nullptr && me->ops->freeReactive != nullptr) {

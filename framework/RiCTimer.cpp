@@ -103,10 +103,11 @@ uint32_t quietTicksAhead(const RiCTimerManager* me)
 }
 
 // The own ticker sleeps through quiet ticks: whoever reads or arms against the clock first brings it up to
-// the boundaries passed, as the ticker would have done.
+// the boundaries passed, as the ticker would have done. Once the framework is ending the clock stands, as
+// the ticker does.
 void catchUp(RiCTimerManager* me)
 {
-    if (me->quietTicks != 0) {
+    if (me->quietTicks != 0 && RiCTask_isFrameworkEnding() == 0) {
         tickLocked(me, RiCOSNT_claimTicks(&me->tickTimer));
     }
 }

@@ -4,6 +4,8 @@
 # The aim: the four together under 0.5 % of one core. VELLOMARIN_BENCH_GUI names another program to measure
 # (an older build, for a comparison); without it the simulator is built first. Then, with the copies ended,
 # four programs that do nothing but wake as often as the copies did show the floor on this machine.
+# VELLOMARIN_BENCH_DISPLAY names the display number for the virtual X server (for example 57, or :57), so
+# that two runs side by side keep apart; without it the server takes the lowest free number.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -30,13 +32,20 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The server writes the number of the display it took.
-Xvfb -displayfd 3 -nolisten tcp 3>"$work/display" 2>/dev/null &
+# The server writes the number of the display it took (the one asked for, or the lowest free one).
+display=${VELLOMARIN_BENCH_DISPLAY:-}
+display=${display#:}
+if [ -n "$display" ]; then
+  [[ "$display" =~ ^[0-9]+$ ]] || { echo "bench-idle.sh: VELLOMARIN_BENCH_DISPLAY=$display is no display number" >&2; exit 1; }
+  Xvfb ":$display" -displayfd 3 -nolisten tcp 3>"$work/display" 2>/dev/null &
+else
+  Xvfb -displayfd 3 -nolisten tcp 3>"$work/display" 2>/dev/null &
+fi
 xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "bench-idle.sh: Xvfb did not start" >&2; exit 1; }
+for _ in $(seq 100); do [ -s "$work/display" ] && break; kill -0 "$xvfb" 2>/dev/null || break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "bench-idle.sh: Xvfb did not start${display:+ on display :$display (is it taken?)}" >&2; exit 1; }
 
-export DISPLAY=":$(cat "$work/display")" TMPDIR="$work" XDG_CONFIG_HOME="$work" VELLOMARIN_SHM_NAME="$shm"
+export DISPLAY=":$(cat "$work/display")" XDG_RUNTIME_DIR="$work" XDG_CONFIG_HOME="$work" VELLOMARIN_SHM_NAME="$shm"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 for n in 1 2 3 4; do
   "$gui" 2>"$work/copy$n.log" &

@@ -40,6 +40,15 @@ constexpr int8_t GROUPCONTROL_CALL_HERE = 1;    // registered here
 constexpr int8_t GROUPCONTROL_CALL_GIVEN = 2;   // given to this elevator by the group
 constexpr int8_t GROUPCONTROL_CALL_BOTH = 3;
 
+// Bits of the calls a peer took (elevator2Taken, elevator3Taken): the direction it announces, and the sides
+// this elevator knew the call on.
+constexpr uint8_t GROUPCONTROL_TAKEN_UP_MAIN = 1;
+constexpr uint8_t GROUPCONTROL_TAKEN_UP_SECONDARY = 2;
+constexpr uint8_t GROUPCONTROL_TAKEN_DOWN_MAIN = 4;
+constexpr uint8_t GROUPCONTROL_TAKEN_DOWN_SECONDARY = 8;
+constexpr uint8_t GROUPCONTROL_TAKEN_UP = 16;
+constexpr uint8_t GROUPCONTROL_TAKEN_DOWN = 32;
+
 // Which calls GroupControl_clearCalls cancels.
 constexpr int32_t GROUPCONTROL_CLEAR_SECONDARY = 0;
 constexpr int32_t GROUPCONTROL_CLEAR_MAIN = 1;
@@ -90,6 +99,10 @@ struct GroupControl {
     int32_t flashDir;
     int32_t callDir;          // direction of the last landing-call event
     uint8_t ownNumberKnown;   // 1 once the host has passed the elevator number; no record goes out before
+    // Per floor, the calls each peer announced as taken (its SQ masks) with the door sides this elevator knew
+    // them on: bits GROUPCONTROL_TAKEN_*. They are open again when the link to that peer is lost.
+    uint8_t elevator2Taken[GROUPCONTROL_FLOOR_ENTRIES];
+    uint8_t elevator3Taken[GROUPCONTROL_FLOOR_ENTRIES];
     GROUPCONTROL_LINKS(CONTROLLER_LINK_FIELD)
 #define STATE_WORD(name) int32_t name;
 #define STATE(name, number)

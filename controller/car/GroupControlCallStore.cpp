@@ -70,13 +70,32 @@ void returnGivenCalls(GroupControl* me, int32_t keepFloor, int32_t protectedFloo
     }
 }
 
+constexpr int32_t LAMP_FLOORS_LAST = 16;  // the lamp switch-offs of every floor reach floors up to 16
+
+void switchOffRequestLamps(GroupControl* me) {
+    for (int32_t floor = 1; isFloor(floor); ++floor) {
+        for (const int32_t side : SIDES) {
+            if (groupRequests(me, true, side)[floor] == 1) setLamp(me, floor, side, IO_LAMP_GROUP_ACK_UP, 0);
+            if (groupRequests(me, false, side)[floor] == 1) setLamp(me, floor, side, IO_LAMP_GROUP_ACK_DOWN, 0);
+        }
+    }
+}
+
+void switchOffOwnCallLamps(GroupControl* me) {
+    for (int32_t floor = 0; floor <= LAMP_FLOORS_LAST; ++floor) {
+        for (const int32_t kind : {IO_LAMP_ACK_UP, IO_LAMP_ACK_DOWN}) {
+            setLamp(me, floor, GROUPCONTROL_SIDE_MAIN, kind, 0);
+            setLamp(me, floor, GROUPCONTROL_SIDE_SECONDARY, kind, 0);
+        }
+    }
+}
+
 }  // namespace group_store
 
 using namespace group_store;
 
 namespace {
 
-constexpr int32_t LAMP_FLOORS_LAST = 16;  // the lamp switch-offs of every floor reach floors up to 16
 constexpr int32_t QUEUE_SIDE_EMPTY = 3;
 
 bool isUpDir(int32_t dir) { return dir == GROUPCONTROL_DIR_UP; }

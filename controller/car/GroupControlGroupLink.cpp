@@ -7,6 +7,7 @@
 #include "controller/supervision/ErrorCatalogue.h"
 #include "controller/supervision/Supervision.h"
 #include "controller/system/events/Events.h"
+#include "controller/system/params/ParameterRecords.h"
 
 using group_control::PeerData;
 using group_control::RecordHalf;
@@ -20,6 +21,7 @@ constexpr int32_t LINK_SECOND_HALF = 2;
 constexpr int32_t LINK_BOTH = 3;
 constexpr uint32_t ERROR_PHASE_IDLE = 6;
 constexpr int32_t TRACE_LEVEL = 1;
+constexpr int32_t GROUP_ELEVATORS = 3;
 
 using ReadHalf = RecordHalf (*)(const GroupControl* me);
 
@@ -43,6 +45,8 @@ struct PeerLink {
     int32_t GroupControl::*receivingSubState;
     int32_t GroupControl::*link;
     PeerData data;
+    uint8_t (GroupControl::*taken)[GROUPCONTROL_FLOOR_ENTRIES];
+    int32_t offset;  // the peer's elevator number: the own number plus this, cyclically in 1..3
     GroupControlState wait, send, receiving, gotFirstHalf, gotSecondHalf, linked, lost;
     GroupControlTimeout waitTimeout, sendTimeout, receivingTimeout, linkedTimeout;
     int16_t firstHalfId, secondHalfId;
@@ -56,6 +60,7 @@ constexpr PeerLink ELEVATOR2 = {
     &GroupControl::Elevator2Receiving_subState, &GroupControl::elevator2Link,
     {&GroupControl::elevator2Status, &GroupControl::elevator2Floor, &GroupControl::elevator2SetFloor,
      &GroupControl::elevator2DoorStR, &GroupControl::elevator2DoorStL, &GroupControl::elevator2PrioNo},
+    &GroupControl::elevator2Taken, 1,
     GroupControl_Elevator2Wait, GroupControl_Elevator2Send, GroupControl_Elevator2Receiving,
     GroupControl_Elevator2GotFirstHalf, GroupControl_Elevator2GotSecondHalf, GroupControl_Elevator2Linked,
     GroupControl_Elevator2Lost,
@@ -70,6 +75,7 @@ constexpr PeerLink ELEVATOR3 = {
     &GroupControl::Elevator3Receiving_subState, &GroupControl::elevator3Link,
     {&GroupControl::elevator3Status, &GroupControl::elevator3Floor, &GroupControl::elevator3SetFloor,
      &GroupControl::elevator3DoorStR, &GroupControl::elevator3DoorStL, &GroupControl::elevator3PrioNo},
+    &GroupControl::elevator3Taken, 2,
     GroupControl_Elevator3Wait, GroupControl_Elevator3Send, GroupControl_Elevator3Receiving,
     GroupControl_Elevator3GotFirstHalf, GroupControl_Elevator3GotSecondHalf, GroupControl_Elevator3Linked,
     GroupControl_Elevator3Lost,
@@ -78,6 +84,12 @@ constexpr PeerLink ELEVATOR3 = {
     evSetElevator3_Mess1_id, evSetElevator3_Mess2_id,
     readFirstHalf<evSetElevator3_Mess1>, readSecondHalf<evSetElevator3_Mess2>,
     "evSetElevator3_Mess1", "evSetElevator3_Mess2"};
+
+group_control::PeerCalls peerCalls(GroupControl* me, const PeerLink& peer) {
+    const PeerLink& other = &peer == &ELEVATOR2 ? ELEVATOR3 : ELEVATOR2;
+    return {me->*peer.taken, me->*other.taken, me->*peer.data.status,
+            (storeParam.elevid - 1 + peer.offset) % GROUP_ELEVATORS + 1};
+}
 
 // --- link to one peer ---
 
@@ -116,9 +128,11 @@ void exitReceiving(GroupControl* me, const PeerLink& peer) {
     me->*peer.receivingSubState = 0;
 }
 
-// Only the lost peer's status is cleared: the other peer's link is not in question.
+// Only the lost peer's status is cleared: the other peer's link is not in question. The calls it had taken
+// go back to the group.
 void enterLost(GroupControl* me, const PeerLink& peer) {
     me->*peer.data.status = 0;
+    group_control::reopenPeerCalls(me, peerCalls(me, peer));
     if (groupMode == 1 && me->*peer.link > LINK_NONE) {
         controller::send(me, evGroupLinkLost_create());
         groupMode = 0;
@@ -136,7 +150,7 @@ void enterLinked(GroupControl* me, const PeerLink& peer) {
 
 void takeHalf(GroupControl* me, const RecordHalf& half, bool first, const PeerLink& peer) {
     if (first) group_control::applyFirstHalf(me, peer.data, half);
-    else group_control::applySecondHalf(me, half);
+    else group_control::applySecondHalf(me, half, peerCalls(me, peer));
 }
 
 int dispatchPeer(GroupControl* me, int16_t id, const PeerLink& peer) {

@@ -155,13 +155,12 @@ void traceRecord(const GroupControl* me, const uint8_t* r) {
                   r[0], r[9], r[10], r[11], r[12], r[13], r[14]);
 }
 
-// This elevator's floor of a group floor carried by a mask bit, 0 when the store has no such floor.
-int32_t floorOfBit(int bit) {
+}  // namespace
+
+int32_t group_store::floorOfMaskBit(int bit) {
     const int32_t floor = sourceFloorOf(bit + 1);
     return isFloor(floor) ? floor : 0;
 }
-
-}  // namespace
 
 uint8_t GroupControl_toLevelCode(int32_t floor) {
     if (floor <= 0) return 0;
@@ -225,6 +224,17 @@ bool GroupControl_isNotPeerTarget(const GroupControl* me, int8_t floor, int32_t 
     return me->peerTargetCode != code;
 }
 
+namespace {
+
+// A peer in group service announced the call taken in its last record (noted per floor from its SQ masks).
+bool isTakenByLinkedPeer(const GroupControl* me, int32_t floor, bool up) {
+    const uint8_t announced = up ? GROUPCONTROL_TAKEN_UP : GROUPCONTROL_TAKEN_DOWN;
+    return (me->elevator2Status != 0 && (me->elevator2Taken[floor] & announced) != 0) ||
+           (me->elevator3Status != 0 && (me->elevator3Taken[floor] & announced) != 0);
+}
+
+}  // namespace
+
 void GroupControl_applyPeerRequests(GroupControl* me, uint8_t RQup, uint8_t RQdw, uint8_t LQup, uint8_t LQdw,
                                     uint8_t SQup, uint8_t SQdw, uint8_t targetCallCode) {
     if (!me || groupMode != 1 || !GroupControl_isInElevatorEnable(me)) return;
@@ -241,8 +251,12 @@ void GroupControl_applyPeerRequests(GroupControl* me, uint8_t RQup, uint8_t RQdw
     if (GroupControl_getServiceClass(me) == SERVICE_AVAILABLE) {
         for (const Request& request : requests) {
             for (int bit = 0; bit < GROUPCONTROL_MASK_FLOORS; ++bit) {
-                const int32_t floor = floorOfBit(bit);
+                const int32_t floor = floorOfMaskBit(bit);
                 if (!(request.mask & (1u << bit)) || floor == 0) continue;
+                // A request that a linked peer announces taken is not opened again: a record sent before its
+                // sender saw the announcement would otherwise bring back a call that is served, and the cars
+                // would keep handing it to each other.
+                if (((request.up ? SQup : SQdw) & (1u << bit)) || isTakenByLinkedPeer(me, floor, request.up)) continue;
                 if (callStates(me, request.up, request.side)[floor] >= GROUPCONTROL_CALL_GIVEN) continue;
                 uint8_t& open = groupRequests(me, request.up, request.side)[floor];
                 const bool wasClosed = open == 0;
@@ -255,7 +269,7 @@ void GroupControl_applyPeerRequests(GroupControl* me, uint8_t RQup, uint8_t RQdw
     for (const bool up : {true, false}) {
         const uint8_t mask = up ? SQup : SQdw;
         for (int bit = 0; bit < GROUPCONTROL_MASK_FLOORS; ++bit) {
-            const int32_t floor = floorOfBit(bit);
+            const int32_t floor = floorOfMaskBit(bit);
             if (!(mask & (1u << bit)) || floor == 0) continue;
             for (const int32_t side : SIDES) {
                 groupRequests(me, up, side)[floor] = 0;

@@ -61,14 +61,17 @@ void cancelCalls(GroupControl* me) {
     if (car && ElevatorControl_isInEmStopBlockCall(car)) return;
     group_store::returnGivenCalls(me, 0, 0);
     GroupControl_sendGroupMessage(me);
+    // Without a peer in service nobody serves the calls: their lamps go out. On the other elevators' panels
+    // only the lamps of the calls stored here: the others were lit by an elevator that has the call (a copy
+    // just started knows none, and must not put out the lamps of the group it joins).
+    const bool alone = me->elevator2Status == 0 && me->elevator3Status == 0;
+    if (alone) group_store::switchOffRequestLamps(me);
     GroupControl_clearCalls(me, GROUPCONTROL_CLEAR_ALL, GROUPCONTROL_DIR_EITHER);
     if (car && carDirection == CAR_DIRECTION_STANDING && ElevatorControl_getTravelReason(car) == TRAVEL_REASON_LANDING_CALL) {
         ElevatorControl_clearOrder(car);
         controller::send(car, evDestB_create());
     }
-    if (me->elevator2Status == 0 && me->elevator3Status == 0) {
-        GroupControl_clearCalls(me, GROUPCONTROL_CLEAR_ALL_LAMPS, GROUPCONTROL_DIR_EITHER);
-    }
+    if (alone) group_store::switchOffOwnCallLamps(me);
 }
 
 void fireFloorDoorCheck(GroupControl* me) {

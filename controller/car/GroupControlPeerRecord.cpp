@@ -99,8 +99,9 @@ void applyFirstHalf(GroupControl* me, const PeerData& peer, const RecordHalf& ha
     }
 }
 
-void applySecondHalf(GroupControl* me, const RecordHalf& half) {
+void applySecondHalf(GroupControl* me, const RecordHalf& half, const PeerCalls& calls) {
     const uint8_t* b = half.bytes;
+    notePeerCalls(me, calls, {b[RQ_UP], b[RQ_DOWN], b[LQ_UP], b[LQ_DOWN], b[SQ_UP], b[SQ_DOWN]});
     GroupControl_applyPeerRequests(me, b[RQ_UP], b[RQ_DOWN], b[LQ_UP], b[LQ_DOWN], b[SQ_UP], b[SQ_DOWN], b[TARGET_CALL]);
 }
 

@@ -114,6 +114,28 @@ bool isValidFirstHalf(const GroupControl* me, const RecordHalf& half);
 bool isValidSecondHalf(const GroupControl* me, const RecordHalf& half);
 // Applies a checked half (only while group operation runs).
 void applyFirstHalf(GroupControl* me, const PeerData& peer, const RecordHalf& half);
-void applySecondHalf(GroupControl* me, const RecordHalf& half);
+// The calls a peer took as this elevator keeps them (GroupControl::elevator2Taken or elevator3Taken), the
+// other peer's, the peer's status and its elevator number.
+struct PeerCalls {
+    uint8_t* taken;
+    const uint8_t* other;
+    uint32_t status;
+    int32_t elevator;
+};
+void applySecondHalf(GroupControl* me, const RecordHalf& half, const PeerCalls& calls);
+
+// What the second half of a peer's record says of its calls: the open requests (RQ main side, LQ secondary
+// side) and the calls it took (SQ).
+struct PeerCallMasks {
+    uint8_t RQup, RQdw, LQup, LQdw, SQup, SQdw;
+};
+// The calls a peer took: its SQ masks noted with the door sides this elevator knows them on. A call it no
+// longer announces was served or handed back (its RQ/LQ masks then carry it), except that a peer out of
+// group service (status 0) that carries it nowhere dropped it unserved, as a copy does that took the number
+// of a lost one before its link timed out: the call is an open group request again, as are all of them
+// when the link to the peer is lost. Never when the other peer announces the call too or this elevator has
+// it for itself.
+void notePeerCalls(GroupControl* me, const PeerCalls& calls, const PeerCallMasks& masks);
+void reopenPeerCalls(GroupControl* me, const PeerCalls& calls);
 
 }  // namespace group_control

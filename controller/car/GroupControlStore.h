@@ -39,6 +39,15 @@ bool callsSuspended(const GroupControl* me);
 // IoInterface_setFloorLamp through the link (nothing without it).
 void setLamp(GroupControl* me, int32_t floor, int32_t side, int32_t kind, int32_t value);
 
+// The lamps the other elevators show for the open group requests stored here go out.
+void switchOffRequestLamps(GroupControl* me);
+// Every call lamp of this elevator's own panel goes out (floors 0 to 16).
+void switchOffOwnCallLamps(GroupControl* me);
+
+// This elevator's floor of the group floor a mask bit of the group message carries (bit g - 1 for group
+// floor g), 0 when the store has no such floor.
+int32_t floorOfMaskBit(int bit);
+
 // Every call given to this elevator goes back to the group (its group request 1, a state 3 becomes 1, 2
 // becomes 0), except at `keepFloor` and `protectedFloor` (0: none).
 void returnGivenCalls(GroupControl* me, int32_t keepFloor, int32_t protectedFloor);

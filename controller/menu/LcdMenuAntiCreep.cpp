@@ -122,7 +122,7 @@ int8_t restart(LcdMenu*, EditorState& s) {
     return NO_DEVICE;
 }
 
-// Leaving stores the choice and tells Supervision.
+// Leaving stores the choice; the page's run then tells Supervision as it is left.
 void leaveAntiCreep(LcdMenu* me) {
     const int8_t value = static_cast<int8_t>(chosen(state));
     if (value != storeParam.acd) me->paramsChanged = 1;
@@ -131,7 +131,6 @@ void leaveAntiCreep(LcdMenu* me) {
     back = 0;
     state.item = 0;
     LcdMenu_editDone(me);
-    if (me->itsSupervision) controller::send(me->itsSupervision, evAntiCreepCommand_create());
 }
 
 constexpr EditorItem item(int8_t code, int8_t next, int8_t prev, int8_t (*prepare)(LcdMenu*, EditorState&)) {
@@ -160,6 +159,10 @@ const Editor EDITOR{&state, ITEMS, std::size(ITEMS), NO_DEVICE, "", "", EditorKi
 bool isPanelKey(uint32_t key) { return key == keyDown || key == keyEsc || key == keyOk || key == keyUp; }
 
 }  // namespace
+
+void LcdMenu_antiCreepRunLeft(LcdMenu* me) {
+    if (me->itsSupervision) controller::send(me->itsSupervision, evAntiCreepCommand_create());
+}
 
 void LcdMenu_antiCreepEditor(LcdMenu* me, uint32_t key) {
     if (!me) return;

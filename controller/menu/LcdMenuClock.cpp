@@ -33,6 +33,8 @@ constexpr int32_t OCTOBER = 10;
 constexpr int32_t SUMMER_TIME_BEGINS_HOUR = 2;  // on the March day, from 02:00 on
 constexpr int32_t SUMMER_TIME_ENDS_HOUR = 2;    // on the October day, until 01:59
 constexpr int8_t SUMMER_TIME_TRACE_LEVEL = 2;
+constexpr int32_t LAST_HOUR = 23;
+constexpr int32_t LAST_MINUTE = 59;
 
 struct LocalTime {
     int32_t year;
@@ -81,6 +83,11 @@ uint32_t LcdMenu_getCurrentTime(const LcdMenu* me) {
 }
 
 void LcdMenu_setClock(LcdMenu* me, int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute) {
+    // A date the calendar does not have (such as April 31) or a time beyond the day leaves the clock as it is,
+    // rather than running on into the next month or day.
+    const std::chrono::year_month_day date{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
+                                           std::chrono::day{static_cast<unsigned>(day)}};
+    if (!me || !date.ok() || hour < 0 || hour > LAST_HOUR || minute < 0 || minute > LAST_MINUTE) return;
     // The local date and time by the PC's own daylight-saving rule.
     std::tm local{};
     local.tm_year = year - 1900;

@@ -1,5 +1,6 @@
 // Settings pages 5.1 "Time Date" (the controller clock set field by field) and 5.2 "Language".
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
@@ -44,6 +45,12 @@ ClockEditor clockEditor{YEAR, 0, 0};
 struct CalendarFields {
     int32_t year, month, day, hour, minute;
 };
+
+int32_t lastDayOfMonth(int32_t year, int32_t month) {
+    const std::chrono::year_month_day_last last{
+        std::chrono::year{year}, std::chrono::month_day_last{std::chrono::month{static_cast<unsigned>(month)}}};
+    return static_cast<int32_t>(static_cast<unsigned>(last.day()));
+}
 
 CalendarFields localFields(uint32_t time) {
     const std::time_t value = time;
@@ -109,6 +116,8 @@ uint32_t changeField(LcdMenu* me, uint32_t key, uint32_t now, const CalendarFiel
             if (f.month + clockEditor.delta < 1) clockEditor.delta = static_cast<int8_t>(clockEditor.delta + MONTHS);
             c.month = f.month + clockEditor.delta;
         }
+        // A day past the end of the new month is its last day: the line shows the date the clock will hold.
+        c.day = std::min(c.day, lastDayOfMonth(c.year, c.month));
         LcdMenu_writeLine(me, 2, 1, "%4d-%02d-%02d     %02d:%02d", c.year, c.month, c.day,
                           c.hour + summerHour(me, c), c.minute);
         if (key == keyOk) setClock(me, c);

@@ -351,10 +351,6 @@ bool LcdMenu_runNested(LcdMenu* me, LcdMenuOperation op, uint32_t key) {
     return done;
 }
 
-void LcdMenu_pageFrame(LcdMenu* me, uint32_t key) {
-    if (key == keyEsc) LcdMenu_editDone(me);
-}
-
 void LcdMenu_formatEditorValue(const EditorItem& item, double value, char* text, size_t size) {
     if (!text || size == 0) return;
     if (item.texts) {

@@ -25,8 +25,6 @@ void LcdMenu_editDone(LcdMenu* me);
 // Runs `op` for a page nested in a page (5.6.1 to 5.6.7 in 5.6): the operation's end of its visit returns
 // true here instead of ending the enclosing page's run. No event is sent for it.
 bool LcdMenu_runNested(LcdMenu* me, LcdMenuOperation op, uint32_t key);
-// The operation of a page whose screen is not built: the page's heading stays, ESC returns to it.
-void LcdMenu_pageFrame(LcdMenu* me, uint32_t key);
 
 // What every editor keeps for the life of the process (one set per editor; nothing is reset by the page).
 // Values of every editor (i8, i32 or f32 fields) are held as double, which holds each of them exactly.
@@ -145,6 +143,8 @@ void LcdMenu_doorTypeEditor(LcdMenu* me, uint32_t key);
 // --- Advanced pages 6.1 and 6.3 to 6.6 (installation pages) ---
 void LcdMenu_setDriveEditor(LcdMenu* me, uint32_t key);
 void LcdMenu_antiCreepEditor(LcdMenu* me, uint32_t key);
+// Every exit of the run of page 6.3, however it is left: evAntiCreepCommand to Supervision.
+void LcdMenu_antiCreepRunLeft(LcdMenu* me);
 void LcdMenu_floorNodeEditor(LcdMenu* me, uint32_t key);
 void LcdMenu_ioPages(LcdMenu* me, uint32_t key);  // page 6.5: its sub-pages 6.5.1 to 6.5.3 and their editors
 void LcdMenu_ioAssignEditor(LcdMenu* me, uint32_t key);

@@ -209,7 +209,10 @@ void LcdMenu_lightOn(LcdMenu* me) {
     setDisplayLight(me, 1);
     controller::scheduleTimeout(me, LIGHT_ON_MS, LcdMenu_LIGHT_ON_TIMEOUT);
 }
-void LcdMenu_lightOff(LcdMenu* me) { setDisplayLight(me, 0); }
+// While a live screen runs the light stays on; the wait for the log-out goes on all the same.
+void LcdMenu_lightOff(LcdMenu* me) {
+    if (!isInLitScreen(me)) setDisplayLight(me, 0);
+}
 void enterLightOffState(LcdMenu* me, LcdMenuLightOffState state) {
     controller::enterState(me->lightOff_subState, me->BacklightRegion_active, state);
     switch (state) {

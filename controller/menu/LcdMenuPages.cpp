@@ -61,6 +61,7 @@ struct PageRun {
     bool clearsRows;
     bool keepsLit;
     int16_t redrawEvent;
+    void (*exit)(LcdMenu* me);
 };
 
 struct SaveState {
@@ -104,8 +105,8 @@ constexpr Page PAGES[] = {
 #undef TOP_MENU
 
 constexpr PageRun PAGE_RUNS[] = {
-#define PAGE_RUN(name, suspendsStatus, clearsRows, keepsLit, redrawEvent) \
-    {LcdMenu_##name, suspendsStatus, clearsRows, keepsLit, redrawEvent},
+#define PAGE_RUN(name, suspendsStatus, clearsRows, keepsLit, redrawEvent, exit) \
+    {LcdMenu_##name, suspendsStatus, clearsRows, keepsLit, redrawEvent, exit},
 #include "controller/menu/LcdMenuPageRuns.def"
 #undef PAGE_RUN
 };
@@ -145,7 +146,7 @@ PageRun findPageRun(const Page& page) {
     for (const PageRun& run : PAGE_RUNS) {
         if (run.page == page.state) return run;
     }
-    return PageRun{page.state, false, false, false, 0};
+    return PageRun{page.state, false, false, false, 0, nullptr};
 }
 const SaveState* findSaveState(int32_t state) {
     for (const SaveState& save : SAVE_STATES) {
@@ -297,6 +298,7 @@ int endRun(LcdMenu* me, const Page& page) {
 }
 void exitRun(LcdMenu* me, const Page& page) {
     if (page.refreshMs > 0) controller::cancelTimeout(me, page.refreshTimeout);
+    if (const auto exit = findPageRun(page).exit) exit(me);
 }
 
 // --- entry and exit of the region's states ---
@@ -508,6 +510,16 @@ int dispatchSaveState(LcdMenu* me, const SaveState& save, int16_t id) {
 }
 
 }  // namespace
+
+bool isInLitScreen(const LcdMenu* me) {
+    const int32_t state = me->MenuPageRegion_subState;
+    if (const Page* page = findPage(state)) {
+        return page->kind == PageKind::SUB_STATES && me->MenuPageRegion_pageWords[page->word] == page->run &&
+               findPageRun(*page).keepsLit;
+    }
+    const Page* owner = findRunStatePage(state);
+    return owner && findPageRun(*owner).keepsLit;
+}
 
 int menuTransition(LcdMenu* me, int32_t target) {
     if (target == 0) return 0;

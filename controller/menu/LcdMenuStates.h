@@ -250,6 +250,8 @@ int dispatchKeyRepeatRegion(LcdMenu* me, int16_t id);
 void enterMenuPageRegion(LcdMenu* me);
 int dispatchMenuPageRegion(LcdMenu* me, int16_t id);
 int menuTransition(LcdMenu* me, int32_t target);
+// A screen runs whose redraws keep the display light on (keepsLit of LcdMenuPageRuns.def).
+bool isInLitScreen(const LcdMenu* me);
 void enterLogInState(LcdMenu* me, int32_t state);
 void exitLogInState(LcdMenu* me);
 int dispatchLogIn(LcdMenu* me, int16_t id);

@@ -421,7 +421,8 @@ void Supervision_refuseStart(Supervision* me, const char* phaseTrace) {
     controller::send(me, evTravelEnded_create());
     // Saturates at the give-up count, so that "given up" reads the same however often it is refused.
     me->startAttempts = std::min<uint8_t>(me->startAttempts + 1, START_ATTEMPTS_GIVE_UP);
-    // NOTE: the travel and overbridge relays are pulsed as the original control does; both end off.
+    // NOTE: a refused start pulses the travel and overbridge relays once, on then off: whatever the start
+    // switched on, neither is left on.
     Supervision_writeOutput(me, OUT_TRAVEL_RELAY, 1);
     Supervision_writeOutput(me, OUT_OVERBRIDGE_RELAY, 1);
     Supervision_writeOutput(me, OUT_TRAVEL_RELAY, 0);

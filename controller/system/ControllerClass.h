@@ -13,11 +13,10 @@
 //   part the pair `<part>_subState` (the state at that level) and `<part>_active` (the innermost active state),
 //   and one word `<state>_subState` per composite state with a single region. The struct expands it as fields,
 //   `C_initStatechart` expands it as zeroing; nothing else lists the words.
-// - CStates.h: the numbered states `C_StateName` (numbers unique in the class, as the class's Parts give them)
-//   and the timeouts `C_NAME_TIMEOUT`, then the region functions.
+// - CStates.h: the numbered states `C_StateName` (numbers unique in the class and fixed, since state tests and
+//   traces compare them) and the timeouts `C_NAME_TIMEOUT`, then the region functions.
 // - The root: a constexpr table of controller::Region {entry, dispatch} in the root's region order, entered by
-//   controller::enterRegions and dispatched by controller::dispatchRegions; a region not built yet is
-//   {its default entry, controller::takesNoEvent}. One file a region once it is built.
+//   controller::enterRegions and dispatched by controller::dispatchRegions. One file a region.
 // - A leaf state is entered with controller::enterState(pair words, state), a transient one (left by the next
 //   null step) with controller::enterTransient and left with controller::takeNullStep; a waiting state schedules its own
 //   timeout number on entry (controller::scheduleTimeout) and cancels it on exit.
@@ -80,7 +79,7 @@ struct Link {
         if (other) Reverse::relink(other, me);
         relink(me, other);
     }
-    // Part of cleanUpRelations: clears the partner's link back when it is set, then my own.
+    // One step of cleanUpRelations: clears the partner's link back when it is set, then my own.
     static void cleanUp(Me* me) {
         if (!me) return;
         if (Other* partner = me->*Forward) {
@@ -137,12 +136,6 @@ inline bool takeNullStep(C* me, int16_t id) {
     if (id != RiC_NULL_EVENT_ID) return false;
     RiCReactive_decNullConfigs(&me->ric_reactive);
     return true;
-}
-
-// The dispatch of a region whose transitions are not built yet: it takes no event.
-template <class C>
-int takesNoEvent(C* /*me*/, int16_t /*id*/) {
-    return 0;
 }
 
 // Timeout idiom: a waiting state schedules its own number on entry and cancels it on exit.

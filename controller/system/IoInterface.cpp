@@ -33,7 +33,9 @@ void IoInterface_initStates(IoInterface* me) { IoInterface_initStatechart(me); }
 
 void IoInterface_setElevatorNumber(IoInterface* me, uint8_t number) {
     storeParam.elevid = static_cast<int8_t>(number);
-    if (me) GroupControl_elevatorNumberKnown(me->itsGroupControl);
+    if (!me) return;
+    me->hostElevator = number;
+    GroupControl_elevatorNumberKnown(me->itsGroupControl);
 }
 
 uint8_t IoInterface_getNodeCount(const IoInterface* me) { return me->nodeCount; }

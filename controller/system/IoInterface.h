@@ -39,6 +39,7 @@ struct IoInterface {
     int32_t lastInputLevel;
     int8_t startupSeconds;      // seconds since the start-up region was entered, 0..20
     int32_t openSwgOrder;       // chain position of the open landing swing door in openSwgAt; 100 at start
+    uint8_t hostElevator;       // the host's instance number, the source of its own panels' changes; 0 unknown
     IOINTERFACE_LINKS(CONTROLLER_LINK_FIELD)
     // --- state words (statechart) ---
 #define STATE_WORD(name) int32_t name;
@@ -62,6 +63,8 @@ void IoInterface_setFireRecallState(IoInterface* me, int32_t value);
 int32_t IoInterface_getFiremanState(const IoInterface* me);
 int8_t IoInterface_getPriorityState(const IoInterface* me);
 void IoInterface_setPriorityState(IoInterface* me, int8_t value);
+// The host's instance number: the elevator number, and the source of the host's own input changes for as
+// long as the copy runs (an identity chosen in the menu later does not change it).
 void IoInterface_setElevatorNumber(IoInterface* me, uint8_t number);
 
 // The plain operations, by purpose.

@@ -434,7 +434,10 @@ void controller::io::applyFullLoad(IoInterface* me, int32_t level) {
 uint32_t IoInterface_guiInput(IoInterface* me, uint8_t sourceElevator, int32_t point, int32_t value) {
     if (!me || !RiCReactive_isStarted(&me->ric_reactive)) return 0;
     const int32_t own = storeParam.elevid;
-    const int32_t source = sourceElevator;
+    // The host's own panels are this elevator whatever its identity: after an identity change in the menu
+    // their changes still come under the host's number and count as the identity's until the restart.
+    const bool fromHost = me->hostElevator != 0 && sourceElevator == me->hostElevator;
+    const int32_t source = fromHost ? own : sourceElevator;
     if (source == own && storeParam.locCB == own) return IoInterface_inputChanged(me, point, value);
     // An elevator outside the group of three serves its own landing calls only.
     const bool inGroup = own >= 1 && own <= GROUP_ELEVATORS;

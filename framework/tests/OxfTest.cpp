@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -146,22 +147,52 @@ TEST(MemAlloc, PoolHandsOutItsBlocksAndRefusesOtherSizes)
     MemAlloc_cleanupPool(&pool);
 }
 
-TEST(MemAlloc, BlockOfAnotherSizeIsFreedOnThePlainHeap)
+TEST(MemAlloc, BlockOfAnotherSizeGoesBackToTheAllocatorThatMadeIt)
 {
     struct Block {
         Block* next;
         char payload[24];
+    };
+    // Blocks of malloc and of the framework's allocator (a small one and a large one), each handed to the
+    // pool with its own size; the pool keeps only its own block.
+    struct Foreign {
+        const char* name;
+        void* (*allocate)(size_t);
+        size_t size;
+    };
+    const Foreign blocks[] = {
+        {"malloc", std::malloc, 3 * sizeof(Block)},
+        {"framework, small", RiCOxf_malloc, 3 * sizeof(Block)},
+        {"framework, large", RiCOxf_malloc, 4096},
     };
     Block buffer[1];
     MemAllocPool pool{};
     MemAlloc_initPool(
         &pool, buffer, sizeof(Block), 1, 0, 1, [](void* b) -> void* { return static_cast<Block*>(b)->next; },
         [](void* b, void* next) { static_cast<Block*>(b)->next = static_cast<Block*>(next); }, nullptr);
-    // A block from malloc has no header of the framework's allocator in front of it.
-    MemAlloc_free(&pool, std::malloc(3 * sizeof(Block)), 3 * sizeof(Block));
+    for (const Foreign& foreign : blocks) {
+        SCOPED_TRACE(foreign.name);
+        MemAlloc_free(&pool, foreign.allocate(foreign.size), foreign.size);
+    }
     EXPECT_EQ(&buffer[0], MemAlloc_alloc(&pool, sizeof(Block)));
     EXPECT_EQ(nullptr, MemAlloc_alloc(&pool, sizeof(Block)));
     MemAlloc_cleanupPool(&pool);
+}
+
+TEST(RiCOxf, FreeAndReallocationTakeBlocksOfMalloc)
+{
+    RiCOxf_free(std::malloc(24));
+    RiCOxf_free(std::malloc(4096));
+    // Grown past the small sizes and shrunk into them again, the contents stay.
+    auto* block = static_cast<char*>(std::malloc(8));
+    std::memcpy(block, "abcdefg", 8);
+    for (size_t size : {4000u, 16u}) {
+        SCOPED_TRACE("size " + std::to_string(size));
+        block = static_cast<char*>(RiCOxf_realloc(block, size));
+        ASSERT_NE(nullptr, block);
+        EXPECT_STREQ("abcdefg", block);
+    }
+    RiCOxf_free(block);
 }
 
 TEST(RiCOxf, InternalErrorIsTracedUntilAHandlerIsInstalled)

@@ -218,6 +218,15 @@ namespace {
 // A wait hook that also watches a pipe: what is written there becomes events of the probe, sent on the
 // loop's own thread once it no longer sleeps.
 struct PipeHook {
+    PipeHook() { EXPECT_EQ(0, pipe2(fds, O_NONBLOCK | O_CLOEXEC)); }
+    ~PipeHook()
+    {
+        close(fds[0]);
+        close(fds[1]);
+    }
+    PipeHook(const PipeHook&) = delete;
+    PipeHook& operator=(const PipeHook&) = delete;
+
     int fds[2] = {-1, -1};
     Probe* probe = nullptr;
     std::atomic<RiCOSThreadId> thread{0};
@@ -253,30 +262,84 @@ struct PipeHook {
     bool pipeReady = false; // the loop thread's
 };
 
+// A main task serving the tick whose loop sleeps in a PipeHook.
+// NOTE: the hook is the first member, so the loop has stopped before it goes.
+struct HookedMainTask {
+    HookedMainTask() : main(1, Sleep::HostingTheTick)
+    {
+        hook.probe = &main.probe;
+        EXPECT_TRUE(RiCTask_setWaitHook(RiCTask_getMainTask(), PipeHook::wait, PipeHook::ready, &hook));
+    }
+    PipeHook hook;
+    LoggingMainTask main;
+};
+
 } // namespace
 
 TEST(RiCTaskThreads, AWaitHookSleepsForTheLoopAndItsOwnDescriptors)
 {
     // Bytes on the hook's pipe become events on the loop's thread; sends from another thread and the hosted
     // tick still wake the loop through the hook, in order.
-    PipeHook hook;
-    ASSERT_EQ(0, pipe2(hook.fds, O_NONBLOCK | O_CLOEXEC));
-    {
-        LoggingMainTask main(1, Sleep::HostingTheTick);
-        hook.probe = &main.probe;
-        ASSERT_TRUE(RiCTask_setWaitHook(RiCTask_getMainTask(), PipeHook::wait, PipeHook::ready, &hook));
-        const char bytes[] = {11, 12};
-        ASSERT_EQ(2, write(hook.fds[1], bytes, 2));
-        EXPECT_EQ((std::vector<int>{11, 12}), main.log.waitFor(2));
-        EXPECT_NE(RiCOSNT_getCurrentThreadId(), hook.thread.load());
-        main.probe.send(13);
-        EXPECT_EQ(3u, main.log.waitFor(3).size());
-        main.probe.schedule(100, 4);
-        EXPECT_EQ((std::vector<int>{11, 12, 13, -4}), main.log.waitFor(4));
-        EXPECT_GT(hook.deadlines.load(), 0);
-    }
-    close(hook.fds[0]);
-    close(hook.fds[1]);
+    HookedMainTask hooked;
+    PipeHook& hook = hooked.hook;
+    LoggingMainTask& main = hooked.main;
+    const char bytes[] = {11, 12};
+    ASSERT_EQ(2, write(hook.fds[1], bytes, 2));
+    EXPECT_EQ((std::vector<int>{11, 12}), main.log.waitFor(2));
+    EXPECT_NE(RiCOSNT_getCurrentThreadId(), hook.thread.load());
+    main.probe.send(13);
+    EXPECT_EQ(3u, main.log.waitFor(3).size());
+    main.probe.schedule(100, 4);
+    EXPECT_EQ((std::vector<int>{11, 12, 13, -4}), main.log.waitFor(4));
+    EXPECT_GT(hook.deadlines.load(), 0);
+}
+
+namespace {
+
+// A second of real time passes for the own tick timer at once: its next boundary moves back by a second.
+void letASecondPass(RiCOSTickTimer* tick)
+{
+    pthread_mutex_lock(&tick->mutex);
+    tick->next.tv_sec -= 1;
+    pthread_mutex_unlock(&tick->mutex);
+}
+
+} // namespace
+
+TEST_P(RiCTaskSleeps, AfterTheFrameworkCleanupTheClockStandsAndNothingFires)
+{
+    // A timeout of 200 ms is pending when every task is cleaned up; a second later neither a clock read nor
+    // an arm brings the clock up to the boundaries passed, and the timeout is not dispatched.
+    LoggingMainTask main(1, GetParam());
+    main.probe.send(1);
+    ASSERT_EQ(1u, main.log.waitFor(1).size());
+    main.probe.schedule(200, 2);
+    RiCTask_cleanupAll();
+    RiCTimerManager* timer = RiCTimer_getManager();
+    const uint32_t stopped = RiCTimer_getNow(timer);
+    letASecondPass(&timer->tickTimer);
+    EXPECT_EQ(stopped, RiCTimer_getNow(timer));
+    main.probe.schedule(100, 3);
+    EXPECT_EQ(stopped, RiCTimer_getNow(timer));
+    main.probe.send(4); // behind whatever the read or the arm had fired
+    EXPECT_EQ((std::vector<int>{1, 4}), main.log.waitFor(2));
+}
+
+TEST(RiCTaskThreads, AfterTheFrameworkCleanupALoopServingTheTickNoLongerWakesForIt)
+{
+    // The boundaries a standing clock leaves unclaimed lie in the past: a loop that kept sleeping to them
+    // would wake at once, again and again.
+    HookedMainTask hooked;
+    LoggingMainTask& main = hooked.main;
+    main.probe.schedule(200, 1);
+    RiCTask_cleanupAll();
+    letASecondPass(&RiCTimer_getManager()->tickTimer);
+    main.probe.send(2);
+    ASSERT_EQ((std::vector<int>{2}), main.log.waitFor(1));
+    const int timedWaits = hooked.hook.deadlines.load();
+    main.probe.send(3);
+    EXPECT_EQ((std::vector<int>{2, 3}), main.log.waitFor(2));
+    EXPECT_EQ(timedWaits, hooked.hook.deadlines.load());
 }
 
 TEST(RiCTaskThreads, IdleRealTickKeepsTheClockAndArmsFromTheTickPassed)

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QSocketNotifier>
+#include <cstring>
+#include <sys/mman.h>
 
 #include "framework/RiCOSNT.h"
 #include "framework/RiCOxf.h"
@@ -9,8 +12,9 @@
 #include "framework/RiCTimer.h"
 #include "host/app/PlacementStore.h"
 #include "host/app/StartUp.h"
-#include "host/core/InstanceLock.h"
+#include "host/core/CloseSignals.h"
 #include "host/core/IoPoints.h"
+#include "host/core/UserOnly.h"
 #include "host/core/WindowPlacement.h"
 
 namespace {
@@ -22,10 +26,7 @@ constexpr int kFrameworkPort = 6423;
 constexpr std::chrono::milliseconds kHousekeepingPeriod{1000};
 constexpr int kHousekeepingIdleMs = 2000;
 
-void Warn(const QString& text) {
-    HostLog(text.toStdString());
-    QMessageBox::warning(nullptr, CGuiApp::kTitle, text);
-}
+void LogWait(const std::string& text) { HostLog(text); }
 
 }  // namespace
 
@@ -39,7 +40,9 @@ CGuiApp::~CGuiApp() { m_peerServer.Close(); }
 
 int CGuiApp::InitInstance() {
     mainDlg = &m_dlg;
-    if (!OnInitDialog()) return static_cast<int>(kExitCode);
+    HandleCloseSignals();
+    int exitCode = 0;
+    if (!OnInitDialog(exitCode)) return exitCode;
     m_dlg.show();
     m_dlg.ReportProblems(m_startProblems);
     // Records are taken from here on, as the window's event loop would have taken them.
@@ -49,47 +52,86 @@ int CGuiApp::InitInstance() {
     Shutdown();
 }
 
-bool CGuiApp::OnInitDialog() {
+void CGuiApp::HandleCloseSignals() {
+    std::string error;
+    const int fd = CloseSignals::Install(kSignalBoundSeconds, static_cast<int>(kExitCode), error);
+    if (fd < 0) {
+        HostLog(error + "; a signal ends this copy without its shutdown");
+        return;
+    }
+    auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, QApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [this, fd] {
+        const int number = CloseSignals::Take(fd);
+        if (number == 0) return;
+        HostLog(std::string("signal ") + sigabbrev_np(number) + ": the window closes");
+        // Without a number the copy holds nothing yet (a message box of the start may be open).
+        if (m_instanceNo == 0) RiCOSNT_endApplication(kExitCode);
+        m_dlg.OnClose();
+    });
+}
+
+bool CGuiApp::OnInitDialog(int& exitCode) {
     m_instanceNo = AssignInstanceNumber();
     if (m_instanceNo == 0) {
         // No number: neither the controller nor any block of the image is touched.
-        HostLog(kTooMany);
-        QMessageBox::information(nullptr, kTitle, kTooMany);
+        const bool refused = !m_refusal.empty();
+        const std::string text = refused ? m_refusal + ": this copy does not start" : kTooMany;
+        HostLog(text);
+        if (refused) {
+            QMessageBox::critical(nullptr, kTitle, QString::fromStdString(text));
+        } else {
+            QMessageBox::information(nullptr, kTitle, kTooMany);
+        }
+        exitCode = refused ? kRefusedExit : static_cast<int>(kExitCode);
         return false;
     }
     StartController();
     m_core->LoadFloorNodes();
     m_core->SetStatus(1, 3, 1);
     m_dlg.StopSounds();
-    m_startProblems = FinishStartUp(m_dlg, *m_core);
+    m_startProblems << FinishStartUp(m_dlg, *m_core);
     m_dlg.SetShutdown([this] { Shutdown(); });
     return true;
 }
 
 int8_t CGuiApp::AssignInstanceNumber() {
-    CInstanceLock lock;
     std::string error;
-    if (!lock.Acquire(error)) Warn(QString::fromStdString(error + "; two copies started together may clash"));
-    bool running[HostIo::kLastInstance + 1] = {};
-    for (int8_t n = HostIo::kFirstInstance; n <= HostIo::kLastInstance; ++n) running[n] = CPeerServer::IsRunning(n);
-    const int8_t instance = ChooseInstanceNumber([&running](int8_t n) { return running[n]; });
-    if (instance == 0) return 0;
-
+    if (!PrepareRuntimeFolder(error) || !m_lock.Acquire(error, LogWait)) {
+        m_refusal = error;
+        return 0;
+    }
+    // What cannot wait for the choosing lock to go is reported once the window runs.
+    const auto problem = [this](const std::string& text) {
+        HostLog(text);
+        m_startProblems << QString::fromStdString(text);
+    };
+    bool refused = false;
+    m_image = CSharedIoImage::OpenShared(error, &refused);
+    if (!m_image) {
+        if (refused) {
+            m_lock.Release();
+            m_refusal = error;
+            return 0;
+        }
+        problem(error + "; this copy runs with an image of its own");
+        m_image = CSharedIoImage::CreateLocal();
+    }
+    const bool first = !m_lock.OthersRunning();
+    const int8_t instance = m_lock.TakeNumber();
+    if (instance == 0) {
+        m_lock.Release();
+        return 0;
+    }
     QString listenError;
     if (m_peerServer.Listen(instance, listenError)) {
         m_peerSender.SetOwn(instance, &m_peerServer.Listener(),
                             [this](const CWireRecord& record) { OnRecord(record); });
     } else {
-        Warn(QString("Instance %1 cannot listen for the other copies: %2").arg(instance).arg(listenError));
+        problem(QString("Instance %1 cannot listen for the other copies: %2").arg(instance).arg(listenError).toStdString());
     }
-    m_image = CSharedIoImage::OpenShared(error);
-    if (!m_image) {
-        Warn(QString::fromStdString(error + "; this copy runs with an image of its own"));
-        m_image = CSharedIoImage::CreateLocal();
-    }
-    const bool first = std::none_of(std::begin(running), std::end(running), [](bool r) { return r; });
     if (first) m_image->ClearAll();
     m_image->ClearForStart(instance);
+    m_lock.ReleaseChoosing();
     return instance;
 }
 
@@ -114,11 +156,20 @@ void CGuiApp::StartController() {
     m_entry->SetElevatorNumber(static_cast<uint8_t>(m_instanceNo));
 }
 
-// Another process may have shrunk the shared image: restored, it is reported; lost, the copy cannot go on.
+// Another process may have shrunk the shared image or removed the socket: restored, it is reported; an
+// image that is lost leaves the copy unable to go on.
 void CGuiApp::OnHousekeeping() {
     m_lastHousekeeping = std::chrono::steady_clock::now();
     std::string report;
-    switch (m_image->CheckSize(report)) {
+    if (m_peerServer.Listener().CheckSocket(report) != CPeerListener::SocketCheck::Intact) HostLog(report);
+    report.clear();
+    CSharedIoImage::SizeCheck check = CSharedIoImage::SizeCheck::Intact;
+    {
+        // The copy's own writes to its block wait while it is put back.
+        const CEntryLock lock(*m_entry);
+        check = m_image->CheckSize(report);
+    }
+    switch (check) {
     case CSharedIoImage::SizeCheck::Intact:
         break;
     case CSharedIoImage::SizeCheck::Restored:
@@ -126,6 +177,7 @@ void CGuiApp::OnHousekeeping() {
         break;
     case CSharedIoImage::SizeCheck::Failed:
         HostLog(report + ": this copy ends");
+        m_peerServer.Close();
         RiCOSNT_endApplication(CSharedIoImage::kImageLostExit);
         break;
     }
@@ -137,11 +189,31 @@ void CGuiApp::AfterPeerWake() {
     if (std::chrono::steady_clock::now() - m_lastHousekeeping >= kHousekeepingPeriod) OnHousekeeping();
 }
 
+void CGuiApp::SavePlacements() {
+    CPlacementStore([this](const QString& text) {
+        m_dlg.View().OnDebugLine(text.toStdString());
+        m_dlg.TakeDebugLines();
+    }).SaveAll(PlacedWindows(m_dlg));
+}
+
+void CGuiApp::LeaveGroup() {
+    std::string error;
+    if (!m_lock.Acquire(error, LogWait, CInstanceLock::kWaitMs / 10)) {
+        HostLog(error + ": the shared image and the lock file are left for the next copy");
+        return;
+    }
+    // Under the choosing lock no copy starts: the last one takes what the group shares with it.
+    if (m_lock.OthersRunning()) return;
+    if (m_image->IsShared()) shm_unlink(CSharedIoImage::SharedName().c_str());
+    m_lock.RemoveFile();
+}
+
 void CGuiApp::Shutdown() {
     // The controller is not stopped.
-    CPlacementStore().SaveAll(PlacedWindows(m_dlg));
+    SavePlacements();
     m_dlg.IoDlg().hide();
     m_dlg.hide();
     m_peerServer.Close();
+    LeaveGroup();
     RiCOSNT_endApplication(kExitCode);
 }

@@ -1,6 +1,7 @@
 // The application: brings one copy of the simulator up in its order (instance number, its block of the
 // shared image, the controller on the framework, the window's first state and the initial inputs) and
-// ends it at once when the window closes.
+// ends it at once when the window closes, or when SIGTERM, SIGINT or SIGHUP asks it to. The last copy of a
+// group takes the shared image and the lock file with it.
 #pragma once
 
 #include <QStringList>
@@ -10,6 +11,7 @@
 #include "host/app/GuiDlg.h"
 #include "host/app/PeerServer.h"
 #include "host/core/HostCore.h"
+#include "host/core/InstanceLock.h"
 #include "host/core/PeerSender.h"
 #include "host/core/SharedIoImage.h"
 #include "host/core/SystemEntry.h"
@@ -19,6 +21,10 @@ public:
     static constexpr const char* kTitle = "VelloMarinGUI";
     static constexpr const char* kTooMany = "There can ony be four elevators in one group !";
     static constexpr uint32_t kExitCode = 1;
+    // A copy that finds the image, the lock file or their folder open to another user does not start.
+    static constexpr int kRefusedExit = 4;
+    // After a close signal the copy has ended within this time, orderly or not.
+    static constexpr unsigned kSignalBoundSeconds = 5;
 
     CGuiApp();
     ~CGuiApp();
@@ -28,9 +34,17 @@ public:
     int InitInstance();
 
 private:
-    bool OnInitDialog();
-    // The first free number 1..4, its socket and its block; 0 when four copies run.
+    // False when the copy does not start; `exitCode` says why.
+    bool OnInitDialog(int& exitCode);
+    // The first free number 1..4, its socket and its block; 0 when four copies run or when the image, the
+    // lock file or their folder is refused (`m_refusal` says why).
     int8_t AssignInstanceNumber();
+    // SIGTERM, SIGINT and SIGHUP close the window.
+    void HandleCloseSignals();
+    // The placements, with a failure reported in the debug window and on standard error: nothing waits.
+    void SavePlacements();
+    // The last copy of a group removes the shared image and the lock file.
+    void LeaveGroup();
     void StartController();
     [[noreturn]] void Shutdown();
     // On the peer listener's thread (the own group message: on the thread that sends it).
@@ -39,6 +53,7 @@ private:
     void OnHousekeeping();
 
     CGuiDlg m_dlg;
+    CInstanceLock m_lock;
     CPeerServer m_peerServer;
     CPeerSender m_peerSender;
     std::unique_ptr<CSharedIoImage> m_image;
@@ -46,6 +61,7 @@ private:
     std::unique_ptr<CHostCore> m_core;
     int8_t m_instanceNo = 0;
     QStringList m_startProblems;  // reported once the window runs
+    std::string m_refusal;
     // The shared image's size is checked on the peer listener's thread, which wakes for every record.
     std::chrono::steady_clock::time_point m_lastHousekeeping;
 };

@@ -1,22 +1,16 @@
 #include "host/app/PeerServer.h"
 
-#include <QDir>
-
 #include "host/core/IoPoints.h"
-#include "host/core/PeerSocket.h"
+#include "host/core/UserOnly.h"
 
 QString CPeerServer::Title(int instance) { return QString("VellomarinGUI - %1").arg(instance); }
 
 std::array<std::string, 5> CPeerServer::SocketPaths() {
     std::array<std::string, 5> paths;
     for (int n = HostIo::kFirstInstance; n <= HostIo::kLastInstance; ++n) {
-        paths[static_cast<size_t>(n)] = (QDir::tempPath() + '/' + Title(n)).toStdString();
+        paths[static_cast<size_t>(n)] = RuntimeFolder() + '/' + Title(n).toStdString();
     }
     return paths;
-}
-
-bool CPeerServer::IsRunning(int instance) {
-    return PeerSocket::Answers(SocketPaths()[static_cast<size_t>(instance)]);
 }
 
 CPeerServer::CPeerServer(CPeerListener::RecordHandler onRecord, std::function<void()> afterWake, int idleMs)

@@ -1,4 +1,4 @@
-// The socket "VellomarinGUI - n" in the temporary directory on which copy n receives the records of the
+// The socket "VellomarinGUI - n" in the runtime folder (UserOnly.h) on which copy n receives the records of the
 // other copies (and its own), and the names of the sockets of all four. The records are read on the
 // listener's own thread or in the controller's loop, never on the window's.
 #pragma once
@@ -16,8 +16,6 @@ public:
     static QString Title(int instance);
     // The socket files of the instances 1..4, by instance.
     static std::array<std::string, 5> SocketPaths();
-    // True when a copy answers on the socket of `instance`.
-    static bool IsRunning(int instance);
 
     // See CPeerListener: both run on the reading thread.
     CPeerServer(CPeerListener::RecordHandler onRecord, std::function<void()> afterWake, int idleMs);

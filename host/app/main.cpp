@@ -2,6 +2,8 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <xcb/xcb.h>
 
 #include "host/app/GuiApp.h"
 
@@ -29,6 +31,18 @@ bool DisplayMissing() {
     return platform.isEmpty() && !IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY");
 }
 
+// The X server the platform will use does not answer. Qt would say so in lines of its own before it
+// ends; asked first, the program's message is the only one.
+bool XServerUnreachable() {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    const bool x = platform.startsWith("xcb") || (platform.isEmpty() && !IsSet("WAYLAND_DISPLAY"));
+    if (!x || !IsSet("DISPLAY")) return false;
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const bool failed = xcb_connection_has_error(connection) != 0;
+    xcb_disconnect(connection);
+    return failed;
+}
+
 const char* g_program = "vellomarin-gui";
 
 // A display that is named but cannot be reached ends Qt's start with a fatal message and an abort: say
@@ -43,6 +57,10 @@ void OnStartMessage(QtMsgType type, const QMessageLogContext&, const QString& me
 int main(int argc, char** argv) {
     if (argc > 0) g_program = argv[0];
     if (DisplayMissing()) NoDisplay(g_program, " (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+    if (XServerUnreachable()) {
+        const std::string why = " (no X server answers at DISPLAY=" + qEnvironmentVariable("DISPLAY").toStdString() + ")";
+        NoDisplay(g_program, why.c_str());
+    }
     const QtMessageHandler previous = qInstallMessageHandler(OnStartMessage);
     QApplication application(argc, argv);
     qInstallMessageHandler(previous);

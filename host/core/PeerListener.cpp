@@ -93,12 +93,48 @@ bool CPeerListener::Listen(const std::string& path, std::string& error) {
         error = "cannot make an event descriptor";
         return false;
     }
-    // Called only after no copy answered at `path`: a socket file found now is stale.
+    // Called holding the number whose socket this is: a socket file found now is one an ended copy left.
     unlink(path.c_str());
     m_listenFd = BindUserOnly(path, error);
     if (m_listenFd < 0) return false;
     m_path = path;
+    NoteSocketFile();
     return true;
+}
+
+void CPeerListener::NoteSocketFile() {
+    struct stat status {};
+    if (stat(m_path.c_str(), &status) != 0) return;
+    m_socketDevice = status.st_dev;
+    m_socketInode = status.st_ino;
+}
+
+CPeerListener::SocketCheck CPeerListener::CheckSocket(std::string& report) {
+    if (m_path.empty() || m_listenFd < 0) return SocketCheck::Intact;
+    struct stat status {};
+    const bool present = stat(m_path.c_str(), &status) == 0;
+    if (present && S_ISSOCK(status.st_mode) && status.st_dev == m_socketDevice && status.st_ino == m_socketInode) {
+        return SocketCheck::Intact;
+    }
+    const std::string what = present ? "was replaced" : "was removed";
+    std::string error;
+    const int fd = BindUserOnly(m_path, error);
+    if (fd < 0) {
+        // Said once; the next checks try again.
+        if (m_socketLost) return SocketCheck::Intact;
+        m_socketLost = true;
+        report = "the socket " + m_path + " " + what + " and cannot be made again (" + error +
+                 "): the other copies cannot reach this one";
+        return SocketCheck::Failed;
+    }
+    m_socketLost = false;
+    // Connections made before go on, those waiting to be taken as well; new ones come to the new socket.
+    Accept();
+    close(m_listenFd);
+    m_listenFd = fd;
+    NoteSocketFile();
+    report = "the socket " + m_path + " " + what + " by another process: made again";
+    return SocketCheck::Remade;
 }
 
 void CPeerListener::Start() {

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <poll.h>
 #include <string>
+#include <sys/types.h>
 #include <thread>
 #include <vector>
 
@@ -35,6 +36,10 @@ public:
     bool Listen(const std::string& path, std::string& error);
     // Reading begins (once): on a thread of the listener's own, or in the hosting loop.
     void Start();
+    // On the reading thread (in `afterWake`): whether the socket file is still the one this listener made.
+    // One that was removed (or replaced) is made again; `report` says what happened.
+    enum class SocketCheck { Intact, Remade, Failed };
+    SocketCheck CheckSocket(std::string& report);
     // Bytes of records this copy sends itself; any thread. A burst wakes the listener once.
     void Deliver(const uint8_t* bytes, size_t count);
     // Stops the reading and removes the socket file; the listener's own thread is joined and every
@@ -63,6 +68,8 @@ private:
     };
 
     void Run();
+    // Notes which file the socket at m_path is.
+    void NoteSocketFile();
     // Polls the wake-up descriptor, the sockets once reading has started, and `extraFd` (-1: none) until one
     // is ready, `deadline` (CLOCK_MONOTONIC, null: none) or the idle time passes; false once stopped.
     bool Poll(int extraFd, const timespec* deadline);
@@ -83,6 +90,9 @@ private:
     int m_idleMs;
     std::string m_path;
     int m_listenFd = -1;
+    dev_t m_socketDevice = 0;  // the socket file made at m_path
+    ino_t m_socketInode = 0;
+    bool m_socketLost = false;  // it could not be made again, and that was reported
     int m_wakeFd = -1;  // an eventfd: own records, or the stop
     std::thread m_thread;
     // The reading thread's (the listener's own or the hosting loop's):

@@ -13,6 +13,7 @@
 #include "host/core/IoPoints.h"
 #include "host/core/HostCore.h"
 #include "host/core/SharedImageGuard.h"
+#include "host/core/UserOnly.h"
 
 // NOTE: the cells are little-endian words shared with other programs; they are used in place.
 static_assert(std::endian::native == std::endian::little, "the shared image is little-endian");
@@ -33,16 +34,33 @@ std::string CSharedIoImage::SharedName() {
     return name[0] == '/' ? std::string(name) : "/" + std::string(name);
 }
 
-std::unique_ptr<CSharedIoImage> CSharedIoImage::OpenShared(std::string& error) {
+std::unique_ptr<CSharedIoImage> CSharedIoImage::OpenShared(std::string& error, bool* refused) {
     const std::string name = SharedName();
-    const int fd = shm_open(name.c_str(), O_RDWR | O_CREAT, 0600);
+    if (refused != nullptr) *refused = false;
+    // Made here, it is this user's own; found, it is checked before it is used.
+    int fd = shm_open(name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+    const bool made = fd >= 0;
+    if (!made && errno == EEXIST) fd = shm_open(name.c_str(), O_RDWR, 0);
     if (fd < 0) {
         error = "cannot open shared memory " + name + ": " + std::strerror(errno);
         return nullptr;
     }
     struct stat status {};
-    if (fstat(fd, &status) != 0 || (status.st_size < static_cast<off_t>(kByteSize) &&
-                                    ftruncate(fd, static_cast<off_t>(kByteSize)) != 0)) {
+    if (fstat(fd, &status) != 0) {
+        error = "cannot check shared memory " + name + ": " + std::strerror(errno);
+        close(fd);
+        return nullptr;
+    }
+    const std::string problem = made ? std::string() : UserOnlyProblem(status);
+    if (!problem.empty()) {
+        error = "shared memory " + name + " is refused: " + problem + "; whoever can reach it could read and set "
+                "the points of every elevator. Remove it (/dev/shm" + name + ") or give this group another name "
+                "in " + kNameVariable;
+        if (refused != nullptr) *refused = true;
+        close(fd);
+        return nullptr;
+    }
+    if (status.st_size < static_cast<off_t>(kByteSize) && ftruncate(fd, static_cast<off_t>(kByteSize)) != 0) {
         error = "cannot size shared memory " + name + ": " + std::strerror(errno);
         close(fd);
         return nullptr;
@@ -86,20 +104,45 @@ CSharedIoImage::SizeCheck CSharedIoImage::CheckSize(std::string& report) {
         return SizeCheck::Failed;
     }
     const auto size = static_cast<uint64_t>(status.st_size);
-    if (size >= kByteSize) {
-        if (repaired == 0) return SizeCheck::Intact;
-        report = "another process shrank shared memory " + name + ": restored to " + std::to_string(kByteSize) +
-                 " bytes when it was accessed; the cells behind the cut read 0";
-        return SizeCheck::Restored;
-    }
-    if (ftruncate(m_fd, static_cast<off_t>(kByteSize)) != 0) {
+    const std::string lost = m_owner != 0 ? "; this copy's block " + std::to_string(m_owner) + " cannot be put back"
+                                          : std::string();
+    if (size < kByteSize && ftruncate(m_fd, static_cast<off_t>(kByteSize)) != 0) {
         report = "another process shrank shared memory " + name + " to " + std::to_string(size) +
-                 " bytes, and it cannot be restored: " + std::strerror(errno);
+                 " bytes, and it cannot be restored: " + std::strerror(errno) + lost;
         return SizeCheck::Failed;
     }
-    report = "another process shrank shared memory " + name + " to " + std::to_string(size) + " bytes: restored to " +
-             std::to_string(kByteSize) + " bytes; the cells behind the cut read 0";
+    // Grown back by another copy before this one saw it short, the object still lost the cells behind the cut.
+    const auto [inputs, outputs] = PutBackOwnBlock();
+    if (size >= kByteSize && repaired == 0 && inputs + outputs == 0) return SizeCheck::Intact;
+    if (size < kByteSize) {
+        report = "another process shrank shared memory " + name + " to " + std::to_string(size) +
+                 " bytes: restored to " + std::to_string(kByteSize) + " bytes";
+    } else if (repaired != 0) {
+        report = "another process shrank shared memory " + name + ": restored to " + std::to_string(kByteSize) +
+                 " bytes when it was accessed";
+    } else {
+        report = "another process cut shared memory " + name + " and grew it again";
+    }
+    if (m_owner == 0) {
+        report += "; the cells behind the cut read 0";
+    } else {
+        report += "; put back from this copy's own record: " + std::to_string(inputs) + " inputs and " +
+                  std::to_string(outputs) + " outputs of block " + std::to_string(m_owner) +
+                  " that read 0 (its initial inputs, the inputs and outputs since, the panel's lamps)";
+    }
     return SizeCheck::Restored;
+}
+
+std::pair<int, int> CSharedIoImage::PutBackOwnBlock() {
+    std::pair<int, int> counts{0, 0};
+    if (m_owner == 0) return counts;
+    for (uint32_t cell = 0; cell < HostIo::kCellsPerBlock; ++cell) {
+        const uint32_t value = m_record[cell].load();
+        if (value == 0 || Load(m_owner, cell) != 0) continue;
+        std::atomic_ref<uint32_t>(m_cells[static_cast<uint32_t>(m_owner) * HostIo::kCellsPerBlock + cell]).store(value);
+        ++(cell < HostIo::kOutputBase ? counts.first : counts.second);
+    }
+    return counts;
 }
 
 uint32_t CSharedIoImage::Load(int instance, uint32_t cell) const {
@@ -108,6 +151,8 @@ uint32_t CSharedIoImage::Load(int instance, uint32_t cell) const {
 }
 
 void CSharedIoImage::Store(int instance, uint32_t cell, uint32_t value) {
+    // The record first: a put-back never writes an older value over a newer one.
+    if (m_owner != 0 && instance == m_owner) m_record[cell].store(value);
     std::atomic_ref<uint32_t>(m_cells[static_cast<uint32_t>(instance) * HostIo::kCellsPerBlock + cell])
         .store(value);
 }
@@ -140,6 +185,10 @@ void CSharedIoImage::ClearForStart(int instance) {
         Store(instance, point, 0);
         Store(instance, HostIo::kOutputBase + point, 0);
     }
+    // The cells a predecessor left are the copy's own as well.
+    m_record = std::make_unique<std::atomic<uint32_t>[]>(HostIo::kCellsPerBlock);
+    for (uint32_t cell = 0; cell < HostIo::kCellsPerBlock; ++cell) m_record[cell].store(Load(instance, cell));
+    m_owner = instance;
 }
 
 void CSharedIoImage::ClearAll() {

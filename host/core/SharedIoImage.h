@@ -6,13 +6,17 @@
 // Another process can shrink the shared object under a running copy, and an access behind its new end would
 // end the copy with SIGBUS. A mapped image therefore restores the object's size when a cell access faults (a
 // SIGBUS handler grows the object back, and the access goes on reading 0), and CheckSize() checks and
-// restores it on the owner's housekeeping tick. Only when the size cannot be restored does the copy end, with
-// a clear message and exit code kImageLostExit.
+// restores it on the owner's housekeeping tick. The cells behind a cut read 0, so the image keeps a private
+// record of the block its copy owns (every value the copy wrote there), and CheckSize() puts back what was
+// lost. Only when the size cannot be restored does the copy end, with a clear message and exit code
+// kImageLostExit.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 class CSharedIoImage {
 public:
@@ -24,11 +28,15 @@ public:
     // The object's name: VELLOMARIN_SHM_NAME when set (a leading '/' is added), else the default.
     static std::string SharedName();
     // Maps the shared object, creating it (mode 0600) when no copy has; null with `error` set on failure.
-    static std::unique_ptr<CSharedIoImage> OpenShared(std::string& error);
+    // An object that exists already must belong to this user and grant nobody else access: else it is
+    // refused (`refused` := true), since whoever owns it could read and set every copy's points.
+    static std::unique_ptr<CSharedIoImage> OpenShared(std::string& error, bool* refused = nullptr);
     // An image of the process's own, all zero.
     static std::unique_ptr<CSharedIoImage> CreateLocal();
 
     ~CSharedIoImage();
+    // True for a mapping of the shared object, false for an image of the process's own.
+    bool IsShared() const { return m_fd >= 0; }
     CSharedIoImage(const CSharedIoImage&) = delete;
     CSharedIoImage& operator=(const CSharedIoImage&) = delete;
 
@@ -39,12 +47,15 @@ public:
     bool SetInput(int instance, uint32_t point, uint8_t value);
     bool SetOutput(int instance, uint32_t point, uint8_t value);
 
-    // Whether the shared object still has its size; one that another process shrank is grown back (the cells
-    // behind the cut then read 0). Intact and Restored leave the image usable; `report` says what happened.
+    // Whether the shared object still has its size and the owned block its values; one that another process
+    // shrank is grown back, and the owned block's cells that read 0 where the copy wrote another value are
+    // put back from its record. Intact and Restored leave the image usable; `report` says what happened.
+    // NOTE: the caller keeps the copy's writes to its block out while it runs.
     enum class SizeCheck { Intact, Restored, Failed };
     SizeCheck CheckSize(std::string& report);
 
-    // Start of a copy: inputs 0..275 and outputs 0..275 of its block := 0; the rest keeps its values.
+    // Start of a copy: inputs 0..275 and outputs 0..275 of its block := 0; the rest keeps its values. From
+    // here on the block is the copy's own, and the image keeps the record of its values.
     void ClearForStart(int instance);
     // Start of the first copy of a group: every cell := 0.
     void ClearAll();
@@ -53,7 +64,12 @@ private:
     CSharedIoImage(uint32_t* cells, int fd);
     uint32_t Load(int instance, uint32_t cell) const;
     void Store(int instance, uint32_t cell, uint32_t value);
+    // Puts back the owned block's cells that read 0 where the record holds another value; how many of the
+    // inputs and of the outputs.
+    std::pair<int, int> PutBackOwnBlock();
 
     uint32_t* m_cells;
     int m_fd;  // the shared object, kept open while it is mapped; -1 for an image of the process's own
+    int m_owner = 0;  // the block of this copy, 0 before ClearForStart
+    std::unique_ptr<std::atomic<uint32_t>[]> m_record;  // the owned block as the copy wrote it
 };

@@ -433,7 +433,7 @@ TEST_F(DoorTest, TheContactWatchReopensADoorOpenedByHand) {
     EXPECT_EQ(ec()->leftDoorOpenReason, 5);
 }
 
-// --- mends ---
+// --- a shared indication, disabled floors, the bridging test ---
 
 // With "DoorOpen s:2" not assigned both doors share "DoorOpen s:1": one door closing leaves it on.
 TEST_F(DoorTest, ASharedIndicationIsTheOrOfBothDoors) {

@@ -12,6 +12,7 @@
 #include "controller/supervision/ErrorLog.h"
 #include "controller/supervision/Supervision.h"
 #include "controller/system/events/Events.h"
+#include "host/core/WireRecord.h"
 
 namespace {
 
@@ -186,6 +187,30 @@ TEST_F(GroupControlGroupLinkTest, PeerRecordsAreStoredOnceTheLinkRuns) {
     EXPECT_EQ(g->callStateUpSecondary[3], GROUPCONTROL_CALL_HERE);
 }
 
+// Elevator 2 announced the up call of floor 3 taken; a record of elevator 3 sent before it saw that still
+// carries the call as open: it does not open it again here. Once elevator 2 no longer holds it (served, or
+// handed back), a request of elevator 3 opens it as before.
+TEST_F(GroupControlGroupLinkTest, ARequestAPeerAnnouncedTakenIsNotOpenedAgainByAnotherPeer) {
+    enable();
+    GroupControl* g = gc();
+    Record idle{};
+    idle[1] = 1;
+    inject(2, idle);
+    inject(3, idle);
+    fw.tick(2);
+    Record taken = idle;
+    taken[13] = 0b100;  // SQup: floor 3
+    Record open = idle;
+    open[9] = 0b100;  // RQup: floor 3
+    inject(2, taken);
+    inject(3, open);
+    EXPECT_EQ(g->groupRequestUpMain[3], 0);
+    fw.tick(2);
+    inject(2, idle);
+    inject(3, open);
+    EXPECT_EQ(g->groupRequestUpMain[3], 1);
+}
+
 TEST_F(GroupControlGroupLinkTest, PrioNoArbitration) {
     GroupControl* g = gc();
     groupMode = 1;
@@ -306,6 +331,107 @@ TEST_F(GroupControlGroupLinkTest, ALostLinkClearsOnlyItsPeerAndEndsGroupOperatio
     EXPECT_EQ(groupMode, 1);
     EXPECT_FALSE(GroupControl_isInGroupFailure(g));
 }
+
+// Elevator 3 took a down call of floor 5 (its SQ mask) while this car stands at floor 2 and elevator 2 at
+// floor 1. Then elevator 3 falls silent (its link is lost after 5 s) or a new copy takes its number and
+// sends a record out of group service that carries the call nowhere: the call is an open group request
+// again and this car, the nearer one, takes it; the lamp stays lit. Nothing opens again when elevator 2
+// announces the call too, when elevator 3 had served it before it fell silent, or when this car has the
+// call for itself. A call this car never had (it was out of service when the call came) opens on the
+// floor's sides with landing buttons.
+struct LostPeerRow {
+    const char* what;
+    bool knownHere;        // the call was registered here before elevator 3 took it
+    bool restarts;         // a record out of group service instead of silence
+    bool secondAnnounces;  // elevator 2's records announce the call as well
+    bool servedBefore;     // elevator 3's last record no longer announces it
+    bool registeredHere;   // this car has the call for itself (state 1)
+    bool reopened;
+};
+
+void PrintTo(const LostPeerRow& row, std::ostream* os) { *os << row.what; }
+
+class GroupControlLostPeerTest : public GroupControlGroupLinkTest, public ::testing::WithParamInterface<LostPeerRow> {};
+
+TEST_P(GroupControlLostPeerTest, TheCallsItTookAreAllocatedAgain) {
+    const LostPeerRow& row = GetParam();
+    enable();
+    GroupControl* g = gc();
+    constexpr int kFloor = 5;
+    constexpr uint8_t kFloorBit = 1u << (kFloor - 1);
+    Record second{};  // idle at floor 1: farther from the call than this car
+    second[1] = 1;
+    second[2] = 10;
+    second[6] = 2;
+    Record third{};  // idle at the call's floor
+    third[1] = 1;
+    third[2] = 50;
+    third[6] = 3;
+    for (int i = 0; i < 2; ++i) {
+        inject(2, second);
+        inject(3, third);
+        fw.tick(2);
+    }
+    ASSERT_EQ(groupMode, 1);
+    if (row.knownHere) {
+        controller::send(g, evGroupLandingCall_create(kFloor, GROUPCONTROL_SIDE_MAIN, GROUPCONTROL_DIR_DOWN, 1));
+        fw.runUntilIdle();
+        ASSERT_EQ(g->groupRequestDownMain[kFloor], 1);
+    }
+    if (row.registeredHere) g->callStateDownMain[kFloor] = GROUPCONTROL_CALL_HERE;
+    third[14] = kFloorBit;  // SQdw: elevator 3 took the call
+    inject(3, third);
+    ASSERT_EQ(g->groupRequestDownMain[kFloor], 0);
+    fw.tick(2);
+    if (row.servedBefore) {
+        third[14] = 0;
+        inject(3, third);
+    }
+    if (row.secondAnnounces) second[14] = kFloorBit;
+    host.ClearRecords();
+    if (row.restarts) {
+        inject(2, second);
+        third = Record{};
+        inject(3, third);
+    }
+    // Elevator 2 answers every 150 ms; elevator 3 stays silent.
+    for (int tick = 0; tick < 70 && g->elevator3Status != 0; ++tick) {
+        fw.tick();
+        if (tick % 2 == 1) inject(2, second);
+    }
+    ASSERT_EQ(g->elevator3Status, 0u);
+    for (int tick = 0; tick < 10; ++tick) {
+        fw.tick();
+        if (tick % 2 == 1) inject(2, second);
+    }
+    EXPECT_EQ(g->callStateDownMain[kFloor] >= GROUPCONTROL_CALL_GIVEN, row.reopened);
+    EXPECT_EQ(traced("Calls of elevator 3 open again"), row.reopened);
+    if (!row.reopened) {
+        if (!row.registeredHere) {
+            EXPECT_EQ(g->groupRequestDownMain[kFloor], 0);
+        }
+        return;
+    }
+    // The car announces the call as its own; the lamp was not switched off on the way.
+    const std::vector<CGroupMessage> sent = host.GroupMessages();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back()[14], kFloorBit);
+    const auto lampPoint = static_cast<uint32_t>(OUT_ACK_DOWN_NODE + 2 * nodeOf(kFloor, GROUPCONTROL_SIDE_MAIN));
+    for (const CHeadlessHost::CSentRecord& r : host.SentRecords()) {
+        EXPECT_FALSE(r.record.message == HostWire::WM_PEER_SET_OUTPUT && r.record.wParam == lampPoint && r.record.lParam == 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, GroupControlLostPeerTest,
+    ::testing::Values(LostPeerRow{"silent", true, false, false, false, false, true},
+                      LostPeerRow{"restarted", true, true, false, false, false, true},
+                      LostPeerRow{"neverKnownHere", false, false, false, false, false, true},
+                      LostPeerRow{"announcedByTheOther", true, false, true, false, false, false},
+                      LostPeerRow{"servedBefore", true, false, false, true, false, false},
+                      LostPeerRow{"restartedAfterServing", true, true, false, true, false, false},
+                      LostPeerRow{"registeredHere", true, false, false, false, true, false}),
+    [](const ::testing::TestParamInfo<LostPeerRow>& row) { return std::string(row.param.what); });
 
 // A peer that sends one half and falls silent for 3000 ms ends group operation; the group failure logs the
 // error of the link's progress: 251 while only a first half had come.

@@ -12,6 +12,7 @@
 #include "controller/system/IoFunctions.h"
 #include "controller/system/IoInterfaceStatus.h"
 #include "controller/system/events/Events.h"
+#include "host/core/WireRecord.h"
 
 namespace {
 
@@ -94,6 +95,27 @@ TEST_F(GroupControlServiceTest, WithoutPeersLeavingServicePutsEveryCallLampOut) 
     sendToGroup(evCarStopped_create());
     EXPECT_EQ(gc()->callStateUpMain[2], 0);
     EXPECT_TRUE(GroupControl_isInElevatorDisable(gc()));
+}
+
+// Without peers in service, the lamps the other elevators show go out only for the calls stored here: a copy
+// that starts while the group serves a call it does not know must not put that call's lamp out.
+TEST_F(GroupControlServiceTest, WithoutPeersLeavingServicePutsOutOnlyTheGroupLampsOfCallsStoredHere) {
+    enable();
+    GroupControl* g = gc();
+    g->groupRequestDownMain[4] = 1;
+    g->callStateUpMain[2] = GROUPCONTROL_CALL_GIVEN;
+    host.ClearRecords();
+    holdOutOfService();
+    sendToGroup(evElevatorDisable_create());
+    std::vector<uint32_t> postedOff;
+    for (const CHeadlessHost::CSentRecord& r : host.SentRecords()) {
+        if (r.record.message == HostWire::WM_PEER_SET_OUTPUT && r.record.lParam == 0) postedOff.push_back(r.record.wParam);
+    }
+    const auto posted = [&](uint32_t point) { return std::count(postedOff.begin(), postedOff.end(), point) > 0; };
+    EXPECT_TRUE(posted(OUT_ACK_DOWN_NODE + 2 * nodeOf(4, MAIN)));
+    EXPECT_TRUE(posted(OUT_ACK_UP_NODE + 2 * nodeOf(2, MAIN)));
+    EXPECT_FALSE(posted(OUT_ACK_DOWN_NODE + 2 * nodeOf(5, MAIN)));
+    EXPECT_FALSE(posted(OUT_ACK_UP_NODE + 2 * nodeOf(3, SECONDARY)));
 }
 
 // Out of service a landing call opens the door only where the car stands in the door zone at the floor of

@@ -1,6 +1,7 @@
 // The Advanced editors 6.1 and 6.3 to 6.6 run by hand: key sequences, the rows they leave and the values they
-// store, the out-of-service rule, and the mended faults (table values checked before they index, no node
-// twice in the chain, no half-configured node, floors within the per-floor arrays, names within the tables).
+// store, the out-of-service rule, and the guards against bad values (table values checked before they index,
+// no node twice in the chain, no half-configured node, floors within the per-floor arrays, names within the
+// tables).
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -292,7 +293,7 @@ TEST_F(AdvancedEditors, AntiCreepChoosesTheCountThenTheFunction) {
     EXPECT_EQ(storeParam.acd, 23);
     EXPECT_EQ(me().paramsChanged, 1);
     EXPECT_EQ(done(), 1u);
-    EXPECT_EQ(supervision.ids, (std::vector<int16_t>{evAntiCreepCommand_id}));
+    EXPECT_TRUE(supervision.ids.empty());  // the page's run tells Supervision when it is left
     const std::vector<std::string> lines = host.DebugLines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "acd=23  sel=100"), lines.end());
 }

@@ -1,12 +1,15 @@
 // The Advanced pages in a running system, worked with the panel keys: the controller acts on what they
 // store (the floor nodes' top floor and door sides after the save, an extra terminal's function), and a
 // floor-node table from a setup file with bad values is refused at the border and edits safely.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "controller/menu/LcdMenuSetupKeys.h"
+#include "controller/menu/LcdMenuStates.h"
+#include "controller/menu/tests/MenuProcedureFixture.h"
 #include "controller/menu/tests/MenuSystemFixture.h"
 #include "controller/supervision/ErrorState.h"
 
@@ -131,14 +134,17 @@ TEST_F(AdvancedPages, ANewIdentityIsUsedAtOnceAndAsksForARestart) {
     EXPECT_EQ(trimmedRow(1), "Id changed!Shut down");
     EXPECT_EQ(storeParam.elevid, 2);
     EXPECT_EQ(menu().paramsChanged, 1);
-    // The copy now counts the inputs of its own window as another elevator's: only a restart gives it
-    // back its instance number. Inputs under the new number reach it.
+    // The window's own panels still reach the controller under the new identity: the next key draws the
+    // item again, a car call clicked is taken, and the earlier change can still be saved.
     keys("E");
-    EXPECT_EQ(trimmedRow(1), "Id changed!Shut down");
-    sys.entry.GuiInput(2, IN_KEY_ESC, 1);
-    sys.entry.GuiInput(2, IN_KEY_ESC, 0);
-    fw.runUntilIdle();
     EXPECT_EQ(trimmedRow(1), "Traffic ctrl 6.6.2.1");
+    constexpr uint32_t FLOOR = 3;  // served on the secondary side
+    host.Click(IN_CAR_CALL_SEC_FLOOR + FLOOR, 1);
+    host.Click(IN_CAR_CALL_SEC_FLOOR + FLOOR, 0);
+    fw.runUntilIdle();
+    EXPECT_EQ(host.Output(OUT_CAR_CALL_ACK_SEC_FLOOR + FLOOR), 1);
+    keys("EEE");
+    EXPECT_EQ(trimmedRow(1), "Save parameters?");
 }
 
 TEST_F(AdvancedPages, BadFloorNodeLinesFromASetupFileAreRefusedAndTheEditorStaysSafe) {
@@ -158,6 +164,48 @@ TEST_F(AdvancedPages, BadFloorNodeLinesFromASetupFileAreRefusedAndTheEditorStays
     keys("OOOOUOEEE" "DOOOOEE" "DOUOOUOEEE" "EE");
     EXPECT_EQ(actualError, ERR_NONE);
     for (uint32_t id : storeParam.flrId) EXPECT_LE(id, 16u);
+}
+
+// Page 6.3 with Supervision's events recorded.
+class AntiCreepPage : public MenuProcedureTest {
+protected:
+    size_t antiCreepCommands() {
+        return static_cast<size_t>(std::count(supervision.ids.begin(), supervision.ids.end(), evAntiCreepCommand_id));
+    }
+};
+
+// However the editor's visit ends, by its own OK or ESC or by an end that comes from outside, Supervision
+// hears of it once.
+TEST_F(AntiCreepPage, EveryEndOfTheEditorSendsTheCommandOnce) {
+    spyOnSupervision();
+    storeParam.acd = 0;
+    struct Way {
+        const char* name;
+        std::vector<uint32_t> keys;  // after OK on the page
+        bool endedFromOutside;
+    };
+    const Way ways[] = {
+        {"OK on the complete choice", {IN_KEY_OK, IN_KEY_OK}, false},
+        {"ESC confirms, ESC leaves", {IN_KEY_ESC, IN_KEY_ESC}, false},
+        {"an end from outside", {}, true},
+    };
+    for (uint32_t key : {IN_KEY_OK, IN_KEY_UP, IN_KEY_OK, IN_KEY_DOWN, IN_KEY_DOWN}) tap(key);
+    ASSERT_EQ(row(1), "Advanced         6.3");
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        supervision.clear();
+        tap(IN_KEY_OK);
+        EXPECT_EQ(menu().MenuPageRegion_pageWords[LcdMenu_AntiCreepWord], 253);  // the run sub-state
+        for (uint32_t key : way.keys) tap(key);
+        if (way.endedFromOutside) toMenu(evMenuEditDone_create());
+        EXPECT_EQ(menu().MenuPageRegion_pageWords[LcdMenu_AntiCreepWord], 252);
+        EXPECT_EQ(antiCreepCommands(), 1u);
+    }
+    // The editor resumes its choice at the next visit: it is left by its own ESC for the tests after this one.
+    tap(IN_KEY_OK);
+    for (int i = 0; i < 4 && menu().MenuPageRegion_pageWords[LcdMenu_AntiCreepWord] == 253; ++i) tap(IN_KEY_ESC);
+    EXPECT_EQ(menu().MenuPageRegion_pageWords[LcdMenu_AntiCreepWord], 252);
+    EXPECT_EQ(storeParam.acd, 0);
 }
 
 }  // namespace

@@ -79,6 +79,36 @@ TEST_F(ClockSettings, DaysHoursAndMinutesMoveTheClockAcrossMonthsAndYears) {
     keys(editClock, "E");
 }
 
+// A day past the end of the new month becomes its last day, shown as it is stored; the clock itself takes
+// no date the calendar does not have.
+TEST_F(ClockSettings, AMonthOrYearChangeKeepsTheDateReal) {
+    struct Case {
+        int year, month, day;
+        const char* keys;
+        const char* line;  // the date March to October shows the summer hour
+        int storedYear, storedMonth, storedDay;
+    };
+    const Case cases[] = {
+        {2015, 3, 31, "FDOU", "2015-04-30     11:20", 2015, 4, 30},
+        {2015, 3, 31, "FDOD", "2015-02-28     10:20", 2015, 2, 28},
+        {2016, 1, 31, "FDOUU", "2016-03-31     11:20", 2016, 3, 31},
+        {2016, 2, 29, "FOU", "2017-02-28     10:20", 2017, 2, 28},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        setPcClock(c.year, c.month, c.day, 10, 20);
+        keys(editClock, c.keys);
+        EXPECT_EQ(row(2), c.line);
+        keys(editClock, "O");
+        EXPECT_EQ(row(3), "Value is changed");
+        EXPECT_EQ(controllerClock(), localTime(c.storedYear, c.storedMonth, c.storedDay, 10, 20));
+        keys(editClock, "E");
+    }
+    setPcClock(2015, 3, 31, 10, 20);
+    LcdMenu_setClock(&me(), 2015, 4, 31, 10, 20);
+    EXPECT_EQ(me().clockOffset, 0);
+}
+
 TEST_F(ClockSettings, TheYearStaysWithinTheControllerClock) {
     setPcClock(2030, 1, 10, 12, 0);
     expectSteps(editClock, {

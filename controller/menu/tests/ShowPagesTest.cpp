@@ -117,4 +117,30 @@ TEST_F(ShowPages, ALiveScreenKeepsTheLightOnButNotTheUserLoggedIn) {
     EXPECT_EQ(row(1), heading("Show", "1.8"));
 }
 
+// The 20 minutes without a key pass on the door view and on the inputs by number: the light never goes out
+// in between two redraws.
+TEST_F(ShowPages, TheLightDoesNotBlinkOffWhileALiveScreenRuns) {
+    constexpr int LIGHT_ON_TICKS = 12000;  // 20 minutes
+    struct Screen {
+        int page;
+        int downs;  // from the page's first item to the item whose view is opened
+    };
+    const Screen screens[] = {{6, 0}, {7, 5}};  // the main door view 1.6.1, the inputs by number 1.7.6
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(screen.page);
+        runPage(screen.page);
+        for (int i = 0; i < screen.downs; ++i) tap(IN_KEY_DOWN);
+        tap(IN_KEY_OK);
+        host.ClearRecords();
+        fw.tick(LIGHT_ON_TICKS + 5);
+        EXPECT_EQ(menu().BacklightRegion_subState, LcdMenu_DisplayLightOff);
+        for (const CHeadlessHost::COutputWrite& write : host.OutputWrites()) {
+            EXPECT_FALSE(write.point == OUT_DISPLAY_LIGHT && write.value == 0);
+        }
+        EXPECT_EQ(host.Output(OUT_DISPLAY_LIGHT), 1);
+        leaveScreen(screen.page);
+        closeMenu();
+    }
+}
+
 }  // namespace

@@ -67,26 +67,42 @@ TEST_F(TrafficChains, AutoReturnAsksTheDoorsOfTheChosenFloor) {
     EXPECT_EQ(doneCount(), 3u);
 }
 
+// A minute is shown in the form of the step that reached it.
 TEST_F(TrafficChains, TheReturnTimeStepsInSecondsThenMinutes) {
     storeParam.aRtFlr = 1;
     struct Case {
         int32_t stored;
         const char* keys;
+        const char* title;
         const char* shown;
     };
     const Case cases[] = {
-        {1800, "U", "New=5 (sec.)"}, {5, "D", "New=30 (min.)"}, {6, "D", "New=5 (sec.)"},
-        {120, "D", "New=60 (sec.)"}, {60, "U", "New=2 (min.)"},
+        {1800, "U", "after ? Seconds", "New=5 (sec.)"},
+        {5, "D", "after ? minutes", "New=30 (min.)"},
+        {6, "D", "after ? Seconds", "New=5 (sec.)"},
+        {120, "D", "after ? minutes", "New=1 (min.)"},
+        {900, "DDDDDDDDDDDDDD", "after ? minutes", "New=1 (min.)"},
+        {59, "U", "after ? Seconds", "New=60 (sec.)"},
+        {60, "U", "after ? minutes", "New=2 (min.)"},
+        {60, "D", "after ? Seconds", "New=59 (sec.)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         storeParam3.autReturnTime = c.stored;
         keys(LcdMenu_autoReturnEditor, "FEO");  // the floor question skipped, the time opened
         keys(LcdMenu_autoReturnEditor, c.keys);
+        EXPECT_EQ(row(1), c.title);
         EXPECT_EQ(row(3), c.shown);
         keys(LcdMenu_autoReturnEditor, "EE");  // skipped to the door, skipped again: the chain ends
         EXPECT_EQ(storeParam3.autReturnTime, c.stored);
     }
+    // The answer shows the minute in the form it was chosen in.
+    storeParam3.autReturnTime = 120;
+    expectSteps(LcdMenu_autoReturnEditor, {
+        {"FEODO", {nullptr, "Act=1 (min.)", "New=1 (min.)"}},
+    });
+    EXPECT_EQ(storeParam3.autReturnTime, 60);
+    keys(LcdMenu_autoReturnEditor, "EE");
 }
 
 TEST_F(TrafficChains, NoReturnFloorShowsTheDoorsClosedAndReadsNoFloorBeyondTheTable) {

@@ -300,9 +300,8 @@ TEST_F(Travel, ATravelAddsItsDurationToTheServiceTime) {
     }
 }
 
-// The photocell's coupling to the menu's user level is kept as specified (its functions never active at
-// level 3, the simulator's start level; the simulated installation has no photocell): the stop is shown at
-// levels 1 and 2.
+// The photocell's functions follow the menu's user level (never active at level 3, the simulator's start
+// level; the simulated installation has no photocell): the stop is shown at levels 1 and 2.
 TEST_F(Travel, AnInterruptedPhotocellStopsTheTravelAtUserLevelsOneAndTwo) {
     storeParam.EXINCtrl[1] = 55;  // control extra input 1 (point 238) carries PHCELL Norm
     host.SetInput(238, 1);

@@ -52,6 +52,7 @@ TEST_F(IoInterfaceInputTest, RoutesEachInputClassBySourceAndOwner) {
         uint8_t source;
         int32_t point;
         Events expected;
+        int8_t identity = 0;  // chosen in the menu after the host passed `own`; 0 for none
     };
     const Row rows[] = {
         {"owner's own landing call is dispatched", 1, 1, 0, 1, callUpNode9, {"Grp evLandingCall(1,1,0,1)"}},
@@ -65,12 +66,22 @@ TEST_F(IoInterfaceInputTest, RoutesEachInputClassBySourceAndOwner) {
          {"Io evInputFunction(20,1,1,1)"}},
         {"unshared floor extra input of another elevator", 2, 1, 0, 1, extraInputNode9, {}},
         {"another elevator's other input", 2, 1, 1, 1, IN_CAR_ALARM_BUTTON, {}},
+        // After an identity change the host's own changes still come under its number and count as the
+        // identity's; the other copies' are checked against the identity.
+        {"own input after an identity change", 1, 1, 0, 1, IN_CAR_ALARM_BUTTON, {"EC evAlarmButton(1)"}, 2},
+        {"own landing call, the identity owns the buttons", 1, 2, 0, 1, callUpNode9, {"Grp evLandingCall(1,1,0,1)"},
+         2},
+        {"own landing call, another elevator owns them", 1, 3, 0, 1, callUpNode9,
+         {"Grp evGroupLandingCall(1,1,2,1)"}, 2},
+        {"a copy numbered as the identity", 1, 1, 0, 2, IN_CAR_ALARM_BUTTON, {"EC evAlarmButton(1)"}, 2},
+        {"another copy's input after an identity change", 1, 1, 1, 3, IN_CAR_ALARM_BUTTON, {}, 2},
     };
     setNode(NODE_SPARE, 7, 0, 0);
     storeParam.EXINFlr[2 * NODE_FLOOR_1_MAIN - 1] = 20;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         IoInterface_setElevatorNumber(sys.io, row.own);
+        if (row.identity != 0) storeParam.elevid = row.identity;
         storeParam.locCB = row.locCB;
         storeParam.grpEXIN1 = row.grpEXIN1;
         IoInterface_guiInput(sys.io, row.source, row.point, 1);

@@ -1,15 +1,19 @@
 // Copies of the real program side by side: numbers, the fifth copy, a bad record sent to a copy, a broken
 // ini value, a shared image shrunk under a copy, and a start without a display.
-// Each test has a group of its own (its own temporary folder and shared-memory name).
+// Each test has a group of its own (its own folders and shared-memory name).
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -18,165 +22,11 @@
 #include <unistd.h>
 
 #include "host/app/tests/AppTestSupport.h"
+#include "host/app/tests/CopyGroup.h"
 #include "host/core/InitialInputs.h"
 #include "host/core/IoPoints.h"
 #include "host/core/SharedIoImage.h"
 #include "host/core/WireRecord.h"
-
-namespace {
-
-constexpr int kStartMs = 30000;
-constexpr int kPollMs = 20;
-
-// Waits for `done` to hold, polling; the deadline only guards against a copy that never comes up.
-template <class Done>
-bool WaitFor(Done done, int ms = kStartMs) {
-    const QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired()) return false;
-        QThread::msleep(kPollMs);
-    }
-    return true;
-}
-
-class CopyGroup : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_folder.isValid());
-        m_shmName = QString("VellomarinGUI.test.%1.%2").arg(getpid()).arg(++s_groups);
-        m_env = QProcessEnvironment::systemEnvironment();
-        m_env.insert("TMPDIR", m_folder.path());
-        m_env.insert("XDG_CONFIG_HOME", m_folder.path());
-        m_env.insert(CSharedIoImage::kNameVariable, m_shmName);
-        m_env.insert("QT_QPA_PLATFORM", "offscreen");
-        setenv(CSharedIoImage::kNameVariable, m_shmName.toUtf8().constData(), 1);
-        std::string error;
-        m_image = CSharedIoImage::OpenShared(error);
-        ASSERT_TRUE(m_image) << error;
-    }
-    void TearDown() override {
-        for (auto& copy : m_copies) {
-            copy->kill();
-            copy->waitForFinished();
-        }
-        m_image.reset();
-        shm_unlink(("/" + m_shmName).toUtf8().constData());
-        unsetenv(CSharedIoImage::kNameVariable);
-    }
-
-    QProcess& Start(const QProcessEnvironment* env = nullptr) {
-        auto copy = std::make_unique<QProcess>();
-        copy->setProcessEnvironment(env != nullptr ? *env : m_env);
-        copy->setProgram(VELLOMARIN_GUI);
-        copy->setReadChannel(QProcess::StandardError);
-        copy->start();
-        EXPECT_TRUE(copy->waitForStarted());
-        m_copies.push_back(std::move(copy));
-        return *m_copies.back();
-    }
-    // What a copy has written to its standard error so far.
-    const QByteArray& Errors(QProcess& copy) {
-        copy.waitForReadyRead(kPollMs);
-        return m_errors[&copy] += copy.readAllStandardError();
-    }
-    QString SocketPath(int instance) const { return m_folder.path() + QString("/VellomarinGUI - %1").arg(instance); }
-    bool Answers(int instance) const {
-        QLocalSocket socket;
-        socket.connectToServer(SocketPath(instance));
-        return socket.waitForConnected(200);
-    }
-    // Copy n has taken its number and set its initial inputs.
-    bool IsUp(int instance) const {
-        return Answers(instance) && m_image->Input(instance, HostIo::IN_CAR_NODE_ACTIVE) == 1;
-    }
-
-    // The floor the car position indicator of copy n shows (the simulated installation's inverted binary code).
-    uint8_t Indicator(int instance) const {
-        constexpr uint8_t kInvertedBinaryMask = 0x7F;
-        uint8_t code = 0;
-        for (uint32_t segment = 1; segment <= 7; ++segment) {
-            const int32_t lit = m_image->Output(instance, HostIo::OUT_CAR_FLOOR_IND + segment) & 1;
-            code |= static_cast<uint8_t>(lit << (segment - 1));
-        }
-        return static_cast<uint8_t>(~code & kInvertedBinaryMask);
-    }
-
-    QTemporaryDir m_folder;
-    QString m_shmName;
-    QProcessEnvironment m_env;
-    std::unique_ptr<CSharedIoImage> m_image;
-    std::vector<std::unique_ptr<QProcess>> m_copies;
-    std::map<QProcess*, QByteArray> m_errors;
-    static inline int s_groups = 0;
-};
-
-// An X server of the test's own, to answer a copy's message box the way a user does.
-class CXServer {
-public:
-    CXServer() {
-        if (QStandardPaths::findExecutable("Xvfb").isEmpty() || QStandardPaths::findExecutable("xdotool").isEmpty()) {
-            return;
-        }
-        // The server writes the number of the display it took on its standard output.
-        m_server.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp"});
-        QByteArray number;
-        const bool up = m_server.waitForStarted() && WaitFor([&] {
-            m_server.waitForReadyRead(kPollMs);
-            number += m_server.readAllStandardOutput();
-            return number.contains('\n');
-        });
-        if (up) m_display = ":" + QString::fromLatin1(number).trimmed();
-    }
-    ~CXServer() {
-        m_server.kill();
-        m_server.waitForFinished();
-    }
-    bool IsUp() const { return !m_display.isEmpty(); }
-    const QString& Display() const { return m_display; }
-    // Presses Return in the visible window titled `title`.
-    bool PressReturn(const QString& title) {
-        const QString window = Find(title);
-        return !window.isEmpty() && Run({"windowfocus", "--sync", window, "key", "Return"});
-    }
-    // Presses the left mouse button at (x, y) of the visible window titled `title` for `holdMs`, as a user does.
-    bool Click(const QString& title, int x, int y, int holdMs = 200) {
-        const QString window = Find(title);
-        // Copies open at the same place: the window clicked comes to the top first.
-        return !window.isEmpty() && Run({"windowraise", window}) &&
-               Run({"mousemove", "--sync", "--window", window, QString::number(x), QString::number(y), "mousedown",
-                    "1", "sleep", QString::number(holdMs / 1000.0), "mouseup", "1"});
-    }
-
-private:
-    QProcessEnvironment Environment() const {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", m_display);
-        return env;
-    }
-    QString Find(const QString& title) const {
-        QProcess find;
-        find.setProcessEnvironment(Environment());
-        find.start("xdotool", {"search", "--sync", "--onlyvisible", "--name", title});
-        if (!find.waitForFinished(kStartMs)) return {};
-        return QString::fromLatin1(find.readAllStandardOutput()).split('\n').first().trimmed();
-    }
-    bool Run(const QStringList& arguments) const {
-        QProcess tool;
-        tool.setProcessEnvironment(Environment());
-        tool.start("xdotool", arguments);
-        return tool.waitForFinished(kStartMs) && tool.exitCode() == 0;
-    }
-
-    QProcess m_server;
-    QString m_display;
-};
-
-QByteArray Encoded(const CWireRecord& record) {
-    const std::vector<uint8_t> bytes = EncodeRecord(record);
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-}
-
-}  // namespace
 
 TEST_F(CopyGroup, CopiesTakeTheFirstFreeNumbersEvenWhenStartedTogether) {
     Start();
@@ -208,11 +58,7 @@ TEST_F(CopyGroup, AFifthCopyRefusesToStartAndTouchesNoBlock) {
     // With an X server the fifth copy's message box is answered and the copy must end; without one the
     // message is seen and the copy is stopped by the test.
     CXServer x;
-    QProcessEnvironment env = m_env;
-    if (x.IsUp()) {
-        env.insert("DISPLAY", x.Display());
-        env.insert("QT_QPA_PLATFORM", "xcb");
-    }
+    const QProcessEnvironment env = x.IsUp() ? OnDisplay(x.Display()) : m_env;
     QProcess& fifth = Start(&env);
     ASSERT_TRUE(WaitFor([&] { return Errors(fifth).contains("There can ony be four elevators in one group !"); }));
     if (x.IsUp()) {
@@ -342,9 +188,7 @@ TEST(NoDisplay, TheProgramAndTheStartScriptSayWhatIsMissing) {
 TEST_F(CopyGroup, ACarCallClickedInTheWindowIsServed) {
     CXServer x;
     if (!x.IsUp()) GTEST_SKIP() << "needs Xvfb and xdotool (bash scripts/deps.sh installs them)";
-    QProcessEnvironment env = m_env;
-    env.insert("DISPLAY", x.Display());
-    env.insert("QT_QPA_PLATFORM", "xcb");
+    const QProcessEnvironment env = OnDisplay(x.Display());
     Start(&env);
     ASSERT_TRUE(WaitFor([&] { return IsUp(1); }));
     constexpr uint32_t kFloor = 3;
@@ -372,15 +216,10 @@ TEST_F(CopyGroup, ACarCallClickedInTheWindowIsServed) {
 TEST_F(CopyGroup, ALandingCallClickedInOneWindowIsServedByTheGroup) {
     CXServer x;
     if (!x.IsUp()) GTEST_SKIP() << "needs Xvfb and xdotool (bash scripts/deps.sh installs them)";
-    QProcessEnvironment env = m_env;
-    env.insert("DISPLAY", x.Display());
-    env.insert("QT_QPA_PLATFORM", "xcb");
+    const QProcessEnvironment env = OnDisplay(x.Display());
     constexpr int kCopies = 3;
-    for (int n = 1; n <= kCopies; ++n) {
-        Start(&env);
-        ASSERT_TRUE(WaitFor([&] { return IsUp(n); })) << n;
-    }
-    for (int n = 1; n <= kCopies; ++n) ASSERT_TRUE(WaitFor([&] { return Indicator(n) == 1; })) << n;
+    StartGroupAtFloorOne(env, kCopies);
+    if (HasFatalFailure()) return;
     constexpr uint32_t kFloor = 3;
     // The up button of the left landing panel, one column per floor from x = 15, 32 x 32 at y = 223.
     const int buttonX = 15 + 30 * static_cast<int>(kFloor - 1) + 16;
@@ -403,4 +242,120 @@ TEST_F(CopyGroup, ALandingCallClickedInOneWindowIsServedByTheGroup) {
         return WaitFor(anyCarLeft, 3000);
     }));
     EXPECT_TRUE(WaitFor([&] { return servingCar() != 0; }, 60000));
+}
+
+// Three copies as one group: a down call clicked at floor 5 on copy 2's landing panel starts one car, and the
+// copy of that car is killed as its travel relay comes on. Another car serves the call once the link to the
+// lost copy has timed out, and the call's lamp in the surviving copies goes out only when a car reaches
+// floor 5. Then a new copy takes a free number while another call waits: its start puts out no lamp.
+TEST_F(CopyGroup, TheCallOfACopyKilledOnItsWayIsServedByAnotherCar) {
+    CXServer x;
+    if (!x.IsUp()) GTEST_SKIP() << "needs Xvfb and xdotool (bash scripts/deps.sh installs them)";
+    const QProcessEnvironment env = OnDisplay(x.Display());
+    constexpr qint64 kLinkTimeoutMs = 5000;  // a peer silent this long is lost
+    constexpr qint64 kSlackMs = 5000;        // allocation delays, start phases, a loaded machine
+    constexpr int kServeMs = 90000;          // the deadline of a wait for a car: it only guards a hang
+    StartGroupAtFloorOne(env, 3);
+    if (HasFatalFailure()) return;
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<int> alive = {1, 2, 3};
+    const auto travelling = [&](int n) { return m_image->Output(n, HostIo::OUT_TRAVEL_RELAY) == 1; };
+    // A landing call: its button on a copy's panel, its lamp point (by the simulated installation's node of
+    // that floor and side) and its floor. Copy 1 owns the group's landing buttons: the others show the lamp.
+    struct Call {
+        int x, y;
+        uint32_t lamp;
+        uint32_t floor;
+    };
+    struct Service {
+        std::map<int, qint64> travelFrom;  // the first travel relay of each car after the start of the watch
+        int car = 0;                       // the car that reached the floor
+        qint64 servedAt = -1;              // and when
+        QString unserved;                  // the copies whose lamp went out before
+    };
+    // Watches the call until a car reaches its floor; every lamp of `watched` copies that showed it must stay
+    // lit until then.
+    const auto watch = [&](const Call& call, const std::vector<int>& watched) {
+        std::vector<int> showing;
+        for (const int n : watched) {
+            if (m_image->Output(n, call.lamp) == 1) showing.push_back(n);
+        }
+        Service s;
+        if (showing.empty()) s.unserved = "every copy (no lamp lit)";
+        WaitFor(
+            [&] {
+                for (const int n : alive) {
+                    if (travelling(n)) s.travelFrom.emplace(n, clock.elapsed());
+                    if (Indicator(n) == call.floor) {
+                        s.car = n;
+                        s.servedAt = clock.elapsed();
+                    }
+                }
+                for (const int n : showing) {
+                    if (s.servedAt < 0 && m_image->Output(n, call.lamp) == 0) s.unserved += QString(" %1").arg(n);
+                }
+                return s.servedAt >= 0 || !s.unserved.isEmpty();
+            },
+            kServeMs);
+        return s;
+    };
+    // Until the group has taken the cars into service a press is not answered; press again.
+    const auto press = [&](int copy, const Call& call, const std::function<bool()>& answered) {
+        return WaitFor([&] {
+            if (!x.Click(QString("VellomarinGUI - %1").arg(copy), call.x, call.y)) return false;
+            return WaitFor(answered, 3000);
+        });
+    };
+
+    // Floor 5 down, main side (node 13): the right landing panel, one column per floor from x = 460.
+    const Call first = {460 + 30 * 4 + 16, 253 + 16, HostIo::OUT_ACK_DOWN_NODE + 2 * 13, 5};
+    const auto moving = [&] {
+        for (const int n : alive) {
+            if (travelling(n)) return n;
+        }
+        return 0;
+    };
+    ASSERT_TRUE(press(2, first, [&] { return moving() != 0; }));
+    // The copy whose travel relay comes on is killed. A car that starts before the link to it can have timed
+    // out took the call beside it (the allocation delays let that happen): its copy is killed too, so that
+    // the call is served by a car it was handed back to.
+    std::vector<int> killed;
+    qint64 killedAt = 0;
+    for (int mover = moving(); mover != 0 && alive.size() > 1;) {
+        ASSERT_EQ(::kill(static_cast<pid_t>(m_copies[mover - 1]->processId()), SIGKILL), 0);
+        killedAt = clock.elapsed();
+        m_copies[mover - 1]->waitForFinished();
+        alive.erase(std::find(alive.begin(), alive.end(), mover));
+        killed.push_back(mover);
+        mover = 0;
+        WaitFor([&] { return (mover = moving()) != 0; }, static_cast<int>(kLinkTimeoutMs) - 1000);
+    }
+    const Service lost = watch(first, alive);
+    ASSERT_TRUE(lost.unserved.isEmpty()) << "the lamp went out unserved in copy" << lost.unserved.toStdString();
+    ASSERT_GE(lost.servedAt, 0) << "no car served floor 5 after " << killed.size() << " copies were killed";
+    ASSERT_EQ(lost.travelFrom.count(lost.car), 1u);
+    const qint64 travelMs = lost.servedAt - lost.travelFrom.at(lost.car);
+    EXPECT_LE(lost.servedAt - killedAt, kLinkTimeoutMs + travelMs + kSlackMs)
+        << "the travel started " << lost.travelFrom.at(lost.car) - killedAt << " ms after the kill";
+    std::printf("%zu copies killed; car %d reached floor 5 %lld ms after the last kill, its travel took %lld ms\n",
+                killed.size(), lost.car, static_cast<long long>(lost.servedAt - killedAt),
+                static_cast<long long>(travelMs));
+
+    // The free number is taken by a new copy while a call of floor 3 (up, secondary side, node 3: the left
+    // landing panel) clicked on a surviving copy other than 1 waits for its car. The new copy may serve it
+    // too; the lamps watched are the survivors'.
+    for (const int n : killed) m_image->SetInput(n, HostIo::IN_CAR_NODE_ACTIVE, 0);
+    Start(&env);
+    const int joining = *std::min_element(killed.begin(), killed.end());  // the first free number
+    const std::vector<int> survivors = alive;
+    alive.push_back(joining);
+    const Call second = {15 + 30 * 2 + 16, 223 + 16, HostIo::OUT_ACK_UP_NODE + 2 * 3, 3};
+    const int clicked = survivors.back();
+    ASSERT_TRUE(press(clicked, second, [&] { return m_image->Output(clicked, second.lamp) == 1; }));
+    const Service joined = watch(second, survivors);
+    EXPECT_TRUE(joined.unserved.isEmpty()) << "the lamp went out unserved in copy" << joined.unserved.toStdString();
+    EXPECT_GE(joined.servedAt, 0) << "no car served floor 3";
+    EXPECT_TRUE(WaitFor([&] { return IsUp(joining); }));
+    std::printf("the test took %lld ms from the first press\n", static_cast<long long>(clock.elapsed()));
 }

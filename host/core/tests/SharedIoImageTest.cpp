@@ -1,5 +1,6 @@
 #include "host/core/SharedIoImage.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include "host/core/IoPoints.h"
+#include "host/core/tests/NotOwnFiles.h"
 
 namespace {
 
@@ -144,6 +146,75 @@ TEST(SharedIoImage, AnObjectShrunkByAnotherProcessIsRestored) {
 
     // An image of the process's own has nothing to check.
     EXPECT_EQ(CSharedIoImage::CreateLocal()->CheckSize(report), CSharedIoImage::SizeCheck::Intact);
+    image.reset();
+    shm_unlink(("/" + name).c_str());
+    unsetenv(CSharedIoImage::kNameVariable);
+}
+
+TEST(SharedIoImage, AnObjectThatIsNotTheUsersOwnIsRefused) {
+    const std::string name = "VellomarinGUI.foreign." + std::to_string(getpid());
+    setenv(CSharedIoImage::kNameVariable, name.c_str(), 1);
+    const std::string path = "/" + name;
+    ForEachNotOwnFile(
+        [&] {
+            const int fd = shm_open(path.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+            if (fd >= 0 && ftruncate(fd, static_cast<off_t>(CSharedIoImage::kByteSize)) != 0) return -1;
+            return fd;
+        },
+        [&](const char* problem) {
+            std::string error;
+            bool refused = false;
+            EXPECT_EQ(CSharedIoImage::OpenShared(error, &refused), nullptr);
+            EXPECT_TRUE(refused);
+            EXPECT_NE(error.find(problem), std::string::npos) << error;
+            shm_unlink(path.c_str());
+        });
+    unsetenv(CSharedIoImage::kNameVariable);
+}
+
+// Another process cuts the object and grows it again: the owner sees no fault, yet the cells behind the cut
+// read 0. The owner puts back its own block (what it wrote, and what a predecessor left); the cells in front
+// of the cut, and the other blocks, are left as they are.
+TEST(SharedIoImage, TheOwnerPutsBackItsBlockAfterACut) {
+    const std::string name = "VellomarinGUI.putback." + std::to_string(getpid());
+    setenv(CSharedIoImage::kNameVariable, name.c_str(), 1);
+    std::string error;
+    auto image = CSharedIoImage::OpenShared(error);
+    ASSERT_TRUE(image) << error;
+    image->SetInput(3, 300, 4);  // a predecessor's, kept at the start
+    image->ClearForStart(3);
+    image->SetInput(3, HostIo::IN_POWER_SUPPLY, 1);
+    image->SetInput(3, HostIo::IN_CAR_NODE_ACTIVE, 1);
+    image->SetOutput(3, 304, 9);
+    image->SetOutput(3, 20, 1);
+    image->SetOutput(3, 20, 0);   // written back to 0: stays 0
+    image->SetInput(4, 7, 5);     // another copy's block
+    std::string report;
+    ASSERT_EQ(image->CheckSize(report), CSharedIoImage::SizeCheck::Intact);
+
+    const int fd = shm_open(("/" + name).c_str(), O_RDWR, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, 0), 0);
+    ASSERT_EQ(ftruncate(fd, static_cast<off_t>(CSharedIoImage::kByteSize)), 0);
+    close(fd);
+    EXPECT_EQ(image->Input(3, HostIo::IN_POWER_SUPPLY), 0);
+
+    EXPECT_EQ(image->CheckSize(report), CSharedIoImage::SizeCheck::Restored);
+    EXPECT_NE(report.find("cut shared memory"), std::string::npos) << report;
+    EXPECT_NE(report.find("3 inputs and 1 outputs of block 3"), std::string::npos) << report;
+    EXPECT_EQ(image->Input(3, HostIo::IN_POWER_SUPPLY), 1);
+    EXPECT_EQ(image->Input(3, HostIo::IN_CAR_NODE_ACTIVE), 1);
+    EXPECT_EQ(image->Input(3, 300), 4);
+    EXPECT_EQ(image->Output(3, 304), 9);
+    EXPECT_EQ(image->Output(3, 20), 0);
+    EXPECT_EQ(image->Input(4, 7), 0);  // put back by its own copy
+    // Another mapping's write of a value into the block is no cut: it stays.
+    auto other = CSharedIoImage::OpenShared(error);
+    ASSERT_TRUE(other) << error;
+    other->SetInput(3, HostIo::IN_POWER_SUPPLY, 7);
+    EXPECT_EQ(image->CheckSize(report), CSharedIoImage::SizeCheck::Intact);
+    EXPECT_EQ(image->Input(3, HostIo::IN_POWER_SUPPLY), 7);
+    other.reset();
     image.reset();
     shm_unlink(("/" + name).c_str());
     unsetenv(CSharedIoImage::kNameVariable);

@@ -1,0 +1,109 @@
+// The calls the peers took: noted from the SQ masks of each peer's records with the door sides this elevator
+// had them on, and opened again in the group when the link to that peer is lost, so that the elevators
+// still linked allocate them as they would a new call.
+#include "controller/car/ElevatorControl.h"
+#include "controller/car/GroupControlStates.h"
+#include "controller/car/GroupControlStore.h"
+#include "controller/menu/LcdMenu.h"
+#include "controller/system/events/Events.h"
+#include "controller/system/params/ParameterRecords.h"
+
+using namespace group_store;
+
+namespace {
+
+constexpr int32_t TRACE_LEVEL = 1;
+constexpr uint8_t UP_BITS = GROUPCONTROL_TAKEN_UP | GROUPCONTROL_TAKEN_UP_MAIN | GROUPCONTROL_TAKEN_UP_SECONDARY;
+constexpr uint8_t DOWN_BITS = GROUPCONTROL_TAKEN_DOWN | GROUPCONTROL_TAKEN_DOWN_MAIN | GROUPCONTROL_TAKEN_DOWN_SECONDARY;
+
+uint8_t announcedBit(bool up) { return up ? GROUPCONTROL_TAKEN_UP : GROUPCONTROL_TAKEN_DOWN; }
+
+uint8_t takenBit(bool up, int32_t side) {
+    const bool main = side == GROUPCONTROL_SIDE_MAIN;
+    if (up) return main ? GROUPCONTROL_TAKEN_UP_MAIN : GROUPCONTROL_TAKEN_UP_SECONDARY;
+    return main ? GROUPCONTROL_TAKEN_DOWN_MAIN : GROUPCONTROL_TAKEN_DOWN_SECONDARY;
+}
+
+// The sides on which this elevator has the call of that direction open in the group or given to it.
+uint8_t knownSides(const GroupControl* me, bool up, int32_t floor) {
+    uint8_t sides = 0;
+    for (const int32_t side : SIDES) {
+        if (groupRequests(me, up, side)[floor] == 1 || callStates(me, up, side)[floor] >= GROUPCONTROL_CALL_GIVEN) {
+            sides = static_cast<uint8_t>(sides | takenBit(up, side));
+        }
+    }
+    return sides;
+}
+
+bool hasLandingNode(int32_t floor, int32_t side) {
+    for (int32_t node = 1; node < FLOOR_NODE_ENTRIES; ++node) {
+        const FloorNodeEntry& entry = storeParam.floorNodeTable[node];
+        if (entry.flrNo == floor && entry.flrSi == side) return true;
+    }
+    return false;
+}
+
+// Opens the call of that floor and direction on the sides the peer's bits name; true when a request opened.
+// A call this elevator never had (it was out of service when the call came) opens on every side of the
+// floor that has landing buttons.
+bool reopen(GroupControl* me, const group_control::PeerCalls& calls, int32_t floor, bool up) {
+    const uint8_t taken = calls.taken[floor];
+    // Not announced, or the other peer announces the call too: it serves it.
+    if ((taken & announcedBit(up)) == 0 || (calls.other[floor] & announcedBit(up)) != 0) return false;
+    const bool sidesKnown = (taken & (takenBit(up, GROUPCONTROL_SIDE_MAIN) | takenBit(up, GROUPCONTROL_SIDE_SECONDARY))) != 0;
+    bool reopened = false;
+    for (const int32_t side : SIDES) {
+        if (sidesKnown ? (taken & takenBit(up, side)) == 0 : !hasLandingNode(floor, side)) continue;
+        // A call this elevator has for itself is served here anyway.
+        if (callStates(me, up, side)[floor] >= GROUPCONTROL_CALL_HERE) continue;
+        uint8_t& request = groupRequests(me, up, side)[floor];
+        reopened = reopened || request == 0;
+        request = 1;
+    }
+    return reopened;
+}
+
+void announceReopened(GroupControl* me, const group_control::PeerCalls& calls) {
+    LcdMenu_trace(me->itsLcdMenu, "Calls of elevator %d open again", TRACE_LEVEL, calls.elevator);
+    controller::send(me->itsElevatorControl, evPosSetFloorChanged_create());
+}
+
+bool inMask(uint8_t mask, int bit) { return (mask & (1u << bit)) != 0; }
+
+}  // namespace
+
+namespace group_control {
+
+void notePeerCalls(GroupControl* me, const PeerCalls& calls, const PeerCallMasks& masks) {
+    bool reopened = false;
+    for (int bit = 0; bit < GROUPCONTROL_MASK_FLOORS; ++bit) {
+        const int32_t floor = floorOfMaskBit(bit);
+        if (floor == 0) continue;
+        for (const bool up : {true, false}) {
+            uint8_t& taken = calls.taken[floor];
+            if (inMask(up ? masks.SQup : masks.SQdw, bit)) {
+                taken |= static_cast<uint8_t>(announcedBit(up) | knownSides(me, up, floor));
+                continue;
+            }
+            const bool requested = inMask(up ? masks.RQup : masks.RQdw, bit) || inMask(up ? masks.LQup : masks.LQdw, bit);
+            if (calls.status == 0 && !requested && GroupControl_isInElevatorEnable(me)) {
+                reopened = reopen(me, calls, floor, up) || reopened;
+            }
+            taken = static_cast<uint8_t>(taken & ~(up ? UP_BITS : DOWN_BITS));
+        }
+    }
+    if (reopened) announceReopened(me, calls);
+}
+
+void reopenPeerCalls(GroupControl* me, const PeerCalls& calls) {
+    bool reopened = false;
+    if (GroupControl_isInElevatorEnable(me)) {
+        for (int32_t floor = 1; isFloor(floor); ++floor) {
+            for (const bool up : {true, false}) reopened = reopen(me, calls, floor, up) || reopened;
+        }
+    }
+    for (int32_t floor = 0; floor < GROUPCONTROL_FLOOR_ENTRIES; ++floor) calls.taken[floor] = 0;
+    if (reopened) announceReopened(me, calls);
+}
+
+}  // namespace group_control

@@ -1,0 +1,53 @@
+// One controller copy of a group under test, in a process of its own (the controller keeps one framework
+// and one car state per process): a whole system on the headless host and the hand-driven tick, stepped by
+// the group harness over a channel. Each step hands in the clicks and the records the others sent, then
+// runs one tick and answers with what the copy shows and the records it sent to the others.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/core/WireRecord.h"
+#include "testsupport/GroupChannel.h"
+
+namespace group_copy {
+
+constexpr int kNodes = 16;
+constexpr int kCarFloors = 8;
+constexpr int kSides = 2;  // 0 secondary, 1 main
+
+// Car-call buttons and lamps of floor 1 by side; floors 2..8 follow.
+constexpr uint32_t CarCallButton(int floor, int side) { return static_cast<uint32_t>((side == 1 ? 56 : 64) + floor - 1); }
+constexpr uint32_t CarCallLamp(int floor, int side) { return static_cast<uint32_t>((side == 1 ? 237 : 229) + floor - 1); }
+
+// Commands of a step request.
+constexpr uint8_t kStep = 'S';
+constexpr uint8_t kDescribe = 'D';
+constexpr uint8_t kQuit = 'Q';
+
+}  // namespace group_copy
+
+// What a copy shows after a tick.
+struct CGroupCopyView {
+    int8_t carFloor = 0;
+    uint8_t carDirection = 0;  // 1 down, 2 up, 3 standing
+    uint8_t carZone = 0;
+    std::array<int32_t, group_copy::kSides> doorStatus{};  // 0 closed
+    std::array<int8_t, group_copy::kNodes + 1> nodeFloor{};  // per floor node; 0 not used
+    std::array<int8_t, group_copy::kNodes + 1> nodeSide{};
+    std::array<uint8_t, group_copy::kNodes + 1> ackUp{};    // call acknowledge lamps per node
+    std::array<uint8_t, group_copy::kNodes + 1> ackDown{};
+    std::array<std::array<uint8_t, group_copy::kSides>, group_copy::kCarFloors + 1> carCallLamp{};
+    uint32_t frameworkErrors = 0;
+};
+
+// A record a copy sent, and to which copy.
+struct CGroupSent {
+    int8_t target;
+    CWireRecord record;
+};
+
+// The child's side: builds copy `instance` and serves step requests until told to quit. Never returns.
+[[noreturn]] void GroupCopy_serve(int8_t instance, CGroupChannel channel);

@@ -1,0 +1,51 @@
+// Checks on every tick of a group: a lit call lamp (a landing lamp of any copy, a car-call lamp of its own
+// car) goes out only with a car standing at its floor whose door of that side opens, near the tick it goes
+// out, and it stays lit no longer than a bound; no car moves with a door that is not closed.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "testsupport/GroupHarness.h"
+
+class CGroupServiceWatch {
+public:
+    // window: ticks around a lamp going out in which the door must open; bound: the longest a lamp may stay lit.
+    CGroupServiceWatch(uint64_t window, uint64_t bound) : m_window(window), m_bound(bound) {}
+
+    // Called after every step of the harness.
+    void AfterStep(const CGroupHarness& group);
+    // Lamps still lit beyond the bound count as faults too; call once at the end.
+    void Finish(const CGroupHarness& group);
+
+    const std::vector<std::string>& Faults() const { return m_faults; }
+    uint64_t LongestWait() const { return m_longestWait; }  // ticks a lamp stayed lit
+    uint64_t Served() const { return m_served; }
+
+private:
+    // copy, floor, side, kind: 0 landing up, 1 landing down, 2 car call
+    using CLampKey = std::tuple<int, int, int, int>;
+    struct COut {
+        CLampKey lamp;
+        uint64_t tick;
+    };
+
+    void Lamp(const CLampKey& key, bool lit, uint64_t tick);
+    bool DoorOpenedNear(const CLampKey& key, uint64_t tick) const;
+    void Fault(const std::string& text);
+
+    uint64_t m_window;
+    uint64_t m_bound;
+    std::map<CLampKey, uint64_t> m_litSince;
+    std::map<CLampKey, bool> m_stuckReported;
+    std::vector<COut> m_out;  // lamps gone out whose door check waits for the window to pass
+    // per copy, floor and side: the last tick its car stood there with that door not closed
+    std::map<std::tuple<int, int, int>, uint64_t> m_doorOpen;
+    std::vector<std::string> m_faults;
+    uint64_t m_longestWait = 0;
+    uint64_t m_served = 0;
+    bool m_frameworkErrorSeen = false;
+};
