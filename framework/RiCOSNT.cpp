@@ -10,6 +10,7 @@
 
 #include <poll.h>
 #include <linux/futex.h>
+#include <linux/membarrier.h>
 #include <sys/eventfd.h>
 #include <sys/syscall.h>
 #include <sys/timerfd.h>
@@ -262,17 +263,69 @@ void RiCOSCriticalSection_unlock(RiCOSCriticalSection* me)
     }
 }
 
-void RiCOSShortLock_wait(RiCOSShortLock* me)
+namespace {
+
+// Whether this process may use the expedited process-wide barrier; registered once, at the first contention.
+bool processBarrierAvailable()
 {
-    std::atomic_ref<uint32_t> state(me->state);
-    // Marked as slept on before each sleep, so the holder's release wakes this taker; the kernel sleeps only
-    // while the mark is still there.
-    while (state.exchange(2, std::memory_order_acquire) != 0) {
-        syscall(SYS_futex, &me->state, FUTEX_WAIT_PRIVATE, 2u, nullptr, nullptr, 0);
+    static const bool available =
+        syscall(SYS_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0, 0) == 0;
+    return available;
+}
+
+// Spins of a short lock's taker before it sleeps (or yields, where the process-wide barrier is not available):
+// far longer than any section the lock guards.
+constexpr int SHORT_LOCK_SPINS = 100;
+
+void spinForShortLock(std::atomic_ref<uint32_t> held)
+{
+    for (;;) {
+        for (int i = 0; i < SHORT_LOCK_SPINS; ++i) {
+            if (held.load(std::memory_order_relaxed) == 0 && held.exchange(1, std::memory_order_acquire) == 0) {
+                return;
+            }
+            RiCOSNT_cpuRelax();
+        }
+        std::this_thread::yield();
     }
 }
 
-void RiCOSShortLock_wake(RiCOSShortLock* me) { syscall(SYS_futex, &me->state, FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0); }
+}  // namespace
+
+void RiCOSShortLock_wait(RiCOSShortLock* me)
+{
+    std::atomic_ref<uint32_t> held(me->held);
+    // A holder that runs gives the lock back within a few instructions: a short spin finds it free. A holder
+    // that was preempted is slept through instead.
+    for (int i = 0; i < SHORT_LOCK_SPINS; ++i) {
+        if (held.load(std::memory_order_relaxed) == 0 && held.exchange(1, std::memory_order_acquire) == 0) {
+            return;
+        }
+        RiCOSNT_cpuRelax();
+    }
+    if (!processBarrierAvailable()) {
+        spinForShortLock(held);
+        return;
+    }
+    std::atomic_ref<uint32_t> sleepers(me->sleepers);
+    sleepers.fetch_add(1, std::memory_order_seq_cst);
+    // After the barrier, a release that read no sleeper has its store seen here; every later one reads this one.
+    if (syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0) != 0) {
+        sleepers.fetch_sub(1, std::memory_order_relaxed);
+        spinForShortLock(held);
+        return;
+    }
+    while (held.exchange(1, std::memory_order_acquire) != 0) {
+        // The kernel sleeps only while the lock is still held.
+        syscall(SYS_futex, &me->held, FUTEX_WAIT_PRIVATE, 1u, nullptr, nullptr, 0);
+    }
+    sleepers.fetch_sub(1, std::memory_order_relaxed);
+}
+
+void RiCOSShortLock_wake(RiCOSShortLock* me)
+{
+    syscall(SYS_futex, &me->held, FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
+}
 
 RiCOSCriticalSection* RiCOSCriticalSection_create()
 {
@@ -446,7 +499,8 @@ bool RiCOSNT_queueInit(RiCOSMessageQueue* me, uint8_t growable, int capacity)
     }
     RiCPackedQueue_init(&me->queue, capacity < 0 ? RiCTask_DEFAULT_QUEUE_SIZE : capacity, growable == 0 ? 1 : 0);
     // Held only for one put, get or look at the items.
-    me->lock.state = 0;
+    me->lock.held = 0;
+    me->lock.sleepers = 0;
     me->pending = 0;
     me->waiting = 0;
     me->wakeFd = -1;

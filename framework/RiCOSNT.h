@@ -67,11 +67,14 @@ inline void RiCOSNT_cpuRelax()
 }
 
 // Short locks: for sections of a few instructions that never wait for anything (a message queue's put and
-// get). Free, taking one is one atomic compare-exchange and giving it back one atomic exchange. A taker that
-// finds it held sleeps at once on a futex, so it never spins or yields through the time slice of a holder
-// that was preempted; the holder's release wakes one sleeper.
+// get). Taking a free one is one atomic exchange and giving it back a plain store, as cheap as a spin lock.
+// A taker that finds it held sleeps at once on a futex, so it never spins or yields through the time slice
+// of a holder that was preempted. The release wakes a sleeper without an atomic read-modify-write: a taker
+// about to sleep counts itself and then makes every running thread of the process pass a full memory barrier
+// (membarrier), so either the holder's release is seen by the taker or the holder sees the count.
 struct RiCOSShortLock {
-    uint32_t state; // 0 free, 1 held, 2 held and a taker may sleep (atomic access only)
+    uint32_t held;     // 0 free, 1 held (atomic access only)
+    uint32_t sleepers; // takers that may sleep on `held` (atomic access only)
 };
 
 // The contended parts of RiCOSShortLock_lock and RiCOSShortLock_unlock.
@@ -80,16 +83,18 @@ void RiCOSShortLock_wake(RiCOSShortLock* me);
 
 inline void RiCOSShortLock_lock(RiCOSShortLock* me)
 {
-    uint32_t free = 0;
-    if (!std::atomic_ref<uint32_t>(me->state).compare_exchange_strong(free, 1, std::memory_order_acquire,
-                                                                      std::memory_order_relaxed)) {
+    if (std::atomic_ref<uint32_t>(me->held).exchange(1, std::memory_order_acquire) != 0) {
         RiCOSShortLock_wait(me);
     }
 }
 
 inline void RiCOSShortLock_unlock(RiCOSShortLock* me)
 {
-    if (std::atomic_ref<uint32_t>(me->state).exchange(0, std::memory_order_release) == 2) {
+    std::atomic_ref<uint32_t>(me->held).store(0, std::memory_order_release);
+    // The count is read after the store in program order; the processor's own reordering of the two is what
+    // the sleeper's process-wide barrier answers for.
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    if (std::atomic_ref<uint32_t>(me->sleepers).load(std::memory_order_relaxed) != 0) {
         RiCOSShortLock_wake(me);
     }
 }
