@@ -13,6 +13,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "benchmarks/BenchSink.h"
+#include "benchmarks/CrossThreadTargets.h"
+#include "benchmarks/TargetRows.h"
 #include "framework/MemAlloc.h"
 #include "framework/RiCEvent.h"
 #include "framework/RiCOxf.h"
@@ -23,131 +26,14 @@
 
 namespace {
 
+using bench::evTarget_create;
+using bench::nowNs;
+using bench::nsPerOp;
+using bench::StartedSink;
 using Clock = std::chrono::steady_clock;
 
-constexpr int16_t BENCH_EVENT_ID = 26802;
-constexpr int REPEATS = 7; // each figure is the median of this many runs
 constexpr uint32_t MAX_ARMED = 20'000;
 constexpr int16_t PROBE_TIMEOUT = 30'000; // the id armed and cancelled beside the ones already armed
-
-// A model event as the event catalogue builds them: the header and one argument.
-struct evTarget {
-    RiCEvent ric_event;
-    int32_t value;
-};
-
-void evTarget_destroy(RiCEvent* event)
-{
-    RiCEvent_cleanup(event);
-    RiCOxf_free(event);
-}
-
-RiCEvent* evTarget_create(int32_t value)
-{
-    auto* me = static_cast<evTarget*>(RiCOxf_malloc(sizeof(evTarget)));
-    RiCEvent_init(&me->ric_event, BENCH_EVENT_ID, nullptr);
-    me->ric_event.deleteFn = evTarget_destroy;
-    me->value = value;
-    return &me->ric_event;
-}
-
-int64_t nowNs() { return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count(); }
-
-// The receiving state machine: consumes every event and timeout; when it is told to, it also notes when the
-// event arrived (the wake-up).
-struct Sink {
-    RiCReactive reactive;
-    std::atomic<uint64_t> consumed{0};
-    std::atomic<int64_t> arrivedNs{0};
-    bool stamps = false;
-};
-
-int sinkDispatch(void* owner, int16_t /*id*/)
-{
-    auto* me = static_cast<Sink*>(owner);
-    if (me->stamps) {
-        me->arrivedNs.store(nowNs(), std::memory_order_relaxed);
-    }
-    // Only the dispatching thread writes the count.
-    me->consumed.store(me->consumed.load(std::memory_order_relaxed) + 1, std::memory_order_release);
-    return 1;
-}
-
-constexpr RiCReactiveOps SINK_OPS{sinkDispatch, nullptr, nullptr, nullptr, nullptr,
-                                  nullptr,      nullptr, nullptr, nullptr};
-
-struct StartedSink : Sink {
-    explicit StartedSink(bool stamping = false)
-    {
-        stamps = stamping;
-        RiCReactive_init(&reactive, this, nullptr, &SINK_OPS);
-        RiCReactive_startBehavior(&reactive);
-    }
-    ~StartedSink() { RiCReactive_cleanup(&reactive); }
-    StartedSink(const StartedSink&) = delete;
-    StartedSink& operator=(const StartedSink&) = delete;
-};
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-// The time per operation of one run: run(n) does n operations.
-double nsPerOp(const std::function<void(int)>& run, int n)
-{
-    const auto start = Clock::now();
-    run(n);
-    return std::chrono::duration<double, std::nano>(Clock::now() - start).count() / n;
-}
-
-struct Row {
-    std::string workload;
-    double value;
-    const char* unit;
-    double reference;
-    const char* referenceName;
-    double target; // the ratio value / reference must not exceed it
-    double ratio;
-};
-
-// A row whose figure and reference are timed in turn, REPEATS times, so that both see the same load of a
-// shared machine: the medians of the figure, of the reference and of the ratio of each pair.
-Row pairedRow(std::string workload, const char* unit, const char* referenceName, double target,
-              const std::function<double()>& figure, const std::function<double()>& reference)
-{
-    std::vector<double> figures;
-    std::vector<double> references;
-    std::vector<double> ratios;
-    for (int r = 0; r < REPEATS; ++r) {
-        references.push_back(reference());
-        figures.push_back(figure());
-        ratios.push_back(figures.back() / references.back());
-    }
-    return {std::move(workload), median(figures), unit, median(references), referenceName, target, median(ratios)};
-}
-
-// A row of a figure measured once against a fixed unit.
-Row fixedRow(std::string workload, double value, const char* unit, double target)
-{
-    return {std::move(workload), value, unit, 1.0, "byte", target, value};
-}
-
-bool printRows(const std::vector<Row>& rows)
-{
-    bool allMet = true;
-    std::printf("%-52s %12s %-6s %12s %-26s %7s %7s\n", "workload", "figure", "", "reference", "", "ratio",
-                "target");
-    for (const Row& row : rows) {
-        const double ratio = row.ratio;
-        const bool met = ratio <= row.target;
-        allMet = allMet && met;
-        std::printf("%-52s %12.2f %-6s %12.2f %-26s %7.2f %7.2f %s\n", row.workload.c_str(), row.value, row.unit,
-                    row.reference, row.referenceName, ratio, row.target, met ? "ok" : "MISSED");
-    }
-    return allMet;
-}
 
 // Resident memory of the process, in bytes.
 double residentBytes()
@@ -301,7 +187,7 @@ double wakeUpFrameworkUs()
         }
     }
     RiCOxf_cleanup();
-    return median(latencies);
+    return bench::median(latencies);
 }
 
 // The same hand-off with nothing but a mutex, a condition variable and a flag.
@@ -345,7 +231,7 @@ double wakeUpBareUs()
     }
     ready.notify_one();
     receiver.join();
-    return median(latencies);
+    return bench::median(latencies);
 }
 
 } // namespace
@@ -357,24 +243,27 @@ int main()
     const double startBytes = timeoutBytesAtStart();
     const auto pair = [] { return mutexPairNs(); };
     const auto noneArmed = [] { return armCancelNs(0); };
-    std::vector<Row> rows{
-        pairedRow("arm + cancel a timeout", "ns", "mutex lock/unlock pairs", 4.0, noneArmed, pair),
+    std::vector<bench::Row> rows{
+        bench::pairedRow("arm + cancel a timeout", "ns", "mutex lock/unlock pairs", 4.0, noneArmed, pair),
     };
     for (int armed : {10, 100, 1'000, 10'000}) {
-        rows.push_back(pairedRow("arm + cancel with " + std::to_string(armed) + " armed", "ns", "ns with none armed", 1.5,
+        rows.push_back(bench::pairedRow("arm + cancel with " + std::to_string(armed) + " armed", "ns", "ns with none armed", 1.5,
                                  [armed] { return armCancelNs(armed); }, noneArmed));
     }
-    rows.push_back(pairedRow("arm + expire + post + dispatch one timeout", "ns", "mutex lock/unlock pairs", 6.0,
+    rows.push_back(bench::pairedRow("arm + expire + post + dispatch one timeout", "ns", "mutex lock/unlock pairs", 6.0,
                              [] { return burstNs(1); }, pair));
-    rows.push_back(pairedRow("per timeout, 10,000 due at one tick", "ns", "ns per timeout of 10", 1.5,
+    rows.push_back(bench::pairedRow("per timeout, 10,000 due at one tick", "ns", "ns per timeout of 10", 1.5,
                              [] { return burstNs(10'000); }, [] { return burstNs(10); }));
-    rows.push_back(pairedRow("tick with 10,000 armed, none due", "ns", "ns with 10 armed", 1.5,
+    rows.push_back(bench::pairedRow("tick with 10,000 armed, none due", "ns", "ns with 10 armed", 1.5,
                              [] { return idleTickNs(10'000); }, [] { return idleTickNs(10); }));
-    rows.push_back(pairedRow("posting 1,000,000 pending events", "ms", "ms for 100,000", 15.0,
+    rows.push_back(bench::pairedRow("posting 1,000,000 pending events", "ms", "ms for 100,000", 15.0,
                              [] { return postingMs(1'000'000); }, [] { return postingMs(100'000); }));
-    rows.push_back(pairedRow("cross-thread wake-up to dispatch, p50", "us", "us mutex + condvar", 1.5, wakeUpFrameworkUs,
+    rows.push_back(bench::pairedRow("cross-thread wake-up to dispatch, p50", "us", "us mutex + condvar", 1.5, wakeUpFrameworkUs,
                              wakeUpBareUs));
-    rows.push_back(fixedRow("bytes per pending event (1,000,000 pending)", bytes, "B", 40.0));
-    rows.push_back(fixedRow("timeout memory reserved at start-up", startBytes, "B", 0.0));
-    return printRows(rows) ? 0 : 1;
+    rows.push_back(bench::fixedRow("bytes per pending event (1,000,000 pending)", bytes, "B", 40.0));
+    rows.push_back(bench::fixedRow("timeout memory reserved at start-up", startBytes, "B", 0.0));
+    for (bench::Row& row : bench::crossThreadRows()) {
+        rows.push_back(std::move(row));
+    }
+    return bench::printRows(rows) ? 0 : 1;
 }

@@ -9,7 +9,10 @@
 #include <thread>
 
 #include <poll.h>
+#include <linux/futex.h>
+#include <linux/membarrier.h>
 #include <sys/eventfd.h>
+#include <sys/syscall.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
 
@@ -38,20 +41,8 @@ namespace {
 std::atomic<RiCOSThreadId> nextThreadId{1};
 thread_local RiCOSThreadId currentThreadId = 0;
 
-// Spins of a short lock's taker before it yields the processor: far longer than any section it guards.
-constexpr int SHORT_LOCK_SPINS = 100;
-
 // Spins of RiCOSNT_queueWait before it blocks: a busy sender is usually faster than a sleep and a wake-up.
 constexpr int QUEUE_WAIT_SPINS = 200;
-
-void cpuRelax()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#else
-    std::this_thread::yield();
-#endif
-}
 
 timespec monotonicNow()
 {
@@ -272,19 +263,68 @@ void RiCOSCriticalSection_unlock(RiCOSCriticalSection* me)
     }
 }
 
-void RiCOSShortLock_wait(RiCOSShortLock* me)
+namespace {
+
+// Whether this process may use the expedited process-wide barrier; registered once, at the first contention.
+bool processBarrierAvailable()
 {
-    std::atomic_ref<uint8_t> held(me->held);
+    static const bool available =
+        syscall(SYS_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0, 0) == 0;
+    return available;
+}
+
+// Spins of a short lock's taker before it sleeps (or yields, where the process-wide barrier is not available):
+// far longer than any section the lock guards.
+constexpr int SHORT_LOCK_SPINS = 100;
+
+void spinForShortLock(std::atomic_ref<uint32_t> held)
+{
     for (;;) {
         for (int i = 0; i < SHORT_LOCK_SPINS; ++i) {
             if (held.load(std::memory_order_relaxed) == 0 && held.exchange(1, std::memory_order_acquire) == 0) {
                 return;
             }
-            cpuRelax();
+            RiCOSNT_cpuRelax();
         }
-        // The holder is not running: let it.
         std::this_thread::yield();
     }
+}
+
+}  // namespace
+
+void RiCOSShortLock_wait(RiCOSShortLock* me)
+{
+    std::atomic_ref<uint32_t> held(me->held);
+    // A holder that runs gives the lock back within a few instructions: a short spin finds it free. A holder
+    // that was preempted is slept through instead.
+    for (int i = 0; i < SHORT_LOCK_SPINS; ++i) {
+        if (held.load(std::memory_order_relaxed) == 0 && held.exchange(1, std::memory_order_acquire) == 0) {
+            return;
+        }
+        RiCOSNT_cpuRelax();
+    }
+    if (!processBarrierAvailable()) {
+        spinForShortLock(held);
+        return;
+    }
+    std::atomic_ref<uint32_t> sleepers(me->sleepers);
+    sleepers.fetch_add(1, std::memory_order_seq_cst);
+    // After the barrier, a release that read no sleeper has its store seen here; every later one reads this one.
+    if (syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0) != 0) {
+        sleepers.fetch_sub(1, std::memory_order_relaxed);
+        spinForShortLock(held);
+        return;
+    }
+    while (held.exchange(1, std::memory_order_acquire) != 0) {
+        // The kernel sleeps only while the lock is still held.
+        syscall(SYS_futex, &me->held, FUTEX_WAIT_PRIVATE, 1u, nullptr, nullptr, 0);
+    }
+    sleepers.fetch_sub(1, std::memory_order_relaxed);
+}
+
+void RiCOSShortLock_wake(RiCOSShortLock* me)
+{
+    syscall(SYS_futex, &me->held, FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
 }
 
 RiCOSCriticalSection* RiCOSCriticalSection_create()
@@ -460,6 +500,7 @@ bool RiCOSNT_queueInit(RiCOSMessageQueue* me, uint8_t growable, int capacity)
     RiCPackedQueue_init(&me->queue, capacity < 0 ? RiCTask_DEFAULT_QUEUE_SIZE : capacity, growable == 0 ? 1 : 0);
     // Held only for one put, get or look at the items.
     me->lock.held = 0;
+    me->lock.sleepers = 0;
     me->pending = 0;
     me->waiting = 0;
     me->wakeFd = -1;
@@ -597,7 +638,7 @@ void RiCOSNT_queueWait(RiCOSMessageQueue* me, const uint8_t* stop)
         if (std::atomic_ref<uint32_t>(me->pending).load(std::memory_order_acquire) != 0 || stopped()) {
             return;
         }
-        cpuRelax();
+        RiCOSNT_cpuRelax();
     }
     RiCOSShortLock_lock(&me->lock);
     if (!RiCPackedQueue_isEmpty(&me->queue) || stopped()) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <ctime>
 #include <pthread.h>
+#include <sched.h>
 
 #include "framework/RiCPackedQueue.h"
 
@@ -55,26 +56,47 @@ void RiCOSCriticalSection_unlock(RiCOSCriticalSection* me);
 RiCOSCriticalSection* RiCOSCriticalSection_create();
 void RiCOSCriticalSection_destroy(RiCOSCriticalSection* me);
 
+// One step of a busy wait: tells the processor that the thread spins.
+inline void RiCOSNT_cpuRelax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    sched_yield();
+#endif
+}
+
 // Short locks: for sections of a few instructions that never wait for anything (a message queue's put and
-// get). Taking one is one atomic exchange and giving it back a plain store, where a mutex needs two atomic
-// operations; a taker that finds it held spins a little, then yields the processor until it is free.
+// get). Taking a free one is one atomic exchange and giving it back a plain store, as cheap as a spin lock.
+// A taker that finds it held sleeps at once on a futex, so it never spins or yields through the time slice
+// of a holder that was preempted. The release wakes a sleeper without an atomic read-modify-write: a taker
+// about to sleep counts itself and then makes every running thread of the process pass a full memory barrier
+// (membarrier), so either the holder's release is seen by the taker or the holder sees the count.
 struct RiCOSShortLock {
-    uint8_t held; // atomic access only
+    uint32_t held;     // 0 free, 1 held (atomic access only)
+    uint32_t sleepers; // takers that may sleep on `held` (atomic access only)
 };
 
-// The contended part of RiCOSShortLock_lock.
+// The contended parts of RiCOSShortLock_lock and RiCOSShortLock_unlock.
 void RiCOSShortLock_wait(RiCOSShortLock* me);
+void RiCOSShortLock_wake(RiCOSShortLock* me);
 
 inline void RiCOSShortLock_lock(RiCOSShortLock* me)
 {
-    if (std::atomic_ref<uint8_t>(me->held).exchange(1, std::memory_order_acquire) != 0) {
+    if (std::atomic_ref<uint32_t>(me->held).exchange(1, std::memory_order_acquire) != 0) {
         RiCOSShortLock_wait(me);
     }
 }
 
 inline void RiCOSShortLock_unlock(RiCOSShortLock* me)
 {
-    std::atomic_ref<uint8_t>(me->held).store(0, std::memory_order_release);
+    std::atomic_ref<uint32_t>(me->held).store(0, std::memory_order_release);
+    // The count is read after the store in program order; the processor's own reordering of the two is what
+    // the sleeper's process-wide barrier answers for.
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    if (std::atomic_ref<uint32_t>(me->sleepers).load(std::memory_order_relaxed) != 0) {
+        RiCOSShortLock_wake(me);
+    }
 }
 
 // Threads --------------------------------------------------------------------------------------------------

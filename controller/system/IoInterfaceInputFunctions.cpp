@@ -4,6 +4,8 @@
 // Every terminal number and function code here comes from the parameter records, which a setup file may
 // fill with any value: a slot whose terminal lies outside the image counts as free, and a stored standard
 // point outside the image means nothing.
+#include <cstring>
+
 #include "controller/car/CarState.h"
 #include "controller/car/ElevatorControl.h"
 #include "controller/menu/LcdMenu.h"
@@ -141,6 +143,99 @@ bool floorExtraAtLevel(const IoInterface* me, int32_t j, int32_t level, int8_t e
            atLevel(me, IN_FLOOR_EXTRA_BASE + j, read(IN_FLOOR_EXTRA_BASE + j), level);
 }
 
+// The terminals that carry one stored code, as bit masks in the order of the scans: programmable slot s is
+// bit s, control extra input n bit n - 1, cabin extra input n bit n - 1, floor extra input j bit j - 1.
+struct CodePoints {
+    uint16_t slots = 0;
+    uint8_t control = 0;
+    uint8_t cabin = 0;
+    uint32_t floor = 0;
+};
+
+CodePoints collectPoints(int64_t code) {
+    CodePoints points;
+    for (int slot = 0; slot < INPUT_SLOT_COUNT; ++slot) {
+        if (inputSlotTerminal(slot) != 0 && carries(storeParam3.ExInp[slot], code)) {
+            points.slots = static_cast<uint16_t>(points.slots | 1u << slot);
+        }
+    }
+    for (int n = 1; n <= IO_CTRL_EXTRA_INPUTS; ++n) {
+        if (carries(storeParam.EXINCtrl[n], code)) points.control = static_cast<uint8_t>(points.control | 1u << (n - 1));
+    }
+    for (int n = 1; n <= IO_CAB_EXTRA_INPUTS; ++n) {
+        if (carries(storeParam.EXINCab[n], code)) points.cabin = static_cast<uint8_t>(points.cabin | 1u << (n - 1));
+    }
+    for (int32_t j = 1; j <= IO_FLOOR_EXTRA_COUNT; ++j) {
+        if (carries(storeParam.EXINFlr[j], code)) points.floor |= 1u << (j - 1);
+    }
+    return points;
+}
+
+// The assignment of functions to terminals as the index was built from it.
+struct Assignment {
+    uint32_t slotTerminals[INPUT_SLOT_COUNT];
+    uint32_t slotCodes[INPUT_SLOT_COUNT];
+    uint32_t control[IO_CTRL_EXTRA_INPUTS + 1];
+    uint32_t cabin[IO_CAB_EXTRA_INPUTS + 1];
+    int32_t floor[IO_FLOOR_EXTRA_COUNT + 1];
+};
+static_assert(sizeof Assignment::slotTerminals == sizeof storeParam3.StdInp);
+static_assert(sizeof Assignment::slotCodes == sizeof storeParam3.ExInp);
+static_assert(sizeof Assignment::control == sizeof storeParam.EXINCtrl);
+static_assert(sizeof Assignment::cabin == sizeof storeParam.EXINCab);
+static_assert(sizeof Assignment::floor == sizeof storeParam.EXINFlr);
+
+void copyAssignment(Assignment& to) {
+    std::memcpy(to.slotTerminals, storeParam3.StdInp, sizeof to.slotTerminals);
+    std::memcpy(to.slotCodes, storeParam3.ExInp, sizeof to.slotCodes);
+    std::memcpy(to.control, storeParam.EXINCtrl, sizeof to.control);
+    std::memcpy(to.cabin, storeParam.EXINCab, sizeof to.cabin);
+    std::memcpy(to.floor, storeParam.EXINFlr, sizeof to.floor);
+}
+
+bool sameAssignment(const Assignment& as) {
+    return std::memcmp(as.slotTerminals, storeParam3.StdInp, sizeof as.slotTerminals) == 0 &&
+           std::memcmp(as.slotCodes, storeParam3.ExInp, sizeof as.slotCodes) == 0 &&
+           std::memcmp(as.control, storeParam.EXINCtrl, sizeof as.control) == 0 &&
+           std::memcmp(as.cabin, storeParam.EXINCab, sizeof as.cabin) == 0 &&
+           std::memcmp(as.floor, storeParam.EXINFlr, sizeof as.floor) == 0;
+}
+
+// Every function code and the floor table's code of "Open Door" (the code of standard input 0).
+constexpr int64_t INDEXED_CODES = INFN_STANDARD_INPUT + 1;
+
+// The index from stored code to terminals. NOTE: the assignment lives in the parameter records, which setup
+// lines, the service menu, a loaded file and the migration write field by field; the index compares the
+// fields with the copy it was built from before each answer (a few hundred bytes) and is rebuilt when one
+// has changed, so no writer can leave it stale.
+struct FunctionIndex {
+    bool built = false;
+    Assignment builtFrom{};
+    CodePoints points[INDEXED_CODES];
+};
+
+FunctionIndex functionIndex;
+
+// The terminals carrying `code`; a code outside the index (a setup file may store any value) is collected.
+CodePoints pointsOf(int64_t code) {
+    if (code < 0 || code >= INDEXED_CODES) return collectPoints(code);
+    if (!functionIndex.built || !sameAssignment(functionIndex.builtFrom)) {
+        copyAssignment(functionIndex.builtFrom);
+        for (int64_t c = 0; c < INDEXED_CODES; ++c) functionIndex.points[c] = collectPoints(c);
+        functionIndex.built = true;
+    }
+    return functionIndex.points[code];
+}
+
+// Calls visit(i) for every set bit i of `mask`, lowest first, until it answers true; true then.
+template <class Visit>
+bool anyBit(uint32_t mask, Visit visit) {
+    for (; mask != 0; mask &= mask - 1) {
+        if (visit(__builtin_ctz(mask))) return true;
+    }
+    return false;
+}
+
 bool isPhotocellFunction(int32_t function) { return function == INFN_PHCELL_NORM || function == INFN_PHCELL_SUPV; }
 bool isProgrammableInputFunction(int32_t function) {
     return function >= INFN_PRGRMMABLE_IN_1 && function <= INFN_PRGRMMABLE_IN10;
@@ -230,52 +325,44 @@ bool IoInterface_isInputFunction(IoInterface* me, int32_t function, int32_t leve
         LcdMenu_getUserLevel(me->itsLcdMenu) == USER_LEVEL_SUPERUSER) {
         return false;
     }
-    for (int slot = 0; slot < INPUT_SLOT_COUNT; ++slot) {
-        const int32_t terminal = inputSlotTerminal(slot);
-        if (terminal != 0 && carries(storeParam3.ExInp[slot], function) &&
-            atLevel(me, terminal, hostInput(terminal), level)) {
-            return true;
-        }
+    const auto terminalAtLevel = [me, level](int32_t terminal) {
+        return atLevel(me, terminal, hostInput(terminal), level);
+    };
+    const CodePoints points = pointsOf(function);
+    if (anyBit(points.slots, [&](int slot) { return terminalAtLevel(inputSlotTerminal(slot)); }) ||
+        anyBit(points.control, [&](int bit) { return terminalAtLevel(IO_CTRL_EXTRA_INPUT_TERMINALS[bit]); })) {
+        return true;
     }
-    for (int n = 1; n <= IO_CTRL_EXTRA_INPUTS; ++n) {
-        const int32_t terminal = IO_CTRL_EXTRA_INPUT_TERMINALS[n - 1];
-        if (carries(storeParam.EXINCtrl[n], function) && atLevel(me, terminal, hostInput(terminal), level)) return true;
-    }
-    if (carNodeActive == 1) {
-        for (int n = 1; n <= IO_CAB_EXTRA_INPUTS; ++n) {
-            const int32_t terminal = IN_CAB_EXTRA_BASE + n;
-            if (carries(storeParam.EXINCab[n], function) && atLevel(me, terminal, hostInput(terminal), level)) {
-                return true;
-            }
-        }
+    if (carNodeActive == 1 && anyBit(points.cabin, [&](int bit) { return terminalAtLevel(IN_CAB_EXTRA_BASE + bit + 1); })) {
+        return true;
     }
     // The floor table keeps "Open Door" under the code of standard input 0.
     const int64_t floorCode = function == INFN_OPEN_DOOR ? INFN_STANDARD_INPUT : function;
-    for (int32_t j = 1; j <= IO_FLOOR_EXTRA_COUNT; ++j) {
-        if (!carries(storeParam.EXINFlr[j], floorCode)) continue;
+    const uint32_t floorInputs = floorCode == function ? points.floor : pointsOf(floorCode).floor;
+    return anyBit(floorInputs, [&](int bit) {
+        const int32_t j = bit + 1;
         if (level == IO_LEVEL_ANY || floorExtraAtLevel(me, j, level, 0)) return true;
-        if (storeParam.grpEXIN1 != 1) continue;
+        if (storeParam.grpEXIN1 != 1) return false;
         for (int8_t elevator = FIRST_ELEVATOR; elevator <= LAST_GROUP_ELEVATOR; ++elevator) {
             if (elevator != storeParam.elevid && floorExtraAtLevel(me, j, level, elevator)) return true;
         }
-    }
-    return false;
+        return false;
+    });
 }
 
 bool IoInterface_isFloorInputFunction(IoInterface* me, int32_t function, int32_t level, int32_t floor,
                                       int32_t side) {
     constexpr int32_t EITHER_SIDE = 2;
     if (function == INFN_NONE) return false;
-    for (int32_t j = 1; j <= IO_FLOOR_EXTRA_COUNT; ++j) {
-        if (!carries(storeParam.EXINFlr[j], function)) continue;
+    return anyBit(IoInterface_floorInputsOf(function), [&](int bit) {
+        const int32_t j = bit + 1;
         const int32_t node = IoPoints_nodeOfFloorExtra(j);
         const FloorNodeEntry& entry = storeParam.floorNodeTable[node];
-        if (entry.flrNo != floor || (side != EITHER_SIDE && entry.flrSi != side)) continue;
+        if (entry.flrNo != floor || (side != EITHER_SIDE && entry.flrSi != side)) return false;
         if (level == IO_LEVEL_ANY) return true;
-        if (IoInterface_readInput(me, IN_NODE_ACTIVE + node) == 1 &&
-            standardInputLevel(me, IN_FLOOR_EXTRA_BASE + j) == level) {
-            return true;
-        }
-    }
-    return false;
+        return IoInterface_readInput(me, IN_NODE_ACTIVE + node) == 1 &&
+               standardInputLevel(me, IN_FLOOR_EXTRA_BASE + j) == level;
+    });
 }
+
+uint32_t IoInterface_floorInputsOf(int32_t code) { return pointsOf(code).floor; }

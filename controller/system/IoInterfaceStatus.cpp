@@ -243,7 +243,10 @@ ErrorNumber IoInterface_checkInputErrors(IoInterface* me) {
         return ERROR_HIDDEN_DOOR_CONTACT;
     }
     if (isActive(me, INFN_CONTCARPANEL)) return ERROR_CAR_PANEL_CONTACT;
-    if (isDriveNormal(me)) {
+    // Most installations have no low contact on a floor node: the floors are looked at only when one has.
+    bool anyLowContact = false;
+    for (const LowContactCheck& check : LOW_CONTACT_CHECKS) anyLowContact |= IoInterface_floorInputsOf(check.function) != 0;
+    if (anyLowContact && isDriveNormal(me)) {
         for (int8_t floor = 1; floor <= LOW_CONTACT_FLOORS; ++floor) {
             if (floor == carFloor) continue;
             for (const LowContactCheck& check : LOW_CONTACT_CHECKS) {

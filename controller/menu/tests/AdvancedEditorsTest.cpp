@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -18,6 +19,9 @@
 #include "controller/supervision/Supervision.h"
 #include "controller/system/HostServices.h"
 #include "controller/system/IoInterface.h"
+#include "controller/system/IoInterfaceInput.h"
+#include "controller/system/IoFunctions.h"
+#include "controller/system/params/ParameterRecords.h"
 
 namespace {
 
@@ -719,6 +723,72 @@ TEST_F(AdvancedEditors, IdentityChangeAsksForARestartAndKeepsEarlierChanges) {
     EXPECT_EQ(row(3), "Elevator Identity");
     keys(LcdMenu_trafficSystemEditor, "D");
     EXPECT_EQ(row(3), "Loc btn on elevator");
+}
+
+// The input-function answers come from an index of the assignment: every kind of edit must reach them. Each
+// row asks once (so the index is built), edits, and asks again.
+TEST_F(FloorNodeEditor, InputFunctionAnswersFollowEveryKindOfEdit) {
+    IoInterface asked{};
+    struct Row {
+        const char* name;
+        std::function<void()> prepare;
+        std::function<void()> edit;
+        std::function<bool()> ask;
+        bool before;
+        bool after;
+    };
+    // Programmable input functions, so that no question imposes the simulated installation's floor nodes.
+    const auto assigned = [&asked](int32_t function) {
+        return [&asked, function] { return IoInterface_isInputFunction(&asked, function, IO_LEVEL_ANY); };
+    };
+    const auto setup = [this](const char* key, const char* value) {
+        return [this, key, value] { EXPECT_TRUE(LcdMenu_setParameter(&menu, key, value)); };
+    };
+    const Row rows[] = {
+        {"setup line: floor extra input", [] {}, setup("EXINFlr9", "65"), assigned(65), false, true},
+        {"setup line: floor extra input cleared", [] { storeParam.EXINFlr[9] = 65; }, setup("EXINFlr9", "0"),
+         assigned(65), true, false},
+        {"setup line: programmable slot", [] { storeParam3.StdInp[3] = 260; }, setup("ExInp3", "66"), assigned(66),
+         false, true},
+        {"setup line: programmable slot's terminal", [] { storeParam3.ExInp[4] = 67; }, setup("StdInp4", "261"),
+         assigned(67), false, true},
+        {"setup line: control extra input", [] {}, setup("EXINCtrl2", "68"), assigned(68), false, true},
+        {"menu assignment: a floor node's input",
+         [] {
+             storeParam.floorNodeTable[2] = FloorNodeEntry{2, 0, 1};
+             storeParam.floorNodeTable[9] = FloorNodeEntry{1, 1, 2};
+             storeParam.floorNodeTable[13] = FloorNodeEntry{5, 1, 3};
+             storeParam.floorNodeTable[5] = FloorNodeEntry{3, 0, 4};
+             storeParam.floorNodeTable[12] = FloorNodeEntry{4, 1, 5};
+         },
+         [this] {
+             keys(LcdMenu_ioPages, "FODDDDOUUO");  // node 5 terminal 1: "Disable Flr 1"
+             keys(LcdMenu_ioPages, "UO");
+             leave(LcdMenu_ioPages);
+         },
+         [&asked] { return IoInterface_isFloorInputFunction(&asked, INFN_DISABLE_FLR_1, IO_LEVEL_ANY, 3, 0); }, false,
+         true},
+        {"floor-node edit: the node is deleted",
+         [] {
+             for (int8_t k = 1; k <= 5; ++k) put(8 + k, k, 1, k);
+             storeParam.EXINFlr[2 * 10 - 1] = 69;  // node 10: floor 2, main side
+         },
+         [this] {
+             op("FDOOUOO");  // delete mode, floor 2, main side
+             op("O");
+             leave(LcdMenu_floorNodeEditor);
+         },
+         [&asked] { return IoInterface_isFloorInputFunction(&asked, 69, IO_LEVEL_ANY, 2, 1); }, true, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ParameterRecords_setDefaults();
+        clearTable();
+        r.prepare();
+        EXPECT_EQ(r.ask(), r.before);
+        r.edit();
+        EXPECT_EQ(r.ask(), r.after);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,14 @@
+// The speed targets of events posted from another thread: a producer on one core posts to the main task's
+// loop on another, against a plain mutex + condition-variable deque of the same run, on a quiet machine
+// and with one busy thread per core.
+#pragma once
+
+#include <vector>
+
+#include "benchmarks/TargetRows.h"
+
+namespace bench {
+
+std::vector<Row> crossThreadRows();
+
+} // namespace bench
