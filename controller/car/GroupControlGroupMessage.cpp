@@ -155,6 +155,13 @@ void traceRecord(const GroupControl* me, const uint8_t* r) {
                   r[0], r[9], r[10], r[11], r[12], r[13], r[14]);
 }
 
+// A peer in group service announced the call taken in its last record (noted per floor from its SQ masks).
+bool isTakenByLinkedPeer(const GroupControl* me, int32_t floor, bool up) {
+    const uint8_t announced = up ? GROUPCONTROL_TAKEN_UP : GROUPCONTROL_TAKEN_DOWN;
+    return (me->elevator2Status != 0 && (me->elevator2Taken[floor] & announced) != 0) ||
+           (me->elevator3Status != 0 && (me->elevator3Taken[floor] & announced) != 0);
+}
+
 }  // namespace
 
 int32_t group_store::floorOfMaskBit(int bit) {
@@ -223,17 +230,6 @@ bool GroupControl_isNotPeerTarget(const GroupControl* me, int8_t floor, int32_t 
     const int32_t code = GroupControl_toLevelCode(floor) + (dir == GROUPCONTROL_DIR_UP ? 1 : 0);
     return me->peerTargetCode != code;
 }
-
-namespace {
-
-// A peer in group service announced the call taken in its last record (noted per floor from its SQ masks).
-bool isTakenByLinkedPeer(const GroupControl* me, int32_t floor, bool up) {
-    const uint8_t announced = up ? GROUPCONTROL_TAKEN_UP : GROUPCONTROL_TAKEN_DOWN;
-    return (me->elevator2Status != 0 && (me->elevator2Taken[floor] & announced) != 0) ||
-           (me->elevator3Status != 0 && (me->elevator3Taken[floor] & announced) != 0);
-}
-
-}  // namespace
 
 void GroupControl_applyPeerRequests(GroupControl* me, uint8_t RQup, uint8_t RQdw, uint8_t LQup, uint8_t LQdw,
                                     uint8_t SQup, uint8_t SQdw, uint8_t targetCallCode) {

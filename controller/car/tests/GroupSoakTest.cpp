@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 #include "testsupport/GroupSoak.h"
@@ -44,6 +45,7 @@ void ExpectServed(const SoakCase& c) {
 }
 
 std::string CaseName(const ::testing::TestParamInfo<SoakCase>& param) { return Name(param.param); }
+void PrintTo(const SoakCase& c, std::ostream* os) { *os << Name(c); }
 
 class GroupSoak : public ::testing::TestWithParam<SoakCase> {};
 
