@@ -144,10 +144,26 @@ std::string withEvents(const char* workload, double events)
 
 } // namespace
 
-int main()
+// `--profile idle|travelling`: only that workload, without the reference, for a profiler to watch.
+int profile(const std::string& workload)
+{
+    constexpr int ROUNDS = 100;
+    Installation installation(workload == "travelling");
+    double ns = 0;
+    for (int round = 0; round < ROUNDS; ++round) {
+        ns += installation.tickNs();
+    }
+    std::printf("%.1f ns per tick\n", ns / ROUNDS);
+    return 0;
+}
+
+int main(int argc, char** argv)
 {
     // The framework is always multi-threaded (see framework_targets).
     std::thread([] {}).join();
+    if (argc == 3 && std::string(argv[1]) == "--profile") {
+        return profile(argv[2]);
+    }
     double idleEvents = 0;
     double travelEvents = 0;
     const auto idle = [&] {
