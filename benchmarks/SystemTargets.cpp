@@ -4,6 +4,7 @@
 // a row misses.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <thread>
@@ -144,16 +145,16 @@ std::string withEvents(const char* workload, double events)
 
 } // namespace
 
-// `--profile idle|travelling`: only that workload, without the reference, for a profiler to watch.
-int profile(const std::string& workload)
+// `--profile idle|travelling [rounds]`: only that workload (100 rounds of its measured ticks unless given),
+// without the reference, for a profiler to watch.
+int profile(const std::string& workload, int rounds)
 {
-    constexpr int ROUNDS = 100;
     Installation installation(workload == "travelling");
     double ns = 0;
-    for (int round = 0; round < ROUNDS; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         ns += installation.tickNs();
     }
-    std::printf("%.1f ns per tick\n", ns / ROUNDS);
+    std::printf("%.1f ns per tick\n", ns / rounds);
     return 0;
 }
 
@@ -161,8 +162,9 @@ int main(int argc, char** argv)
 {
     // The framework is always multi-threaded (see framework_targets).
     std::thread([] {}).join();
-    if (argc == 3 && std::string(argv[1]) == "--profile") {
-        return profile(argv[2]);
+    if ((argc == 3 || argc == 4) && std::string(argv[1]) == "--profile") {
+        const int rounds = argc == 4 ? std::atoi(argv[3]) : 100;
+        return profile(argv[2], rounds > 0 ? rounds : 1);
     }
     double idleEvents = 0;
     double travelEvents = 0;

@@ -14,30 +14,33 @@ constexpr uint8_t ID_NUMBERS_ONLY = 4;     // this debug level shows only lines 
 constexpr uint8_t START_DEBUG_LEVEL = 1;
 constexpr uint8_t DRIVE_PRINTOUT_OFF = 1;  // setDrivePrintout's flag that silences the trace
 
-void emit(uint8_t debugLevel, int8_t level, const char* line) {
-    if (debugLevel >= SILENT_FROM) return;
-    if (level <= 0) {
-        GuiDebugLog(line);
-        GuiTerminalWrite(line);
-        GuiTerminalWrite("\n\r");
-        return;
-    }
-    const bool shown = debugLevel == ID_NUMBERS_ONLY ? level == ID_NUMBERS_ONLY : level <= debugLevel;
-    if (shown) GuiDebugLog(line);
+// Whether a line of `level` reaches anywhere at `debugLevel`: the lowest levels go to the debug log and the
+// terminal port, the others to the debug log while the level shows them.
+bool shown(uint8_t debugLevel, int8_t level) {
+    if (debugLevel >= SILENT_FROM) return false;
+    if (level <= 0) return true;
+    return debugLevel == ID_NUMBERS_ONLY ? level == ID_NUMBERS_ONLY : level <= debugLevel;
+}
+
+void emit(int8_t level, const char* line) {
+    GuiDebugLog(line);
+    if (level > 0) return;
+    GuiTerminalWrite(line);
+    GuiTerminalWrite("\n\r");
 }
 
 }  // namespace
 
 void LcdMenu_trace(const LcdMenu* me, const char* format, int level, ...) {
-    if (!format) return;
+    // A line nobody sees is not formatted: the trace is called on every step of the statecharts.
+    if (!format || !shown(me ? me->debugLevel : START_DEBUG_LEVEL, static_cast<int8_t>(level))) return;
     char line[TRACE_BUFFER_SIZE];
     va_list arguments;
     va_start(arguments, level);
     const int length = std::vsnprintf(line, sizeof line, format, arguments);
     va_end(arguments);
     if (length < 0) line[0] = '\0';
-    // A part traced before it was linked to the menu filters by the start level.
-    emit(me ? me->debugLevel : START_DEBUG_LEVEL, static_cast<int8_t>(level), line);
+    emit(static_cast<int8_t>(level), line);
 }
 
 int8_t LcdMenu_getDebugLevel(const LcdMenu* me) {

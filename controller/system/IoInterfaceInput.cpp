@@ -1,5 +1,7 @@
 // The entry of every input change and its dispatch into the events of the controller parts.
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 
 #include "controller/car/CarState.h"
@@ -378,10 +380,10 @@ constexpr bool isSortedAndDisjoint() {
 static_assert(isSortedAndDisjoint());
 
 void dispatchTable(IoInterface* me, int32_t point, uint8_t level) {
-    for (const DispatchRow& row : DISPATCH_TABLE) {
-        if (point < row.first) return;
-        if (point <= row.last) return row.handle(me, point, level);
-    }
+    // The first row that ends at or after the point: the point's row if it starts there too.
+    const DispatchRow* row = std::lower_bound(std::begin(DISPATCH_TABLE), std::end(DISPATCH_TABLE), point,
+                                              [](const DispatchRow& r, int32_t p) { return r.last < p; });
+    if (row != std::end(DISPATCH_TABLE) && point >= row->first) row->handle(me, point, level);
 }
 
 void reportSafetyCircuit(IoInterface* me, int32_t point, uint8_t level) {
@@ -457,8 +459,7 @@ uint32_t IoInterface_inputChanged(IoInterface* me, int32_t point, int32_t rawVal
         LcdMenu_trace(me->itsLcdMenu, "Id=%d=%d", TRACE_INPUT, static_cast<int>(point), static_cast<int>(rawValue));
         LcdMenu_trace(me->itsLcdMenu, "Id=%d=%d", TRACE_INPUT_ID, static_cast<int>(point), static_cast<int>(rawValue));
     }
-    const int32_t value = IoInterface_latchImpulseInput(me, point, rawValue);
-    const auto level = static_cast<uint8_t>(IoInterface_inputLevel(me, point, value) & 0xFF);
+    const auto level = static_cast<uint8_t>(controller::io::changeLevel(point, rawValue) & 0xFF);
 
     if (me->startupSeconds >= FIRST_DISPATCH_SECOND && me->startupSeconds <= LAST_DISPATCH_SECOND) {
         reportSafetyCircuit(me, point, level);

@@ -83,6 +83,14 @@ TypeCell typeCellOf(int32_t point) {
 
 bool isImpulse(uint32_t type) { return type == TYPE_IMPULSE_OFF || type == TYPE_IMPULSE_ON; }
 
+// A value of 1 on an impulse input flips its latch (the stored type) and reads as the new latch.
+int32_t latchImpulse(const TypeCell& cell, int32_t value) {
+    if (!cell.exists() || !isImpulse(cell.get()) || value != 1) return value;
+    const uint32_t flipped = cell.get() == TYPE_IMPULSE_OFF ? TYPE_IMPULSE_ON : TYPE_IMPULSE_OFF;
+    cell.set(flipped);
+    return static_cast<int32_t>(flipped - TYPE_IMPULSE_OFF);
+}
+
 int32_t levelByType(uint32_t type, int32_t raw) {
     if (type == TYPE_NORMALLY_CLOSED || type == TYPE_NORMALLY_OPEN) return carries(type, raw) ? 1 : 0;
     if (isImpulse(type)) return static_cast<int32_t>(type - TYPE_IMPULSE_OFF);
@@ -216,15 +224,31 @@ struct FunctionIndex {
 
 FunctionIndex functionIndex;
 
+// The open InputFunctionScan: how deeply nested, and what it has done once already.
+struct OpenScan {
+    int depth = 0;
+    bool indexChecked = false;
+    bool simulationImposed = false;
+};
+
+OpenScan openScan;
+
 // The terminals carrying `code`; a code outside the index (a setup file may store any value) is collected.
 CodePoints pointsOf(int64_t code) {
     if (code < 0 || code >= INDEXED_CODES) return collectPoints(code);
-    if (!functionIndex.built || !sameAssignment(functionIndex.builtFrom)) {
+    if (!openScan.indexChecked && (!functionIndex.built || !sameAssignment(functionIndex.builtFrom))) {
         copyAssignment(functionIndex.builtFrom);
         for (int64_t c = 0; c < INDEXED_CODES; ++c) functionIndex.points[c] = collectPoints(c);
         functionIndex.built = true;
     }
+    openScan.indexChecked = openScan.depth > 0;
     return functionIndex.points[code];
+}
+
+void imposeSimulation(IoInterface* me) {
+    if (openScan.simulationImposed) return;
+    IoInterface_applySimulatedIo(me, 0, 0, 0);
+    openScan.simulationImposed = openScan.depth > 0;
 }
 
 // Calls visit(i) for every set bit i of `mask`, lowest first, until it answers true; true then.
@@ -268,6 +292,19 @@ TerminalChange classifyTerminalChange(int32_t point) {
 
 namespace controller::io {
 
+int32_t changeLevel(int32_t point, int32_t raw) {
+    // The latch and the type live in one cell: found once for both.
+    const TypeCell cell = typeCellOf(point);
+    const int32_t value = latchImpulse(cell, raw);
+    return cell.exists() ? levelByType(cell.get(), value) : value;
+}
+
+InputFunctionScan::InputFunctionScan() { ++openScan.depth; }
+
+InputFunctionScan::~InputFunctionScan() {
+    if (--openScan.depth == 0) openScan = {};
+}
+
 TerminalChange mapTerminalChange(IoInterface* me, int32_t point) {
     const TerminalChange change = classifyTerminalChange(point);
     if (change.meaning == ChangeMeaning::Function) me->redirectSlot = change.slot;
@@ -310,15 +347,11 @@ int32_t IoInterface_inputLevel(const IoInterface* me, int32_t point, int32_t raw
 
 int32_t IoInterface_latchImpulseInput(IoInterface* me, int32_t point, int32_t value) {
     (void)me;
-    const TypeCell cell = typeCellOf(point);
-    if (!cell.exists() || !isImpulse(cell.get()) || value != 1) return value;
-    const uint32_t flipped = cell.get() == TYPE_IMPULSE_OFF ? TYPE_IMPULSE_ON : TYPE_IMPULSE_OFF;
-    cell.set(flipped);
-    return static_cast<int32_t>(flipped - TYPE_IMPULSE_OFF);
+    return latchImpulse(typeCellOf(point), value);
 }
 
 bool IoInterface_isInputFunction(IoInterface* me, int32_t function, int32_t level) {
-    if (!isProgrammableInputFunction(function)) IoInterface_applySimulatedIo(me, 0, 0, 0);
+    if (!isProgrammableInputFunction(function)) imposeSimulation(me);
     // Code 0 is "NONE", the code of every unassigned terminal: never a function.
     if (function == INFN_NONE) return false;
     if (isPhotocellFunction(function) && me->itsLcdMenu &&

@@ -10,6 +10,7 @@
 #include "controller/system/IoFunctions.h"
 #include "controller/system/IoInterface.h"
 #include "controller/system/IoInterfaceHooks.h"
+#include "controller/system/IoInterfaceInputInternal.h"
 #include "controller/system/IoInterfaceInput.h"
 #include "controller/system/IoInterfaceOutput.h"
 #include "controller/system/IoInterfaceStatusLevels.h"
@@ -97,13 +98,6 @@ bool isCarDoorOpen(const IoInterface* me) {
 // The door sides of the car's floor; no door for a floor outside the table.
 uint8_t carFloorDoorSides() { return CarState_isFloorSlot(carFloor) ? floorDoorSides[carFloor] : NO_DOOR; }
 
-bool isFireFunction(int32_t function) {
-    for (int32_t fire : FIRE_FUNCTIONS) {
-        if (function == fire) return true;
-    }
-    return false;
-}
-
 void applyPriority(IoInterface* me, uint32_t query, OperatingMode& m) {
     m.mode = MODE_PRIORITY;
     if (me->priorityState == 0) m.active = 1;
@@ -161,6 +155,7 @@ void applyFireRecall(IoInterface* me, uint32_t query, OperatingMode& m) {
 }
 
 OperatingMode evaluateOperatingMode(IoInterface* me, uint32_t query) {
+    const controller::io::InputFunctionScan scan;
     OperatingMode m;
     if (!isDriveNormal(me)) return m;
 
@@ -265,9 +260,11 @@ bool IoInterface_fireNodesOnline(IoInterface* me) {
     if (!ControlFunction_isDriveReady(me->itsControlFunction) || !Supervision_isInNodeCommRunning(me->itsSupervision)) {
         return true;
     }
-    for (int input = 1; input <= IO_FLOOR_EXTRA_COUNT; ++input) {
-        if (!isFireFunction(storeParam.EXINFlr[input])) continue;
-        const int32_t node = IoPoints_nodeOfFloorExtra(input);
+    const controller::io::InputFunctionScan scan;
+    uint32_t fireInputs = 0;
+    for (const int32_t fire : FIRE_FUNCTIONS) fireInputs |= IoInterface_floorInputsOf(fire);
+    for (; fireInputs != 0; fireInputs &= fireInputs - 1) {
+        const int32_t node = IoPoints_nodeOfFloorExtra(__builtin_ctz(fireInputs) + 1);
         if (storeParam.floorNodeTable[node].flrNo > 0 && IoInterface_readInput(me, IN_NODE_ACTIVE + node) == 0) {
             return false;
         }

@@ -39,13 +39,17 @@ CDisplayText::CDisplayText() {
     for (Line& line : m_symbolRows) Blank(line);
 }
 
-void CDisplayText::Write(int row, int column, const char* text) {
-    if (row < 1 || row > kRows || column < 1 || column > kColumns || text == nullptr) return;
+bool CDisplayText::Write(int row, int column, const char* text) {
+    if (row < 1 || row > kRows || column < 1 || column > kColumns || text == nullptr) return false;
     Line& line = m_lines[static_cast<size_t>(row - 1)];
+    bool changed = false;
     for (int p = column; p <= kColumns; ++p, ++text) {
-        line[static_cast<size_t>(p - 1)] = *text;
+        char& cell = line[static_cast<size_t>(p - 1)];
+        changed = changed || cell != *text;
+        cell = *text;
         if (*text == '\0') break;
     }
+    return changed;
 }
 
 std::string CDisplayText::Row(int row) const {

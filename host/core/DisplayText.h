@@ -36,8 +36,8 @@ public:
     CDisplayText();
 
     // Writes `text` into row 1..4 from column 1..20 on, its end mark included, cut at column 20. Any
-    // other row or column writes nothing.
-    void Write(int row, int column, const char* text);
+    // other row or column writes nothing. True when a character changed.
+    bool Write(int row, int column, const char* text);
     // Row 1..4 as kept: the characters before its first end mark.
     std::string Row(int row) const;
     // A repaint. The working copies of rows 3 and 4 take the row up to its end mark; their symbol codes

@@ -167,8 +167,8 @@ void CHostCore::OnCopyData(const CWireRecord& record) {
 
 void CHostCore::DrawDisplayText(int row, int column, const char* text) {
     const CEntryLock lock(m_entry);
-    m_display.Write(row, column, text);
     // The controller writes lines again that stand already: only a change is shown.
+    if (!m_display.Write(row, column, text) && m_shownDisplay) return;
     CDisplaySnapshot snapshot = m_display.Render();
     if (m_shownDisplay && snapshot == *m_shownDisplay) return;
     m_shownDisplay = snapshot;
