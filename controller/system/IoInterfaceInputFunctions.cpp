@@ -4,7 +4,9 @@
 // Every terminal number and function code here comes from the parameter records, which a setup file may
 // fill with any value: a slot whose terminal lies outside the image counts as free, and a stored standard
 // point outside the image means nothing.
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "controller/car/CarState.h"
 #include "controller/car/ElevatorControl.h"
@@ -67,9 +69,11 @@ int controlExtraInput(int32_t point) {
 // The type of `point`: the first slot whose terminal it is, then the fixed extra terminal it is.
 TypeCell typeCellOf(int32_t point) {
     if (!IoPoints_isPoint(point)) return {};
-    for (int slot = 0; slot < INPUT_SLOT_COUNT; ++slot) {
-        if (inputSlotTerminal(slot) == point) return {&storeParam3.ExInpSt[slot], nullptr};
-    }
+    // A point of the image is never 0 or outside it: a slot holds it exactly when its stored terminal is it.
+    static_assert(IO_FIRST_POINT > 0);
+    const auto* terminals = std::begin(storeParam3.StdInp);
+    const auto* slot = std::find(terminals, terminals + INPUT_SLOT_COUNT, static_cast<uint32_t>(point));
+    if (slot != terminals + INPUT_SLOT_COUNT) return {&storeParam3.ExInpSt[slot - terminals], nullptr};
     const int32_t cabinInput = point - IN_CAB_EXTRA_BASE;
     if (cabinInput >= 1 && cabinInput <= IO_CAB_EXTRA_INPUTS) return {nullptr, &storeParam.SgnCb[cabinInput - 1]};
     if (const int n = controlExtraInput(point)) return {nullptr, &(storeParam.*CONTROL_EXTRA_TYPES[n - 1])};
