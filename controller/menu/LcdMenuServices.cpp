@@ -8,6 +8,7 @@
 #include "controller/supervision/Supervision.h"
 #include "controller/system/HostServices.h"
 #include "controller/system/IoInterface.h"
+#include "controller/system/IoInterfaceScan.h"
 #include "controller/system/IoInterfaceStatus.h"
 #include "controller/system/events/Events.h"
 #include "controller/system/params/ParameterRecords.h"
@@ -83,6 +84,7 @@ void LcdMenu_saveParameters(LcdMenu* me) {
 }
 
 bool LcdMenu_alarmPending(const LcdMenu* me) {
+    const controller::io::InputFunctionScan scan;
     Supervision* supervision = me->itsSupervision;
     if (Supervision_scanSafetyCircuit(supervision, SAFETY_CIRCUIT_IDLE_PHASE) != 0) return true;
     for (int8_t index = 0; index < PENDING_ERRORS_SHOWN; ++index) {

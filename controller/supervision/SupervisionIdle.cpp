@@ -13,6 +13,7 @@
 #include "controller/system/IoInterface.h"
 #include "controller/system/IoInterfaceHooks.h"
 #include "controller/system/IoInterfaceOutput.h"
+#include "controller/system/IoInterfaceScan.h"
 #include "controller/system/IoInterfaceStatus.h"
 #include "controller/system/events/Events.h"
 #include "controller/system/params/ParameterRecords.h"
@@ -119,6 +120,7 @@ bool blocksNormalService(const Supervision* me) {
 }
 
 void supvCheckEntry(Supervision* me) {
+    const controller::io::InputFunctionScan scan;
     controller::enterState(me->supvCheck_subState, me->supvCheck_active, Supervision_SupvCheck);
     if (ControlFunction_isDriveReady(me->itsControlFunction) && me->inspTravelMode == INSP_TRAVEL_MODE_NORMAL &&
         blocksNormalService(me)) {
@@ -179,6 +181,7 @@ void preActivateTravelRelay(Supervision* me) {
 }
 
 void supvCheckExit(Supervision* me) {
+    const controller::io::InputFunctionScan scan;
     controller::cancelTimeout(me, Supervision_SUPV_CHECK_TIMEOUT);
     keepBlockingError(me);
     if (Supervision_canEnableElevator(me)) {

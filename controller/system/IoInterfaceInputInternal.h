@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "controller/system/IoInterfaceScan.h"
 #include "controller/system/IoPoints.h"
 #include "controller/system/params/ParameterRecords.h"
 
@@ -44,17 +45,6 @@ TerminalChange mapTerminalChange(IoInterface* me, int32_t point);
 // The level a change of `raw` on `point` has: an impulse input's latch flips first
 // (IoInterface_latchImpulseInput), then the input's type gives the level (IoInterface_inputLevel).
 int32_t changeLevel(int32_t point, int32_t raw);
-
-// While one lives, the answers of the input functions share one look at the assignment (checked against the
-// index once) and one imposing of the simulated installation: for an evaluation that asks many functions and
-// writes no parameter record meanwhile. Scans may nest.
-class InputFunctionScan {
-public:
-    InputFunctionScan();
-    ~InputFunctionScan();
-    InputFunctionScan(const InputFunctionScan&) = delete;
-    InputFunctionScan& operator=(const InputFunctionScan&) = delete;
-};
 
 // Full load (input 242 or input function "Fulload Ext") at `level`: car control re-reads its stop floor, both
 // door open times become AutTmOpn x 5 s (x 1 s when the load is gone, held within range) and "Fulload Ind"
