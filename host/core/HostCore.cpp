@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <mutex>
 
-#include "host/core/HostServices.h"
+#include "host/core/HostCoreServices.h"
 #include "host/core/InitialInputs.h"
 #include "host/core/IoPoints.h"
 

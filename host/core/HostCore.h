@@ -1,7 +1,7 @@
 // The logic of one copy of the simulator host, without widgets: its block of the shared image, the input
 // paths (a click, a set input, an input forwarded by another copy), the outputs, the group-message relay,
 // the display text, the I/O tree values with the safety chain, and the floor-node map. Install() puts the
-// table of host services (host/core/HostServices.h) in place for the controller; its entries reach the
+// table of host services (host/core/HostCoreServices.h) in place for the controller; its entries reach the
 // installed CHostCore.
 //
 // NOTE: every operation that changes state runs holding the controller entry's lock; reads of the image

@@ -1,7 +1,7 @@
 // The host's table of services: each entry reaches the installed CHostCore, and does nothing (reads 0)
 // while none is. The drive-interface entries answer the constants of the simulated installation, which
 // has no drive board.
-#include "host/core/HostServices.h"
+#include "host/core/HostCoreServices.h"
 
 #include "host/core/HostCore.h"
 
