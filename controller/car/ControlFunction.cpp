@@ -212,8 +212,8 @@ bool ControlFunction_isDriveReady(const ControlFunction* me) {
     return !(me->itsLcdMenu && LcdMenu_isInLearnFloors(me->itsLcdMenu));
 }
 
-uint8_t ControlFunction_getDriveMode(const ControlFunction* me) {
-    return static_cast<uint8_t>(CarSimulator_getOperatingMode(me->itsCarSimulator));
+DriveMode ControlFunction_getDriveMode(const ControlFunction* me) {
+    return static_cast<DriveMode>(CarSimulator_getOperatingMode(me->itsCarSimulator));
 }
 
 float ControlFunction_getFloorDistance(const ControlFunction* me, int8_t floor) {

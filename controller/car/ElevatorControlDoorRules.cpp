@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr uint32_t DRIVE_MODE_NORMAL = 3;
 constexpr int32_t OTHER_OPEN_TIME_MS = 3000;   // open time of the reasons without a parameter of their own
 constexpr int32_t FULL_LOAD_FACTOR_MS = 5000;  // AutTmOpn x 5 s with a fully loaded car
 constexpr int32_t PRIORITY_MINUTE_MS = 60000;
@@ -317,7 +316,7 @@ void priorityReopen(ElevatorControl* me, const CarDoor& d, int32_t side) {
 
 void door::openDecision(ElevatorControl* me, const CarDoor& d, int32_t side, int32_t reason) {
     me->*d.openReason = 0;
-    if (ControlFunction_getDriveMode(me->itsControlFunction) != DRIVE_MODE_NORMAL ||
+    if (ControlFunction_getDriveMode(me->itsControlFunction) != DriveMode::NORMAL ||
         !ControlFunction_isDriveReady(me->itsControlFunction) ||
         Supervision_getInspTravelMode(supervision(me)) != INSP_TRAVEL_MODE_NORMAL) {
         return;

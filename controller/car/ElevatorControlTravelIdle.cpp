@@ -38,7 +38,6 @@ constexpr int32_t HOOK_IDLE_TARGET = 34;
 constexpr int32_t HOOK_DOOR_OPEN_CHECK = 83;
 constexpr int32_t HOOK_RELAY_SELF_TEST = 84;
 constexpr int32_t SYNC_TRAVEL_IDLE = 34;
-constexpr uint8_t DRIVE_MODE_NORMAL = 3;
 constexpr uint32_t USER_LEVEL_SIMULATION = 3;
 constexpr int8_t PRIORITY_TRAVEL = 11;
 constexpr int32_t TEMPERATURE_INPUTS[] = {IN_MOTOR_TEMP, IN_TEMP_OIL, IN_TEMP_MACHINE_ROOM};
@@ -55,7 +54,7 @@ bool reads(ElevatorControl* me, int32_t point) { return IoInterface_readInput(me
 bool isUserLevelSimulation(const ElevatorControl* me) { return LcdMenu_getUserLevel(me->itsLcdMenu) == USER_LEVEL_SIMULATION; }
 bool isLandingDoorOpenInZone(const ElevatorControl* me) { return me->doorClosed == 0 && CarState_isDoorZone(carZone); }
 bool isDriveUp(ElevatorControl* me) {
-    return ControlFunction_getDriveMode(me->itsControlFunction) == DRIVE_MODE_NORMAL &&
+    return ControlFunction_getDriveMode(me->itsControlFunction) == DriveMode::NORMAL &&
            ControlFunction_isDriveReady(me->itsControlFunction);
 }
 

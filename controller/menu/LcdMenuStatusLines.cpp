@@ -206,7 +206,7 @@ const char* statusText(LcdMenu* me, int32_t code) {
     }
     if (readsZero(me, IN_NORMAL_INSPECTION) && carNodeActive == 1) return TXT_STATUS_INSPECTION;
     if (readsZero(me, IN_RECALL_SWITCH)) return TXT_STATUS_RECALL;
-    if (ControlFunction_getDriveMode(cf) != DRIVE_NORMAL_OPERATION) return TXT_STATUS_UNCOMMISSIONED_LH;
+    if (ControlFunction_getDriveMode(cf) != DriveMode::NORMAL) return TXT_STATUS_UNCOMMISSIONED_LH;
     if (!ControlFunction_isDriveReady(cf)) return TXT_STATUS_UNCOMMISSIONED_LF;
     const bool testTravel = ElevatorControl_getAutoTravelMode(ec) >= 1;
     if (moving) return testTravel ? TXT_STATUS_TEST_TRAVEL : TXT_STATUS_NORMAL_RUN;

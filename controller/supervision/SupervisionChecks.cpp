@@ -340,7 +340,7 @@ ErrorNumber checkTail(Supervision* me, uint32_t phase) {
 int32_t supvInput(const Supervision* me, int32_t point) { return IoInterface_readInput(me->itsIoInterface, point); }
 
 bool Supervision_isDriveNormal(const Supervision* me) {
-    return ControlFunction_getDriveMode(me->itsControlFunction) == Supervision_NORMAL_DRIVE_MODE &&
+    return ControlFunction_getDriveMode(me->itsControlFunction) == DriveMode::NORMAL &&
            ControlFunction_isDriveReady(me->itsControlFunction);
 }
 

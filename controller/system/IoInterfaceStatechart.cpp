@@ -27,7 +27,6 @@ constexpr controller::Region<IoInterface> REGIONS[] = {
 };
 
 constexpr int32_t NO_SIDE = 3;
-constexpr uint8_t DRIVE_MODE_INSTALLATION = 0;
 constexpr uint8_t REL_INSP_MAX = 1;
 constexpr uint32_t DRIVE_PARAM_INSTALLATION_SPEED_UP = 24;
 constexpr uint32_t DRIVE_PARAM_INSTALLATION_SPEED_DOWN = 51;
@@ -57,7 +56,7 @@ void IoInterface_rootEntry(IoInterface* me) {
     me->prioritySide = NO_SIDE;
 
     // Regulated up speed needs the drive; without it in installation mode the option is dropped.
-    if (ControlFunction_getDriveMode(me->itsControlFunction) == DRIVE_MODE_INSTALLATION &&
+    if (ControlFunction_getDriveMode(me->itsControlFunction) == DriveMode::INSTALLATION &&
         !ControlFunction_isDriveReady(me->itsControlFunction)) {
         storeParam.rgUpSpd = 0;
     }

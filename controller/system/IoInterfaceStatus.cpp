@@ -22,7 +22,6 @@ using io_status::isInactive;
 
 namespace {
 
-constexpr uint8_t DRIVE_MODE_NORMAL = 3;
 constexpr uint8_t BATTERY_TRAVEL_EVACUATION = 2;
 constexpr int8_t FLOOR_ONE = 1;
 constexpr int8_t PRIORITY_ON_THE_WAY = 11;  // priorityState from here on: floor + 10, on the way there
@@ -86,7 +85,7 @@ struct OperatingMode {
 };
 
 bool isDriveNormal(IoInterface* me) {
-    return ControlFunction_getDriveMode(me->itsControlFunction) == DRIVE_MODE_NORMAL &&
+    return ControlFunction_getDriveMode(me->itsControlFunction) == DriveMode::NORMAL &&
            ControlFunction_isDriveReady(me->itsControlFunction);
 }
 

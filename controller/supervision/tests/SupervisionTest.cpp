@@ -179,7 +179,7 @@ TEST_F(SupervisionObject, SetInspTravelModeByModeSourceAndSwitches) {
 
         Supervision_setInspTravelMode(sup, row.mode, row.source);
 
-        const uint32_t notReleased = ControlFunction_getDriveMode(drive) == 3 ? 3 : 1;
+        const uint32_t notReleased = ControlFunction_getDriveMode(drive) == DriveMode::NORMAL ? 3 : 1;
         const uint32_t expected = row.expected == NOT_RELEASED ? notReleased : row.expected;
         EXPECT_EQ(sup->inspTravelMode, expected);
         const std::vector<int32_t> events = inspModeEvents(queuedForSupervision());
