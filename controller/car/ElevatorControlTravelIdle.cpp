@@ -33,7 +33,6 @@ constexpr uint32_t IDLE_SETTRAVEL_MS = 3000;
 constexpr ErrorNumber ERROR_LOW_TOP_SELF_TEST = 160;
 constexpr ErrorNumber ERROR_UP_TRAVEL_BLOCK = 145;
 constexpr ErrorNumber ERROR_LANDING_DOOR_OPEN = 157;
-constexpr uint32_t PHASE_IDLE = 6;
 constexpr int32_t HOOK_IDLE_TARGET = 34;
 constexpr int32_t HOOK_DOOR_OPEN_CHECK = 83;
 constexpr int32_t HOOK_RELAY_SELF_TEST = 84;
@@ -182,7 +181,7 @@ void enterIdleSettravel(ElevatorControl* me) {
     }
     if (ElevatorControl_isCallFloor(carFloor) && floorDoorSides[carFloor] == ELEVATORCONTROL_SIDE_BOTH) me->lowTopChecked = 0;
     if (ElevatorControl_isInReturnDisable(me) && selfTestError == ERROR_LOW_TOP_SELF_TEST && carFloor != 1) {
-        Supervision_registerError(me->itsSupervision, ERROR_LOW_TOP_SELF_TEST, PHASE_IDLE);
+        Supervision_registerError(me->itsSupervision, ERROR_LOW_TOP_SELF_TEST, CHECK_PHASE_IDLE);
         controller::send(me->itsSupervision, evSendAlarm_create());
     }
     if (isDriveUp(me)) {

@@ -125,7 +125,7 @@ float Supervision_getInspectionDistance(const Supervision* me) {
 
 void Supervision_setInspectionDistance(Supervision* me, float metres) { me->inspectionDistance = metres; }
 
-uint32_t Supervision_getCheckPhase(const Supervision* me) { return me->checkPhase; }
+CheckPhase Supervision_getCheckPhase(const Supervision* me) { return me->checkPhase; }
 
 uint8_t Supervision_getBatteryTravelMode(const Supervision* me) { return me->batteryTravelMode; }
 

@@ -107,7 +107,7 @@ void handleInput(IoInterface* me) {
             break;
         }
         actualError = CAR_PANEL_CONTACT;
-        Supervision_registerError(me->itsSupervision, CAR_PANEL_CONTACT, ERROR_PHASE_IDLE);
+        Supervision_registerError(me->itsSupervision, CAR_PANEL_CONTACT, CHECK_PHASE_IDLE);
         disableGroup(me);
         break;
     case INFN_DISABLE_OPDO:

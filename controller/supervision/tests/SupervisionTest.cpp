@@ -41,7 +41,7 @@ TEST_F(SupervisionObject, InitGivesTheStartValues) {
     Supervision fresh;
     Supervision_init(&fresh, fw.mainTask());
 
-    EXPECT_EQ(fresh.checkPhase, 7u);
+    EXPECT_EQ(fresh.checkPhase, CHECK_PHASE_IDLE_INITIAL);
     EXPECT_EQ(fresh.safetyChainCut, 54);
     EXPECT_EQ(fresh.errorPending, 1);
     EXPECT_EQ(fresh.savedLowTopError, ERR_NONE);
