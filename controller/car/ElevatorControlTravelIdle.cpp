@@ -76,19 +76,19 @@ void commandFloorOneUnlessThere(ElevatorControl* me) {
 // Step 6 of the arbitration: the first special mode that applies orders its travel.
 void arbitrateSpecialModes(ElevatorControl* me) {
     IoInterface* io = me->itsIoInterface;
-    const int32_t fireRecall = IoInterface_getFireRecallState(io);
-    const int32_t fireman = IoInterface_getFiremanState(io);
+    const FireRecallState fireRecall = IoInterface_getFireRecallState(io);
+    const FiremanState fireman = IoInterface_getFiremanState(io);
     const int32_t fireFloor = static_cast<int32_t>(IoInterface_queryOperatingMode(io, IO_QUERY_TARGET_FLOOR));
     const bool returnDisabled = ElevatorControl_isInReturnDisable(me);
-    if (fireRecall == 1 && fireman == 0) {
+    if (fireRecall == FIRE_RECALL_RUNNING && fireman == FIREMAN_NONE) {
         if (fireFloor != 0 && !ectravel::isAtFloor(fireFloor)) commandServiceFloor(me, fireFloor);
         return;
     }
-    if (fireman == 1) {
+    if (fireman == FIREMAN_ON_THE_WAY) {
         if (!ectravel::isAtFloor(fireFloor)) commandServiceFloor(me, fireFloor);
         return;
     }
-    if (fireRecall >= 2 || fireman >= 2) return;
+    if (fireRecall >= FIRE_RECALL_AT_FLOOR || fireman >= FIREMAN_V1) return;
     if (!IoInterface_fireNodesOnline(io) && Supervision_isInNodeCommRunning(me->itsSupervision)) {
         commandFloorOneUnlessThere(me);
         controller::send(me->itsGroupControl, evElevatorDisable_create());

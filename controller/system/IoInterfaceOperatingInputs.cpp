@@ -161,7 +161,7 @@ void handleInput(IoInterface* me) {
         break;
     case INFN_OPEN_DOOR:
         if (!on || (me->lastInputFloor != 0 && me->lastInputFloor != carFloor)) break;
-        if (me->fireRecallState == 0) {
+        if (me->fireRecallState == FIRE_RECALL_NONE) {
             openDoor(me, me->lastInputSide == SIDE_NONE ? SIDE_BOTH : me->lastInputSide, OPEN_REVERSAL);
         }
         break;

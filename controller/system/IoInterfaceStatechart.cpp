@@ -48,8 +48,8 @@ bool IoInterface_isInRoot(const IoInterface* me) { return me->rootState_subState
 int IoInterface_dispatchEvent(IoInterface* me, int16_t id) { return controller::dispatchRegions(me, id, REGIONS); }
 
 void IoInterface_rootEntry(IoInterface* me) {
-    me->fireRecallState = 0;
-    me->firemanState = 0;
+    me->fireRecallState = FIRE_RECALL_NONE;
+    me->firemanState = FIREMAN_NONE;
     me->firemanFloor = 0;
     me->priorityState = 0;
     me->evacuationRequest = 0;
