@@ -29,7 +29,6 @@ constexpr int32_t FINAL_LIMIT_TARGET = 100;
 constexpr int32_t SYNC_TRAVEL_TARGET = 101;  // the synchronisation travel down from floor 1 to the buffer
 constexpr int32_t SYNC_TRAVEL_TYPE = 2;
 
-constexpr uint32_t PHASE_START_CHECK = 2;  // the phase in which a refused travel order is logged
 
 constexpr uint8_t DOOR_COMMAND_EARLY_OPEN = 1;
 constexpr uint8_t DOOR_COMMAND_FAULT_LOW = 2;
@@ -132,7 +131,7 @@ void ControlFunction_startTravel(ControlFunction* me, uint8_t floor, int32_t tra
     } else {
         ControlFunction_setCarStopped(me);
         if (me->itsSupervision) {
-            Supervision_registerError(me->itsSupervision, ERR_Q9, PHASE_START_CHECK);
+            Supervision_registerError(me->itsSupervision, ERR_Q9, CHECK_PHASE_TRAVEL);
             Supervision_setErrorFlag(me->itsSupervision, ERR_Q9, 1);
         }
     }
@@ -212,8 +211,8 @@ bool ControlFunction_isDriveReady(const ControlFunction* me) {
     return !(me->itsLcdMenu && LcdMenu_isInLearnFloors(me->itsLcdMenu));
 }
 
-uint8_t ControlFunction_getDriveMode(const ControlFunction* me) {
-    return static_cast<uint8_t>(CarSimulator_getOperatingMode(me->itsCarSimulator));
+DriveMode ControlFunction_getDriveMode(const ControlFunction* me) {
+    return static_cast<DriveMode>(CarSimulator_getOperatingMode(me->itsCarSimulator));
 }
 
 float ControlFunction_getFloorDistance(const ControlFunction* me, int8_t floor) {

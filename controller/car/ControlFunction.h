@@ -24,6 +24,15 @@ enum ControlFunctionState : int32_t {
 // Timeout numbers.
 constexpr int16_t ControlFunction_START_WAIT_TIMEOUT = 1;  // 1000 ms
 
+// The drive's operating mode (ControlFunction_getDriveMode). The modes below NORMAL are the steps of learning the
+// travel: no speed known yet, the speed known, the up travel learned.
+enum class DriveMode : uint8_t {
+    INSTALLATION = 0,
+    SPEED_KNOWN = 1,
+    UP_LEARNED = 2,
+    NORMAL = 3,
+};
+
 struct ControlFunction {
     RiCReactive ric_reactive;
     uint32_t emergencyStopFlag;  // 1 after an emergency stop; Supervision clears it at a travel start
@@ -55,7 +64,7 @@ void ControlFunction_reportDriveErrors(ControlFunction* me, const uint32_t words
 
 // Drive state and car-state values.
 bool ControlFunction_isDriveReady(const ControlFunction* me);
-uint8_t ControlFunction_getDriveMode(const ControlFunction* me);
+DriveMode ControlFunction_getDriveMode(const ControlFunction* me);
 float ControlFunction_getFloorDistance(const ControlFunction* me, int8_t floor);
 void ControlFunction_setFloorDistance(ControlFunction* me, float metres);
 void ControlFunction_setCarSpeed(ControlFunction* me, float speed);

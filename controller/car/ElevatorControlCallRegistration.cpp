@@ -23,7 +23,6 @@ constexpr uint32_t CALL_ACK_PULSE_MS = 400;
 constexpr uint32_t EM_STOP_BLOCK_MS = 2000;
 constexpr int32_t HOOK_EM_STOP = 43;
 constexpr int32_t SELECTIVE_MAIN_CALL = 56;  // situation of the selective-door rule: a main-side car call
-constexpr int32_t FIREMAN_SERVICE = 2;       // fireman states from 2 on: the fireman drives the car
 constexpr int8_t PRIORITY_TRAVEL = 11;       // priority states from 11 on: a priority travel runs
 constexpr int8_t PRIORITY_WAITING = 1;
 
@@ -44,7 +43,7 @@ void enterBlockedCallIdle(ElevatorControl* me) {
 void enterCallsBlocked(ElevatorControl* me) {
     me->callRegistration_subState = ElevatorControl_CallsBlocked;
     if (!Supervision_isReadyForNormalTravel(me->itsSupervision)) ectravel::sendSelf(me, evCarTravelDisable_create());
-    if (ectravel::isStanding() && IoInterface_getFiremanState(me->itsIoInterface) < FIREMAN_SERVICE &&
+    if (ectravel::isStanding() && IoInterface_getFiremanState(me->itsIoInterface) < FIREMAN_V1 &&
         !LcdMenu_isInNoCallButtons(me->itsLcdMenu))
         ElevatorControl_clearCalls(me, 4);
     if (Supervision_canEnableElevator(me->itsSupervision)) controller::send(me->itsGroupControl, evElevatorEnable_create());
@@ -109,8 +108,8 @@ void exitActive(ElevatorControl* me) {
 // a call while the elevator is out of service.
 void takeBlockedCall(ElevatorControl* me, int32_t floor, int32_t side) {
     IoInterface* io = me->itsIoInterface;
-    const int32_t fireman = IoInterface_getFiremanState(io);
-    if (!isActive(me, INFN_PARK_OP_DOOR) && fireman == 0) {
+    const FiremanState fireman = IoInterface_getFiremanState(io);
+    if (!isActive(me, INFN_PARK_OP_DOOR) && fireman == FIREMAN_NONE) {
         if (Supervision_getBatteryTravelMode(me->itsSupervision) == 1 && me->travelReason == TRAVEL_REASON_NONE) {
             if (carZone == CAR_ZONE_UNDER || carZone == CAR_ZONE_OVER) {
                 ectravel::command(me, TRAVEL_COMMAND_LOWER_TO_LEVEL);
@@ -120,7 +119,7 @@ void takeBlockedCall(ElevatorControl* me, int32_t floor, int32_t side) {
             ectravel::sendSelf(me, evCarCallAck_create(static_cast<uint8_t>(floor), side));
         }
     }
-    if (fireman < FIREMAN_SERVICE || IoInterface_isInputFunction(io, INFN_FIREMAN_EXT_PB, 0)) return;
+    if (fireman < FIREMAN_V1 || IoInterface_isInputFunction(io, INFN_FIREMAN_EXT_PB, 0)) return;
     ElevatorControl_clearCalls(me, 4);
     me->travelReason = TRAVEL_REASON_CAR_CALL;
     if (!ectravel::markCall(me, floor, side)) {

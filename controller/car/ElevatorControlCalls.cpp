@@ -208,8 +208,8 @@ bool ElevatorControl_isCarCallAllowed(ElevatorControl* me, int32_t floor) {
         LcdMenu_trace(me->itsLcdMenu, "Car call for floor %d outside 1..%d refused", 1, floor, static_cast<int>(topFloor));
         return false;
     }
-    if (IoInterface_getFireRecallState(io) == 0) return isAllowedInNormalService(me, floor);
-    if (IoInterface_getFiremanState(io) != 0 || ElevatorControl_isInEmStopBlockCall(me)) return true;
+    if (IoInterface_getFireRecallState(io) == FIRE_RECALL_NONE) return isAllowedInNormalService(me, floor);
+    if (IoInterface_getFiremanState(io) != FIREMAN_NONE || ElevatorControl_isInEmStopBlockCall(me)) return true;
     const uint32_t fireFloor = IoInterface_queryOperatingMode(io, IO_QUERY_TARGET_FLOOR);
     return static_cast<int32_t>(fireFloor) == floor || fireFloor < 1;
 }

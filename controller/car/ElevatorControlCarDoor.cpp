@@ -29,7 +29,6 @@ namespace {
 
 constexpr uint32_t FAULT_RUN_TIME_MS = 15000;  // run times from here on report the limit-switch faults
 constexpr int32_t FAULT_OPEN_TIME_MS = 3000;   // open time of a door whose Open limit never came
-constexpr uint32_t FIREMAN_REFRESH_STATE = 2;  // fireman state from which an opening door cancels the calls
 constexpr int32_t BRIDGE_TEST_OPENINGS = 10;
 
 }  // namespace
@@ -267,7 +266,7 @@ void closeRunEntry(ElevatorControl* me, const CarDoor& d) {
     me->*d.closeRelayWord = d.closeRun;
     closeStartCheck(me, d);
     IoInterface* io = me->itsIoInterface;
-    if (IoInterface_getFireRecallState(io) != 0 || IoInterface_getFiremanState(io) != 0) {
+    if (IoInterface_getFireRecallState(io) != FIRE_RECALL_NONE || IoInterface_getFiremanState(io) != FIREMAN_NONE) {
         IoInterface_setOutputFunction(io, OUTFN_DOORCL_FIRE, 1);
     }
     controller::scheduleTimeout(me, me->doorRunTime, d.closeRunTimeout);
@@ -436,7 +435,7 @@ void enterOpenRelay(ElevatorControl* me, const CarDoor& d) {
     loadRunTime(me);
     controller::send(me, evDoorClosed_create());
     me->*d.status = DOOR_STATUS_OPEN_RELAY;
-    if (IoInterface_getFiremanState(io) >= static_cast<int32_t>(FIREMAN_REFRESH_STATE)) ElevatorControl_clearCalls(me, 4);
+    if (IoInterface_getFiremanState(io) >= FIREMAN_V1) ElevatorControl_clearCalls(me, 4);
     if (d.openRelayTrace) trace(me, d.openRelayTrace);
     me->*d.openRelayWord = d.opening;
     controller::scheduleTimeout(me, me->doorRunTime, d.openingTimeout);
@@ -513,7 +512,7 @@ void firemanRefresh(ElevatorControl* me) {
         if (!IoInterface_isInputFunction(io, function, 1)) controller::send(io, evInputFunction_create(function, 0, 100, 3));
         return;
     }
-    if (IoInterface_getFiremanState(io) == 3 && me->setFloor == 0) {
+    if (IoInterface_getFiremanState(io) == FIREMAN_V2 && me->setFloor == 0) {
         controller::send(io, evInputFunction_create(INFN_FIREMAN_V2, 0, 100, 3));
     }
 }

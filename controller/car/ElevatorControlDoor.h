@@ -38,7 +38,6 @@ enum DoorOpenReason : int32_t {
     OPEN_REASON_REFUSED = 12,
 };
 
-constexpr int32_t DOOR_ERROR_PHASE = 6;   // the phase in which door faults are registered
 constexpr int32_t MS_PER_SECOND = 1000;
 constexpr int32_t INPUT_ON = 1;
 

@@ -92,7 +92,7 @@ bool door::isCarFloorDisabled(ElevatorControl* me) {
 void door::trace(const ElevatorControl* me, const char* text) { LcdMenu_trace(me->itsLcdMenu, "%s", 1, text); }
 
 void door::registerError(ElevatorControl* me, int32_t number) {
-    Supervision_registerError(me->itsSupervision, static_cast<ErrorNumber>(number), DOOR_ERROR_PHASE);
+    Supervision_registerError(me->itsSupervision, static_cast<ErrorNumber>(number), CHECK_PHASE_IDLE);
 }
 
 void door::setErrorFlag(ElevatorControl* me, int32_t number, uint8_t on) {

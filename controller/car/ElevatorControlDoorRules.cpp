@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr uint32_t DRIVE_MODE_NORMAL = 3;
 constexpr int32_t OTHER_OPEN_TIME_MS = 3000;   // open time of the reasons without a parameter of their own
 constexpr int32_t FULL_LOAD_FACTOR_MS = 5000;  // AutTmOpn x 5 s with a fully loaded car
 constexpr int32_t PRIORITY_MINUTE_MS = 60000;
@@ -41,7 +40,7 @@ Supervision* supervision(const ElevatorControl* me) { return me->itsSupervision;
 IoInterface* io(const ElevatorControl* me) { return me->itsIoInterface; }
 
 bool fireServiceActive(const ElevatorControl* me) {
-    return IoInterface_getFireRecallState(io(me)) != 0 || IoInterface_getFiremanState(io(me)) != 0;
+    return IoInterface_getFireRecallState(io(me)) != FIRE_RECALL_NONE || IoInterface_getFiremanState(io(me)) != FIREMAN_NONE;
 }
 
 int32_t seconds(uint32_t value) { return static_cast<int32_t>(value) * MS_PER_SECOND; }
@@ -51,7 +50,7 @@ int32_t openTimeFor(const ElevatorControl* me, const CarDoor& d, int32_t reason)
     switch (reason) {
         case OPEN_REASON_CAR_CALL: return seconds(storeParam.drTmDst);
         case OPEN_REASON_LANDING_CALL:
-            return IoInterface_getFireRecallState(io(me)) != 0 ? 0 : seconds(storeParam.drTmCll);
+            return IoInterface_getFireRecallState(io(me)) != FIRE_RECALL_NONE ? 0 : seconds(storeParam.drTmCll);
         case OPEN_REASON_AUTOMATIC: return storeParam.AutTmOpn * MS_PER_SECOND;
         case OPEN_REASON_REVERSAL: return seconds(storeParam.drTmRtrn);
         case OPEN_REASON_CAR_AND_LANDING_CALL:
@@ -75,7 +74,7 @@ bool accepts(ElevatorControl* me, const CarDoor& d, int32_t side, int32_t reason
             return false;
         }
     }
-    if (IoInterface_getFiremanState(io(me)) > 0 && reason != OPEN_REASON_FIRE_SERVICE) return false;
+    if (IoInterface_getFiremanState(io(me)) != FIREMAN_NONE && reason != OPEN_REASON_FIRE_SERVICE) return false;
     if (reason == OPEN_REASON_REFUSED) return false;
     if (storeParam.DrSelctv == 1 && me->*otherDoor(d).status != DOOR_STATUS_CLOSED && reason != OPEN_REASON_REVERSAL) {
         return false;
@@ -116,7 +115,7 @@ void exitOpenTime(ElevatorControl* me, const CarDoor& d) {
 void openTimeExpired(ElevatorControl* me, const CarDoor& d) {
     me->*d.openReason = 0;
     if (me->setFloor != 0 && me->setFloor != carFloor) return;
-    if (GroupControl_getParkOpenSide(me->itsGroupControl, d.side) == d.side && IoInterface_getFireRecallState(io(me)) == 0 &&
+    if (GroupControl_getParkOpenSide(me->itsGroupControl, d.side) == d.side && IoInterface_getFireRecallState(io(me)) == FIRE_RECALL_NONE &&
         GroupControl_getPeerOpenDoorSide(me->itsGroupControl) == ELEVATORCONTROL_SIDE_NONE) {
         me->*d.closedFlag = 1;
         controller::send(me, evDoorClosed_create());
@@ -187,7 +186,7 @@ void closeAttempt(ElevatorControl* me, const CarDoor& d) {
     if (!fireService) {
         hold = normalHold(me, d);
     } else if (IoInterface_queryOperatingMode(io(me), d.fireDoorQuery) != 0) {
-        if (IoInterface_getFireRecallState(io(me)) >= 2) IoInterface_setFireRecallState(io(me), 3);
+        if (IoInterface_getFireRecallState(io(me)) >= FIRE_RECALL_AT_FLOOR) IoInterface_setFireRecallState(io(me), FIRE_RECALL_DOOR_OPENED);
         hold = CLOSE_WAIT;
     } else if (input(me, d.reverse) == 1) {
         hold = ERR_N9;
@@ -317,7 +316,7 @@ void priorityReopen(ElevatorControl* me, const CarDoor& d, int32_t side) {
 
 void door::openDecision(ElevatorControl* me, const CarDoor& d, int32_t side, int32_t reason) {
     me->*d.openReason = 0;
-    if (ControlFunction_getDriveMode(me->itsControlFunction) != DRIVE_MODE_NORMAL ||
+    if (ControlFunction_getDriveMode(me->itsControlFunction) != DriveMode::NORMAL ||
         !ControlFunction_isDriveReady(me->itsControlFunction) ||
         Supervision_getInspTravelMode(supervision(me)) != INSP_TRAVEL_MODE_NORMAL) {
         return;

@@ -18,7 +18,6 @@ namespace {
 
 constexpr uint32_t RELEVEL_SETTLE_MS = 2500;
 constexpr int32_t HOOK_RELEVEL = 55;
-constexpr uint8_t DRIVE_MODE_NORMAL = 3;
 
 bool isOffLevel() { return carZone == CAR_ZONE_INUNDER || carZone == CAR_ZONE_INOVER; }
 
@@ -31,7 +30,7 @@ void enterIdleRelevel(ElevatorControl* me) {
 bool isRelevelPossible(ElevatorControl* me) {
     ControlFunction* cf = me->itsControlFunction;
     IoInterface* io = me->itsIoInterface;
-    if (ControlFunction_getDriveMode(cf) != DRIVE_MODE_NORMAL || !ControlFunction_isDriveReady(cf)) return false;
+    if (ControlFunction_getDriveMode(cf) != DriveMode::NORMAL || !ControlFunction_isDriveReady(cf)) return false;
     if (ControlFunction_isRelevelOn(cf) != 1 || actualError != ERR_NONE) return false;
     if (IoInterface_readInput(io, IN_INSPECTION_HANDLE) != 1 && Supervision_getBatteryTravelMode(me->itsSupervision) == 0)
         return false;

@@ -30,7 +30,6 @@ namespace {
 constexpr int32_t SHAFT_DOOR_FIRST = 18;
 constexpr int32_t SHAFT_DOOR_LAST = 33;
 constexpr int32_t LAST_RELAY_FLOOR = 8;
-constexpr uint32_t DRIVE_MODE_NORMAL = 3;
 constexpr int32_t PRIORITY_MINUTE_MS = 60000;
 constexpr int32_t SECOND_PRIORITY_MS = 500;
 constexpr int32_t LATCH_RELEASE = 42;
@@ -367,7 +366,7 @@ int positionDispatch(ElevatorControl* me, int16_t id) {
             }
             const bool timedOut = controller::isTimeout(me, id, ElevatorControl_SWING_OPENED_DELAY_TIMEOUT);
             if (id == evSwingDoorClosed_id || timedOut) {
-                if (timedOut && ControlFunction_getDriveMode(me->itsControlFunction) == DRIVE_MODE_NORMAL &&
+                if (timedOut && ControlFunction_getDriveMode(me->itsControlFunction) == DriveMode::NORMAL &&
                     ControlFunction_isDriveReady(me->itsControlFunction) && input(me, IN_INSPECTION_HANDLE) == 1 &&
                     input(me, IN_SWING_DOOR) == 0) {
                     controller::send(me, evSwingDoorOpening_create());

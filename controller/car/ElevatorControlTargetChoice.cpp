@@ -20,7 +20,6 @@ constexpr int32_t GROUP_DOWN = 3;
 constexpr int32_t GROUP_HAND_BACK = 4;  // takeCall with this code takes nothing and hands the other floors back
 constexpr int32_t ALLOCATION_SERVED_HERE = 1;
 constexpr int32_t ALLOCATION_NOT_SERVABLE = 2;
-constexpr int32_t FIREMAN_SERVICE = 2;
 constexpr int32_t CALL_STATE_CHECKING = 0;
 constexpr int32_t CALL_STATE_SETTLED = 1;
 
@@ -31,7 +30,7 @@ void traceDetail(const ElevatorControl* me, const char* text) {
 bool isNonCollective(ElevatorControl* me) {
     IoInterface* io = me->itsIoInterface;
     return storeParam.ctrlstm == 3 || storeParam.ctrlstm == 0 || IoInterface_isInputFunction(io, INFN_PRIORITY, 1) ||
-           IoInterface_getFiremanState(io) >= FIREMAN_SERVICE || IoInterface_getPriorityState(io) == 1 ||
+           IoInterface_getFiremanState(io) >= FIREMAN_V1 || IoInterface_getPriorityState(io) == 1 ||
            LcdMenu_isInNoCallButtons(me->itsLcdMenu) || me->travelReason == TRAVEL_REASON_SEND_TO;
 }
 

@@ -19,7 +19,6 @@ constexpr uint32_t CAR_TRAVEL_DISABLE_MS = 3000;
 constexpr int32_t HOOK_EM_STOP = 43;
 // Floor-node extra inputs: point FLOOR_EXTRA_INPUT_BASE + n carries the function storeParam.EXINFlr[n].
 constexpr int32_t FLOOR_EXTRA_INPUT_BASE = 148;
-constexpr int32_t FIREMAN_CLEARS_CALLS = 1;  // fireman states above it clear the calls
 
 void trace(const ElevatorControl* me, const char* text) { LcdMenu_trace(me->itsLcdMenu, "%s", ELEVATORCONTROL_TRACE, text); }
 
@@ -115,9 +114,9 @@ int32_t travelModeTowards(int32_t target, int32_t current) {
 // EmStopIdle on evCarCall: the call (or the fire floor during a fire recall) is the target of a travel ordered
 // at once. A target outside the floors is refused.
 void takeEmStopCall(ElevatorControl* me, const evCarCall* call) {
-    if (IoInterface_getFiremanState(me->itsIoInterface) > FIREMAN_CLEARS_CALLS) ElevatorControl_clearCalls(me, 4);
+    if (IoInterface_getFiremanState(me->itsIoInterface) > FIREMAN_ON_THE_WAY) ElevatorControl_clearCalls(me, 4);
     int32_t target = call->floor;
-    if (IoInterface_getFireRecallState(me->itsIoInterface) == 1)
+    if (IoInterface_getFireRecallState(me->itsIoInterface) == FIRE_RECALL_RUNNING)
         target = static_cast<int32_t>(IoInterface_queryOperatingMode(me->itsIoInterface, IO_QUERY_TARGET_FLOOR));
     LcdMenu_trace(me->itsLcdMenu, "FIRE_GOTO_FLOOR %d", ELEVATORCONTROL_TRACE, target);
     if (!ectravel::isTargetFloor(target)) {

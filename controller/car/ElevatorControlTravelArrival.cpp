@@ -186,17 +186,17 @@ void decideDoorSide(ElevatorControl* me) {
 
 void decideFireDoors(ElevatorControl* me) {
     IoInterface* io = me->itsIoInterface;
-    const int32_t fireman = IoInterface_getFiremanState(io);
-    if (fireman >= 4) {
+    const FiremanState fireman = IoInterface_getFiremanState(io);
+    if (fireman >= FIREMAN_V3) {
         me->arrivalOpenReason = OPEN_FIRE;
         if (me->sourceSide == ELEVATORCONTROL_SIDE_NONE) me->doorMoveAccept = 2;
         return;
     }
-    if (fireman == 2 || fireman == 3) {
+    if (fireman == FIREMAN_V1 || fireman == FIREMAN_V2) {
         me->doorMoveAccept = 2;
         return;
     }
-    if (IoInterface_getFireRecallState(io) == 0 && fireman != 1) return;
+    if (IoInterface_getFireRecallState(io) == FIRE_RECALL_NONE && fireman != FIREMAN_ON_THE_WAY) return;
     const int32_t fireFloor = static_cast<int32_t>(IoInterface_queryOperatingMode(io, IO_QUERY_TARGET_FLOOR));
     const uint8_t attempts = Supervision_getStartAttempts(me->itsSupervision);
     if (fireFloor == carFloor || fireFloor == 0 || (attempts >= 5 && attempts <= 7)) {
@@ -254,7 +254,7 @@ void finishEvacuationAndFire(ElevatorControl* me) {
         IoInterface_setOutputFunction(io, OUTFN_EVAC_FINISH, 1);
         IoInterface_setEvacuationRequest(io, 0);
     }
-    if (IoInterface_getFiremanState(io) == 1) {
+    if (IoInterface_getFiremanState(io) == FIREMAN_ON_THE_WAY) {
         for (const int32_t function : {INFN_FIREMAN_V1, INFN_FIREMAN_V2, INFN_FIREMAN_V3}) {
             if (!isActive(me, function)) continue;
             controller::send(io, evInputFunction_create(function, NOTICE_LEVEL_ACTIVE, NOTICE_ANY_FLOOR, NOTICE_ANY_SIDE));
@@ -262,12 +262,12 @@ void finishEvacuationAndFire(ElevatorControl* me) {
         }
     }
     const int32_t fireFloor = static_cast<int32_t>(IoInterface_queryOperatingMode(io, IO_QUERY_TARGET_FLOOR));
-    if (IoInterface_getFireRecallState(io) == 1 && ectravel::isAtFloor(fireFloor)) {
-        IoInterface_setFireRecallState(io, 2);
+    if (IoInterface_getFireRecallState(io) == FIRE_RECALL_RUNNING && ectravel::isAtFloor(fireFloor)) {
+        IoInterface_setFireRecallState(io, FIRE_RECALL_AT_FLOOR);
         IoInterface_setOutputFunction(io, OUTFN_EVAC_FINISH, 1);
         if (carFloor >= 1 && carFloor <= HERE_LAMP_FLOORS) IoInterface_setOutputFunction(io, OUTFN_HERELAMP_1 + carFloor - 1, 1);
         if (IoInterface_queryOperatingMode(io, IO_QUERY_DOOR_MAIN) == 1 || IoInterface_queryOperatingMode(io, IO_QUERY_DOOR_SECOND) == 1)
-            IoInterface_setFireRecallState(io, 3);
+            IoInterface_setFireRecallState(io, FIRE_RECALL_DOOR_OPENED);
     }
 }
 

@@ -33,12 +33,10 @@ constexpr uint32_t IDLE_SETTRAVEL_MS = 3000;
 constexpr ErrorNumber ERROR_LOW_TOP_SELF_TEST = 160;
 constexpr ErrorNumber ERROR_UP_TRAVEL_BLOCK = 145;
 constexpr ErrorNumber ERROR_LANDING_DOOR_OPEN = 157;
-constexpr uint32_t PHASE_IDLE = 6;
 constexpr int32_t HOOK_IDLE_TARGET = 34;
 constexpr int32_t HOOK_DOOR_OPEN_CHECK = 83;
 constexpr int32_t HOOK_RELAY_SELF_TEST = 84;
 constexpr int32_t SYNC_TRAVEL_IDLE = 34;
-constexpr uint8_t DRIVE_MODE_NORMAL = 3;
 constexpr uint32_t USER_LEVEL_SIMULATION = 3;
 constexpr int8_t PRIORITY_TRAVEL = 11;
 constexpr int32_t TEMPERATURE_INPUTS[] = {IN_MOTOR_TEMP, IN_TEMP_OIL, IN_TEMP_MACHINE_ROOM};
@@ -55,7 +53,7 @@ bool reads(ElevatorControl* me, int32_t point) { return IoInterface_readInput(me
 bool isUserLevelSimulation(const ElevatorControl* me) { return LcdMenu_getUserLevel(me->itsLcdMenu) == USER_LEVEL_SIMULATION; }
 bool isLandingDoorOpenInZone(const ElevatorControl* me) { return me->doorClosed == 0 && CarState_isDoorZone(carZone); }
 bool isDriveUp(ElevatorControl* me) {
-    return ControlFunction_getDriveMode(me->itsControlFunction) == DRIVE_MODE_NORMAL &&
+    return ControlFunction_getDriveMode(me->itsControlFunction) == DriveMode::NORMAL &&
            ControlFunction_isDriveReady(me->itsControlFunction);
 }
 
@@ -78,19 +76,19 @@ void commandFloorOneUnlessThere(ElevatorControl* me) {
 // Step 6 of the arbitration: the first special mode that applies orders its travel.
 void arbitrateSpecialModes(ElevatorControl* me) {
     IoInterface* io = me->itsIoInterface;
-    const int32_t fireRecall = IoInterface_getFireRecallState(io);
-    const int32_t fireman = IoInterface_getFiremanState(io);
+    const FireRecallState fireRecall = IoInterface_getFireRecallState(io);
+    const FiremanState fireman = IoInterface_getFiremanState(io);
     const int32_t fireFloor = static_cast<int32_t>(IoInterface_queryOperatingMode(io, IO_QUERY_TARGET_FLOOR));
     const bool returnDisabled = ElevatorControl_isInReturnDisable(me);
-    if (fireRecall == 1 && fireman == 0) {
+    if (fireRecall == FIRE_RECALL_RUNNING && fireman == FIREMAN_NONE) {
         if (fireFloor != 0 && !ectravel::isAtFloor(fireFloor)) commandServiceFloor(me, fireFloor);
         return;
     }
-    if (fireman == 1) {
+    if (fireman == FIREMAN_ON_THE_WAY) {
         if (!ectravel::isAtFloor(fireFloor)) commandServiceFloor(me, fireFloor);
         return;
     }
-    if (fireRecall >= 2 || fireman >= 2) return;
+    if (fireRecall >= FIRE_RECALL_AT_FLOOR || fireman >= FIREMAN_V1) return;
     if (!IoInterface_fireNodesOnline(io) && Supervision_isInNodeCommRunning(me->itsSupervision)) {
         commandFloorOneUnlessThere(me);
         controller::send(me->itsGroupControl, evElevatorDisable_create());
@@ -183,7 +181,7 @@ void enterIdleSettravel(ElevatorControl* me) {
     }
     if (ElevatorControl_isCallFloor(carFloor) && floorDoorSides[carFloor] == ELEVATORCONTROL_SIDE_BOTH) me->lowTopChecked = 0;
     if (ElevatorControl_isInReturnDisable(me) && selfTestError == ERROR_LOW_TOP_SELF_TEST && carFloor != 1) {
-        Supervision_registerError(me->itsSupervision, ERROR_LOW_TOP_SELF_TEST, PHASE_IDLE);
+        Supervision_registerError(me->itsSupervision, ERROR_LOW_TOP_SELF_TEST, CHECK_PHASE_IDLE);
         controller::send(me->itsSupervision, evSendAlarm_create());
     }
     if (isDriveUp(me)) {

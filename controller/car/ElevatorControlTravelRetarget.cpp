@@ -12,7 +12,6 @@
 namespace {
 
 constexpr uint32_t COMMAND_RETARGET_MS = 200;
-constexpr int32_t FIREMAN_SERVICE = 2;
 
 bool isMoving() { return carDirection == CAR_DIRECTION_UP || carDirection == CAR_DIRECTION_DOWN; }
 bool isRelevel(const ElevatorControl* me) {
@@ -98,7 +97,7 @@ Destination chooseDestination(ElevatorControl* me, int32_t carCall, int32_t land
 void evaluateNewDestination(ElevatorControl* me) {
     const bool byCall = me->posSetFloor >= 1 && storeParam.ctrlstm >= 1 && me->retargetAllowed == 1 &&
                         me->travelReason != TRAVEL_REASON_SEND_TO;
-    const bool special = IoInterface_getFiremanState(me->itsIoInterface) >= FIREMAN_SERVICE ||
+    const bool special = IoInterface_getFiremanState(me->itsIoInterface) >= FIREMAN_V1 ||
                          LcdMenu_isInNoCallButtons(me->itsLcdMenu);
     const bool normalTravel = isMoving() && (me->travelMode == TRAVEL_UP || me->travelMode == TRAVEL_DOWN);
     // On the final approach (no stop floor reported) the searches would start behind the car.

@@ -17,16 +17,13 @@
 namespace {
 
 constexpr uint8_t REFUSING_START_ATTEMPTS = 5;
-constexpr int32_t FIRE_SERVICE_BUTTON_STATE = 2;  // fireman state of the button release rule
-constexpr int32_t FIREMAN_CLOSE_HELD = 3;         // from here on the close button closes the car doors
-constexpr int32_t FIREMAN_CLOSE_RELEASED = 4;
 constexpr int32_t PRIORITY_END_FUNCTION = 79;     // the end notice of priority service
 constexpr int32_t PRIORITY_END_LEVEL = 4;
 
 using door::trace;
 
 IoInterface* io(const ElevatorControl* me) { return me->itsIoInterface; }
-int32_t firemanState(const ElevatorControl* me) { return IoInterface_getFiremanState(io(me)); }
+FiremanState firemanState(const ElevatorControl* me) { return IoInterface_getFiremanState(io(me)); }
 void send(ElevatorControl* me, void* event) { controller::send(me, event); }
 
 void enterTurnState(ElevatorControl* me, int32_t state) {
@@ -94,7 +91,7 @@ void carButtonPressed(ElevatorControl* me, int32_t buttonId) {
 
 // In fireman service a released call button re-opens every car door that is not closed.
 void carButtonReleased(ElevatorControl* me) {
-    if (firemanState(me) == FIRE_SERVICE_BUTTON_STATE && !IoInterface_isInputFunction(io(me), INFN_FIREMAN_EXT_PB, IO_LEVEL_ANY)) {
+    if (firemanState(me) == FIREMAN_V1 && !IoInterface_isInputFunction(io(me), INFN_FIREMAN_EXT_PB, IO_LEVEL_ANY)) {
         // Only a door that is not closed yet re-opens and cancels the calls; a closed car keeps its call.
         for (int32_t side : {ELEVATORCONTROL_SIDE_LEFT, ELEVATORCONTROL_SIDE_RIGHT}) {
             if ((side == ELEVATORCONTROL_SIDE_LEFT ? me->doorLeftClosed : me->doorRightClosed) != 0) continue;
@@ -106,9 +103,9 @@ void carButtonReleased(ElevatorControl* me) {
 }
 
 int32_t doorButtonReason(ElevatorControl* me) {
-    if (firemanState(me) > 0) return OPEN_REASON_FIRE_SERVICE;
+    if (firemanState(me) != FIREMAN_NONE) return OPEN_REASON_FIRE_SERVICE;
     const uint32_t fireFloor = IoInterface_queryOperatingMode(io(me), IO_QUERY_TARGET_FLOOR);
-    const bool recallUnderWay = IoInterface_getFireRecallState(io(me)) != 0 && fireFloor > 0 &&
+    const bool recallUnderWay = IoInterface_getFireRecallState(io(me)) != FIRE_RECALL_NONE && fireFloor > 0 &&
                                 fireFloor != static_cast<uint32_t>(carFloor) && actualError == ERR_NONE &&
                                 upTravelBlockError == ERR_NONE && finalLimitBlockError == ERR_NONE &&
                                 Supervision_getStartAttempts(me->itsSupervision) <= REFUSING_START_ATTEMPTS;
@@ -141,7 +138,7 @@ void openButton(ElevatorControl* me, int32_t side, int32_t reason) {
 bool isMoving(int32_t status) { return status == DOOR_STATUS_OPEN_RELAY || status == DOOR_STATUS_OPEN; }
 
 void firemanClose(ElevatorControl* me) {
-    if (firemanState(me) >= FIREMAN_CLOSE_HELD && !IoInterface_isInputFunction(io(me), INFN_FIREMAN_EXT_PB, 0)) {
+    if (firemanState(me) >= FIREMAN_V2 && !IoInterface_isInputFunction(io(me), INFN_FIREMAN_EXT_PB, 0)) {
         send(me, evCloseCarDoors_create());
     }
 }
@@ -187,13 +184,13 @@ void doorButtonPressed(ElevatorControl* me, int32_t buttonId, int32_t reason) {
 
 // In fire service the open button is held until the door is open and the close button until it is closed.
 void doorButtonReleased(ElevatorControl* me, int32_t buttonId, int32_t reason) {
-    const int32_t fireman = firemanState(me);
+    const FiremanState fireman = firemanState(me);
     if (buttonId == IN_DOOR_OPEN_MAIN || buttonId == IN_DOOR_OPEN_SEC) {
-        if (fireman >= 1 && fireman <= 3 && !ElevatorControl_isInDoorOpenLeft(me) && !ElevatorControl_isInDoorOpenRight(me)) {
+        if (fireman >= FIREMAN_ON_THE_WAY && fireman <= FIREMAN_V2 && !ElevatorControl_isInDoorOpenLeft(me) && !ElevatorControl_isInDoorOpenRight(me)) {
             send(me, evCloseCarDoors_create());
         }
     }
-    if ((buttonId == IN_DOOR_CLOSE_MAIN || buttonId == IN_DOOR_CLOSE_SEC) && fireman == FIREMAN_CLOSE_RELEASED) {
+    if ((buttonId == IN_DOOR_CLOSE_MAIN || buttonId == IN_DOOR_CLOSE_SEC) && fireman == FIREMAN_V3) {
         if (me->doorLeftClosed == 0) send(me, evOpenDoor_create(ELEVATORCONTROL_SIDE_LEFT, reason));
         if (me->doorRightClosed == 0) send(me, evOpenDoor_create(ELEVATORCONTROL_SIDE_RIGHT, reason));
     }

@@ -19,7 +19,6 @@ constexpr int32_t LINK_NONE = 0;
 constexpr int32_t LINK_FIRST_HALF = 1;
 constexpr int32_t LINK_SECOND_HALF = 2;
 constexpr int32_t LINK_BOTH = 3;
-constexpr uint32_t ERROR_PHASE_IDLE = 6;
 constexpr int32_t TRACE_LEVEL = 1;
 constexpr int32_t GROUP_ELEVATORS = 3;
 
@@ -245,7 +244,7 @@ void enterGroupFailure(GroupControl* me) {
     LcdMenu_trace(me->itsLcdMenu, "Group failure", TRACE_LEVEL);
     const int32_t state = GroupControl_getLinkState(me);
     constexpr ErrorNumber ERRORS[] = {0, ERR_Z11, ERR_Z12, ERR_Z10};  // by link state 1, 2, 3
-    if (state != 0) Supervision_registerError(me->itsSupervision, ERRORS[state], ERROR_PHASE_IDLE);
+    if (state != 0) Supervision_registerError(me->itsSupervision, ERRORS[state], CHECK_PHASE_IDLE);
     if (me->elevator2Link > LINK_NONE) me->elevator2Link = LINK_NONE;
     if (me->elevator3Link > LINK_NONE) me->elevator3Link = LINK_NONE;
     me->GroupFailure_subState = GroupControl_FailureWait;

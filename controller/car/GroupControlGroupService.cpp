@@ -48,7 +48,7 @@ void tellService(GroupControl* me, bool enabled) {
 bool outOfFunction(GroupControl* me) {
     IoInterface* io = me->itsIoInterface;
     if (!io) return false;
-    return IoInterface_getFiremanState(io) == 0 && IoInterface_getFireRecallState(io) == 0 &&
+    return IoInterface_getFiremanState(io) == FIREMAN_NONE && IoInterface_getFireRecallState(io) == FIRE_RECALL_NONE &&
            IoInterface_fireNodesOnline(io) && Supervision_isInNodeCommRunning(me->itsSupervision) &&
            !io_status::isActive(io, INFN_EMRGPOW_DSBL) && !io_status::isActive(io, INFN_PRIORITY) &&
            !io_status::isActive(io, INFN_PARK_OP_DOOR);

@@ -77,7 +77,7 @@ void startFinalLimitTest(LcdMenu* me) { enterFinalLimitStep(me, LcdMenu_FinalLim
 
 bool mayStart(const LcdMenu* me) {
     return inspTravelMode(me) == INSP_MODE_NORMAL && carFloor == static_cast<int8_t>(topFloor) &&
-           driveMode(me) == DRIVE_NORMAL_OPERATION;
+           driveMode(me) == DriveMode::NORMAL;
 }
 
 int dispatchFinalLimitTest(LcdMenu* me, int16_t id) {

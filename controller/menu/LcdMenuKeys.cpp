@@ -200,7 +200,7 @@ void exitBacklightState(LcdMenu* me) {
     }
 }
 void LcdMenu_autoLogOut(LcdMenu* me) {
-    if (ControlFunction_getDriveMode(me->itsControlFunction) == DRIVE_NORMAL_OPERATION &&
+    if (ControlFunction_getDriveMode(me->itsControlFunction) == DriveMode::NORMAL &&
         ControlFunction_isDriveReady(me->itsControlFunction)) {
         me->userLevel = LOGGED_OUT;
     }

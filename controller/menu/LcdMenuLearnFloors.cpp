@@ -178,7 +178,7 @@ void startLearnFloors(LcdMenu* me) { enterLearnFloorsStep(me, LcdMenu_LearnFloor
 
 bool mayStart(LcdMenu* me) {
     return inspTravelMode(me) == INSP_MODE_NORMAL && inDoorZone(me) && carFloor == 1 &&
-           driveMode(me) == DRIVE_NORMAL_OPERATION;
+           driveMode(me) == DriveMode::NORMAL;
 }
 
 // The end checks: -1 not taken, else taken (the step may have left the procedure).

@@ -34,9 +34,6 @@ constexpr uint32_t SUCCEEDED_MS = 1000;
 constexpr uint32_t SPEED_KNOWN_MS = 250;
 constexpr uint32_t BLINK_MS = 500;
 constexpr uint32_t ABORTED_MS = 2000;
-constexpr uint8_t DRIVE_SPEED_UNKNOWN = 0;
-constexpr uint8_t DRIVE_SPEED_KNOWN = 1;
-constexpr uint8_t DRIVE_UP_LEARNED = 2;
 
 bool startProgressShown(const LcdMenu* me) { return me->progressRegion_subState == LcdMenu_StartProgress; }
 
@@ -248,15 +245,15 @@ int learnHydrTransition(LcdMenu* me, int32_t step) { return transition(me, exitL
 void startLearnHydraulics(LcdMenu* me) { enterLearnHydrStep(me, LearnHydraulics); }
 
 int dispatchUp(LcdMenu* me, int16_t id) {
-    const uint8_t mode = driveMode(me);
+    const DriveMode mode = driveMode(me);
     int32_t next = 0;
     switch (stepOf(me, LcdMenu_LearnHydrUpWord)) {
         // the drive's mode chooses the display: learning, speed known, or the up travel learned
         case LearnHydrUpChoice:
             if (id != RiC_NULL_EVENT_ID) break;
-            if (mode == DRIVE_UP_LEARNED) return innerTransition(me, LearnHydrReleaseKey);
-            if (mode == DRIVE_SPEED_UNKNOWN) next = LearnHydrLearningUp;
-            if (mode == DRIVE_SPEED_KNOWN) next = LearnHydrSpeedKnown;
+            if (mode == DriveMode::UP_LEARNED) return innerTransition(me, LearnHydrReleaseKey);
+            if (mode == DriveMode::INSTALLATION) next = LearnHydrLearningUp;
+            if (mode == DriveMode::SPEED_KNOWN) next = LearnHydrSpeedKnown;
             break;
         case LearnHydrSpeedKnown:
             if (controller::isTimeout(me, id, LcdMenu_LEARN_HYDR_SPEED_KNOWN_TIMEOUT)) next = LearnHydrUpLight;
@@ -275,7 +272,7 @@ int dispatchUp(LcdMenu* me, int16_t id) {
     }
     // The car stopped: up learned unless the drive still knows no speed (then aborted).
     if (id == evCarStopped_id) {
-        if (mode != DRIVE_SPEED_UNKNOWN) {
+        if (mode != DriveMode::INSTALLATION) {
             keySignal(me, IN_KEY_MANUAL_UP, 0);
             return innerTransition(me, LearnHydrUpDone);
         }
@@ -303,7 +300,7 @@ int dispatchDown(LcdMenu* me, int16_t id) {
         enterDownStep(me, LearnHydrLearningDown);
         return 1;
     }
-    if (id == RiC_NULL_EVENT_ID && driveMode(me) == DRIVE_NORMAL_OPERATION) {
+    if (id == RiC_NULL_EVENT_ID && driveMode(me) == DriveMode::NORMAL) {
         return innerTransition(me, LearnHydrSucceeded);
     }
     if (id == evCarStopped_id) return learnHydrTransition(me, LearnHydrAborted);
@@ -316,7 +313,7 @@ int dispatchInner(LcdMenu* me, int16_t id) {
         case LearnHydrStart:
             if (id == RiC_NULL_EVENT_ID) {
                 if (carDirection == CAR_DIRECTION_UP) return innerTransition(me, LearnHydrUp);
-                if (driveMode(me) == DRIVE_UP_LEARNED && carDirection == CAR_DIRECTION_DOWN) {
+                if (driveMode(me) == DriveMode::UP_LEARNED && carDirection == CAR_DIRECTION_DOWN) {
                     return innerTransition(me, LearnHydrUpDone);
                 }
                 return 0;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "controller/car/ControlFunction.h"
 #include "controller/menu/LcdMenuStates.h"
 
 namespace lcdmenu {
@@ -81,7 +82,7 @@ constexpr uint32_t MODE_SOURCE_MENU = 257;  // Supervision_setInspTravelMode: th
 
 // Reads of the installation that the procedures test.
 int32_t readInput(LcdMenu* me, int32_t point);
-uint8_t driveMode(const LcdMenu* me);
+DriveMode driveMode(const LcdMenu* me);
 bool driveReady(const LcdMenu* me);
 bool driveNormal(const LcdMenu* me);  // drive mode 3 and ready
 bool switchesNormal(LcdMenu* me);     // recall and inspection switch both at normal

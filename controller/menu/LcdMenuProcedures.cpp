@@ -35,13 +35,13 @@ const PageProcedure* findPageProcedure(int32_t page) {
 int32_t readInput(LcdMenu* me, int32_t point) {
     return me->itsIoInterface ? IoInterface_readInput(me->itsIoInterface, point) : 0;
 }
-uint8_t driveMode(const LcdMenu* me) {
-    return me->itsControlFunction ? ControlFunction_getDriveMode(me->itsControlFunction) : 0;
+DriveMode driveMode(const LcdMenu* me) {
+    return me->itsControlFunction ? ControlFunction_getDriveMode(me->itsControlFunction) : DriveMode::INSTALLATION;
 }
 bool driveReady(const LcdMenu* me) {
     return me->itsControlFunction && ControlFunction_isDriveReady(me->itsControlFunction);
 }
-bool driveNormal(const LcdMenu* me) { return driveMode(me) == DRIVE_NORMAL_OPERATION && driveReady(me); }
+bool driveNormal(const LcdMenu* me) { return driveMode(me) == DriveMode::NORMAL && driveReady(me); }
 bool switchesNormal(LcdMenu* me) {
     return readInput(me, IN_RECALL_SWITCH) == 1 && readInput(me, IN_NORMAL_INSPECTION) == 1;
 }
@@ -66,7 +66,7 @@ void leaveCommissioningMode(LcdMenu* me) {
 
 const char* readinessText(LcdMenu* me, const ReadinessTexts& texts) {
     if (carNodeActive != 1) return "Connect cabin node";
-    if (driveMode(me) != DRIVE_NORMAL_OPERATION || (texts.needsDriveReady && !driveReady(me))) {
+    if (driveMode(me) != DriveMode::NORMAL || (texts.needsDriveReady && !driveReady(me))) {
         return texts.driveMissing;
     }
     if (texts.needsFloor1DoorZone && !(readInput(me, IN_DOOR_ZONE) == 1 && carFloor == 1)) return "Start fr. DoorZone 1";

@@ -146,7 +146,7 @@ void startSpeedTest(LcdMenu* me) { enterSpeedTestStep(me, OverspeedPrompt); }
 
 bool mayStart(const LcdMenu* me) {
     return inspTravelMode(me) == INSP_MODE_NORMAL && carFloor == static_cast<int8_t>(topFloor) &&
-           driveMode(me) == DRIVE_NORMAL_OPERATION;
+           driveMode(me) == DriveMode::NORMAL;
 }
 
 int dispatchPrompt(LcdMenu* me, int16_t id, int16_t timeout, int32_t self, int32_t other) {

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr uint32_t SAFETY_CIRCUIT_IDLE_PHASE = 6;
 constexpr int8_t PENDING_ERRORS_SHOWN = 3;  // the start, travel and third pending error
 constexpr uint32_t FLAGGED_ERROR_GROUP = 1;
 constexpr int32_t LAST_LOGGED_ERROR = 271;
@@ -86,7 +85,7 @@ void LcdMenu_saveParameters(LcdMenu* me) {
 bool LcdMenu_alarmPending(const LcdMenu* me) {
     const controller::io::InputFunctionScan scan;
     Supervision* supervision = me->itsSupervision;
-    if (Supervision_scanSafetyCircuit(supervision, SAFETY_CIRCUIT_IDLE_PHASE) != 0) return true;
+    if (Supervision_scanSafetyCircuit(supervision, CHECK_PHASE_IDLE) != 0) return true;
     for (int8_t index = 0; index < PENDING_ERRORS_SHOWN; ++index) {
         if (Supervision_getPendingError(supervision, index) != 0) return true;
     }

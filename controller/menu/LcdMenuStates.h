@@ -217,7 +217,6 @@ inline bool isLowTopOrPitBlock(uint32_t number) {
     return (number >= 230 && number <= 247) || number == 173 || number == 179;
 }
 constexpr uint32_t INSP_MODE_LEARN_HYDRAULICS = 2;  // the highest mode of a commissioning travel
-constexpr uint8_t DRIVE_NORMAL_OPERATION = 3;        // ControlFunction_getDriveMode: commissioned
 constexpr int32_t LOW_TOP_HOOK_QUERY = 65;  // IoInterface_lowTopPitHook (65, 0): a terminal carries "Reset Low Top"
 // Starts the reset of the low-top or low-pit block in actualError; false while a "Reset Low Top" terminal
 // is assigned (only that key resets it then).

@@ -33,7 +33,6 @@ constexpr uint32_t ERROR_ROTATION_MS = 1000;
 constexpr size_t CAR_LINE_SIZE = 32;  // a car line of 20 characters, with room for wide numbers
 constexpr float STANDING_SPEED = 0.01f;
 constexpr int8_t AUTOMATIC_DOOR = 1;
-constexpr uint32_t SAFETY_CIRCUIT_IDLE_PHASE = 6;
 constexpr ErrorNumber ERR_INSPECTION_DISTANCE = 210;
 constexpr ErrorNumber ERR_ALARM_FORWARD = 127;
 
@@ -206,7 +205,7 @@ const char* statusText(LcdMenu* me, int32_t code) {
     }
     if (readsZero(me, IN_NORMAL_INSPECTION) && carNodeActive == 1) return TXT_STATUS_INSPECTION;
     if (readsZero(me, IN_RECALL_SWITCH)) return TXT_STATUS_RECALL;
-    if (ControlFunction_getDriveMode(cf) != DRIVE_NORMAL_OPERATION) return TXT_STATUS_UNCOMMISSIONED_LH;
+    if (ControlFunction_getDriveMode(cf) != DriveMode::NORMAL) return TXT_STATUS_UNCOMMISSIONED_LH;
     if (!ControlFunction_isDriveReady(cf)) return TXT_STATUS_UNCOMMISSIONED_LF;
     const bool testTravel = ElevatorControl_getAutoTravelMode(ec) >= 1;
     if (moving) return testTravel ? TXT_STATUS_TEST_TRAVEL : TXT_STATUS_NORMAL_RUN;
@@ -424,7 +423,7 @@ void LcdMenu_drawErrorScreens(LcdMenu* me) {
     IoInterface* io = me->itsIoInterface;
     me->alarmShown = 1;
     ErrorScan scan{};
-    scan.safetyCircuit = Supervision_scanSafetyCircuit(sup, SAFETY_CIRCUIT_IDLE_PHASE);
+    scan.safetyCircuit = Supervision_scanSafetyCircuit(sup, CHECK_PHASE_IDLE);
     for (int8_t index = 0; index < 3; ++index) scan.pending[index] = Supervision_getPendingError(sup, index);
     scan.flagged = peekFlaggedError(me, 1);
     scan.idle = Supervision_scanIdleErrors(sup);

@@ -101,7 +101,7 @@ int dispatchUcmTest(LcdMenu* me, int16_t id) {
                 return menuTransition(me, LcdMenu_UcmTest);
             }
             if (id == evKeyOk_id) {
-                const bool may = inspTravelMode(me) == INSP_MODE_NORMAL && driveMode(me) == DRIVE_NORMAL_OPERATION;
+                const bool may = inspTravelMode(me) == INSP_MODE_NORMAL && driveMode(me) == DriveMode::NORMAL;
                 return ucmTransition(me, may ? int32_t{LcdMenu_UcmTesting} : int32_t{UcmTestAborted});
             }
             return isUpOrDown(id) ? 1 : 0;

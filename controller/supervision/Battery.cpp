@@ -25,7 +25,6 @@ constexpr uint32_t CHARGING_MS = 4u * 60u * 60u * 1000u;  // 4 h of mains until 
 constexpr uint32_t TEST_MS = 45u * 60u * 1000u;
 constexpr uint32_t TEST_MINUTE_MS = 60u * 1000u;
 
-constexpr uint32_t STARTUP_ERROR_PHASE = 6;  // the idle phase in which an interrupted test is logged
 
 // --- points ---
 
@@ -212,7 +211,7 @@ int Battery_dispatchEvent(Battery* me, int16_t id) {
         controller::cancelTimeout(me, Battery_START_UP_TIMEOUT);
         if (batteryTestRunning == 1) {
             if (me->itsSupervision) {
-                Supervision_registerError(me->itsSupervision, ERR_M9, STARTUP_ERROR_PHASE);
+                Supervision_registerError(me->itsSupervision, ERR_M9, CHECK_PHASE_IDLE);
                 Supervision_setErrorFlag(me->itsSupervision, ERR_M9, 1);
             }
             batteryTestRunning = 0;

@@ -33,7 +33,17 @@ constexpr uint32_t INSP_TRAVEL_MODE_NORMAL = 4;        // normal travel released
 
 constexpr uint8_t SAFETY_CHAIN_CUT_NONE = 54;   // safetyChainCut when no order was reported
 constexpr uint8_t START_ATTEMPTS_GIVE_UP = 5;   // failed starts after which a travel order is given up
-constexpr uint32_t CHECK_PHASE_IDLE_INITIAL = 7;
+
+// The phase of a check and of a registered error (checkPhase, the phase argument of the checks and of
+// Supervision_registerError): 0 to 2 start, 4 and 5 running, 6 and 7 idle.
+enum CheckPhase : uint32_t {
+    CHECK_PHASE_START = 0,       // first start phase, the travel relay off
+    CHECK_PHASE_TRAVEL = 2,      // second start phase, the drive is being started
+    CHECK_PHASE_RUN = 4,         // a normal supervised travel
+    CHECK_PHASE_PRE_TRAVEL = 5,  // the pre-travel that unloads the anti-creep pawls
+    CHECK_PHASE_IDLE = 6,
+    CHECK_PHASE_IDLE_INITIAL = 7,  // idle before the first travel
+};
 
 struct Supervision {
     RiCReactive ric_reactive;
@@ -58,7 +68,7 @@ struct Supervision {
     uint8_t startAttempts;             // failed start attempts of the current travel order
     uint32_t lastInputValue;           // value of that last evInputSignal
     uint8_t doorStopCode;              // fault code of the last evEarlyDoorOpenFault
-    uint32_t checkPhase;               // 0..2 start, 4 and 5 running, 6 and 7 idle
+    CheckPhase checkPhase;
     uint8_t lastSafetyOrder;           // argument of the last evSafetyCircuitOpen
     uint8_t savedLowTopError;          // low-top or low-pit contact error held during an inspection travel
     uint32_t travelStartTime;          // controller clock at the start of the current travel, s
@@ -101,7 +111,7 @@ bool Supervision_isOpenDoorRelevelAllowed(const Supervision* me);
 bool Supervision_isEncoderReady(const Supervision* me);
 uint32_t Supervision_getInspTravelMode(const Supervision* me);
 float Supervision_getInspectionDistance(const Supervision* me);
-uint32_t Supervision_getCheckPhase(const Supervision* me);
+CheckPhase Supervision_getCheckPhase(const Supervision* me);
 uint8_t Supervision_getBatteryTravelMode(const Supervision* me);
 uint8_t Supervision_getStartAttempts(const Supervision* me);
 uint32_t Supervision_getTravelMode(const Supervision* me);
@@ -119,16 +129,16 @@ void Supervision_toggleNodePollOutput(Supervision* me);
 void Supervision_applyDownSpeed(Supervision* me);
 
 // Errors: recording, codes and flags.
-void Supervision_registerError(Supervision* me, ErrorNumber number, uint32_t phase);
+void Supervision_registerError(Supervision* me, ErrorNumber number, CheckPhase phase);
 void Supervision_formatErrorCode(const Supervision* me, ErrorNumber number, char out[ERROR_CODE_SIZE]);
 bool Supervision_isInfoError(const Supervision* me, ErrorNumber number);
 void Supervision_setErrorFlag(Supervision* me, ErrorNumber number, uint8_t on);
 ErrorNumber Supervision_nextFlaggedError(Supervision* me, uint32_t group);
 
 // Checks: each answers the error of the first failed condition, 0 when all are met.
-ErrorNumber Supervision_checkTravelConditions(Supervision* me, uint32_t phase);  // adds the row weights to phaseCount
-ErrorNumber Supervision_scanSafetyCircuit(Supervision* me, uint32_t phase);
-ErrorNumber Supervision_scanSafetyCircuitStart(Supervision* me, uint32_t phase);
+ErrorNumber Supervision_checkTravelConditions(Supervision* me, CheckPhase phase);  // adds the row weights to phaseCount
+ErrorNumber Supervision_scanSafetyCircuit(Supervision* me, CheckPhase phase);
+ErrorNumber Supervision_scanSafetyCircuitStart(Supervision* me, CheckPhase phase);
 bool Supervision_scanLandingDoors(Supervision* me, uint32_t mode, ErrorNumber* out);  // true: nothing open
 ErrorNumber Supervision_safetyChainCutError(Supervision* me);
 ErrorNumber Supervision_scanFloorNodes(Supervision* me);

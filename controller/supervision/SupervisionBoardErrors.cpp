@@ -15,8 +15,8 @@ enum class Block : uint8_t { NONE, ALL, UP };
 // When a row applies.
 enum class When : uint8_t { ALWAYS, NORMAL_TRAVEL, EARLY_DOOR_CONFIGURED };
 
-constexpr uint32_t NO_REGISTER = 0xFF;
-constexpr uint32_t PHASE_BY_DIRECTION = 0xFE;  // 6 while the car stands, else 4
+constexpr CheckPhase NO_REGISTER = static_cast<CheckPhase>(0xFF);
+constexpr CheckPhase PHASE_BY_DIRECTION = static_cast<CheckPhase>(0xFE);  // idle while the car stands, else run
 
 // Effects of a row besides the block and the registration, in the order they are taken.
 constexpr uint8_t PENDING = 1;        // pendingErrors[PENDING_DRIVE_BOARD] := the number
@@ -31,62 +31,61 @@ struct BoardBit {
     uint8_t bit;
     ErrorNumber number;
     Block block;
-    uint32_t phase;  // of the registration; NO_REGISTER for none
+    CheckPhase phase;  // of the registration; NO_REGISTER for none
     uint8_t effects;
     When when = When::ALWAYS;
 };
 
 // NOTE: the order is the order in which the bits are handled; the last pending row wins.
 constexpr BoardBit BOARD_BITS[] = {
-    {2, 5, ERR_L6, Block::UP, 4, DISABLE},
-    {0, 10, ERR_A7, Block::UP, 4, DISABLE},
-    {1, 4, ERR_C6, Block::ALL, 2, DISABLE},
-    {0, 14, ERR_E3, Block::ALL, 4, DISABLE},
-    {0, 18, ERR_E7, Block::UP, 4, DISABLE},
+    {2, 5, ERR_L6, Block::UP, CHECK_PHASE_RUN, DISABLE},
+    {0, 10, ERR_A7, Block::UP, CHECK_PHASE_RUN, DISABLE},
+    {1, 4, ERR_C6, Block::ALL, CHECK_PHASE_TRAVEL, DISABLE},
+    {0, 14, ERR_E3, Block::ALL, CHECK_PHASE_RUN, DISABLE},
+    {0, 18, ERR_E7, Block::UP, CHECK_PHASE_RUN, DISABLE},
     {0, 28, ERR_PC, Block::NONE, NO_REGISTER, PC | DISABLE},
-    {1, 1, ERR_H1, Block::ALL, 2, DISABLE},
-    {1, 2, ERR_H2, Block::ALL, 4, DISABLE},
-    {1, 7, ERR_H5, Block::ALL, 4, DISABLE},
-    {1, 8, ERR_H6, Block::UP, 4, DISABLE | REFRESH},
-    {1, 10, ERR_H8, Block::ALL, 4, DISABLE},
-    {1, 11, ERR_H9, Block::ALL, 4, DISABLE},
-    {2, 0, ERR_F1, Block::ALL, 4, DISABLE},
-    {2, 1, ERR_F2, Block::ALL, 4, DISABLE},
-    {0, 27, ERR_U5, Block::UP, 4, DISABLE, When::NORMAL_TRAVEL},
+    {1, 1, ERR_H1, Block::ALL, CHECK_PHASE_TRAVEL, DISABLE},
+    {1, 2, ERR_H2, Block::ALL, CHECK_PHASE_RUN, DISABLE},
+    {1, 7, ERR_H5, Block::ALL, CHECK_PHASE_RUN, DISABLE},
+    {1, 8, ERR_H6, Block::UP, CHECK_PHASE_RUN, DISABLE | REFRESH},
+    {1, 10, ERR_H8, Block::ALL, CHECK_PHASE_RUN, DISABLE},
+    {1, 11, ERR_H9, Block::ALL, CHECK_PHASE_RUN, DISABLE},
+    {2, 0, ERR_F1, Block::ALL, CHECK_PHASE_RUN, DISABLE},
+    {2, 1, ERR_F2, Block::ALL, CHECK_PHASE_RUN, DISABLE},
+    {0, 27, ERR_U5, Block::UP, CHECK_PHASE_RUN, DISABLE, When::NORMAL_TRAVEL},
     {0, 31, ERR_U6, Block::NONE, NO_REGISTER, PENDING, When::EARLY_DOOR_CONFIGURED},
-    {0, 0, ERR_A1, Block::NONE, 6, DISABLE},
+    {0, 0, ERR_A1, Block::NONE, CHECK_PHASE_IDLE, DISABLE},
     {0, 2, ERR_A3, Block::NONE, PHASE_BY_DIRECTION, DISABLE},
-    {0, 23, ERR_A8, Block::NONE, 4, PENDING},
-    {0, 7, ERR_C3, Block::NONE, 2, PENDING},
-    {0, 8, ERR_C4, Block::NONE, 2, PENDING},
-    {1, 0, ERR_C5, Block::NONE, 2, PENDING},
-    {1, 9, ERR_C7, Block::NONE, 4, PENDING},
-    {0, 24, ERR_D9, Block::NONE, 4, PENDING},
-    {0, 12, ERR_E1, Block::NONE, 4, PENDING | DISABLE | STOP_UP},
-    {0, 13, ERR_E2, Block::NONE, 4, PENDING},
-    {0, 16, ERR_E5, Block::NONE, 4, PENDING},
-    {0, 17, ERR_E6, Block::NONE, 4, PENDING},
-    {0, 30, ERR_F3, Block::NONE, 4, PENDING},
-    {1, 3, ERR_H7, Block::NONE, 4, PENDING},
-    {2, 4, ERR_L4, Block::NONE, 2, PENDING},
-    {1, 20, ERR_P1, Block::NONE, 4, PENDING},
-    {1, 21, ERR_P2, Block::NONE, 4, PENDING},
-    {1, 24, ERR_P4, Block::NONE, 4, PENDING},
-    {1, 25, ERR_P6, Block::NONE, 4, PENDING},
-    {1, 26, ERR_P7, Block::NONE, 4, PENDING},
-    {1, 27, ERR_P8, Block::NONE, 4, PENDING},
-    {1, 28, ERR_P9, Block::NONE, 4, PENDING},
-    {1, 29, ERR_U1, Block::UP, 4, BLOCK_LATER | DISABLE | REFRESH},
-    {1, 30, ERR_U2, Block::NONE, 4, PENDING},
-    {0, 25, ERR_U3, Block::NONE, 4, PENDING},
-    {0, 26, ERR_U4, Block::NONE, 4, PENDING},
-    {1, 31, ERR_U7, Block::NONE, 4, PENDING},
+    {0, 23, ERR_A8, Block::NONE, CHECK_PHASE_RUN, PENDING},
+    {0, 7, ERR_C3, Block::NONE, CHECK_PHASE_TRAVEL, PENDING},
+    {0, 8, ERR_C4, Block::NONE, CHECK_PHASE_TRAVEL, PENDING},
+    {1, 0, ERR_C5, Block::NONE, CHECK_PHASE_TRAVEL, PENDING},
+    {1, 9, ERR_C7, Block::NONE, CHECK_PHASE_RUN, PENDING},
+    {0, 24, ERR_D9, Block::NONE, CHECK_PHASE_RUN, PENDING},
+    {0, 12, ERR_E1, Block::NONE, CHECK_PHASE_RUN, PENDING | DISABLE | STOP_UP},
+    {0, 13, ERR_E2, Block::NONE, CHECK_PHASE_RUN, PENDING},
+    {0, 16, ERR_E5, Block::NONE, CHECK_PHASE_RUN, PENDING},
+    {0, 17, ERR_E6, Block::NONE, CHECK_PHASE_RUN, PENDING},
+    {0, 30, ERR_F3, Block::NONE, CHECK_PHASE_RUN, PENDING},
+    {1, 3, ERR_H7, Block::NONE, CHECK_PHASE_RUN, PENDING},
+    {2, 4, ERR_L4, Block::NONE, CHECK_PHASE_TRAVEL, PENDING},
+    {1, 20, ERR_P1, Block::NONE, CHECK_PHASE_RUN, PENDING},
+    {1, 21, ERR_P2, Block::NONE, CHECK_PHASE_RUN, PENDING},
+    {1, 24, ERR_P4, Block::NONE, CHECK_PHASE_RUN, PENDING},
+    {1, 25, ERR_P6, Block::NONE, CHECK_PHASE_RUN, PENDING},
+    {1, 26, ERR_P7, Block::NONE, CHECK_PHASE_RUN, PENDING},
+    {1, 27, ERR_P8, Block::NONE, CHECK_PHASE_RUN, PENDING},
+    {1, 28, ERR_P9, Block::NONE, CHECK_PHASE_RUN, PENDING},
+    {1, 29, ERR_U1, Block::UP, CHECK_PHASE_RUN, BLOCK_LATER | DISABLE | REFRESH},
+    {1, 30, ERR_U2, Block::NONE, CHECK_PHASE_RUN, PENDING},
+    {0, 25, ERR_U3, Block::NONE, CHECK_PHASE_RUN, PENDING},
+    {0, 26, ERR_U4, Block::NONE, CHECK_PHASE_RUN, PENDING},
+    {1, 31, ERR_U7, Block::NONE, CHECK_PHASE_RUN, PENDING},
 };
 
 // Word 0 bit 15: the K204/206 relays did not drop (E4), only while normal travel is released.
 constexpr uint8_t RELAY_WORD = 0;
 constexpr uint8_t RELAY_BIT = 15;
-constexpr uint32_t RELAY_PHASE = 4;
 
 bool applies(const Supervision* me, When when) {
     switch (when) {
@@ -112,7 +111,7 @@ void handle(Supervision* me, const BoardBit& row) {
     if ((row.effects & BLOCK_LATER) == 0) setBlock(row.block, row.number);
     if (row.effects & PC) me->pcConnected = 1;
     if (row.phase != NO_REGISTER) {
-        const uint32_t phase = row.phase != PHASE_BY_DIRECTION ? row.phase
+        const CheckPhase phase = row.phase != PHASE_BY_DIRECTION ? row.phase
                                : carDirection == CAR_DIRECTION_STANDING ? CHECK_PHASE_IDLE
                                                                         : CHECK_PHASE_RUN;
         Supervision_registerError(me, row.number, phase);
@@ -140,7 +139,7 @@ void handleRelayBit(Supervision* me) {
         return;
     }
     me->pendingErrors[PENDING_DRIVE_BOARD] = ERR_E4;
-    Supervision_registerError(me, ERR_E4, RELAY_PHASE);
+    Supervision_registerError(me, ERR_E4, CHECK_PHASE_RUN);
 }
 
 }  // namespace

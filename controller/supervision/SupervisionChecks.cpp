@@ -23,7 +23,7 @@ constexpr uint8_t SI = S | I;
 
 constexpr ErrorNumber UP_TRAVEL_BLOCK_EXEMPT = ERR_E7;  // the runtime block does not refuse travel mode 11
 
-uint8_t phaseBit(uint32_t phase) {
+uint8_t phaseBit(CheckPhase phase) {
     switch (phase) {
     case CHECK_PHASE_START: return S;
     case CHECK_PHASE_TRAVEL: return T;
@@ -43,7 +43,7 @@ struct CheckRow {
 };
 
 template <std::size_t N>
-ErrorNumber firstFailed(Supervision* me, uint32_t phase, const CheckRow (&rows)[N]) {
+ErrorNumber firstFailed(Supervision* me, CheckPhase phase, const CheckRow (&rows)[N]) {
     const uint8_t bit = phaseBit(phase);
     for (const CheckRow& row : rows) {
         if ((row.phases & bit) == 0 || !row.holds(me)) continue;
@@ -164,7 +164,7 @@ constexpr CheckRow GROUP_A_TAIL[] = {
     {T, 0, lowTopOpen, 0, lowTopContactScan},
 };
 
-ErrorNumber checkGroupA(Supervision* me, uint32_t phase) {
+ErrorNumber checkGroupA(Supervision* me, CheckPhase phase) {
     if (ErrorNumber e = firstFailed(me, phase, GROUP_A_HEAD)) return e;
     if (carNodeOnMains(me)) {
         if (ErrorNumber e = firstFailed(me, phase, PHOTOCELL_ROWS<true>)) return e;
@@ -206,7 +206,7 @@ constexpr CheckRow GROUP_B_TAIL[] = {
 };
 
 // The contacts of rows B5 to B12 in their order.
-ErrorNumber checkUpContacts(Supervision* me, uint32_t phase) {
+ErrorNumber checkUpContacts(Supervision* me, CheckPhase phase) {
     if (ErrorNumber e = firstFailed(me, phase, B_K205)) return e;
     if (ErrorNumber e = firstFailed(me, phase, B_K1)) return e;
     if (ErrorNumber e = firstFailed(me, phase, B_PHASE_RAMP)) return e;
@@ -215,7 +215,7 @@ ErrorNumber checkUpContacts(Supervision* me, uint32_t phase) {
     return firstFailed(me, phase, B_OIL);
 }
 
-ErrorNumber checkGroupB(Supervision* me, uint32_t phase) {
+ErrorNumber checkGroupB(Supervision* me, CheckPhase phase) {
     if (ErrorNumber e = firstFailed(me, phase, GROUP_B_HEAD)) return e;
     if (ErrorNumber e = checkUpContacts(me, phase)) return e;
     if (carNode(me)) {
@@ -294,7 +294,7 @@ constexpr CheckRow UP_RELEVEL_DOORS[] = {
     {T, 0, overbridgeMissing, ERR_T10},
 };
 
-ErrorNumber checkMode10(Supervision* me, uint32_t phase) {
+ErrorNumber checkMode10(Supervision* me, CheckPhase phase) {
     if (ErrorNumber e = firstFailed(me, phase, MODE_10_HEAD)) return e;
     if (ErrorNumber e = checkUpContacts(me, phase)) return e;
     if (!carNode(me)) return 0;
@@ -302,7 +302,7 @@ ErrorNumber checkMode10(Supervision* me, uint32_t phase) {
     return firstFailed(me, phase, PHOTOCELL_ROWS<false>);
 }
 
-ErrorNumber checkUpRelevel(Supervision* me, uint32_t phase) {
+ErrorNumber checkUpRelevel(Supervision* me, CheckPhase phase) {
     if (ErrorNumber e = firstFailed(me, phase, CAR_NODE_ROW)) return e;
     if (ErrorNumber e = firstFailed(me, phase, UP_RELEVEL_BLOCK)) return e;
     if (ErrorNumber e = firstFailed(me, phase, B_K205)) return e;
@@ -317,7 +317,7 @@ ErrorNumber checkUpRelevel(Supervision* me, uint32_t phase) {
 bool isGroupA(int32_t m) { return (m >= 0 && m <= 6) || m == 8 || m == 9; }
 bool isGroupB(int32_t m) { return m >= 11 && m <= 17; }
 
-ErrorNumber checkTail(Supervision* me, uint32_t phase) {
+ErrorNumber checkTail(Supervision* me, CheckPhase phase) {
     switch (mode(me)) {
     case 0: case 2: case 4: case 6: case 8: case 9:
         return firstFailed(me, phase, SERVICE_TAIL);
@@ -340,11 +340,11 @@ ErrorNumber checkTail(Supervision* me, uint32_t phase) {
 int32_t supvInput(const Supervision* me, int32_t point) { return IoInterface_readInput(me->itsIoInterface, point); }
 
 bool Supervision_isDriveNormal(const Supervision* me) {
-    return ControlFunction_getDriveMode(me->itsControlFunction) == Supervision_NORMAL_DRIVE_MODE &&
+    return ControlFunction_getDriveMode(me->itsControlFunction) == DriveMode::NORMAL &&
            ControlFunction_isDriveReady(me->itsControlFunction);
 }
 
-ErrorNumber Supervision_checkTravelConditions(Supervision* me, uint32_t phase) {
+ErrorNumber Supervision_checkTravelConditions(Supervision* me, CheckPhase phase) {
     if (ErrorNumber e = firstFailed(me, phase, COMMON_ROWS)) return e;
     const int32_t m = mode(me);
     if (isGroupA(m)) {

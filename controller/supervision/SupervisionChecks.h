@@ -8,13 +8,6 @@
 #include "controller/supervision/SupervisionPoints.h"
 #include "controller/supervision/SupervisionStates.h"
 
-// Check phases (checkPhase and the phase argument of the checks).
-constexpr uint32_t CHECK_PHASE_START = 0;     // first start phase
-constexpr uint32_t CHECK_PHASE_TRAVEL = 2;    // second start phase, the drive is being started
-constexpr uint32_t CHECK_PHASE_RUN = 4;       // a normal supervised travel
-constexpr uint32_t CHECK_PHASE_PRE_TRAVEL = 5;
-constexpr uint32_t CHECK_PHASE_IDLE = 6;
-
 // preMode: the pre-travel that unloads the pawls of the anti-creep device.
 constexpr uint32_t PRE_MODE_NONE = 0;
 constexpr uint32_t PRE_MODE_NEEDED = 1;

@@ -42,7 +42,7 @@ LogChoice chooseLog(Supervision* me, ErrorNumber number) {
 }
 
 // The phase of a log entry from the caller's check phase: 0..3 start, 4 and 5 running, else idle.
-uint32_t logPhase(uint32_t phase) {
+uint32_t logPhase(CheckPhase phase) {
     if (phase <= 3) return ERROR_LOG_PHASE_START;
     if (phase <= 5) return ERROR_LOG_PHASE_RUN;
     return ERROR_LOG_PHASE_IDLE;
@@ -72,7 +72,7 @@ ErrorNumber nextFlagged(uint32_t flags, uint32_t& cursor, int firstBit) {
 
 }  // namespace
 
-void Supervision_registerError(Supervision* me, ErrorNumber number, uint32_t phase) {
+void Supervision_registerError(Supervision* me, ErrorNumber number, CheckPhase phase) {
     ElevatorControl_checkSyncTravel(me->itsElevatorControl, IO_HOOK_ERROR_NUMBER, static_cast<int32_t>(number));
     const uint32_t remapped =
         IoInterface_phaseFailHook(me->itsIoInterface, IO_HOOK_ERROR_NUMBER, static_cast<int32_t>(number)) & 0xFFu;

@@ -33,7 +33,7 @@ ManualTravel keypadRule(Supervision* me, bool up) {
         }
         if (m == INSP_TRAVEL_MODE_INSTALLATION) return {1, MANUAL_DOWN_INSTALLATION};
         if (m != INSP_TRAVEL_MODE_NOT_NORMAL) return NO_MANUAL_TRAVEL;
-        if (ControlFunction_getDriveMode(me->itsControlFunction) != Supervision_NORMAL_DRIVE_MODE) {
+        if (ControlFunction_getDriveMode(me->itsControlFunction) != DriveMode::NORMAL) {
             return {1, MANUAL_DOWN_NOT_NORMAL};
         }
         return {1, ControlFunction_isDriveReady(me->itsControlFunction) ? MANUAL_DOWN : MANUAL_DOWN_INSTALLATION};

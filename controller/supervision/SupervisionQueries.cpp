@@ -33,7 +33,7 @@ uint32_t downSpeedPending = 0;
 int32_t input(const Supervision* me, int32_t point) { return IoInterface_readInput(me->itsIoInterface, point); }
 
 bool isDriveNormal(const Supervision* me) {
-    return ControlFunction_getDriveMode(me->itsControlFunction) == Supervision_NORMAL_DRIVE_MODE &&
+    return ControlFunction_getDriveMode(me->itsControlFunction) == DriveMode::NORMAL &&
            ControlFunction_isDriveReady(me->itsControlFunction);
 }
 
@@ -47,7 +47,7 @@ bool carNodeAllowsNormal(const Supervision* me) {
 // Mode 3, or 1 when the drive is not in normal mode; nothing while a commissioning travel runs.
 void setNotReleased(Supervision* me) {
     if (isCommissioningTravel(me)) return;
-    const bool normalMode = ControlFunction_getDriveMode(me->itsControlFunction) == Supervision_NORMAL_DRIVE_MODE;
+    const bool normalMode = ControlFunction_getDriveMode(me->itsControlFunction) == DriveMode::NORMAL;
     me->inspTravelMode = normalMode ? INSP_TRAVEL_MODE_NOT_RELEASED : INSP_TRAVEL_MODE_INSTALLATION;
 }
 
@@ -78,7 +78,7 @@ void requestNormal(Supervision* me, uint32_t source) {
 
 bool Supervision_isReadyForNormalTravel(const Supervision* me) {
     return actualError == ERR_NONE && me->pcConnected != 1 &&
-           ControlFunction_getDriveMode(me->itsControlFunction) == Supervision_NORMAL_DRIVE_MODE &&
+           ControlFunction_getDriveMode(me->itsControlFunction) == DriveMode::NORMAL &&
            Supervision_getInspTravelMode(me) == INSP_TRAVEL_MODE_NORMAL && !Supervision_isShaftStopOpen(me);
 }
 
@@ -125,7 +125,7 @@ float Supervision_getInspectionDistance(const Supervision* me) {
 
 void Supervision_setInspectionDistance(Supervision* me, float metres) { me->inspectionDistance = metres; }
 
-uint32_t Supervision_getCheckPhase(const Supervision* me) { return me->checkPhase; }
+CheckPhase Supervision_getCheckPhase(const Supervision* me) { return me->checkPhase; }
 
 uint8_t Supervision_getBatteryTravelMode(const Supervision* me) { return me->batteryTravelMode; }
 

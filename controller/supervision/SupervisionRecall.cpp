@@ -19,7 +19,7 @@ void enter(Supervision* me, int32_t state) {
 
 ManualTravel recallRule(Supervision* me, bool up) {
     const uint32_t m = me->inspTravelMode;
-    const bool normalDrive = ControlFunction_getDriveMode(me->itsControlFunction) == Supervision_NORMAL_DRIVE_MODE;
+    const bool normalDrive = ControlFunction_getDriveMode(me->itsControlFunction) == DriveMode::NORMAL;
     if (!up) {
         if (Supervision_isAtBottomEnd(me)) {
             LcdMenu_trace(me->itsLcdMenu, "i eller under understa plan", 2);

@@ -63,7 +63,7 @@ bool nodeAnswers(const Supervision* me, int32_t node) { return is(me, IN_NODE_AC
 bool machineRoomNodes() { return storeParam.noFlNdsMR != 0; }
 
 // The car doors and the landing doors of step 4 of the safety scan.
-ErrorNumber scanDoors(Supervision* me, uint32_t phase) {
+ErrorNumber scanDoors(Supervision* me, CheckPhase phase) {
     const bool idle = phase == CHECK_PHASE_IDLE;
     const bool outsideZone = carZone == CAR_ZONE_UNDER || carZone == CAR_ZONE_OVER;
     if (idle && !ElevatorControl_isDoorClosed(me->itsElevatorControl) && !outsideZone) return 0;
@@ -98,7 +98,7 @@ ErrorNumber scanLocks(Supervision* me) {
 
 }  // namespace
 
-ErrorNumber Supervision_scanSafetyCircuitStart(Supervision* me, uint32_t phase) {
+ErrorNumber Supervision_scanSafetyCircuitStart(Supervision* me, CheckPhase phase) {
     if (is(me, IN_POWER_SUPPLY, 0)) {
         if (!is(me, IN_PHASE_CONTROL, 1)) return ERR_B7;
         return is(me, IN_MAINS_POWER, 0) ? ERR_P3 : ERR_B7;
@@ -111,7 +111,7 @@ ErrorNumber Supervision_scanSafetyCircuitStart(Supervision* me, uint32_t phase) 
     return phase == CHECK_PHASE_IDLE && !is(me, IN_RECALL_SWITCH, 1) ? 0 : ErrorNumber{ERR_F6};
 }
 
-ErrorNumber Supervision_scanSafetyCircuit(Supervision* me, uint32_t phase) {
+ErrorNumber Supervision_scanSafetyCircuit(Supervision* me, CheckPhase phase) {
     const bool recallIdle = phase == CHECK_PHASE_IDLE && is(me, IN_RECALL_SWITCH, 0);
     const bool inspIdle = phase == CHECK_PHASE_IDLE && is(me, IN_NORMAL_INSPECTION, 0);
     if (ErrorNumber e = Supervision_scanSafetyCircuitStart(me, phase)) return e;

@@ -80,7 +80,7 @@ void setActive(Supervision* me, SupervisionState state) {
 // The drive must be in normal mode (34) and, for most travels, ready (35); modes above 18 are refused.
 ErrorNumber checkDrive(Supervision* me) {
     const auto normalMode = [me] {
-        return ControlFunction_getDriveMode(me->itsControlFunction) == Supervision_NORMAL_DRIVE_MODE;
+        return ControlFunction_getDriveMode(me->itsControlFunction) == DriveMode::NORMAL;
     };
     switch (me->travelMode) {
     case 0: case 2: case 6: case 7: case 8: case 9: case 12: case 16: case 17:

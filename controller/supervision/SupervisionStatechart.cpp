@@ -24,7 +24,7 @@ void Supervision_enterInitialState(Supervision* me) { Supervision_rootDefaultEnt
 void Supervision_rootDefaultEntry(Supervision* me) { Supervision_rootEntry(me); }
 
 void Supervision_rootEntry(Supervision* me) {
-    me->inspTravelMode = ControlFunction_getDriveMode(me->itsControlFunction) == Supervision_NORMAL_DRIVE_MODE
+    me->inspTravelMode = ControlFunction_getDriveMode(me->itsControlFunction) == DriveMode::NORMAL
                              ? INSP_TRAVEL_MODE_NORMAL
                              : INSP_TRAVEL_MODE_INSTALLATION;
     controller::enterRegions(me, REGIONS);

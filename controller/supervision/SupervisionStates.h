@@ -6,9 +6,6 @@
 
 #include "controller/supervision/Supervision.h"
 
-// ControlFunction_getDriveMode of a drive in normal operation.
-constexpr uint8_t Supervision_NORMAL_DRIVE_MODE = 3;
-
 // State numbers, unique within the class, in region order.
 enum SupervisionState : int32_t {
     // TravelSupervision

@@ -42,8 +42,8 @@ uint8_t IoInterface_getNodeCount(const IoInterface* me) { return me->nodeCount; 
 uint8_t IoInterface_getEvacuationRequest(const IoInterface* me) { return me->evacuationRequest; }
 void IoInterface_setEvacuationRequest(IoInterface* me, uint8_t value) { me->evacuationRequest = value; }
 int32_t IoInterface_getPrioritySide(const IoInterface* me) { return me->prioritySide; }
-int32_t IoInterface_getFireRecallState(const IoInterface* me) { return me->fireRecallState; }
-void IoInterface_setFireRecallState(IoInterface* me, int32_t value) { me->fireRecallState = value; }
-int32_t IoInterface_getFiremanState(const IoInterface* me) { return me->firemanState; }
+FireRecallState IoInterface_getFireRecallState(const IoInterface* me) { return me->fireRecallState; }
+void IoInterface_setFireRecallState(IoInterface* me, FireRecallState value) { me->fireRecallState = value; }
+FiremanState IoInterface_getFiremanState(const IoInterface* me) { return me->firemanState; }
 int8_t IoInterface_getPriorityState(const IoInterface* me) { return me->priorityState; }
 void IoInterface_setPriorityState(IoInterface* me, int8_t value) { me->priorityState = value; }

@@ -16,6 +16,22 @@
     X(IoInterface, Supervision)      \
     X(IoInterface, GroupControl)
 
+// fireRecallState: the fire recall.
+enum FireRecallState : int32_t {
+    FIRE_RECALL_NONE = 0,
+    FIRE_RECALL_RUNNING = 1,
+    FIRE_RECALL_AT_FLOOR = 2,     // the car stands at the recall floor in the door zone
+    FIRE_RECALL_DOOR_OPENED = 3,  // a door has been opened there
+};
+// firemanState: on the way to the fireman floor, or at it with "FireMan v1".."FireMan v3".
+enum FiremanState : int32_t {
+    FIREMAN_NONE = 0,
+    FIREMAN_ON_THE_WAY = 1,
+    FIREMAN_V1 = 2,
+    FIREMAN_V2 = 3,
+    FIREMAN_V3 = 4,
+};
+
 struct IoInterface {
     RiCReactive ric_reactive;
     uint8_t nodeCount;          // highest chain position of the floor-node table
@@ -26,8 +42,8 @@ struct IoInterface {
     int32_t time2Interval;
     int32_t time3Interval;
     int32_t lastInputFunction;  // input function of the last evInputFunction taken by the regions
-    int32_t fireRecallState;    // 0 none
-    int32_t firemanState;       // 0 none
+    FireRecallState fireRecallState;
+    FiremanState firemanState;
     uint8_t firemanFloor;
     uint8_t lastInputFloor;
     uint8_t lowTopFloor;        // floor of the latched low-top or low-pit input
@@ -58,9 +74,9 @@ uint8_t IoInterface_getNodeCount(const IoInterface* me);
 uint8_t IoInterface_getEvacuationRequest(const IoInterface* me);
 void IoInterface_setEvacuationRequest(IoInterface* me, uint8_t value);
 int32_t IoInterface_getPrioritySide(const IoInterface* me);
-int32_t IoInterface_getFireRecallState(const IoInterface* me);
-void IoInterface_setFireRecallState(IoInterface* me, int32_t value);
-int32_t IoInterface_getFiremanState(const IoInterface* me);
+FireRecallState IoInterface_getFireRecallState(const IoInterface* me);
+void IoInterface_setFireRecallState(IoInterface* me, FireRecallState value);
+FiremanState IoInterface_getFiremanState(const IoInterface* me);
 int8_t IoInterface_getPriorityState(const IoInterface* me);
 void IoInterface_setPriorityState(IoInterface* me, int8_t value);
 // The host's instance number: the elevator number, and the source of the host's own input changes for as

@@ -36,7 +36,7 @@ void lightOnEntry(IoInterface* me) {
 // Light and fan stay on away from the floor level (or in fireman service) while the elevator has errors
 // or is out of group service; the light also stays while a car door is open or "Enable Light" is active.
 void offAttempt(IoInterface* me) {
-    const bool keep = (carZone != CAR_ZONE_INFLOOR || me->firemanState != 0) &&
+    const bool keep = (carZone != CAR_ZONE_INFLOOR || me->firemanState != FIREMAN_NONE) &&
                       !Supervision_isEnabledWithoutErrors(me->itsSupervision);
     if (!keep) {
         const bool doorsClosed = ElevatorControl_getDoorStatusL(me->itsElevatorControl) == 0 &&

@@ -20,15 +20,6 @@ using io_status::isActive;
 
 namespace {
 
-// fireRecallState.
-constexpr int32_t RECALL_NONE = 0;
-constexpr int32_t RECALL_RUNNING = 1;
-constexpr int32_t RECALL_AT_FLOOR = 2;
-constexpr int32_t RECALL_DOOR_OPENED = 3;
-// firemanState: on the way, or at the floor with "FireMan v1".."FireMan v3" (2..4).
-constexpr int32_t FIREMAN_NONE = 0;
-constexpr int32_t FIREMAN_ON_THE_WAY = 1;
-constexpr int32_t FIREMAN_AT_FLOOR_V1 = 2;
 constexpr uint8_t FIREMAN_FLOOR_LIMIT = 100;  // an input floor from here on leaves the fireman floor as it is
 
 constexpr int8_t LAST_HERE_LAMP_FLOOR = 5;
@@ -50,11 +41,11 @@ void openRecallDoors(IoInterface* me, int32_t recallFloor) {
     const bool atInputFloor = atRecallFloor && recallFloor == me->lastInputFloor;
     if ((storeParam.kpRDrOpFi == 1 && atRecallFloor) || (me->lastInputSide == SIDE_MAIN && atInputFloor)) {
         openDoor(me, SIDE_MAIN, OPEN_AUTOMATIC);
-        me->fireRecallState = RECALL_DOOR_OPENED;
+        me->fireRecallState = FIRE_RECALL_DOOR_OPENED;
     }
     if ((storeParam.kpLDrOpFi == 1 && atRecallFloor) || (me->lastInputSide == SIDE_SECOND && atInputFloor)) {
         openDoor(me, SIDE_SECOND, OPEN_AUTOMATIC);
-        me->fireRecallState = RECALL_DOOR_OPENED;
+        me->fireRecallState = FIRE_RECALL_DOOR_OPENED;
     }
     if (recallFloor == 0 && storeParam.kpRDrOpFi == 1) openDoor(me, SIDE_BOTH, OPEN_AUTOMATIC);
     const int32_t openMs = storeParam.drTmCls * static_cast<int32_t>(MS_PER_SECOND);
@@ -65,13 +56,13 @@ void openRecallDoors(IoInterface* me, int32_t recallFloor) {
 
 void startRecall(IoInterface* me) {
     ElevatorControl_clearCalls(me->itsElevatorControl, CLEAR_ALL_CALLS);
-    if (me->fireRecallState == RECALL_NONE) me->fireRecallState = RECALL_RUNNING;
+    if (me->fireRecallState == FIRE_RECALL_NONE) me->fireRecallState = FIRE_RECALL_RUNNING;
     const int32_t recallFloor = static_cast<int32_t>(IoInterface_queryOperatingMode(me, IO_QUERY_TARGET_FLOOR));
     disableGroup(me);
     IoInterface_setOutputFunction(me, OUTFN_FIRE_IND, 1);
     if (carDirection == CAR_DIRECTION_STANDING) {
         if (isInDoorZoneAt(recallFloor)) {
-            me->fireRecallState = RECALL_AT_FLOOR;
+            me->fireRecallState = FIRE_RECALL_AT_FLOOR;
             IoInterface_setOutputFunction(me, OUTFN_EVAC_FINISH, 1);
             if (carFloor >= 1 && carFloor <= LAST_HERE_LAMP_FLOOR) {
                 IoInterface_setOutputFunction(me, OUTFN_HERELAMP_1 - 1 + carFloor, 1);
@@ -88,7 +79,7 @@ void startRecall(IoInterface* me) {
 
 void endRecall(IoInterface* me) {
     IoInterface_setOutputFunction(me, OUTFN_FIRE_IND, 0);
-    me->fireRecallState = RECALL_NONE;
+    me->fireRecallState = FIRE_RECALL_NONE;
     releaseGroup(me);
 }
 
@@ -111,7 +102,7 @@ void computeFireman(IoInterface* me) {
     }
     const bool stands = carDirection == CAR_DIRECTION_STANDING || ElevatorControl_isInRelevel(me->itsElevatorControl);
     if (isInDoorZoneAt(me->firemanFloor) && stands) {
-        me->firemanState = FIREMAN_AT_FLOOR_V1 + (me->lastInputFunction - INFN_FIREMAN_V1);
+        me->firemanState = static_cast<FiremanState>(FIREMAN_V1 + (me->lastInputFunction - INFN_FIREMAN_V1));
     } else {
         me->firemanState = FIREMAN_ON_THE_WAY;
     }
@@ -152,11 +143,11 @@ void endFireman(IoInterface* me) {
 void firemanButton(IoInterface* me, int32_t level) {
     if (level == 1) {
         ElevatorControl_resendStoredCall(me->itsElevatorControl);
-        if ((me->fireRecallState == RECALL_AT_FLOOR || me->fireRecallState == RECALL_DOOR_OPENED) &&
+        if ((me->fireRecallState == FIRE_RECALL_AT_FLOOR || me->fireRecallState == FIRE_RECALL_DOOR_OPENED) &&
             me->firemanState == FIREMAN_NONE) {
             controller::send(me, evInputFunction_create(INFN_FIREMAN_V2, 1, 0, SIDE_NONE));
         }
-    } else if (me->firemanState == FIREMAN_AT_FLOOR_V1 + 1 && ElevatorControl_getSetFloor(me->itsElevatorControl) == 0) {
+    } else if (me->firemanState == FIREMAN_V2 && ElevatorControl_getSetFloor(me->itsElevatorControl) == 0) {
         controller::send(me, evInputFunction_create(INFN_FIREMAN_V2, 0, 0, SIDE_NONE));
     }
 }

@@ -29,8 +29,6 @@ using io_status::isAssigned;
 
 namespace {
 
-constexpr uint32_t ERROR_PHASE_IDLE = 6;
-
 // Phase failure.
 constexpr int32_t ERROR_START_SIGNAL_A = 2;
 constexpr int32_t ERROR_START_SIGNAL_B = 22;
@@ -187,7 +185,7 @@ uint32_t IoInterface_oilLevelHook(IoInterface* me, int32_t point) {
     }
     if (oilLevelCount == OIL_LEVEL_CALLS_BEFORE_ERROR) {
         upTravelBlockError = ERR_S2;
-        Supervision_registerError(me->itsSupervision, ERR_S2, ERROR_PHASE_IDLE);
+        Supervision_registerError(me->itsSupervision, ERR_S2, CHECK_PHASE_IDLE);
         disableGroupService(me);
         oilLevelCount = 0;
     }
@@ -297,7 +295,7 @@ uint32_t IoInterface_ucmHook(IoInterface* me, int32_t point) {
         actualError = point == IO_HOOK_UCM_SINK_VALVE ? ERR_S8 : ERR_H6;  // 151 or 59
         disableGroupService(me);
         stopSelfMonitoring(me);
-        Supervision_registerError(me->itsSupervision, actualError, ERROR_PHASE_IDLE);
+        Supervision_registerError(me->itsSupervision, actualError, CHECK_PHASE_IDLE);
         return 1;
     case IO_HOOK_UCM_DISARM:
         ucmArmed = 0;

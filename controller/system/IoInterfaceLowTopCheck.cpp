@@ -86,7 +86,7 @@ void stopTravellingCar(IoInterface* me) {
 
 void raise(IoInterface* me, ErrorNumber error) {
     actualError = error;
-    Supervision_registerError(me->itsSupervision, error, io_special::ERROR_PHASE_IDLE);
+    Supervision_registerError(me->itsSupervision, error, CHECK_PHASE_IDLE);
     io_special::disableGroup(me);
     stopTravellingCar(me);
 }

@@ -107,7 +107,7 @@ void handleInput(IoInterface* me) {
             break;
         }
         actualError = CAR_PANEL_CONTACT;
-        Supervision_registerError(me->itsSupervision, CAR_PANEL_CONTACT, ERROR_PHASE_IDLE);
+        Supervision_registerError(me->itsSupervision, CAR_PANEL_CONTACT, CHECK_PHASE_IDLE);
         disableGroup(me);
         break;
     case INFN_DISABLE_OPDO:
@@ -161,7 +161,7 @@ void handleInput(IoInterface* me) {
         break;
     case INFN_OPEN_DOOR:
         if (!on || (me->lastInputFloor != 0 && me->lastInputFloor != carFloor)) break;
-        if (me->fireRecallState == 0) {
+        if (me->fireRecallState == FIRE_RECALL_NONE) {
             openDoor(me, me->lastInputSide == SIDE_NONE ? SIDE_BOTH : me->lastInputSide, OPEN_REVERSAL);
         }
         break;

@@ -103,7 +103,7 @@ int IoInterface_PriorityServiceDispatch(IoInterface* me, int16_t id) {
     switch (static_cast<IoInterfacePriorityServiceState>(me->PriorityService_active)) {
     // PriorityIdle: the key is turned while no fire recall runs.
     case IoInterface_PriorityIdle:
-        if (!isInput(me, id, INFN_PRIO_ONE_TR, 1) || me->fireRecallState != 0) return 0;
+        if (!isInput(me, id, INFN_PRIO_ONE_TR, 1) || me->fireRecallState != FIRE_RECALL_NONE) return 0;
         if (!isServedFloor(me, controller::currentEvent<evInputFunction>(me)->floor)) return 0;
         takeInputFunction(me, id);
         enterActive(me);

@@ -22,7 +22,6 @@ namespace {
 
 constexpr uint32_t START_SECOND_MS = 1000;
 constexpr int8_t LAST_START_SECOND = 20;
-constexpr uint8_t DRIVE_MODE_NORMAL = 3;
 constexpr uint8_t DATA_CHANGED_ERROR_DATA = 4;
 constexpr ErrorNumber RELAY_SELF_TEST_ERROR = ERR_S9;  // 152
 
@@ -114,7 +113,7 @@ void restoreStoredError(IoInterface* me) {
         return;
     }
     if (storedError == ERR_NONE) return;
-    if (ControlFunction_getDriveMode(me->itsControlFunction) == DRIVE_MODE_NORMAL &&
+    if (ControlFunction_getDriveMode(me->itsControlFunction) == DriveMode::NORMAL &&
         ControlFunction_isDriveReady(me->itsControlFunction)) {
         actualError = storedError;
         return;

@@ -27,7 +27,6 @@ constexpr controller::Region<IoInterface> REGIONS[] = {
 };
 
 constexpr int32_t NO_SIDE = 3;
-constexpr uint8_t DRIVE_MODE_INSTALLATION = 0;
 constexpr uint8_t REL_INSP_MAX = 1;
 constexpr uint32_t DRIVE_PARAM_INSTALLATION_SPEED_UP = 24;
 constexpr uint32_t DRIVE_PARAM_INSTALLATION_SPEED_DOWN = 51;
@@ -49,15 +48,15 @@ bool IoInterface_isInRoot(const IoInterface* me) { return me->rootState_subState
 int IoInterface_dispatchEvent(IoInterface* me, int16_t id) { return controller::dispatchRegions(me, id, REGIONS); }
 
 void IoInterface_rootEntry(IoInterface* me) {
-    me->fireRecallState = 0;
-    me->firemanState = 0;
+    me->fireRecallState = FIRE_RECALL_NONE;
+    me->firemanState = FIREMAN_NONE;
     me->firemanFloor = 0;
     me->priorityState = 0;
     me->evacuationRequest = 0;
     me->prioritySide = NO_SIDE;
 
     // Regulated up speed needs the drive; without it in installation mode the option is dropped.
-    if (ControlFunction_getDriveMode(me->itsControlFunction) == DRIVE_MODE_INSTALLATION &&
+    if (ControlFunction_getDriveMode(me->itsControlFunction) == DriveMode::INSTALLATION &&
         !ControlFunction_isDriveReady(me->itsControlFunction)) {
         storeParam.rgUpSpd = 0;
     }

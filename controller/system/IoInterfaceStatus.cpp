@@ -22,16 +22,12 @@ using io_status::isInactive;
 
 namespace {
 
-constexpr uint8_t DRIVE_MODE_NORMAL = 3;
 constexpr uint8_t BATTERY_TRAVEL_EVACUATION = 2;
 constexpr int8_t FLOOR_ONE = 1;
 constexpr int8_t PRIORITY_ON_THE_WAY = 11;  // priorityState from here on: floor + 10, on the way there
 constexpr int32_t SIDE_MAIN = 1;
 constexpr int32_t SIDE_SECOND = 0;
 constexpr uint32_t FIRE_BLOCK_TARGET = 200;
-constexpr int32_t FIRE_RECALL_RUNNING = 1;
-constexpr int32_t FIRE_RECALL_DOOR_OPENED = 3;
-constexpr int32_t FIREMAN_ON_THE_WAY = 1;
 constexpr uint8_t NO_DOOR = 3;
 
 // The error numbers that stand for the special operating modes.
@@ -86,7 +82,7 @@ struct OperatingMode {
 };
 
 bool isDriveNormal(IoInterface* me) {
-    return ControlFunction_getDriveMode(me->itsControlFunction) == DRIVE_MODE_NORMAL &&
+    return ControlFunction_getDriveMode(me->itsControlFunction) == DriveMode::NORMAL &&
            ControlFunction_isDriveReady(me->itsControlFunction);
 }
 
@@ -200,8 +196,8 @@ OperatingMode evaluateOperatingMode(IoInterface* me, uint32_t query) {
     }
     if (isActive(me, INFN_MINLOAD_EXT)) m.mode = MODE_MIN_LOAD_EXT;
     if (!IoInterface_fireNodesOnline(me)) m.mode = MODE_FIRE_NODES_OFFLINE;
-    if (me->fireRecallState > 0) applyFireRecall(me, query, m);
-    if (me->firemanState != 0) {
+    if (me->fireRecallState != FIRE_RECALL_NONE) applyFireRecall(me, query, m);
+    if (me->firemanState != FIREMAN_NONE) {
         m.mode = MODE_FIREMAN;
         m.active = 1;
         m.target = me->firemanFloor;

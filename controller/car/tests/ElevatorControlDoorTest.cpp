@@ -634,15 +634,15 @@ TEST_F(DoorTest, AReleasedCallButtonInFiremanServiceCancelsOnlyWhileADoorIsOpen)
         return sent;
     };
     ElevatorControl_setCarCall(ec(), 4, RIGHT);
-    sys.io->firemanState = 2;
+    sys.io->firemanState = FIREMAN_V1;
     EXPECT_EQ(openings(evCarButton_create(button, 0)), Sent{});
     EXPECT_EQ(ec()->carCallR[4], 1);
-    sys.io->firemanState = 0;
+    sys.io->firemanState = FIREMAN_NONE;
     ASSERT_TRUE(car_doors::openDoor(sys, RIGHT));
-    sys.io->firemanState = 2;
+    sys.io->firemanState = FIREMAN_V1;
     EXPECT_EQ(openings(evCarButton_create(button, 0)), Sent{"evOpenDoor(1,8)"});
     EXPECT_EQ(ec()->carCallR[4], 0);
-    sys.io->firemanState = 0;
+    sys.io->firemanState = FIREMAN_NONE;
 }
 
 // The right door's trace texts: its open state, and the close attempt that announces the close only in
@@ -661,12 +661,12 @@ TEST_F(DoorTest, TheRightDoorTracesItsOpenStateAndItsCloseAttempts) {
     ASSERT_TRUE(waitFor([this] { return rightClosed(); }, 40));
     // Fire recall: the close attempt closes without the announcement.
     ASSERT_TRUE(car_doors::openDoor(sys, RIGHT));
-    sys.io->fireRecallState = 1;
+    sys.io->fireRecallState = FIRE_RECALL_RUNNING;
     host.ClearRecords();
     ASSERT_TRUE(waitFor([this] { return ec()->doorStatusR == 3; }, 80));
     EXPECT_EQ(count("Skickar evCloseDoorRight"), 0);
     EXPECT_EQ(count("F\xF6rs\xF6ker st\xE4nga sida 1"), 1);
-    sys.io->fireRecallState = 0;
+    sys.io->fireRecallState = FIRE_RECALL_NONE;
 }
 
 // With drTmCls 0 a close button sets the open time of an open door to 0: it closes at once.
@@ -679,11 +679,11 @@ TEST_F(DoorTest, TheCloseButtonClosesAnOpenDoorAtOnce) {
 
 // In fire service the door buttons ask with reason 8; reason 12 (fire recall on its way) never opens.
 TEST_F(DoorTest, DoorButtonsInFireService) {
-    sys.io->firemanState = 1;
+    sys.io->firemanState = FIREMAN_ON_THE_WAY;
     EXPECT_EQ(sentFor(evDoorButton_create(IN_DOOR_OPEN_MAIN, 1)), (Sent{"evOpenDoor(1,8)", "evOpenSwingDoor(1,8)"}));
     // Released before the door is open: the doors close again.
     EXPECT_EQ(sentFor(evDoorButton_create(IN_DOOR_OPEN_MAIN, 0)), Sent{"evCloseCarDoors"});
-    sys.io->firemanState = 0;
+    sys.io->firemanState = FIREMAN_NONE;
     open(RIGHT, 12);
     EXPECT_FALSE(ElevatorControl_isInDoorOpenRelayRight(ec()));
 }

@@ -122,7 +122,7 @@ TEST_F(GroupControlServiceTest, WithoutPeersLeavingServicePutsOutOnlyTheGroupLam
 // the special service; every stop repeats the whole entry, telling car control and IoInterface again.
 TEST_F(GroupControlServiceTest, OutOfServiceACallOpensTheDoorOnlyAtTheFireServiceFloor) {
     ASSERT_TRUE(GroupControl_isInElevatorDisable(gc()));
-    sys.io->firemanState = 1;
+    sys.io->firemanState = FIREMAN_ON_THE_WAY;
     sys.io->firemanFloor = 3;
     storeParam.kpRDrOpFi = 2;
     storeParam.kpLDrOpFi = 2;
@@ -150,7 +150,7 @@ TEST_F(GroupControlServiceTest, OutOfServiceACallOpensTheDoorOnlyAtTheFireServic
     storeParam.kpLDrOpFi = 0;
     carZone = CAR_ZONE_INFLOOR;
     EXPECT_TRUE(consume(evLandingCall_create(3, SECONDARY, GROUPCONTROL_DIR_OWN_UP, 1)).empty());
-    sys.io->firemanState = 0;
+    sys.io->firemanState = FIREMAN_NONE;
     const std::vector<std::string> stopped = consume(evCarStopped_create());
     EXPECT_NE(std::find(stopped.begin(), stopped.end(), "EC evElevatorDisable"), stopped.end());
     EXPECT_NE(std::find(stopped.begin(), stopped.end(), "Io evElevatorDisable"), stopped.end());

@@ -32,13 +32,13 @@ protected:
     }
 
     // The relay feedback of the phase (231, 232).
-    void relayAsIn(uint32_t phase) {
+    void relayAsIn(CheckPhase phase) {
         const int32_t on = phase == CHECK_PHASE_TRAVEL ? 1 : 0;
         host.SetInput(231, on);
         host.SetInput(232, on);
     }
 
-    ErrorNumber check(uint32_t mode, uint32_t phase, uint32_t* weight = nullptr) {
+    ErrorNumber check(uint32_t mode, CheckPhase phase, uint32_t* weight = nullptr) {
         relayAsIn(phase);
         sup->travelMode = mode;
         sup->phaseCount = 0;
@@ -48,15 +48,15 @@ protected:
     }
 };
 
-constexpr uint32_t S = CHECK_PHASE_START;
-constexpr uint32_t T = CHECK_PHASE_TRAVEL;
-constexpr uint32_t I = CHECK_PHASE_IDLE;
+constexpr CheckPhase S = CHECK_PHASE_START;
+constexpr CheckPhase T = CHECK_PHASE_TRAVEL;
+constexpr CheckPhase I = CHECK_PHASE_IDLE;
 
 }  // namespace
 
 TEST_F(Checks, EveryModePassesWithNothingWrong) {
     for (uint32_t mode : {0u, 4u, 6u, 7u, 10u, 12u, 16u, 18u}) {
-        for (uint32_t phase : {S, T, I}) {
+        for (CheckPhase phase : {S, T, I}) {
             SCOPED_TRACE(testing::Message() << "mode " << mode << " phase " << phase);
             EXPECT_EQ(check(mode, phase), 0u);
         }
@@ -67,7 +67,7 @@ TEST_F(Checks, EachConditionByModeAndPhaseWithItsWeight) {
     struct Row {
         const char* name;
         uint32_t mode;
-        uint32_t phase;
+        CheckPhase phase;
         std::vector<Input> inputs;
         std::function<void(Supervision*)> state;
         ErrorNumber expected;
@@ -199,7 +199,7 @@ TEST_F(Scans, SafetyChainFirstOpenContact) {
     const struct {
         const char* name;
         std::vector<Input> inputs;
-        uint32_t phase;
+        CheckPhase phase;
         ErrorNumber expected;
     } rows[] = {
         {"all closed", {}, S, 0},

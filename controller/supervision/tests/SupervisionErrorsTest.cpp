@@ -61,15 +61,15 @@ TEST_F(SupervisionErrors, IgnoredNumbersChangeNoLogNoCounterAndNoDataFlag) {
         SCOPED_TRACE(number);
         const ErrorRecords before = ErrorRecords::now();
         sup->dataChanged = 7;
-        Supervision_registerError(sup, number, 6);
+        Supervision_registerError(sup, number, CHECK_PHASE_IDLE);
         EXPECT_TRUE(ErrorRecords::now() == before);
         EXPECT_EQ(sup->dataChanged, 7);
     }
 }
 
 TEST_F(SupervisionErrors, UnknownNumbersAreTraced) {
-    Supervision_registerError(sup, 271, 6);
-    Supervision_registerError(sup, 208, 6);
+    Supervision_registerError(sup, 271, CHECK_PHASE_IDLE);
+    Supervision_registerError(sup, 208, CHECK_PHASE_IDLE);
     const std::vector<std::string> lines = host.DebugLines();
     const auto mentions = [&lines](const char* text) {
         return std::count_if(lines.begin(), lines.end(),
@@ -83,7 +83,7 @@ TEST_F(SupervisionErrors, EntryHoldsNumberTimePhaseFloorAndOffset) {
     carFloor = 3;
     floorDistance = 0.25f;
     const uint32_t now = LcdMenu_getCurrentTime(menu);
-    Supervision_registerError(sup, 27, 4);
+    Supervision_registerError(sup, 27, CHECK_PHASE_RUN);
 
     const ErrorLogEntry& entry = warningLog[0];
     EXPECT_EQ(entry.errorNumber, 27u);
@@ -108,7 +108,7 @@ TEST_F(SupervisionErrors, PhaseOfTheEntryFollowsTheCheckPhase) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.phase);
         resetErrorRecords(sup);
-        Supervision_registerError(sup, 27, row.phase);
+        Supervision_registerError(sup, 27, static_cast<CheckPhase>(row.phase));
         EXPECT_EQ(warningLog[0].phase, row.logged);
     }
 }
@@ -136,7 +136,7 @@ TEST_F(SupervisionErrors, BlockingNumbersGoToTheErrorLogInfoNumbersToTheInfoLog)
         resetErrorRecords(sup);
         if (row.global) *row.global = row.number;
         sup->startAttempts = row.startAttempts;
-        Supervision_registerError(sup, row.number, 6);
+        Supervision_registerError(sup, row.number, CHECK_PHASE_IDLE);
         for (const ErrorLogEntry* log : {errorLog, infoLog, warningLog}) {
             EXPECT_EQ(log[0].errorNumber, log == row.log ? row.number : 0u);
         }
@@ -147,23 +147,23 @@ TEST_F(SupervisionErrors, NewestEntryFirstAndTheOldestPushedOut) {
     const std::vector<ErrorNumber> numbers = warningNumbers(35);
     for (size_t i = 0; i < numbers.size(); ++i) {
         if (i % 10 == 0) resetRecentCounts(sup);
-        Supervision_registerError(sup, numbers[i], 6);
+        Supervision_registerError(sup, numbers[i], CHECK_PHASE_IDLE);
     }
     const std::vector<ErrorNumber> expected(numbers.rbegin(), numbers.rbegin() + ERROR_LOG_ENTRIES);
     EXPECT_EQ(numbersIn(warningLog), expected);
 }
 
 TEST_F(SupervisionErrors, NumberLoggedOncePerWindow) {
-    Supervision_registerError(sup, 27, 6);
-    Supervision_registerError(sup, 28, 6);
-    Supervision_registerError(sup, 27, 6);
+    Supervision_registerError(sup, 27, CHECK_PHASE_IDLE);
+    Supervision_registerError(sup, 28, CHECK_PHASE_IDLE);
+    Supervision_registerError(sup, 27, CHECK_PHASE_IDLE);
     EXPECT_EQ(numbersIn(warningLog), (std::vector<ErrorNumber>{28, 27}));
     EXPECT_EQ(errorCounters[27].total, 1u);
 
     // After a reset the same number is logged again, once.
     resetRecentCounts(sup);
-    Supervision_registerError(sup, 28, 6);
-    Supervision_registerError(sup, 28, 6);
+    Supervision_registerError(sup, 28, CHECK_PHASE_IDLE);
+    Supervision_registerError(sup, 28, CHECK_PHASE_IDLE);
     EXPECT_EQ(numbersIn(warningLog), (std::vector<ErrorNumber>{28, 28, 27}));
     EXPECT_EQ(errorCounters[28].total, 2u);
     EXPECT_EQ(errorCounters[28].count, 2u);
@@ -171,13 +171,13 @@ TEST_F(SupervisionErrors, NumberLoggedOncePerWindow) {
 
 TEST_F(SupervisionErrors, ThirtyEntriesPerLogAndWindow) {
     const std::vector<ErrorNumber> numbers = warningNumbers(31);
-    for (ErrorNumber number : numbers) Supervision_registerError(sup, number, 6);
+    for (ErrorNumber number : numbers) Supervision_registerError(sup, number, CHECK_PHASE_IDLE);
 
     EXPECT_EQ(sup->recentWarningLogCount, 30);
     EXPECT_EQ(warningLog[0].errorNumber, numbers[29]);
     EXPECT_EQ(errorCounters[numbers[30]].total, 0u);
     // The other logs keep their own counts.
-    Supervision_registerError(sup, 135, 6);
+    Supervision_registerError(sup, 135, CHECK_PHASE_IDLE);
     EXPECT_EQ(infoLog[0].errorNumber, 135u);
 }
 
@@ -242,7 +242,7 @@ TEST_F(SupervisionErrors, PhaseFailFunctionRemapsTheNumber) {
         resetErrorRecords(sup);
         storeParam.EXINCtrl[1] = row.phaseFailAssigned ? 77 : 0;  // "Vidi+PhaseFail" on control extra input 1
         upTravelBlockError = 7;
-        Supervision_registerError(sup, row.number, 6);
+        Supervision_registerError(sup, row.number, CHECK_PHASE_IDLE);
         EXPECT_EQ(warningLog[0].errorNumber, row.recorded);
         EXPECT_EQ(upTravelBlockError, row.upTravelBlockAfter);
     }

@@ -41,7 +41,7 @@ TEST_F(SupervisionObject, InitGivesTheStartValues) {
     Supervision fresh;
     Supervision_init(&fresh, fw.mainTask());
 
-    EXPECT_EQ(fresh.checkPhase, 7u);
+    EXPECT_EQ(fresh.checkPhase, CHECK_PHASE_IDLE_INITIAL);
     EXPECT_EQ(fresh.safetyChainCut, 54);
     EXPECT_EQ(fresh.errorPending, 1);
     EXPECT_EQ(fresh.savedLowTopError, ERR_NONE);
@@ -179,7 +179,7 @@ TEST_F(SupervisionObject, SetInspTravelModeByModeSourceAndSwitches) {
 
         Supervision_setInspTravelMode(sup, row.mode, row.source);
 
-        const uint32_t notReleased = ControlFunction_getDriveMode(drive) == 3 ? 3 : 1;
+        const uint32_t notReleased = ControlFunction_getDriveMode(drive) == DriveMode::NORMAL ? 3 : 1;
         const uint32_t expected = row.expected == NOT_RELEASED ? notReleased : row.expected;
         EXPECT_EQ(sup->inspTravelMode, expected);
         const std::vector<int32_t> events = inspModeEvents(queuedForSupervision());

@@ -178,23 +178,23 @@ TEST_F(FireServiceTest, FiremanServiceSendsAMovingCarToTheFiremanFloor) {
         placeCar(row.carAt, CAR_ZONE_UNDER, row.direction);
         EXPECT_EQ(only(input(INFN_FIREMAN_V2, 1), "EC evTravelCommand"), row.commands);
         EXPECT_EQ(sys.io->firemanState, 1);
-        sys.io->firemanState = 0;
+        sys.io->firemanState = FIREMAN_NONE;
     }
 }
 
 TEST_F(FireServiceTest, ExternalFiremanButtonStartsFiremanServiceAtTheRecallFloor) {
-    sys.io->fireRecallState = 3;
+    sys.io->fireRecallState = FIRE_RECALL_DOOR_OPENED;
     EXPECT_EQ(only(input(INFN_FIREMAN_EXT_PB, 1), "Io"), Events{"Io evInputFunction(47,1,0,3)"});
     EXPECT_EQ(sys.io->firemanState, 3);
     EXPECT_EQ(only(input(INFN_FIREMAN_EXT_PB, 0), "Io"), Events{"Io evInputFunction(47,0,0,3)"});
-    sys.io->fireRecallState = 0;
+    sys.io->fireRecallState = FIRE_RECALL_NONE;
 }
 
 TEST_F(FireServiceTest, PriorityKeyIsIgnoredDuringAFireRecall) {
-    sys.io->fireRecallState = 1;
+    sys.io->fireRecallState = FIRE_RECALL_RUNNING;
     input(INFN_PRIO_ONE_TR, 1);
     EXPECT_EQ(sys.io->PriorityService_active, IoInterface_PriorityIdle);
-    sys.io->fireRecallState = 0;
+    sys.io->fireRecallState = FIRE_RECALL_NONE;
 }
 
 }  // namespace

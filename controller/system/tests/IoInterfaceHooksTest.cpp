@@ -111,7 +111,7 @@ TEST_F(IoInterfaceHooks, SwingDoorLockIsReleasedAfterItsWaitingCalls) {
         SCOPED_TRACE(row.name);
         carFloor = 2;
         carZone = row.zone;
-        io()->firemanState = row.firemanFloor ? 2 : 0;
+        io()->firemanState = row.firemanFloor ? FIREMAN_V1 : FIREMAN_NONE;
         io()->firemanFloor = static_cast<uint8_t>(row.firemanFloor);
         IoInterface_swingDoorLockHook(io(), IO_HOOK_TRAVEL_END);
         IoInterface_swingDoorLockHook(io(), IO_HOOK_START_ORDER);

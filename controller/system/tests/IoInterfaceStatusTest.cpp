@@ -17,8 +17,8 @@ protected:
         for (int n = 1; n <= IO_CTRL_EXTRA_INPUTS; ++n) controlInput(n, INFN_NONE, 0);
         io()->priorityState = 0;
         io()->prioritySide = 3;
-        io()->fireRecallState = 0;
-        io()->firemanState = 0;
+        io()->fireRecallState = FIRE_RECALL_NONE;
+        io()->firemanState = FIREMAN_NONE;
         io()->firemanFloor = 0;
         system()->carSimulator.ready = 1;
         storeParam.FrSrvcFlr = 1;
@@ -70,23 +70,23 @@ TEST_F(IoInterfaceStatus, OperatingModeQueries) {
          IO_QUERY_HOLD_SECOND, 0},
         {"fireman service target",
          [](IoInterfaceStatus& t) {
-             t.io()->firemanState = 2;
+             t.io()->firemanState = FIREMAN_V1;
              t.io()->firemanFloor = 3;
          },
          IO_QUERY_TARGET_FLOOR, 3},
-        {"fireman service at the floor opens the door", [](IoInterfaceStatus& t) { t.io()->firemanState = 2; },
+        {"fireman service at the floor opens the door", [](IoInterfaceStatus& t) { t.io()->firemanState = FIREMAN_V1; },
          IO_QUERY_DOOR_MAIN, 1},
-        {"fireman on the way opens no door", [](IoInterfaceStatus& t) { t.io()->firemanState = 1; },
+        {"fireman on the way opens no door", [](IoInterfaceStatus& t) { t.io()->firemanState = FIREMAN_ON_THE_WAY; },
          IO_QUERY_DOOR_MAIN, 0},
         {"fire recall to the service floor",
          [](IoInterfaceStatus& t) {
-             t.io()->fireRecallState = 1;
+             t.io()->fireRecallState = FIRE_RECALL_RUNNING;
              storeParam.FrSrvcFlr = 2;
          },
          IO_QUERY_TARGET_FLOOR, 2},
         {"fire recall at a one-sided floor opens the door",
          [](IoInterfaceStatus& t) {
-             t.io()->fireRecallState = 1;
+             t.io()->fireRecallState = FIRE_RECALL_RUNNING;
              storeParam.FrSrvcFlr = 1;
              storeParam.kpLDrOpFi = 1;
              carFloor = 1;
