@@ -633,15 +633,17 @@ namespace {
 RiCEvent* takeBatched(RiCOSMessageQueue* me)
 {
     const uint32_t at = batchTaken(me);
-    std::atomic_ref<uint32_t>(me->batchTaken).store(at + 1, std::memory_order_relaxed);
+    std::atomic_ref<uint32_t> taken(me->batchTaken);
     // The claim is stored before `looking` is read: in program order, the look's process-wide barrier
-    // answers for the processor; without that barrier, a full fence here and in the look.
+    // answers for the processor; without that barrier, both sides order the two by sequentially consistent
+    // operations.
     if (processBarrierAvailable()) {
+        taken.store(at + 1, std::memory_order_relaxed);
         std::atomic_signal_fence(std::memory_order_seq_cst);
     } else {
-        std::atomic_thread_fence(std::memory_order_seq_cst);
+        taken.exchange(at + 1, std::memory_order_seq_cst);
     }
-    if (std::atomic_ref<uint32_t>(me->looking).load(std::memory_order_acquire) != 0) {
+    if (std::atomic_ref<uint32_t>(me->looking).load(std::memory_order_seq_cst) != 0) {
         // A look may have the item: it holds the lock until it is through.
         RiCOSShortLock_lock(&me->lock);
         RiCOSShortLock_unlock(&me->lock);
@@ -800,11 +802,13 @@ void RiCOSNT_queueForEach(RiCOSMessageQueue* me, void (*visit)(RiCEvent* event, 
     // The batch holds the oldest items; those the getter has not claimed yet are looked at.
     if (batchHolds(me)) {
         std::atomic_ref<uint32_t> looking(me->looking);
-        looking.store(1, std::memory_order_relaxed);
-        if (!processBarrierAvailable() || syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0) != 0) {
-            std::atomic_thread_fence(std::memory_order_seq_cst);
+        looking.exchange(1, std::memory_order_seq_cst);
+        // NOTE: registered, the barrier does not fail.
+        if (processBarrierAvailable()) {
+            syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0);
         }
-        for (int at = static_cast<int>(batchTaken(me)); at < me->batchSize; ++at) {
+        const auto from = static_cast<int>(std::atomic_ref<uint32_t>(me->batchTaken).load(std::memory_order_seq_cst));
+        for (int at = from; at < me->batchSize; ++at) {
             visit(me->batch[at], context);
         }
         looking.store(0, std::memory_order_release);
