@@ -465,6 +465,13 @@ void RiCOSNT_detachThread(RiCOSThread* handle)
 
 namespace {
 
+uint32_t batchTaken(RiCOSMessageQueue* me)
+{
+    return std::atomic_ref<uint32_t>(me->batchTaken).load(std::memory_order_relaxed);
+}
+
+bool batchHolds(RiCOSMessageQueue* me) { return static_cast<int>(batchTaken(me)) < me->batchSize; }
+
 void mirrorCount(RiCOSMessageQueue* me)
 {
     std::atomic_ref<uint32_t>(me->pending).store(static_cast<uint32_t>(RiCPackedQueue_getCount(&me->queue)), std::memory_order_release);
@@ -498,7 +505,12 @@ bool RiCOSNT_queueInit(RiCOSMessageQueue* me, uint8_t growable, int capacity)
         return false;
     }
     RiCPackedQueue_init(&me->queue, capacity < 0 ? RiCTask_DEFAULT_QUEUE_SIZE : capacity, growable == 0 ? 1 : 0);
-    // Held only for one put, get or look at the items.
+    me->batchSize = 0;
+    me->batchTaken = 0;
+    me->looking = 0;
+    // Registered before the getter first relies on it.
+    processBarrierAvailable();
+    // Held only for one put, refill of the batch or look at the items.
     me->lock.held = 0;
     me->lock.sleepers = 0;
     me->pending = 0;
@@ -615,17 +627,60 @@ bool RiCOSNT_queuePut(RiCOSMessageQueue* me, RiCEvent* event, uint8_t /*flag*/) 
 
 bool RiCOSNT_queuePutQuiet(RiCOSMessageQueue* me, RiCEvent* event) { return put(me, event, false); }
 
+namespace {
+
+// The getter's next item of the batch, claimed against the looks under the lock.
+RiCEvent* takeBatched(RiCOSMessageQueue* me)
+{
+    const uint32_t at = batchTaken(me);
+    std::atomic_ref<uint32_t> taken(me->batchTaken);
+    // The claim is stored before `looking` is read: in program order, the look's process-wide barrier
+    // answers for the processor; without that barrier, both sides order the two by sequentially consistent
+    // operations.
+    if (processBarrierAvailable()) {
+        taken.store(at + 1, std::memory_order_relaxed);
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+    } else {
+        taken.exchange(at + 1, std::memory_order_seq_cst);
+    }
+    if (std::atomic_ref<uint32_t>(me->looking).load(std::memory_order_seq_cst) != 0) {
+        // A look may have the item: it holds the lock until it is through.
+        RiCOSShortLock_lock(&me->lock);
+        RiCOSShortLock_unlock(&me->lock);
+    }
+    return me->batch[at];
+}
+
+} // namespace
+
 RiCEvent* RiCOSNT_queueGet(RiCOSMessageQueue* me)
 {
-    // An empty queue answers without its lock; a put racing with this check is seen by the next wait.
-    if (me == nullptr || std::atomic_ref<uint32_t>(me->pending).load(std::memory_order_acquire) == 0) {
+    if (me == nullptr) {
         return nullptr;
     }
+    if (batchHolds(me)) {
+        return takeBatched(me);
+    }
+    // An empty queue answers without its lock; a put racing with this check is seen by the next wait.
+    if (std::atomic_ref<uint32_t>(me->pending).load(std::memory_order_acquire) == 0) {
+        return nullptr;
+    }
+    // Every item there is, up to a batch, in one hold of the lock: the getter leaves the lock and the queue's
+    // header to the putters for that many items.
     RiCOSShortLock_lock(&me->lock);
-    auto* event = static_cast<RiCEvent*>(RiCPackedQueue_get(&me->queue));
+    int size = 0;
+    while (size < RiCOS_QUEUE_BATCH) {
+        void* item = RiCPackedQueue_get(&me->queue);
+        if (item == nullptr) {
+            break;
+        }
+        me->batch[size++] = static_cast<RiCEvent*>(item);
+    }
+    me->batchSize = size;
+    std::atomic_ref<uint32_t>(me->batchTaken).store(0, std::memory_order_relaxed);
     mirrorCount(me);
     RiCOSShortLock_unlock(&me->lock);
-    return event;
+    return size != 0 ? takeBatched(me) : nullptr;
 }
 
 void RiCOSNT_queueWait(RiCOSMessageQueue* me, const uint8_t* stop)
@@ -634,6 +689,9 @@ void RiCOSNT_queueWait(RiCOSMessageQueue* me, const uint8_t* stop)
         return;
     }
     const auto stopped = [stop] { return stop != nullptr && loadFlag(stop) != 0; };
+    if (batchHolds(me)) {
+        return;
+    }
     for (int i = 0; i < QUEUE_WAIT_SPINS; ++i) {
         if (std::atomic_ref<uint32_t>(me->pending).load(std::memory_order_acquire) != 0 || stopped()) {
             return;
@@ -719,7 +777,7 @@ bool RiCOSNT_queueIsEmpty(RiCOSMessageQueue* me)
         return true;
     }
     RiCOSShortLock_lock(&me->lock);
-    const bool empty = RiCPackedQueue_isEmpty(&me->queue);
+    const bool empty = RiCPackedQueue_isEmpty(&me->queue) && !batchHolds(me);
     RiCOSShortLock_unlock(&me->lock);
     return empty;
 }
@@ -735,6 +793,40 @@ bool RiCOSNT_queueIsFull(RiCOSMessageQueue* me)
     return full;
 }
 
+void RiCOSNT_queueForEach(RiCOSMessageQueue* me, void (*visit)(RiCEvent* event, void* context), void* context)
+{
+    if (me == nullptr) {
+        return;
+    }
+    RiCOSShortLock_lock(&me->lock);
+    // The batch holds the oldest items; those the getter has not claimed yet are looked at.
+    if (batchHolds(me)) {
+        std::atomic_ref<uint32_t> looking(me->looking);
+        looking.exchange(1, std::memory_order_seq_cst);
+        // NOTE: registered, the barrier does not fail.
+        if (processBarrierAvailable()) {
+            syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0);
+        }
+        const auto from = static_cast<int>(std::atomic_ref<uint32_t>(me->batchTaken).load(std::memory_order_seq_cst));
+        for (int at = from; at < me->batchSize; ++at) {
+            visit(me->batch[at], context);
+        }
+        looking.store(0, std::memory_order_release);
+    }
+    struct Visit {
+        void (*visit)(RiCEvent* event, void* context);
+        void* context;
+    } queued{visit, context};
+    RiCPackedQueue_forEach(
+        &me->queue,
+        [](void* item, void* each) {
+            auto* v = static_cast<Visit*>(each);
+            v->visit(static_cast<RiCEvent*>(item), v->context);
+        },
+        &queued);
+    RiCOSShortLock_unlock(&me->lock);
+}
+
 bool RiCOSNT_queueCancel(RiCOSMessageQueue* me, RiCEvent* event)
 {
     if (me == nullptr || event == nullptr) {
@@ -744,10 +836,9 @@ bool RiCOSNT_queueCancel(RiCOSMessageQueue* me, RiCEvent* event)
         RiCEvent* event;
         bool found;
     } search{event, false};
-    RiCOSShortLock_lock(&me->lock);
-    RiCPackedQueue_forEach(
-        &me->queue,
-        [](void* item, void* context) {
+    RiCOSNT_queueForEach(
+        me,
+        [](RiCEvent* item, void* context) {
             auto* s = static_cast<Search*>(context);
             if (item == s->event) {
                 s->event->id = RiC_CANCELLED_EVENT_ID;
@@ -755,19 +846,13 @@ bool RiCOSNT_queueCancel(RiCOSMessageQueue* me, RiCEvent* event)
             }
         },
         &search);
-    RiCOSShortLock_unlock(&me->lock);
     return search.found;
 }
 
 void RiCOSNT_queueCopyToList(RiCOSMessageQueue* me, RiCList* list)
 {
-    if (me == nullptr) {
-        return;
-    }
-    RiCOSShortLock_lock(&me->lock);
-    RiCPackedQueue_forEach(
-        &me->queue, [](void* item, void* context) { RiCList_addLast(static_cast<RiCList*>(context), item); }, list);
-    RiCOSShortLock_unlock(&me->lock);
+    RiCOSNT_queueForEach(
+        me, [](RiCEvent* item, void* context) { RiCList_addLast(static_cast<RiCList*>(context), item); }, list);
 }
 
 void RiCOSNT_queueCleanup(RiCOSMessageQueue* me)
@@ -777,6 +862,8 @@ void RiCOSNT_queueCleanup(RiCOSMessageQueue* me)
     }
     RiCPackedQueue_cleanup(&me->queue);
     me->pending = 0;
+    me->batchSize = 0;
+    me->batchTaken = 0;
     RiCOSEvent_close(&me->event);
     if (me->wakeFd >= 0) {
         close(me->wakeFd);

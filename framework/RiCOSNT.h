@@ -148,26 +148,42 @@ using RiCOSWaitFn = uint8_t (*)(void* argument, int queueFd, const timespec* dea
 // what the wait found ready.
 using RiCOSReadyFn = void (*)(void* argument);
 
+// Items the getter takes out of the queue in one hold of its lock.
+constexpr int RiCOS_QUEUE_BATCH = 32;
+
+// NOTE: the fields a put touches (lock, count mirror, waiting flag, queue header) come first, together; the
+// getter's batch comes last, apart from them.
 struct RiCOSMessageQueue {
-    RiCPackedQueue queue;
     RiCOSShortLock lock;
-    RiCOSEvent event;      // signalled when a put finds a waiter
-    uint32_t pending;      // item count mirrored for lock-free peeking (atomic access only)
+    uint32_t pending;      // item count of `queue` mirrored for lock-free peeking (atomic access only)
     uint8_t waiting;       // a getter found the queue empty and waits on the event (under the lock)
+    RiCPackedQueue queue;
     // A pollable queue's waiter sleeps in poll and is signalled through this eventfd instead of the event
-    // (-1: not pollable). It may also serve the tick timer and sleep in a function of the caller's. All three
+    // (-1: not pollable). It may also serve the tick timer and sleep in a function of the caller's. All four
     // are set and read under the lock.
     int wakeFd;
     RiCOSTickTimer* tick;
     RiCOSWaitFn waitFn;
     RiCOSReadyFn readyFn;
     void* waitArgument;
+    RiCOSEvent event;      // signalled when a put finds a waiter
+    // The oldest items, taken out of `queue` by the getter in one hold of the lock and handed out from there
+    // without it. They still count as queued until handed out: every look at the items under the lock sees
+    // those first. The getter claims an item by a plain store of batchTaken and then reads `looking`; a look
+    // sets `looking` and then makes every running thread of the process pass a full memory barrier before it
+    // reads batchTaken (see RiCOSShortLock), so an item is either seen as handed out or its getter waits for
+    // the lock.
+    RiCEvent* batch[RiCOS_QUEUE_BATCH]; // filled by the getter under the lock
+    int batchSize;                      // items of the last refill (written under the lock)
+    uint32_t batchTaken;                // items of the batch handed out (atomic access only)
+    uint32_t looking;                   // a look under the lock is at the batch (atomic access only)
 };
 
 bool RiCOSNT_queueInit(RiCOSMessageQueue* me, uint8_t growable, int capacity);
 bool RiCOSNT_queuePut(RiCOSMessageQueue* me, RiCEvent* event, uint8_t flag);
 // The same put without waking a waiter: a later RiCOSNT_queueWake does.
 bool RiCOSNT_queuePutQuiet(RiCOSMessageQueue* me, RiCEvent* event);
+// The oldest event, or null when none is queued. One thread gets from a queue at a time (its task's).
 RiCEvent* RiCOSNT_queueGet(RiCOSMessageQueue* me);
 // Blocks while the queue is empty; `stop` (read atomically, may be null) ends the wait once it is non-zero.
 void RiCOSNT_queueWait(RiCOSMessageQueue* me, const uint8_t* stop);
@@ -185,6 +201,9 @@ bool RiCOSNT_queueIsFull(RiCOSMessageQueue* me);
 // there (its task has taken it out).
 bool RiCOSNT_queueCancel(RiCOSMessageQueue* me, RiCEvent* event);
 void RiCOSNT_queueCopyToList(RiCOSMessageQueue* me, RiCList* list);
+// Under the queue's lock, calls `visit` for every queued event from the oldest on; the visit may change the
+// event (its task does not take it out meanwhile).
+void RiCOSNT_queueForEach(RiCOSMessageQueue* me, void (*visit)(RiCEvent* event, void* context), void* context);
 void RiCOSNT_queueCleanup(RiCOSMessageQueue* me);
 
 // Semaphores (nothing in the system uses them) -----------------------------------------------------------

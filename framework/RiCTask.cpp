@@ -197,17 +197,14 @@ void RiCTask_cancelAllOf(RiCTask* me, RiCReactive* reactive)
     if (RiCOxf_getDestroyImmediately() == 0) {
         return;
     }
-    RiCOSShortLock_lock(&me->queue.lock);
-    RiCPackedQueue_forEach(
-        &me->queue.queue,
-        [](void* item, void* context) {
-            auto* event = static_cast<RiCEvent*>(item);
+    RiCOSNT_queueForEach(
+        &me->queue,
+        [](RiCEvent* event, void* context) {
             if (event->dest == context) {
                 event->id = RiC_CANCELLED_EVENT_ID;
             }
         },
         reactive);
-    RiCOSShortLock_unlock(&me->queue.lock);
 }
 
 RiCTask* RiCTask_getMainTask()

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "framework/RiCHdlCls.h"
+#include "framework/RiCList.h"
 #include "framework/RiCOSNT.h"
 #include "framework/RiCOxf.h"
 #include "framework/RiCTask.h"
@@ -591,6 +592,85 @@ TEST(RiCOSNTThreads, QueueWaiterIsWokenByTheNextPut)
         EXPECT_EQ(&event, got);
         RiCOSNT_queueCleanup(&queue);
     }
+}
+
+TEST(RiCOSNTThreads, EventsTheGetterTookOutTogetherStillCountAsQueued)
+{
+    // The first get takes a batch of the oldest events out of the queue at once; those it has not handed out
+    // yet, and the ones beyond the batch, are seen in order and cancelled from another thread.
+    constexpr int EVENTS = RiCOS_QUEUE_BATCH + 8;
+    RiCOSMessageQueue queue;
+    RiCOSNT_queueInit(&queue, 1, 4);
+    std::vector<RiCEvent> events(EVENTS);
+    for (int i = 0; i < EVENTS; ++i) {
+        RiCEvent_init(&events[i], static_cast<int16_t>(i + 1), nullptr);
+        ASSERT_TRUE(RiCOSNT_queuePut(&queue, &events[i], 0));
+    }
+    ASSERT_EQ(&events[0], RiCOSNT_queueGet(&queue));
+    std::vector<RiCEvent*> listed;
+    bool cancelledFirst = true;
+    bool cancelledInBatch = false;
+    bool cancelledBeyond = false;
+    std::thread([&] {
+        RiCList list;
+        RiCList_init(&list);
+        RiCOSNT_queueCopyToList(&queue, &list);
+        while (void* item = RiCList_removeFirst(&list)) {
+            listed.push_back(static_cast<RiCEvent*>(item));
+        }
+        RiCList_cleanup(&list);
+        cancelledFirst = RiCOSNT_queueCancel(&queue, &events[0]);
+        cancelledInBatch = RiCOSNT_queueCancel(&queue, &events[2]);
+        cancelledBeyond = RiCOSNT_queueCancel(&queue, &events[EVENTS - 1]);
+    }).join();
+    ASSERT_EQ(static_cast<size_t>(EVENTS - 1), listed.size());
+    for (int i = 1; i < EVENTS; ++i) {
+        EXPECT_EQ(&events[i], listed[static_cast<size_t>(i - 1)]);
+    }
+    EXPECT_FALSE(cancelledFirst);
+    EXPECT_TRUE(cancelledInBatch);
+    EXPECT_TRUE(cancelledBeyond);
+    EXPECT_FALSE(RiCOSNT_queueIsEmpty(&queue));
+    for (int i = 1; i < EVENTS; ++i) {
+        RiCEvent* got = RiCOSNT_queueGet(&queue);
+        ASSERT_EQ(&events[i], got);
+        const bool cancelled = i == 2 || i == EVENTS - 1;
+        EXPECT_EQ(cancelled ? RiC_CANCELLED_EVENT_ID : i + 1, got->id) << i;
+    }
+    EXPECT_EQ(nullptr, RiCOSNT_queueGet(&queue));
+    EXPECT_TRUE(RiCOSNT_queueIsEmpty(&queue));
+    EXPECT_EQ(1, events[0].id);
+    RiCOSNT_queueCleanup(&queue);
+}
+
+TEST(RiCOSNTThreads, CancelRacingTheGetterEitherMarksTheEventOrFindsItGone)
+{
+    // A getter on its own thread takes events out while another thread cancels them, newest first: an event
+    // the cancel reports found arrives cancelled, one reported gone arrives untouched.
+    constexpr int EVENTS = 2000;
+    RiCOSMessageQueue queue;
+    RiCOSNT_queueInit(&queue, 1, 4);
+    std::vector<RiCEvent> events(EVENTS);
+    for (int i = 0; i < EVENTS; ++i) {
+        RiCEvent_init(&events[i], 1, nullptr);
+        ASSERT_TRUE(RiCOSNT_queuePut(&queue, &events[i], 0));
+    }
+    std::vector<int16_t> arrived;
+    std::thread getter([&] {
+        while (RiCEvent* event = RiCOSNT_queueGet(&queue)) {
+            arrived.push_back(event->id);
+        }
+    });
+    std::vector<bool> found(EVENTS);
+    for (int i = EVENTS - 1; i >= 0; --i) {
+        found[static_cast<size_t>(i)] = RiCOSNT_queueCancel(&queue, &events[i]);
+    }
+    getter.join();
+    ASSERT_EQ(static_cast<size_t>(EVENTS), arrived.size());
+    for (size_t i = 0; i < arrived.size(); ++i) {
+        ASSERT_EQ(found[i] ? RiC_CANCELLED_EVENT_ID : 1, arrived[i]) << i;
+    }
+    RiCOSNT_queueCleanup(&queue);
 }
 
 TEST(RiCOSNTThreads, StopEndsAWaitOnAnEmptyQueue)
