@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "controller/car/DoorCodes.h"
 #include "controller/system/ControllerClass.h"
 
 #define ELEVATORCONTROL_LINKS(X)          \
@@ -17,11 +18,6 @@
     X(ElevatorControl, Supervision)       \
     X(ElevatorControl, GroupControl)
 
-// Side codes of car control: 0 the left (secondary) door, 1 the right (main) door, 2 both, 3 none.
-constexpr int32_t ELEVATORCONTROL_SIDE_LEFT = 0;
-constexpr int32_t ELEVATORCONTROL_SIDE_RIGHT = 1;
-constexpr int32_t ELEVATORCONTROL_SIDE_BOTH = 2;
-constexpr int32_t ELEVATORCONTROL_SIDE_NONE = 3;
 // Codes of nextD and lastTravelDir.
 constexpr int32_t ELEVATORCONTROL_DIR_NONE = 0;
 constexpr int32_t ELEVATORCONTROL_DIR_DOWN = 1;

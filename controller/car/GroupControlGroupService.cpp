@@ -77,10 +77,10 @@ void cancelCalls(GroupControl* me) {
 void fireFloorDoorCheck(GroupControl* me) {
     if (carFloor != me->callFloor || !CarState_isDoorZone(carZone) || !me->itsIoInterface) return;
     if (IoInterface_queryOperatingMode(me->itsIoInterface, QUERY_SPECIAL_TARGET_FLOOR) != static_cast<uint32_t>(carFloor)) return;
-    if (storeParam.kpLDrOpFi == FIRE_DOOR_OPEN && me->callSide == GROUPCONTROL_SIDE_SECONDARY) {
-        controller::send(me->itsElevatorControl, evOpenDoor_create(GROUPCONTROL_SIDE_SECONDARY, DOOR_OPEN_REASON_CALL));
-    } else if (storeParam.kpRDrOpFi == FIRE_DOOR_OPEN && me->callSide == GROUPCONTROL_SIDE_MAIN) {
-        controller::send(me->itsElevatorControl, evOpenDoor_create(GROUPCONTROL_SIDE_MAIN, DOOR_OPEN_REASON_CALL));
+    if (storeParam.kpLDrOpFi == FIRE_DOOR_OPEN && me->callSide == DOOR_SIDE_SECONDARY) {
+        controller::send(me->itsElevatorControl, evOpenDoor_create(DOOR_SIDE_SECONDARY, DOOR_OPEN_REASON_CALL));
+    } else if (storeParam.kpRDrOpFi == FIRE_DOOR_OPEN && me->callSide == DOOR_SIDE_MAIN) {
+        controller::send(me->itsElevatorControl, evOpenDoor_create(DOOR_SIDE_MAIN, DOOR_OPEN_REASON_CALL));
     }
 }
 
@@ -92,13 +92,13 @@ void enterDisable(GroupControl* me) {
     setFunction(me, OUTFN_OCCUPIED, 1);
     setFunction(me, OUTFN_OUT_OF_SERV, 1);
     for (const int32_t kind : {IO_LAMP_ARROW_UP, IO_LAMP_ARROW_DOWN}) {
-        group_store::setLamp(me, carFloor, GROUPCONTROL_SIDE_MAIN, kind, 0);
-        group_store::setLamp(me, carFloor, GROUPCONTROL_SIDE_SECONDARY, kind, 0);
+        group_store::setLamp(me, carFloor, DOOR_SIDE_MAIN, kind, 0);
+        group_store::setLamp(me, carFloor, DOOR_SIDE_SECONDARY, kind, 0);
     }
     setFunction(me, OUTFN_DIRECTION_UP, 0);
     setFunction(me, OUTFN_DIRECTION_DW, 0);
-    group_store::setLamp(me, carFloor, GROUPCONTROL_SIDE_MAIN, IO_LAMP_ARRIVAL, 0);
-    group_store::setLamp(me, carFloor, GROUPCONTROL_SIDE_SECONDARY, IO_LAMP_ARRIVAL, 0);
+    group_store::setLamp(me, carFloor, DOOR_SIDE_MAIN, IO_LAMP_ARRIVAL, 0);
+    group_store::setLamp(me, carFloor, DOOR_SIDE_SECONDARY, IO_LAMP_ARRIVAL, 0);
     if (me->itsIoInterface && IoInterface_readInput(me->itsIoInterface, IN_MAINS_POWER) == 0) setFunction(me, OUTFN_OCCUPIED, 0);
     LcdMenu_trace(me->itsLcdMenu, "Elevator Disable", TRACE_LEVEL);
     setFunction(me, OUTFN_OUT_OF_FUNC, outOfFunction(me) ? 1 : 0);

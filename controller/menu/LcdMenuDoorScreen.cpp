@@ -23,8 +23,6 @@ enum : int8_t {
     SECOND_VIEW = 12,
 };
 
-constexpr int32_t SIDE_SECONDARY = 0;
-constexpr int32_t SIDE_MAIN = 1;
 constexpr int32_t OPEN_REASON_PUSH_BUTTON = 3;  // the push-button open time
 
 // The points of one door's view.
@@ -92,8 +90,8 @@ void drawView(LcdMenu* me, const DoorView& view) {
 void openBothDoors(LcdMenu* me) {
     ElevatorControl* car = me->itsElevatorControl;
     if (!car) return;
-    controller::send(car, evOpenDoor_create(SIDE_MAIN, OPEN_REASON_PUSH_BUTTON));
-    controller::send(car, evOpenDoor_create(SIDE_SECONDARY, OPEN_REASON_PUSH_BUTTON));
+    controller::send(car, evOpenDoor_create(DOOR_SIDE_MAIN, OPEN_REASON_PUSH_BUTTON));
+    controller::send(car, evOpenDoor_create(DOOR_SIDE_SECONDARY, OPEN_REASON_PUSH_BUTTON));
     ElevatorControl_resetDoorOpenTimes(car);
 }
 

@@ -58,8 +58,8 @@ void openAndClose(IoInterface* me) {
         ElevatorControl_mayOpenDoor(me->itsElevatorControl, me->lastInputSide) != 1) {
         return;
     }
-    const bool second = me->lastInputSide == SIDE_SECOND;
-    const int32_t side = second ? SIDE_SECOND : SIDE_MAIN;
+    const bool second = me->lastInputSide == DOOR_SIDE_SECONDARY;
+    const int32_t side = second ? DOOR_SIDE_SECONDARY : DOOR_SIDE_MAIN;
     sendEc(me, evOpenDoor_create(side, OPEN_AUTOMATIC));
     sendEc(me, evOpenSwingDoor_create(side, OPEN_SWING_LANDING));
     if (second) {
@@ -72,17 +72,17 @@ void openAndClose(IoInterface* me) {
 void openSwingWithEmergencyStop(IoInterface* me) {
     if (me->lastInputLevel != 0) return;
     if (!ElevatorControl_isDoorClosed(me->itsElevatorControl)) {
-        sendEc(me, evOpenSwingDoor_create(SIDE_MAIN, OPEN_SWING_LANDING));
-        sendEc(me, evOpenDoor_create(SIDE_MAIN, OPEN_REVERSAL));
-        sendEc(me, evOpenDoor_create(SIDE_SECOND, OPEN_REVERSAL));
+        sendEc(me, evOpenSwingDoor_create(DOOR_SIDE_MAIN, OPEN_SWING_LANDING));
+        sendEc(me, evOpenDoor_create(DOOR_SIDE_MAIN, OPEN_REVERSAL));
+        sendEc(me, evOpenDoor_create(DOOR_SIDE_SECONDARY, OPEN_REVERSAL));
     }
-    controller::send(me->itsSupervision, evInputFunction_create(PHOTOCELL_NORMAL_RELEASED, 0, 0, SIDE_NONE));
+    controller::send(me->itsSupervision, evInputFunction_create(PHOTOCELL_NORMAL_RELEASED, 0, 0, DOOR_SIDE_NONE));
 }
 
 void closeSwingDoor(IoInterface* me) {
     if (me->lastInputLevel != 1 || !isAtFloor(me)) return;
-    if (me->lastInputSide != SIDE_MAIN) sendEc(me, evCloseSwingDoorSide2_create());
-    if (me->lastInputSide != SIDE_SECOND) sendEc(me, evCloseSwingDoorSide1_create());
+    if (me->lastInputSide != DOOR_SIDE_MAIN) sendEc(me, evCloseSwingDoorSide2_create());
+    if (me->lastInputSide != DOOR_SIDE_SECONDARY) sendEc(me, evCloseSwingDoorSide1_create());
 }
 
 void handleInput(IoInterface* me) {

@@ -44,10 +44,10 @@ void enterRunning(IoInterface* me) {
 // Reopens the doors that are not closed.
 void reopenDoors(IoInterface* me) {
     if (ElevatorControl_getDoorStatusL(me->itsElevatorControl) != 0) {
-        controller::send(me->itsElevatorControl, evOpenDoor_create(SIDE_SECOND, OPEN_AUTOMATIC));
+        controller::send(me->itsElevatorControl, evOpenDoor_create(DOOR_SIDE_SECONDARY, OPEN_AUTOMATIC));
     }
     if (ElevatorControl_getDoorStatusR(me->itsElevatorControl) != 0) {
-        controller::send(me->itsElevatorControl, evOpenDoor_create(SIDE_MAIN, OPEN_AUTOMATIC));
+        controller::send(me->itsElevatorControl, evOpenDoor_create(DOOR_SIDE_MAIN, OPEN_AUTOMATIC));
     }
 }
 
@@ -79,7 +79,7 @@ void endService(IoInterface* me) {
     me->priorityState = 0;
     IoInterface_setOutputFunction(me, OUTFN_PRIORITY_IND, 0);
     releaseGroup(me);
-    me->prioritySide = SIDE_NONE;
+    me->prioritySide = DOOR_SIDE_NONE;
     controller::enterState(me->PriorityService_subState, me->PriorityService_active, IoInterface_PriorityIdle);
 }
 

@@ -1,0 +1,15 @@
+// The door codes car control answers and its events carry: the door side, the car-door status and the reasons
+// of a door opening and of a travel. Every class that passes or compares them uses these names.
+#pragma once
+
+#include <cstdint>
+
+// Door side: 1 the main side (the right car door), 0 the secondary side (the left car door); floorDoorSides and
+// storeParam.kpDrOp add 2 for both sides and 3 for none; in a door request 2 means both doors and 3 no
+// particular side.
+enum DoorSide : int32_t {
+    DOOR_SIDE_SECONDARY = 0,
+    DOOR_SIDE_MAIN = 1,
+    DOOR_SIDE_BOTH = 2,
+    DOOR_SIDE_NONE = 3,
+};
