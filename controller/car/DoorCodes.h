@@ -13,3 +13,11 @@ enum DoorSide : int32_t {
     DOOR_SIDE_BOTH = 2,
     DOOR_SIDE_NONE = 3,
 };
+
+// Status of a car door, as doorStatusL/R keep it and ElevatorControl_getDoorStatusL/R answer it.
+enum DoorStatus : int32_t {
+    DOOR_STATUS_CLOSED = 0,
+    DOOR_STATUS_OPEN_RELAY = 1,  // opening: the open relay is on
+    DOOR_STATUS_OPEN = 2,
+    DOOR_STATUS_CLOSE_RELAY = 3,  // closing: the close relay is on
+};

@@ -8,11 +8,6 @@
 #include "controller/car/ElevatorControlStates.h"
 #include "controller/system/params/ParameterRecords.h"
 
-// DoorStatus.
-constexpr int32_t DOOR_STATUS_CLOSED = 0;
-constexpr int32_t DOOR_STATUS_OPEN_RELAY = 1;
-constexpr int32_t DOOR_STATUS_OPEN = 2;
-constexpr int32_t DOOR_STATUS_CLOSE_RELAY = 3;
 
 // Door types (storeParam.DrR, storeParam.DrL).
 constexpr int8_t DOOR_TYPE_NONE = 0;

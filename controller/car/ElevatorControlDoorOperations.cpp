@@ -56,11 +56,11 @@ void writeIndication(ElevatorControl* me, int32_t leftFunction, int32_t rightFun
 }
 
 // The status another part sees: a door without car door follows the landing swing door.
-int32_t reportedStatus(const ElevatorControl* me, int8_t ownType, int8_t otherType, int32_t status) {
+DoorStatus reportedStatus(const ElevatorControl* me, int8_t ownType, int8_t otherType, int32_t status) {
     if (carNodeActive != 1) return DOOR_STATUS_CLOSED;
     if (ownType != DOOR_TYPE_AUTOMATIC) return me->doorClosed == 1 ? DOOR_STATUS_CLOSED : DOOR_STATUS_OPEN;
     if (status == DOOR_STATUS_CLOSED && me->doorClosed == 1) return DOOR_STATUS_CLOSED;
-    if (status >= DOOR_STATUS_OPEN_RELAY && status <= DOOR_STATUS_CLOSE_RELAY) return status;
+    if (status >= DOOR_STATUS_OPEN_RELAY && status <= DOOR_STATUS_CLOSE_RELAY) return static_cast<DoorStatus>(status);
     return otherType >= DOOR_TYPE_SWING ? DOOR_STATUS_OPEN : DOOR_STATUS_CLOSED;
 }
 
@@ -150,11 +150,11 @@ bool ElevatorControl_areAllDoorsClosed(const ElevatorControl* me) {
     return me->doorRightClosed == 1 && me->doorLeftClosed == 1 && me->doorClosed == 1;
 }
 
-int32_t ElevatorControl_getDoorStatusL(const ElevatorControl* me) {
+DoorStatus ElevatorControl_getDoorStatusL(const ElevatorControl* me) {
     return reportedStatus(me, storeParam.DrL, storeParam.DrR, me->doorStatusL);
 }
 
-int32_t ElevatorControl_getDoorStatusR(const ElevatorControl* me) {
+DoorStatus ElevatorControl_getDoorStatusR(const ElevatorControl* me) {
     return reportedStatus(me, storeParam.DrR, storeParam.DrL, me->doorStatusR);
 }
 

@@ -84,7 +84,7 @@ uint8_t floorByte(const ElevatorControl* car) {
 }
 
 uint8_t doorByte(ElevatorControl* car, int32_t side) {
-    const int32_t status = side == DOOR_SIDE_MAIN ? ElevatorControl_getDoorStatusR(car) : ElevatorControl_getDoorStatusL(car);
+    const DoorStatus status = side == DOOR_SIDE_MAIN ? ElevatorControl_getDoorStatusR(car) : ElevatorControl_getDoorStatusL(car);
     if (status != 0) return DOOR_NOT_CLOSED;
     if (ElevatorControl_isTravelling(car) || !CarState_isDoorZone(carZone)) return DOOR_AWAY;
     return ElevatorControl_mayOpenDoor(car, side) == 1 ? DOOR_MAY_OPEN : DOOR_MAY_NOT_OPEN;

@@ -145,7 +145,7 @@ void groupAcceptanceAtFloor(GroupControl* me, const Call& call) {
     // PrioNo opens too.
     const bool first = peer == GROUPCONTROL_NO_PEER ||
                        (call.side == DOOR_SIDE_SECONDARY ? me->ownPrioNo <= peer : me->ownPrioNo < peer);
-    const int32_t doorStatus = call.side == DOOR_SIDE_MAIN ? ElevatorControl_getDoorStatusR(car) : ElevatorControl_getDoorStatusL(car);
+    const DoorStatus doorStatus = call.side == DOOR_SIDE_MAIN ? ElevatorControl_getDoorStatusR(car) : ElevatorControl_getDoorStatusL(car);
     const bool extend = GroupControl_checkPeerDoorsAtFloor(me, call.floor, call.dir, call.side, true) == GROUPCONTROL_PEER_DOOR_OPEN &&
                         doorStatus == 0 && storeParam.grOpExt == 1;
     if (!first && !extend) return;

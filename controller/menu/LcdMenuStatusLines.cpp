@@ -52,14 +52,14 @@ void writeRow(const LcdMenu* me, int32_t row, const char* text) { LcdMenu_writeL
 // The three-character field of a car door, by its status: closed, opening, open, closing.
 constexpr const char* DOOR_FIELDS[] = {" " LCD_GLYPH_BLOCK " ", "<" LCD_GLYPH_BOX ">", " " LCD_GLYPH_BOX " ",
                                        ">" LCD_GLYPH_BLOCK "<"};
-const char* doorField(int32_t status) {
+const char* doorField(DoorStatus status) {
     return status >= 0 && status < static_cast<int32_t>(std::size(DOOR_FIELDS)) ? DOOR_FIELDS[status] : "   ";
 }
 const char* doorFieldR(const LcdMenu* me) {
-    return doorField(me->itsElevatorControl ? ElevatorControl_getDoorStatusR(me->itsElevatorControl) : 0);
+    return doorField(me->itsElevatorControl ? ElevatorControl_getDoorStatusR(me->itsElevatorControl) : DOOR_STATUS_CLOSED);
 }
 const char* doorFieldL(const LcdMenu* me) {
-    return doorField(me->itsElevatorControl ? ElevatorControl_getDoorStatusL(me->itsElevatorControl) : 0);
+    return doorField(me->itsElevatorControl ? ElevatorControl_getDoorStatusL(me->itsElevatorControl) : DOOR_STATUS_CLOSED);
 }
 
 // The target floor of the current order, empty when there is none.

@@ -197,7 +197,7 @@ struct CarDoorInputs {
     int8_t StoreParam::*doorType;
     EventMaker closedEvent;
     EventMaker openedEvent;
-    int32_t (*doorStatus)(const ElevatorControl* ec);
+    DoorStatus (*doorStatus)(const ElevatorControl* ec);
 };
 
 constexpr CarDoorInputs MAIN_DOOR = {

@@ -43,8 +43,8 @@ void holdDoors(IoInterface* me, int32_t level, int32_t indication) {
         releaseGroup(me);
         return;
     }
-    if (ElevatorControl_getDoorStatusL(me->itsElevatorControl) != 0) openDoor(me, DOOR_SIDE_SECONDARY, OPEN_AUTOMATIC);
-    if (ElevatorControl_getDoorStatusR(me->itsElevatorControl) != 0) openDoor(me, DOOR_SIDE_MAIN, OPEN_AUTOMATIC);
+    if (ElevatorControl_getDoorStatusL(me->itsElevatorControl) != DOOR_STATUS_CLOSED) openDoor(me, DOOR_SIDE_SECONDARY, OPEN_AUTOMATIC);
+    if (ElevatorControl_getDoorStatusR(me->itsElevatorControl) != DOOR_STATUS_CLOSED) openDoor(me, DOOR_SIDE_MAIN, OPEN_AUTOMATIC);
     disableGroup(me);
 }
 

@@ -43,10 +43,10 @@ void enterRunning(IoInterface* me) {
 
 // Reopens the doors that are not closed.
 void reopenDoors(IoInterface* me) {
-    if (ElevatorControl_getDoorStatusL(me->itsElevatorControl) != 0) {
+    if (ElevatorControl_getDoorStatusL(me->itsElevatorControl) != DOOR_STATUS_CLOSED) {
         controller::send(me->itsElevatorControl, evOpenDoor_create(DOOR_SIDE_SECONDARY, OPEN_AUTOMATIC));
     }
-    if (ElevatorControl_getDoorStatusR(me->itsElevatorControl) != 0) {
+    if (ElevatorControl_getDoorStatusR(me->itsElevatorControl) != DOOR_STATUS_CLOSED) {
         controller::send(me->itsElevatorControl, evOpenDoor_create(DOOR_SIDE_MAIN, OPEN_AUTOMATIC));
     }
 }
