@@ -24,11 +24,6 @@ constexpr int32_t TRAVEL_FINAL_LIMIT = 12;
 constexpr int32_t TRAVEL_SYNC = 2;
 constexpr int32_t GROUP_UP = 2;
 constexpr int32_t GROUP_DOWN = 3;
-constexpr int32_t OPEN_CAR_CALL = 1;
-constexpr int32_t OPEN_LANDING_CALL = 2;
-constexpr int32_t OPEN_AUTOMATIC = 3;
-constexpr int32_t OPEN_CAR_AND_LANDING = 7;
-constexpr int32_t OPEN_FIRE = 8;
 constexpr int32_t PRIORITY_DONE_FUNCTION = 79;  // the input-function notice that ends a priority travel
 constexpr int32_t NOTICE_LEVEL_END = 4;
 constexpr int32_t NOTICE_LEVEL_ACTIVE = 1;
@@ -148,9 +143,9 @@ void decideDoorSide(ElevatorControl* me) {
     const bool hasCar = car != DOOR_SIDE_NONE;
     const bool hasLanding = land != DOOR_SIDE_NONE;
     if (hasLanding) {
-        me->arrivalOpenReason = hasCar ? OPEN_CAR_AND_LANDING : OPEN_LANDING_CALL;
+        me->arrivalOpenReason = hasCar ? OPEN_REASON_CAR_AND_LANDING_CALL : OPEN_REASON_LANDING_CALL;
     } else if (hasCar) {
-        me->arrivalOpenReason = OPEN_CAR_CALL;
+        me->arrivalOpenReason = OPEN_REASON_CAR_CALL;
     }
     const bool crossed = (land == DOOR_SIDE_SECONDARY && car == DOOR_SIDE_MAIN) ||
                          (land == DOOR_SIDE_MAIN && car == DOOR_SIDE_SECONDARY);
@@ -167,7 +162,7 @@ void decideDoorSide(ElevatorControl* me) {
     ElevatorControl_clearCalls(me, twoSided ? me->sourceSide : DOOR_SIDE_BOTH);
     GroupControl_clearCalls(me->itsGroupControl, me->sourceSide, landingDir);
     const bool swingArrival = ectravel::hasSwingDoorType() &&
-                              (me->arrivalOpenReason == OPEN_LANDING_CALL || me->arrivalOpenReason == OPEN_CAR_AND_LANDING);
+                              (me->arrivalOpenReason == OPEN_REASON_LANDING_CALL || me->arrivalOpenReason == OPEN_REASON_CAR_AND_LANDING_CALL);
     for (int k = 0; k < (storeParam.ArrvlSgnl == 0) + swingArrival; ++k) {
         controller::send(me->itsGroupControl, evArrivalSignalRight_create());
         controller::send(me->itsGroupControl, evArrivalSignalLeft_create());
@@ -187,7 +182,7 @@ void decideFireDoors(ElevatorControl* me) {
     IoInterface* io = me->itsIoInterface;
     const int32_t fireman = IoInterface_getFiremanState(io);
     if (fireman >= 4) {
-        me->arrivalOpenReason = OPEN_FIRE;
+        me->arrivalOpenReason = OPEN_REASON_FIRE_SERVICE;
         if (me->sourceSide == DOOR_SIDE_NONE) me->doorMoveAccept = 2;
         return;
     }
@@ -200,7 +195,7 @@ void decideFireDoors(ElevatorControl* me) {
     const uint8_t attempts = Supervision_getStartAttempts(me->itsSupervision);
     if (fireFloor == carFloor || fireFloor == 0 || (attempts >= 5 && attempts <= 7)) {
         me->doorMoveAccept = 1;
-        me->arrivalOpenReason = OPEN_FIRE;
+        me->arrivalOpenReason = OPEN_REASON_FIRE_SERVICE;
     } else {
         me->doorMoveAccept = 2;
     }
@@ -231,7 +226,7 @@ void decideDoorOpening(ElevatorControl* me) {
             me->sourceSide = DOOR_SIDE_BOTH;
         if (noNextFloor == 1 || carZone == CAR_ZONE_INFLOOR) {
             // A service travel without call has no reason of its own: the doors open as after an automatic arrival.
-            const int32_t reason = me->arrivalOpenReason == 0 ? OPEN_AUTOMATIC : me->arrivalOpenReason;
+            const int32_t reason = me->arrivalOpenReason == 0 ? OPEN_REASON_AUTOMATIC : me->arrivalOpenReason;
             ectravel::sendSelf(me, evOpenDoor_create(me->sourceSide, reason));
             if (storeParam.SwgDrOpn == 1 && me->travelReason != TRAVEL_REASON_COMMAND &&
                 Supervision_getStartAttempts(me->itsSupervision) == 0)

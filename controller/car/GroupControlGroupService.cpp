@@ -25,11 +25,9 @@ constexpr controller::Region<GroupControl> ENABLE_REGIONS[] = {
 #undef GROUPCONTROL_ENABLE_ROW
 };
 
-constexpr int32_t TRAVEL_REASON_LANDING_CALL = 4;
 constexpr int32_t TRACE_LEVEL = 1;
 constexpr uint32_t QUERY_SPECIAL_TARGET_FLOOR = 80;
 constexpr int8_t FIRE_DOOR_OPEN = 2;
-constexpr int32_t DOOR_OPEN_REASON_CALL = 2;
 
 void setFunction(GroupControl* me, int32_t function, int32_t value) {
     if (me->itsIoInterface) IoInterface_setOutputFunction(me->itsIoInterface, function, value);
@@ -78,9 +76,9 @@ void fireFloorDoorCheck(GroupControl* me) {
     if (carFloor != me->callFloor || !CarState_isDoorZone(carZone) || !me->itsIoInterface) return;
     if (IoInterface_queryOperatingMode(me->itsIoInterface, QUERY_SPECIAL_TARGET_FLOOR) != static_cast<uint32_t>(carFloor)) return;
     if (storeParam.kpLDrOpFi == FIRE_DOOR_OPEN && me->callSide == DOOR_SIDE_SECONDARY) {
-        controller::send(me->itsElevatorControl, evOpenDoor_create(DOOR_SIDE_SECONDARY, DOOR_OPEN_REASON_CALL));
+        controller::send(me->itsElevatorControl, evOpenDoor_create(DOOR_SIDE_SECONDARY, OPEN_REASON_LANDING_CALL));
     } else if (storeParam.kpRDrOpFi == FIRE_DOOR_OPEN && me->callSide == DOOR_SIDE_MAIN) {
-        controller::send(me->itsElevatorControl, evOpenDoor_create(DOOR_SIDE_MAIN, DOOR_OPEN_REASON_CALL));
+        controller::send(me->itsElevatorControl, evOpenDoor_create(DOOR_SIDE_MAIN, OPEN_REASON_LANDING_CALL));
     }
 }
 

@@ -19,7 +19,6 @@ using group_store::model;
 namespace {
 
 constexpr int32_t TRACE_LEVEL = 1;
-constexpr int32_t DOOR_OPEN_REASON_CALL = 2;
 constexpr int32_t SERVICE_UNAVAILABLE = 1;
 constexpr int GROUP_ELEVATORS = 3;
 
@@ -72,8 +71,8 @@ bool isTravelling(const GroupControl* me) {
 }
 
 void openDoor(GroupControl* me, int32_t side) {
-    controller::send(me->itsElevatorControl, evOpenDoor_create(side, DOOR_OPEN_REASON_CALL));
-    controller::send(me->itsElevatorControl, evOpenSwingDoor_create(side, DOOR_OPEN_REASON_CALL));
+    controller::send(me->itsElevatorControl, evOpenDoor_create(side, OPEN_REASON_LANDING_CALL));
+    controller::send(me->itsElevatorControl, evOpenSwingDoor_create(side, OPEN_REASON_LANDING_CALL));
 }
 
 void keepDirection(GroupControl* me, int32_t dir) {

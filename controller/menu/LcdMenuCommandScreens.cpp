@@ -21,7 +21,6 @@ enum DoorCommandStep : int32_t {
     DoorCommandRun = 232,
 };
 constexpr uint32_t DOOR_COMMAND_HOLD_MS = 500;
-constexpr int32_t OPEN_REASON_PUSH_BUTTON = 3;
 constexpr int8_t MAIN_DOOR = 1;
 constexpr int8_t SECOND_DOOR = 0;
 constexpr uint8_t AUTOMATIC_DOOR = 1;
@@ -33,7 +32,7 @@ uint8_t carFloorSides() { return carFloor >= 0 && carFloor < FLOOR_SLOTS ? floor
 
 void openDoor(LcdMenu* me, int8_t side) {
     if (me->itsElevatorControl) {
-        controller::send(me->itsElevatorControl, evOpenDoor_create(side, OPEN_REASON_PUSH_BUTTON));
+        controller::send(me->itsElevatorControl, evOpenDoor_create(side, OPEN_REASON_AUTOMATIC));
         ElevatorControl_resetDoorOpenTimes(me->itsElevatorControl);
     }
     LcdMenu_writeLine(me, 3, 1, "%s", "Command is sent");

@@ -72,18 +72,13 @@ void formatTarget(const LcdMenu* me, char (&text)[8]) {
 // Row 4 under a car line of a ready drive: the field names and the kind of the travel order.
 const char* orderKind(const LcdMenu* me, bool travelling) {
     switch (ElevatorControl_getTravelReason(me->itsElevatorControl)) {
-        // floor command
-        case 1:
-        // service travel
-        case 2:
+        case TRAVEL_REASON_COMMAND:
+        case TRAVEL_REASON_SERVICE:
             return travelling ? TXT_SPEED_KIND_SERVICE : TXT_DOOR_KIND_SERVICE;
-        // car call
-        case 3:
-        // "Send to" input
-        case 5:
+        case TRAVEL_REASON_CAR_CALL:
+        case TRAVEL_REASON_SEND_TO:
             return travelling ? TXT_SPEED_KIND_DESTINATION : TXT_DOOR_KIND_DESTINATION;
-        // landing call
-        case 4:
+        case TRAVEL_REASON_LANDING_CALL:
             return travelling ? TXT_SPEED_KIND_CALL : TXT_DOOR_KIND_CALL;
         // no order
         default:

@@ -49,14 +49,14 @@ void openRecallDoors(IoInterface* me, int32_t recallFloor) {
     const bool atRecallFloor = carFloor == recallFloor;
     const bool atInputFloor = atRecallFloor && recallFloor == me->lastInputFloor;
     if ((storeParam.kpRDrOpFi == 1 && atRecallFloor) || (me->lastInputSide == DOOR_SIDE_MAIN && atInputFloor)) {
-        openDoor(me, DOOR_SIDE_MAIN, OPEN_AUTOMATIC);
+        openDoor(me, DOOR_SIDE_MAIN, OPEN_REASON_AUTOMATIC);
         me->fireRecallState = RECALL_DOOR_OPENED;
     }
     if ((storeParam.kpLDrOpFi == 1 && atRecallFloor) || (me->lastInputSide == DOOR_SIDE_SECONDARY && atInputFloor)) {
-        openDoor(me, DOOR_SIDE_SECONDARY, OPEN_AUTOMATIC);
+        openDoor(me, DOOR_SIDE_SECONDARY, OPEN_REASON_AUTOMATIC);
         me->fireRecallState = RECALL_DOOR_OPENED;
     }
-    if (recallFloor == 0 && storeParam.kpRDrOpFi == 1) openDoor(me, DOOR_SIDE_BOTH, OPEN_AUTOMATIC);
+    if (recallFloor == 0 && storeParam.kpRDrOpFi == 1) openDoor(me, DOOR_SIDE_BOTH, OPEN_REASON_AUTOMATIC);
     const int32_t openMs = storeParam.drTmCls * static_cast<int32_t>(MS_PER_SECOND);
     ElevatorControl_setRightDoorOpenTime(me->itsElevatorControl, openMs);
     ElevatorControl_setLeftDoorOpenTime(me->itsElevatorControl, openMs);
@@ -132,9 +132,9 @@ void startFireman(IoInterface* me) {
     disableGroup(me);
     if (carFloor != me->firemanFloor) return;
     if (me->lastInputSide == DOOR_SIDE_MAIN || me->lastInputSide == DOOR_SIDE_NONE) {
-        openDoor(me, DOOR_SIDE_MAIN, OPEN_FIRE_SERVICE);
+        openDoor(me, DOOR_SIDE_MAIN, OPEN_REASON_FIRE_SERVICE);
     } else if (me->lastInputSide == DOOR_SIDE_SECONDARY) {
-        openDoor(me, DOOR_SIDE_SECONDARY, OPEN_FIRE_SERVICE);
+        openDoor(me, DOOR_SIDE_SECONDARY, OPEN_REASON_FIRE_SERVICE);
     }
 }
 
@@ -143,7 +143,7 @@ void endFireman(IoInterface* me) {
         me->firemanState = FIREMAN_NONE;
         IoInterface_setOutputFunction(me, OUTFN_FIRECTRL_IND, 0);
         me->firemanFloor = 0;
-        openDoor(me, DOOR_SIDE_BOTH, OPEN_AUTOMATIC);
+        openDoor(me, DOOR_SIDE_BOTH, OPEN_REASON_AUTOMATIC);
     }
     send(me, evRefresh_create());
 }

@@ -71,7 +71,6 @@ constexpr uint32_t UCM_RELAY_ERROR = ERR_S9;            // 152
 
 // Overload.
 constexpr uint8_t OVERLOAD_ERROR = ERR_B3;  // 12
-constexpr int32_t OPEN_REASON_OVERLOAD = 9;
 
 // A low-top or low-pit contact error: 173, 179 or 230..247.
 bool isLowTopError(ErrorNumber number) {

@@ -42,9 +42,6 @@ constexpr int32_t CALL_DOWN = 1;
 constexpr int8_t DOOR_AUTOMATIC = 1;
 constexpr int8_t DOOR_SWING_WITH_CAR_DOOR = 4;
 constexpr int8_t DOOR_SWING_WITH_CAR_DOOR_EXT = 5;
-constexpr int32_t DOOR_STATUS_OPEN = 2;
-constexpr int32_t OPEN_REASON_REVERSE = 4;
-constexpr int32_t OPEN_REASON_CAR_DOOR = 5;
 
 constexpr int32_t FULL_LOAD_OPEN_TIME_MS = 5000;  // per second of AutTmOpn
 constexpr int32_t NORMAL_OPEN_TIME_MS = 1000;
@@ -218,7 +215,7 @@ void carDoorClosed(IoInterface* me, int32_t point, uint8_t level) {
     const CarDoorInputs& door = carDoorOf(point);
     if (storeParam.*door.doorType != DOOR_SWING_WITH_CAR_DOOR) return;
     if (level == 1) return sendToCarControl(me, door.closedEvent);
-    controller::send(me->itsElevatorControl, evOpenDoor_create(door.side, OPEN_REASON_CAR_DOOR));
+    controller::send(me->itsElevatorControl, evOpenDoor_create(door.side, OPEN_REASON_FOUND_OPEN));
 }
 
 // A reversal (photocell or edge) of a car door.
@@ -230,7 +227,7 @@ void carDoorReverse(IoInterface* me, int32_t point, uint8_t level) {
         IoInterface_readInput(me, door.lock) == 0) {
         controller::send(me->itsSupervision, evStopTravel_create());
     }
-    controller::send(me->itsElevatorControl, evOpenDoor_create(door.side, OPEN_REASON_REVERSE));
+    controller::send(me->itsElevatorControl, evOpenDoor_create(door.side, OPEN_REASON_REVERSAL));
     if (me->itsElevatorControl && door.doorStatus(me->itsElevatorControl) == DOOR_STATUS_OPEN) {
         controller::send(me->itsElevatorControl, evRestartDoorOpenTime_create());
     }

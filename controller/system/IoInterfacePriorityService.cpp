@@ -44,10 +44,10 @@ void enterRunning(IoInterface* me) {
 // Reopens the doors that are not closed.
 void reopenDoors(IoInterface* me) {
     if (ElevatorControl_getDoorStatusL(me->itsElevatorControl) != DOOR_STATUS_CLOSED) {
-        controller::send(me->itsElevatorControl, evOpenDoor_create(DOOR_SIDE_SECONDARY, OPEN_AUTOMATIC));
+        controller::send(me->itsElevatorControl, evOpenDoor_create(DOOR_SIDE_SECONDARY, OPEN_REASON_AUTOMATIC));
     }
     if (ElevatorControl_getDoorStatusR(me->itsElevatorControl) != DOOR_STATUS_CLOSED) {
-        controller::send(me->itsElevatorControl, evOpenDoor_create(DOOR_SIDE_MAIN, OPEN_AUTOMATIC));
+        controller::send(me->itsElevatorControl, evOpenDoor_create(DOOR_SIDE_MAIN, OPEN_REASON_AUTOMATIC));
     }
 }
 
@@ -62,7 +62,7 @@ void enterActive(IoInterface* me) {
         reopenDoors(me);
     } else if (isInDoorZoneAt(floor)) {
         me->priorityState = PRIORITY_AT_FLOOR;
-        controller::send(me->itsElevatorControl, evOpenDoor_create(me->lastInputSide, OPEN_AUTOMATIC));
+        controller::send(me->itsElevatorControl, evOpenDoor_create(me->lastInputSide, OPEN_REASON_AUTOMATIC));
     } else {
         me->priorityState = static_cast<int8_t>(floor + PRIORITY_ON_THE_WAY);
         if (carDirection != CAR_DIRECTION_STANDING) commandServiceTravel(me, floor, "Priority");

@@ -9,11 +9,6 @@
 
 namespace io_special {
 
-// Door-open reasons of evOpenDoor.
-constexpr int32_t OPEN_AUTOMATIC = 3;
-constexpr int32_t OPEN_REVERSAL = 4;
-constexpr int32_t OPEN_FIRE_SERVICE = 8;
-
 constexpr int32_t CLEAR_ALL_CALLS = 4;          // ElevatorControl_clearCalls
 constexpr int32_t COMMAND_NEXT_FLOOR = 23;      // travel command: stop at the next possible floor
 constexpr uint32_t ERROR_PHASE_IDLE = 6;        // phase of the errors the input functions raise
