@@ -28,7 +28,7 @@ void ElevatorControl_init(ElevatorControl* me, RiCTask* task) {
     me->retargetAllowed = 1;
     me->groupCallState = 1;
     me->lastTravelDir = ELEVATORCONTROL_DIR_UP;
-    me->sourceSide = ELEVATORCONTROL_SIDE_NONE;
+    me->sourceSide = DOOR_SIDE_NONE;
     me->travelMode = TRAVEL_NONE;
     me->allocationDelay = ElevatorControl_allocationDelayFor(storeParam.elevid);
     ElevatorControl_initRelations(me);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "controller/car/DoorCodes.h"
 #include "controller/system/ControllerClass.h"
 
 #define ELEVATORCONTROL_LINKS(X)          \
@@ -17,11 +18,6 @@
     X(ElevatorControl, Supervision)       \
     X(ElevatorControl, GroupControl)
 
-// Side codes of car control: 0 the left (secondary) door, 1 the right (main) door, 2 both, 3 none.
-constexpr int32_t ELEVATORCONTROL_SIDE_LEFT = 0;
-constexpr int32_t ELEVATORCONTROL_SIDE_RIGHT = 1;
-constexpr int32_t ELEVATORCONTROL_SIDE_BOTH = 2;
-constexpr int32_t ELEVATORCONTROL_SIDE_NONE = 3;
 // Codes of nextD and lastTravelDir.
 constexpr int32_t ELEVATORCONTROL_DIR_NONE = 0;
 constexpr int32_t ELEVATORCONTROL_DIR_DOWN = 1;
@@ -131,8 +127,8 @@ uint8_t ElevatorControl_mayOpenDoor(ElevatorControl* me, int32_t side);
 bool ElevatorControl_isAnyDoorOpen(const ElevatorControl* me);
 bool ElevatorControl_isDoorClosed(const ElevatorControl* me);
 bool ElevatorControl_areAllDoorsClosed(const ElevatorControl* me);
-int32_t ElevatorControl_getDoorStatusL(const ElevatorControl* me);
-int32_t ElevatorControl_getDoorStatusR(const ElevatorControl* me);
+DoorStatus ElevatorControl_getDoorStatusL(const ElevatorControl* me);
+DoorStatus ElevatorControl_getDoorStatusR(const ElevatorControl* me);
 int32_t ElevatorControl_getDoorOpenTime(const ElevatorControl* me, int32_t side);
 void ElevatorControl_setLeftDoorOpenTime(ElevatorControl* me, int32_t ms);
 void ElevatorControl_setRightDoorOpenTime(ElevatorControl* me, int32_t ms);

@@ -152,7 +152,7 @@ void takeCall(ElevatorControl* me, int32_t floor, int32_t side) {
         LcdMenu_trace(me->itsLcdMenu, "Car call %d side %d has no call entry: refused", ELEVATORCONTROL_TRACE, floor, side);
         return;
     }
-    if (side == ELEVATORCONTROL_SIDE_RIGHT) LcdMenu_applySelectiveDoorRule(me->itsLcdMenu, SELECTIVE_MAIN_CALL, floor);
+    if (side == DOOR_SIDE_MAIN) LcdMenu_applySelectiveDoorRule(me->itsLcdMenu, SELECTIVE_MAIN_CALL, floor);
     ectravel::lightCall(me, floor, side);
     if (!ectravel::isStanding()) ectravel::sendSelf(me, evDestB_create());
     ectravel::sendSelf(me, evCarCallAck_create(static_cast<uint8_t>(floor), side));
@@ -160,7 +160,7 @@ void takeCall(ElevatorControl* me, int32_t floor, int32_t side) {
 }
 
 bool isCalledAt(const ElevatorControl* me, int32_t floor) {
-    return ElevatorControl_getCalledSides(me, floor) != ELEVATORCONTROL_SIDE_NONE;
+    return ElevatorControl_getCalledSides(me, floor) != DOOR_SIDE_NONE;
 }
 
 void startAckPulse(ElevatorControl* me) {

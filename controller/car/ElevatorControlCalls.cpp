@@ -17,8 +17,8 @@ constexpr int32_t ACK_SEND_FIRST = 66;
 constexpr int32_t ACK_SEND_FLOORS = 3;
 
 uint8_t* callArray(ElevatorControl* me, int32_t side) {
-    if (side == ELEVATORCONTROL_SIDE_LEFT) return me->carCallL;
-    if (side == ELEVATORCONTROL_SIDE_RIGHT) return me->carCallR;
+    if (side == DOOR_SIDE_SECONDARY) return me->carCallL;
+    if (side == DOOR_SIDE_MAIN) return me->carCallR;
     return nullptr;
 }
 
@@ -48,8 +48,8 @@ bool ElevatorControl_isCallFloor(int32_t floor) { return floor >= 1 && floor < F
 
 int32_t ElevatorControl_getCallLampOutput(int32_t floor, int32_t side) {
     if (floor < 1 || floor > ELEVATORCONTROL_BUTTON_FLOORS) return 0;
-    if (side == ELEVATORCONTROL_SIDE_RIGHT) return ELEVATORCONTROL_CALL_LAMP_MAIN + floor - 1;
-    if (side == ELEVATORCONTROL_SIDE_LEFT) return ELEVATORCONTROL_CALL_LAMP_SEC + floor - 1;
+    if (side == DOOR_SIDE_MAIN) return ELEVATORCONTROL_CALL_LAMP_MAIN + floor - 1;
+    if (side == DOOR_SIDE_SECONDARY) return ELEVATORCONTROL_CALL_LAMP_SEC + floor - 1;
     return 0;
 }
 
@@ -67,26 +67,26 @@ void ElevatorControl_setCallLamps(ElevatorControl* me, int32_t mode) {
 
 int32_t ElevatorControl_getCarFloorCallButton(const ElevatorControl* /*me*/, int32_t side) {
     if (carFloor < 1 || carFloor > ELEVATORCONTROL_BUTTON_FLOORS) return 0;
-    if (side == ELEVATORCONTROL_SIDE_LEFT) return ELEVATORCONTROL_CALL_BUTTON_SEC + carFloor - 1;
-    if (side == ELEVATORCONTROL_SIDE_RIGHT) return ELEVATORCONTROL_CALL_BUTTON_MAIN + carFloor - 1;
+    if (side == DOOR_SIDE_SECONDARY) return ELEVATORCONTROL_CALL_BUTTON_SEC + carFloor - 1;
+    if (side == DOOR_SIDE_MAIN) return ELEVATORCONTROL_CALL_BUTTON_MAIN + carFloor - 1;
     return 0;
 }
 
 int32_t ElevatorControl_getFreeCallButton(const ElevatorControl* me, int32_t side) {
     int32_t button = ElevatorControl_getCarFloorCallButton(me, side);
     if (button == 0) return 0;
-    const uint8_t* calls = side == ELEVATORCONTROL_SIDE_LEFT ? me->carCallL : me->carCallR;
+    const uint8_t* calls = side == DOOR_SIDE_SECONDARY ? me->carCallL : me->carCallR;
     return calls[carFloor] ? 0 : button;
 }
 
 int32_t ElevatorControl_getButtonSide(int32_t buttonId) {
     if ((buttonId >= ELEVATORCONTROL_CALL_BUTTON_MAIN && buttonId < ELEVATORCONTROL_CALL_BUTTON_SEC) ||
         buttonId == 72 || buttonId == 73)
-        return ELEVATORCONTROL_SIDE_RIGHT;
+        return DOOR_SIDE_MAIN;
     if ((buttonId >= ELEVATORCONTROL_CALL_BUTTON_SEC && buttonId < ELEVATORCONTROL_DOOR_BUTTON_FIRST) ||
         buttonId == 74 || buttonId == 75)
-        return ELEVATORCONTROL_SIDE_LEFT;
-    return ELEVATORCONTROL_SIDE_NONE;
+        return DOOR_SIDE_SECONDARY;
+    return DOOR_SIDE_NONE;
 }
 
 int32_t ElevatorControl_getButtonFloor(int32_t buttonId) {
@@ -98,13 +98,13 @@ int32_t ElevatorControl_getButtonFloor(int32_t buttonId) {
 }
 
 int32_t ElevatorControl_getCalledSides(const ElevatorControl* me, int32_t floor) {
-    if (!ElevatorControl_isCallFloor(floor)) return ELEVATORCONTROL_SIDE_NONE;
+    if (!ElevatorControl_isCallFloor(floor)) return DOOR_SIDE_NONE;
     const bool left = me->carCallL[floor] != 0;
     const bool right = me->carCallR[floor] != 0;
-    if (left && right) return ELEVATORCONTROL_SIDE_BOTH;
-    if (left) return ELEVATORCONTROL_SIDE_LEFT;
-    if (right) return ELEVATORCONTROL_SIDE_RIGHT;
-    return ELEVATORCONTROL_SIDE_NONE;
+    if (left && right) return DOOR_SIDE_BOTH;
+    if (left) return DOOR_SIDE_SECONDARY;
+    if (right) return DOOR_SIDE_MAIN;
+    return DOOR_SIDE_NONE;
 }
 
 int32_t ElevatorControl_getHighestCarCall(const ElevatorControl* me) {
@@ -129,9 +129,9 @@ void ElevatorControl_clearCalls(ElevatorControl* me, int32_t mode) {
         case 0:
         case 1:
         case 2:
-            if (mode != 1) cancelAtCarFloor(me, ELEVATORCONTROL_SIDE_LEFT);
+            if (mode != 1) cancelAtCarFloor(me, DOOR_SIDE_SECONDARY);
             if (mode != 0) {
-                cancelAtCarFloor(me, ELEVATORCONTROL_SIDE_RIGHT);
+                cancelAtCarFloor(me, DOOR_SIDE_MAIN);
                 if (carFloor >= 1 && carFloor <= ACK_SEND_FLOORS)
                     IoInterface_setOutputFunction(me->itsIoInterface, ACK_SEND_FIRST + carFloor - 1, 0);
             }
@@ -215,16 +215,16 @@ bool ElevatorControl_isCarCallAllowed(ElevatorControl* me, int32_t floor) {
 }
 
 int32_t ElevatorControl_getDoorSideAtCarFloor(const ElevatorControl* me, int32_t side) {
-    if (!CarState_isDoorZone(carZone) || me->travelling != 0) return ELEVATORCONTROL_SIDE_NONE;
+    if (!CarState_isDoorZone(carZone) || me->travelling != 0) return DOOR_SIDE_NONE;
     bool main = false;
     bool secondary = false;
     for (const FloorNodeEntry& node : storeParam.floorNodeTable) {
         if (node.flrNo != carFloor) continue;
-        if (node.flrSi == ELEVATORCONTROL_SIDE_RIGHT) main = true;
-        if (node.flrSi == ELEVATORCONTROL_SIDE_LEFT) secondary = true;
+        if (node.flrSi == DOOR_SIDE_MAIN) main = true;
+        if (node.flrSi == DOOR_SIDE_SECONDARY) secondary = true;
     }
     if (main && secondary) return side;
-    if (main) return ELEVATORCONTROL_SIDE_RIGHT;
-    if (secondary) return ELEVATORCONTROL_SIDE_LEFT;
-    return ELEVATORCONTROL_SIDE_NONE;
+    if (main) return DOOR_SIDE_MAIN;
+    if (secondary) return DOOR_SIDE_SECONDARY;
+    return DOOR_SIDE_NONE;
 }

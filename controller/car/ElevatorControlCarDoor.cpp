@@ -36,7 +36,7 @@ constexpr int32_t BRIDGE_TEST_OPENINGS = 10;
 #define DOOR_EVENT(ev) [] { return static_cast<void*>(ev##_create()); }
 
 const CarDoor LEFT_DOOR = {
-    ELEVATORCONTROL_SIDE_LEFT, &StoreParam::DrL, &StoreParam::RelDrL,
+    DOOR_SIDE_SECONDARY, &StoreParam::DrL, &StoreParam::RelDrL,
     OUT_DOOR_OPEN_RELAY_SEC, OUT_DOOR_CLOSE_RELAY_SEC,
     IN_DOOR_SEC_OPEN, IN_DOOR_SEC_CLOSED, IN_DOOR_SEC_REVERSE,
     IN_CAR_DOOR_SEC_CLOSED, IN_CAR_DOOR_SEC_LOCKED, IN_CAR_DOOR_MAIN_CLOSED,
@@ -80,7 +80,7 @@ const CarDoor LEFT_DOOR = {
 };
 
 const CarDoor RIGHT_DOOR = {
-    ELEVATORCONTROL_SIDE_RIGHT, &StoreParam::DrR, &StoreParam::RelDrR,
+    DOOR_SIDE_MAIN, &StoreParam::DrR, &StoreParam::RelDrR,
     OUT_DOOR_OPEN_RELAY_MAIN, OUT_DOOR_CLOSE_RELAY_MAIN,
     IN_DOOR_MAIN_OPEN, IN_DOOR_MAIN_CLOSED, IN_DOOR_MAIN_REVERSE,
     IN_CAR_DOOR_MAIN_CLOSED, IN_CAR_DOOR_MAIN_LOCKED, IN_INSPECTION_HANDLE,
@@ -255,7 +255,7 @@ void closingEntry(ElevatorControl* me, const CarDoor& d) {
 // Error 156: the Closed limit is reported while the contact is open, as closing starts.
 void closeStartCheck(ElevatorControl* me, const CarDoor& d) {
     const uint8_t sides = door::carFloorSides();
-    const bool floorHasSide = !d.closeFaultNeedsOwnSide || sides == ELEVATORCONTROL_SIDE_LEFT || sides == ELEVATORCONTROL_SIDE_BOTH;
+    const bool floorHasSide = !d.closeFaultNeedsOwnSide || sides == DOOR_SIDE_SECONDARY || sides == DOOR_SIDE_BOTH;
     if (carNodeActive == 1 && door::typeOf(d) == DOOR_TYPE_AUTOMATIC && input(me, IN_INSPECTION_HANDLE) == 1 &&
         input(me, d.closedLimit) == 1 && input(me, d.contact) == 0 && floorHasSide) {
         fault(me, ERR_T4);
@@ -564,9 +564,9 @@ int contactWatchDispatch(ElevatorControl* me, int16_t id) {
         // The first open contact after a closed one in the chain 15, 16, 17 names the door opened by hand.
         if (me->doorClosed == 1) {
             if (input(me, IN_CAR_DOOR_MAIN_CLOSED) == 1 && input(me, IN_CAR_DOOR_SEC_CLOSED) == 0) {
-                controller::send(me, evOpenDoor_create(ELEVATORCONTROL_SIDE_LEFT, OPEN_REASON_FOUND_OPEN));
+                controller::send(me, evOpenDoor_create(DOOR_SIDE_SECONDARY, OPEN_REASON_FOUND_OPEN));
             } else if (input(me, IN_INSPECTION_HANDLE) == 1 && input(me, IN_CAR_DOOR_MAIN_CLOSED) == 0) {
-                controller::send(me, evOpenDoor_create(ELEVATORCONTROL_SIDE_RIGHT, OPEN_REASON_FOUND_OPEN));
+                controller::send(me, evOpenDoor_create(DOOR_SIDE_MAIN, OPEN_REASON_FOUND_OPEN));
             }
         }
         controller::enterState(me->contactWatch_subState, me->contactWatch_active, ElevatorControl_ContactWatchCheck);

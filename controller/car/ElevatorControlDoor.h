@@ -8,11 +8,6 @@
 #include "controller/car/ElevatorControlStates.h"
 #include "controller/system/params/ParameterRecords.h"
 
-// DoorStatus.
-constexpr int32_t DOOR_STATUS_CLOSED = 0;
-constexpr int32_t DOOR_STATUS_OPEN_RELAY = 1;
-constexpr int32_t DOOR_STATUS_OPEN = 2;
-constexpr int32_t DOOR_STATUS_CLOSE_RELAY = 3;
 
 // Door types (storeParam.DrR, storeParam.DrL).
 constexpr int8_t DOOR_TYPE_NONE = 0;
@@ -21,22 +16,6 @@ constexpr int8_t DOOR_TYPE_SWING = 2;
 constexpr int8_t DOOR_TYPE_SWING_ROOF = 3;
 constexpr int8_t DOOR_TYPE_SWING_CAR_DOOR = 4;
 constexpr int8_t DOOR_TYPE_SWING_CAR_DOOR_EXT = 5;
-
-// DoorOpenReason.
-enum DoorOpenReason : int32_t {
-    OPEN_REASON_CAR_CALL = 1,
-    OPEN_REASON_LANDING_CALL = 2,
-    OPEN_REASON_AUTOMATIC = 3,
-    OPEN_REASON_REVERSAL = 4,
-    OPEN_REASON_FOUND_OPEN = 5,
-    OPEN_REASON_SUPERVISION = 6,
-    OPEN_REASON_CAR_AND_LANDING_CALL = 7,
-    OPEN_REASON_FIRE_SERVICE = 8,
-    OPEN_REASON_OVERLOAD = 9,
-    OPEN_REASON_KEEP_TIME = 10,
-    OPEN_REASON_SWING_DOOR_OPENED = 11,
-    OPEN_REASON_REFUSED = 12,
-};
 
 constexpr int32_t MS_PER_SECOND = 1000;
 constexpr int32_t INPUT_ON = 1;

@@ -56,11 +56,11 @@ void writeIndication(ElevatorControl* me, int32_t leftFunction, int32_t rightFun
 }
 
 // The status another part sees: a door without car door follows the landing swing door.
-int32_t reportedStatus(const ElevatorControl* me, int8_t ownType, int8_t otherType, int32_t status) {
+DoorStatus reportedStatus(const ElevatorControl* me, int8_t ownType, int8_t otherType, int32_t status) {
     if (carNodeActive != 1) return DOOR_STATUS_CLOSED;
     if (ownType != DOOR_TYPE_AUTOMATIC) return me->doorClosed == 1 ? DOOR_STATUS_CLOSED : DOOR_STATUS_OPEN;
     if (status == DOOR_STATUS_CLOSED && me->doorClosed == 1) return DOOR_STATUS_CLOSED;
-    if (status >= DOOR_STATUS_OPEN_RELAY && status <= DOOR_STATUS_CLOSE_RELAY) return status;
+    if (status >= DOOR_STATUS_OPEN_RELAY && status <= DOOR_STATUS_CLOSE_RELAY) return static_cast<DoorStatus>(status);
     return otherType >= DOOR_TYPE_SWING ? DOOR_STATUS_OPEN : DOOR_STATUS_CLOSED;
 }
 
@@ -69,12 +69,12 @@ int32_t reportedStatus(const ElevatorControl* me, int8_t ownType, int8_t otherTy
 // --- helpers of the door regions ---
 
 uint8_t door::carFloorSides() {
-    return CarState_isFloorSlot(carFloor) ? floorDoorSides[carFloor] : static_cast<uint8_t>(ELEVATORCONTROL_SIDE_NONE);
+    return CarState_isFloorSlot(carFloor) ? floorDoorSides[carFloor] : static_cast<uint8_t>(DOOR_SIDE_NONE);
 }
 
 bool door::carFloorHasSide(const CarDoor& d) {
     const uint8_t sides = carFloorSides();
-    return sides == static_cast<uint8_t>(d.side) || sides == ELEVATORCONTROL_SIDE_BOTH;
+    return sides == static_cast<uint8_t>(d.side) || sides == DOOR_SIDE_BOTH;
 }
 
 int8_t door::typeOf(const CarDoor& d) { return storeParam.*d.type; }
@@ -127,8 +127,8 @@ uint8_t ElevatorControl_mayOpenDoor(ElevatorControl* me, int32_t side) {
     if (Supervision_getStartAttempts(me->itsSupervision) >= START_ATTEMPTS_REFUSED && storeParam.locCB != storeParam.elevid) {
         return 0;
     }
-    if (side != ELEVATORCONTROL_SIDE_LEFT && side != ELEVATORCONTROL_SIDE_RIGHT) return 0;
-    const CarDoor& d = side == ELEVATORCONTROL_SIDE_RIGHT ? RIGHT_DOOR : LEFT_DOOR;
+    if (side != DOOR_SIDE_SECONDARY && side != DOOR_SIDE_MAIN) return 0;
+    const CarDoor& d = side == DOOR_SIDE_MAIN ? RIGHT_DOOR : LEFT_DOOR;
     if (carZone == CAR_ZONE_INFLOOR) {
         if (storeParam.DrSelctv == 1) return me->*otherDoor(d).closedFlag == 1 ? 1 : 0;
         return 1;
@@ -150,16 +150,16 @@ bool ElevatorControl_areAllDoorsClosed(const ElevatorControl* me) {
     return me->doorRightClosed == 1 && me->doorLeftClosed == 1 && me->doorClosed == 1;
 }
 
-int32_t ElevatorControl_getDoorStatusL(const ElevatorControl* me) {
+DoorStatus ElevatorControl_getDoorStatusL(const ElevatorControl* me) {
     return reportedStatus(me, storeParam.DrL, storeParam.DrR, me->doorStatusL);
 }
 
-int32_t ElevatorControl_getDoorStatusR(const ElevatorControl* me) {
+DoorStatus ElevatorControl_getDoorStatusR(const ElevatorControl* me) {
     return reportedStatus(me, storeParam.DrR, storeParam.DrL, me->doorStatusR);
 }
 
 int32_t ElevatorControl_getDoorOpenTime(const ElevatorControl* me, int32_t side) {
-    return side == ELEVATORCONTROL_SIDE_RIGHT ? me->rightDoorOpenTime : me->leftDoorOpenTime;
+    return side == DOOR_SIDE_MAIN ? me->rightDoorOpenTime : me->leftDoorOpenTime;
 }
 
 void ElevatorControl_setLeftDoorOpenTime(ElevatorControl* me, int32_t ms) {
@@ -186,7 +186,7 @@ void ElevatorControl_resendStoredCall(ElevatorControl* me) {
 }
 
 bool ElevatorControl_isCarDoorClosed(const ElevatorControl* me, int32_t side) {
-    if (side == ELEVATORCONTROL_SIDE_RIGHT) {
+    if (side == DOOR_SIDE_MAIN) {
         return me->doorStatusR == DOOR_STATUS_CLOSED || ElevatorControl_isInDoorClosedRight(me) ||
                ElevatorControl_isInIdleDoorClosedRight(me);
     }
@@ -212,9 +212,9 @@ bool ElevatorControl_hasSwingDoorRelay(ElevatorControl* me, int32_t code) {
 // Type 5 opens the car door first: a swing-door release waits in the latch until that car door is open.
 bool ElevatorControl_latchSwingDoorOpen(ElevatorControl* me, int32_t situation, int32_t side) {
     if (situation == LATCH_RELEASE) {
-        if (side != ELEVATORCONTROL_SIDE_LEFT && side != ELEVATORCONTROL_SIDE_RIGHT) return false;
-        const CarDoor& d = side == ELEVATORCONTROL_SIDE_RIGHT ? RIGHT_DOOR : LEFT_DOOR;
-        const bool carDoorOpen = side == ELEVATORCONTROL_SIDE_RIGHT ? ElevatorControl_isInDoorOpenRight(me)
+        if (side != DOOR_SIDE_SECONDARY && side != DOOR_SIDE_MAIN) return false;
+        const CarDoor& d = side == DOOR_SIDE_MAIN ? RIGHT_DOOR : LEFT_DOOR;
+        const bool carDoorOpen = side == DOOR_SIDE_MAIN ? ElevatorControl_isInDoorOpenRight(me)
                                                                     : ElevatorControl_isInDoorOpenLeft(me);
         if (door::typeOf(d) != DOOR_TYPE_SWING_CAR_DOOR_EXT || carDoorOpen) return false;
         swingOpenLatch[side] = 1;

@@ -101,7 +101,7 @@ void setOpenTimeState(ElevatorControl* me, const CarDoor& d, int32_t state) {
 void openTimeEntry(ElevatorControl* me, const CarDoor& d) {
     setOpenTimeState(me, d, d.openTimeState);
     controller::send(me, evEmStopRelease_create());
-    LcdMenu_trace(me->itsLcdMenu, d.side == ELEVATORCONTROL_SIDE_LEFT ? "me->leftDoorOpenTime=%d" : "me->rightDoorOpenTime=%d",
+    LcdMenu_trace(me->itsLcdMenu, d.side == DOOR_SIDE_SECONDARY ? "me->leftDoorOpenTime=%d" : "me->rightDoorOpenTime=%d",
                   1, static_cast<int>(me->*d.openTime));
     controller::scheduleTimeout(me, static_cast<uint32_t>(me->*d.openTime), d.openTimeTimeout);
 }
@@ -116,14 +116,14 @@ void openTimeExpired(ElevatorControl* me, const CarDoor& d) {
     me->*d.openReason = 0;
     if (me->setFloor != 0 && me->setFloor != carFloor) return;
     if (GroupControl_getParkOpenSide(me->itsGroupControl, d.side) == d.side && IoInterface_getFireRecallState(io(me)) == FIRE_RECALL_NONE &&
-        GroupControl_getPeerOpenDoorSide(me->itsGroupControl) == ELEVATORCONTROL_SIDE_NONE) {
+        GroupControl_getPeerOpenDoorSide(me->itsGroupControl) == DOOR_SIDE_NONE) {
         me->*d.closedFlag = 1;
         controller::send(me, evDoorClosed_create());
         me->*d.openTime = OTHER_OPEN_TIME_MS;
     }
     const int8_t type = door::typeOf(d);
     const bool parkedType = type == DOOR_TYPE_SWING_CAR_DOOR || (d.openTimeEndClosedForType5 && type == DOOR_TYPE_SWING_CAR_DOOR_EXT);
-    if (parkedType && (storeParam.kpDrOp == d.keepOpenSideOther || storeParam.kpDrOp == ELEVATORCONTROL_SIDE_BOTH)) {
+    if (parkedType && (storeParam.kpDrOp == d.keepOpenSideOther || storeParam.kpDrOp == DOOR_SIDE_BOTH)) {
         me->*d.closedFlag = 1;
         controller::send(me, evDoorClosed_create());
     }
@@ -305,7 +305,7 @@ void priorityReopen(ElevatorControl* me, const CarDoor& d, int32_t side) {
     door::exitOpen(me, d);
     if (IoInterface_isInputFunction(ioi, INFN_PRIO_ONE_TR, IO_LEVEL_ANY) || IoInterface_isInputFunction(ioi, INFN_PRIORITY, IO_LEVEL_ANY)) {
         me->*d.openTime = storeParam.AutTmOpn * MS_PER_SECOND;
-    } else if (!(door::carFloorSides() == ELEVATORCONTROL_SIDE_BOTH && side != d.side)) {
+    } else if (!(door::carFloorSides() == DOOR_SIDE_BOTH && side != d.side)) {
         const int32_t priority = storeParam.prioTm * PRIORITY_MINUTE_MS;
         me->*d.openTime = me->*d.openTime == priority ? SECOND_PRIORITY_MS : priority;
     }
@@ -322,13 +322,13 @@ void door::openDecision(ElevatorControl* me, const CarDoor& d, int32_t side, int
         return;
     }
     if (!door::isCarDoorType(door::typeOf(d)) || door::isCarFloorDisabled(me)) return;
-    if (side == ELEVATORCONTROL_SIDE_BOTH) side = d.side;
+    if (side == DOOR_SIDE_BOTH) side = d.side;
     const int32_t here = ElevatorControl_getDoorSideAtCarFloor(me, side);
     if (here == d.side && doorMoveBlocked == 0) {
         if (accepts(me, d, side, reason)) accept(me, d, reason);
         return;
     }
-    if (here != ELEVATORCONTROL_SIDE_NONE) {
+    if (here != DOOR_SIDE_NONE) {
         if (reason != OPEN_REASON_REVERSAL) sendSelf(me, d.makeReclose);
     } else {
         sendSelf(me, d.makeForceClosed);
@@ -387,7 +387,7 @@ void door::parkCheck(ElevatorControl* me, const CarDoor& d) {
         return sendSelf(me, d.makeForceClosed);
     }
     if (GroupControl_getParkOpenSide(group, d.side) != d.side) return sendSelf(me, d.makeForceClosed);
-    if (GroupControl_getPeerOpenDoorSide(group) == ELEVATORCONTROL_SIDE_NONE) return openHere();
+    if (GroupControl_getPeerOpenDoorSide(group) == DOOR_SIDE_NONE) return openHere();
     sendSelf(me, d.makeForceClosed);
 }
 

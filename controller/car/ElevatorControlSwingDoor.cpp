@@ -59,7 +59,7 @@ struct SwingOperator {
 #define SWING_EVENT(ev) [] { return static_cast<void*>(ev##_create()); }
 
 constexpr SwingOperator SIDE1 = {
-    ELEVATORCONTROL_SIDE_RIGHT, &StoreParam::DrR, OUT_DOOR_OPEN_RELAY_MAIN, OUT_DOOR_CLOSE_RELAY_MAIN, 2, 2,
+    DOOR_SIDE_MAIN, &StoreParam::DrR, OUT_DOOR_OPEN_RELAY_MAIN, OUT_DOOR_CLOSE_RELAY_MAIN, 2, 2,
     &ElevatorControl::doorStatusR, &ElevatorControl::swingSide1_subState, &ElevatorControl::swingSide1_active,
     &ElevatorControl::SwingActiveSide1_subState,
     ElevatorControl_SwingIdleSide1, ElevatorControl_SwingActiveSide1, ElevatorControl_SwingOpeningSide1,
@@ -71,7 +71,7 @@ constexpr SwingOperator SIDE1 = {
 };
 
 constexpr SwingOperator SIDE2 = {
-    ELEVATORCONTROL_SIDE_LEFT, &StoreParam::DrL, OUT_DOOR_OPEN_RELAY_SEC, OUT_DOOR_CLOSE_RELAY_SEC, 1, 10,
+    DOOR_SIDE_SECONDARY, &StoreParam::DrL, OUT_DOOR_OPEN_RELAY_SEC, OUT_DOOR_CLOSE_RELAY_SEC, 1, 10,
     &ElevatorControl::doorStatusL, &ElevatorControl::swingSide2_subState, &ElevatorControl::swingSide2_active,
     &ElevatorControl::SwingActiveSide2_subState,
     ElevatorControl_SwingIdleSide2, ElevatorControl_SwingActiveSide2, ElevatorControl_SwingOpeningSide2,
@@ -195,9 +195,9 @@ void startRelease(ElevatorControl* me, const SwingOperator& op) {
 void openRequest(ElevatorControl* me, const SwingOperator& op, int32_t side, int32_t reason) {
     if (typeOf(op) < DOOR_TYPE_SWING || door::isCarFloorDisabled(me)) return;
     if (!ElevatorControl_hasSwingDoorRelay(me, op.relayCode) && !isRoofType(op)) return;
-    if (side == ELEVATORCONTROL_SIDE_BOTH) side = op.carSide;
+    if (side == DOOR_SIDE_BOTH) side = op.carSide;
     // One common car panel: a car-call request counts for side 2.
-    if (!op.isMainSide && storeParam.CabIOPr == 1 && reason == OPEN_REASON_CAR_CALL) side = ELEVATORCONTROL_SIDE_LEFT;
+    if (!op.isMainSide && storeParam.CabIOPr == 1 && reason == OPEN_REASON_CAR_CALL) side = DOOR_SIDE_SECONDARY;
     if (ElevatorControl_getDoorSideAtCarFloor(me, side) == op.carSide &&
         !IoInterface_isInputFunction(io(me), INFN_CLOSE_SWG_DOOR, 1) &&
         !ElevatorControl_latchSwingDoorOpen(me, LATCH_RELEASE, op.carSide) &&
@@ -310,7 +310,7 @@ void swingOpenStep(ElevatorControl* me) {
         controller::send(me, evSwingDoorClosed_create());
         const int32_t floorCode = carFloor * SIDE_DIGITS;
         if (input(me, IN_CAR_DOOR_MAIN_CLOSED) == 0) {
-            openSwgAt = static_cast<int8_t>(floorCode + ELEVATORCONTROL_SIDE_RIGHT);
+            openSwgAt = static_cast<int8_t>(floorCode + DOOR_SIDE_MAIN);
         } else if (input(me, IN_CAR_DOOR_SEC_CLOSED) == 0) {
             openSwgAt = static_cast<int8_t>(floorCode);
         }
@@ -338,10 +338,10 @@ bool isCarDoorBehind(int8_t type) { return type == DOOR_TYPE_SWING_CAR_DOOR || t
 void openCarDoorsBehind(ElevatorControl* me) {
     const bool atCarFloor = openSwgAt / SIDE_DIGITS == carFloor;
     const int32_t sideDigit = openSwgAt % SIDE_DIGITS;
-    const bool right = isCarDoorBehind(storeParam.DrR) && ((atCarFloor && sideDigit == ELEVATORCONTROL_SIDE_RIGHT) || openSwgAt == 0);
-    const bool left = isCarDoorBehind(storeParam.DrL) && ((atCarFloor && sideDigit == ELEVATORCONTROL_SIDE_LEFT) || openSwgAt == 0);
-    if (right) controller::send(me, evOpenDoor_create(ELEVATORCONTROL_SIDE_RIGHT, OPEN_REASON_SWING_DOOR_OPENED));
-    if (left) controller::send(me, evOpenDoor_create(ELEVATORCONTROL_SIDE_LEFT, OPEN_REASON_SWING_DOOR_OPENED));
+    const bool right = isCarDoorBehind(storeParam.DrR) && ((atCarFloor && sideDigit == DOOR_SIDE_MAIN) || openSwgAt == 0);
+    const bool left = isCarDoorBehind(storeParam.DrL) && ((atCarFloor && sideDigit == DOOR_SIDE_SECONDARY) || openSwgAt == 0);
+    if (right) controller::send(me, evOpenDoor_create(DOOR_SIDE_MAIN, OPEN_REASON_SWING_DOOR_OPENED));
+    if (left) controller::send(me, evOpenDoor_create(DOOR_SIDE_SECONDARY, OPEN_REASON_SWING_DOOR_OPENED));
 }
 
 void exitSwingClosed(ElevatorControl* me) {

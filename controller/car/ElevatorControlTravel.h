@@ -14,14 +14,6 @@ constexpr int32_t TRAVEL_COMMAND_STOP_NEXT = 23;
 constexpr int32_t TRAVEL_COMMAND_LOWER_TO_LEVEL = 27;
 constexpr int32_t TRAVEL_COMMAND_SERVICE_LAST = 8;  // 1..8: service travel to floor = code
 
-// travelReason codes.
-constexpr int32_t TRAVEL_REASON_NONE = 0;
-constexpr int32_t TRAVEL_REASON_COMMAND = 1;
-constexpr int32_t TRAVEL_REASON_SERVICE = 2;
-constexpr int32_t TRAVEL_REASON_CAR_CALL = 3;
-constexpr int32_t TRAVEL_REASON_LANDING_CALL = 4;
-constexpr int32_t TRAVEL_REASON_SEND_TO = 5;
-
 // Special targets of setFloor beyond the floors.
 constexpr int32_t TARGET_FINAL_LIMIT = 100;  // with travel type 12
 constexpr int32_t TARGET_SYNC_TRAVEL = 101;  // with travel type 2

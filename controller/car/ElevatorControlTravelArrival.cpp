@@ -24,16 +24,10 @@ constexpr int32_t TRAVEL_FINAL_LIMIT = 12;
 constexpr int32_t TRAVEL_SYNC = 2;
 constexpr int32_t GROUP_UP = 2;
 constexpr int32_t GROUP_DOWN = 3;
-constexpr int32_t OPEN_CAR_CALL = 1;
-constexpr int32_t OPEN_LANDING_CALL = 2;
-constexpr int32_t OPEN_AUTOMATIC = 3;
-constexpr int32_t OPEN_CAR_AND_LANDING = 7;
-constexpr int32_t OPEN_FIRE = 8;
 constexpr int32_t PRIORITY_DONE_FUNCTION = 79;  // the input-function notice that ends a priority travel
 constexpr int32_t NOTICE_LEVEL_END = 4;
 constexpr int32_t NOTICE_LEVEL_ACTIVE = 1;
 constexpr uint8_t NOTICE_ANY_FLOOR = 100;
-constexpr int32_t NOTICE_ANY_SIDE = 3;
 constexpr int32_t HERE_LAMP_FLOORS = 5;
 
 bool isRelevelType(int32_t mode) { return mode == TRAVEL_UP_RELEVEL || mode == TRAVEL_DOWN_RELEVEL; }
@@ -88,8 +82,8 @@ void takeGroupRequestAtStop(ElevatorControl* me, const Searches& s) {
     const int32_t same = up ? ELEVATORCONTROL_DIR_UP : ELEVATORCONTROL_DIR_DOWN;
     const int32_t opposite = up ? ELEVATORCONTROL_DIR_DOWN : ELEVATORCONTROL_DIR_UP;
     const auto requestHere = [&](int32_t dir) {
-        return GroupControl_getGroupRequest(group, carFloor, dir, ELEVATORCONTROL_SIDE_RIGHT) != 0 ||
-               GroupControl_getGroupRequest(group, carFloor, dir, ELEVATORCONTROL_SIDE_LEFT) != 0;
+        return GroupControl_getGroupRequest(group, carFloor, dir, DOOR_SIDE_MAIN) != 0 ||
+               GroupControl_getGroupRequest(group, carFloor, dir, DOOR_SIDE_SECONDARY) != 0;
     };
     const auto groupCode = [](int32_t dir) { return dir == ELEVATORCONTROL_DIR_UP ? GROUP_UP : GROUP_DOWN; };
     if (GroupControl_hasCallAtCurrentFloor(group, !up)) {
@@ -146,29 +140,29 @@ void decideDoorSide(ElevatorControl* me) {
     const int32_t car = ElevatorControl_getCalledSides(me, floor);
     const int32_t landingDir = storeParam.ctrlstm == 2 ? ELEVATORCONTROL_DIR_NONE : me->nextD;
     const int32_t land = GroupControl_getCallSidesHere(me->itsGroupControl, landingDir);
-    const bool hasCar = car != ELEVATORCONTROL_SIDE_NONE;
-    const bool hasLanding = land != ELEVATORCONTROL_SIDE_NONE;
+    const bool hasCar = car != DOOR_SIDE_NONE;
+    const bool hasLanding = land != DOOR_SIDE_NONE;
     if (hasLanding) {
-        me->arrivalOpenReason = hasCar ? OPEN_CAR_AND_LANDING : OPEN_LANDING_CALL;
+        me->arrivalOpenReason = hasCar ? OPEN_REASON_CAR_AND_LANDING_CALL : OPEN_REASON_LANDING_CALL;
     } else if (hasCar) {
-        me->arrivalOpenReason = OPEN_CAR_CALL;
+        me->arrivalOpenReason = OPEN_REASON_CAR_CALL;
     }
-    const bool crossed = (land == ELEVATORCONTROL_SIDE_LEFT && car == ELEVATORCONTROL_SIDE_RIGHT) ||
-                         (land == ELEVATORCONTROL_SIDE_RIGHT && car == ELEVATORCONTROL_SIDE_LEFT);
-    if (crossed || car == ELEVATORCONTROL_SIDE_BOTH || land == ELEVATORCONTROL_SIDE_BOTH) {
-        me->sourceSide = ELEVATORCONTROL_SIDE_BOTH;
+    const bool crossed = (land == DOOR_SIDE_SECONDARY && car == DOOR_SIDE_MAIN) ||
+                         (land == DOOR_SIDE_MAIN && car == DOOR_SIDE_SECONDARY);
+    if (crossed || car == DOOR_SIDE_BOTH || land == DOOR_SIDE_BOTH) {
+        me->sourceSide = DOOR_SIDE_BOTH;
     } else if (hasCar) {
         me->sourceSide = car;
     } else if (hasLanding) {
         me->sourceSide = land;
     }
-    if (storeParam.DrSelctv == 1 && me->sourceSide == ELEVATORCONTROL_SIDE_BOTH)
-        me->sourceSide = car == ELEVATORCONTROL_SIDE_LEFT ? ELEVATORCONTROL_SIDE_LEFT : ELEVATORCONTROL_SIDE_RIGHT;
-    const bool twoSided = ElevatorControl_isCallFloor(carFloor) && floorDoorSides[carFloor] == ELEVATORCONTROL_SIDE_BOTH;
-    ElevatorControl_clearCalls(me, twoSided ? me->sourceSide : ELEVATORCONTROL_SIDE_BOTH);
+    if (storeParam.DrSelctv == 1 && me->sourceSide == DOOR_SIDE_BOTH)
+        me->sourceSide = car == DOOR_SIDE_SECONDARY ? DOOR_SIDE_SECONDARY : DOOR_SIDE_MAIN;
+    const bool twoSided = ElevatorControl_isCallFloor(carFloor) && floorDoorSides[carFloor] == DOOR_SIDE_BOTH;
+    ElevatorControl_clearCalls(me, twoSided ? me->sourceSide : DOOR_SIDE_BOTH);
     GroupControl_clearCalls(me->itsGroupControl, me->sourceSide, landingDir);
     const bool swingArrival = ectravel::hasSwingDoorType() &&
-                              (me->arrivalOpenReason == OPEN_LANDING_CALL || me->arrivalOpenReason == OPEN_CAR_AND_LANDING);
+                              (me->arrivalOpenReason == OPEN_REASON_LANDING_CALL || me->arrivalOpenReason == OPEN_REASON_CAR_AND_LANDING_CALL);
     for (int k = 0; k < (storeParam.ArrvlSgnl == 0) + swingArrival; ++k) {
         controller::send(me->itsGroupControl, evArrivalSignalRight_create());
         controller::send(me->itsGroupControl, evArrivalSignalLeft_create());
@@ -188,8 +182,8 @@ void decideFireDoors(ElevatorControl* me) {
     IoInterface* io = me->itsIoInterface;
     const FiremanState fireman = IoInterface_getFiremanState(io);
     if (fireman >= FIREMAN_V3) {
-        me->arrivalOpenReason = OPEN_FIRE;
-        if (me->sourceSide == ELEVATORCONTROL_SIDE_NONE) me->doorMoveAccept = 2;
+        me->arrivalOpenReason = OPEN_REASON_FIRE_SERVICE;
+        if (me->sourceSide == DOOR_SIDE_NONE) me->doorMoveAccept = 2;
         return;
     }
     if (fireman == FIREMAN_V1 || fireman == FIREMAN_V2) {
@@ -201,7 +195,7 @@ void decideFireDoors(ElevatorControl* me) {
     const uint8_t attempts = Supervision_getStartAttempts(me->itsSupervision);
     if (fireFloor == carFloor || fireFloor == 0 || (attempts >= 5 && attempts <= 7)) {
         me->doorMoveAccept = 1;
-        me->arrivalOpenReason = OPEN_FIRE;
+        me->arrivalOpenReason = OPEN_REASON_FIRE_SERVICE;
     } else {
         me->doorMoveAccept = 2;
     }
@@ -210,29 +204,29 @@ void decideFireDoors(ElevatorControl* me) {
 void decideDoorOpening(ElevatorControl* me) {
     IoInterface* io = me->itsIoInterface;
     me->travelling = 0;
-    if (me->sourceSide != ELEVATORCONTROL_SIDE_NONE) me->doorMoveAccept = 1;
+    if (me->sourceSide != DOOR_SIDE_NONE) me->doorMoveAccept = 1;
     const int8_t priority = IoInterface_getPriorityState(io);
     if (priority == 1) {
-        controller::send(io, evInputFunction_create(PRIORITY_DONE_FUNCTION, NOTICE_LEVEL_END, NOTICE_ANY_FLOOR, NOTICE_ANY_SIDE));
+        controller::send(io, evInputFunction_create(PRIORITY_DONE_FUNCTION, NOTICE_LEVEL_END, NOTICE_ANY_FLOOR, DOOR_SIDE_NONE));
     } else if (priority == carFloor + 10) {
         me->sourceSide = IoInterface_getPrioritySide(io);
         IoInterface_setPriorityState(io, 1);
     } else if (priority > 10) {
         me->doorMoveAccept = 2;
     }
-    if (isRelevelType(me->travelMode) && me->sourceSide == ELEVATORCONTROL_SIDE_NONE) me->doorMoveAccept = 2;
+    if (isRelevelType(me->travelMode) && me->sourceSide == DOOR_SIDE_NONE) me->doorMoveAccept = 2;
     if (LcdMenu_isInNoCallButtons(me->itsLcdMenu) &&
         (me->travelReason == TRAVEL_REASON_COMMAND || me->travelReason == TRAVEL_REASON_SERVICE || me->autoTravelMode != 0))
         me->doorMoveAccept = 2;
     decideFireDoors(me);
     if (me->doorMoveAccept == 1) {
         const uint32_t kept = storeParam.kpDrOp;
-        if (me->sourceSide == ELEVATORCONTROL_SIDE_NONE || (me->sourceSide == ELEVATORCONTROL_SIDE_RIGHT && (kept == 0 || kept == 2)) ||
-            (me->sourceSide == ELEVATORCONTROL_SIDE_LEFT && (kept == 1 || kept == 2)))
-            me->sourceSide = ELEVATORCONTROL_SIDE_BOTH;
+        if (me->sourceSide == DOOR_SIDE_NONE || (me->sourceSide == DOOR_SIDE_MAIN && (kept == 0 || kept == 2)) ||
+            (me->sourceSide == DOOR_SIDE_SECONDARY && (kept == 1 || kept == 2)))
+            me->sourceSide = DOOR_SIDE_BOTH;
         if (noNextFloor == 1 || carZone == CAR_ZONE_INFLOOR) {
             // A service travel without call has no reason of its own: the doors open as after an automatic arrival.
-            const int32_t reason = me->arrivalOpenReason == 0 ? OPEN_AUTOMATIC : me->arrivalOpenReason;
+            const int32_t reason = me->arrivalOpenReason == 0 ? OPEN_REASON_AUTOMATIC : me->arrivalOpenReason;
             ectravel::sendSelf(me, evOpenDoor_create(me->sourceSide, reason));
             if (storeParam.SwgDrOpn == 1 && me->travelReason != TRAVEL_REASON_COMMAND &&
                 Supervision_getStartAttempts(me->itsSupervision) == 0)
@@ -257,7 +251,7 @@ void finishEvacuationAndFire(ElevatorControl* me) {
     if (IoInterface_getFiremanState(io) == FIREMAN_ON_THE_WAY) {
         for (const int32_t function : {INFN_FIREMAN_V1, INFN_FIREMAN_V2, INFN_FIREMAN_V3}) {
             if (!isActive(me, function)) continue;
-            controller::send(io, evInputFunction_create(function, NOTICE_LEVEL_ACTIVE, NOTICE_ANY_FLOOR, NOTICE_ANY_SIDE));
+            controller::send(io, evInputFunction_create(function, NOTICE_LEVEL_ACTIVE, NOTICE_ANY_FLOOR, DOOR_SIDE_NONE));
             break;
         }
     }
@@ -276,7 +270,7 @@ void endTravel(ElevatorControl* me) {
     ElevatorControl_startTravelExit(me);
     me->retargetAllowed = 1;
     me->carCallAccepted = 0;
-    me->sourceSide = ELEVATORCONTROL_SIDE_NONE;
+    me->sourceSide = DOOR_SIDE_NONE;
     me->arrivalOpenReason = 0;
     me->reversalTarget = 0;
     me->travelling = 0;

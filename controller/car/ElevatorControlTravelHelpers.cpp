@@ -30,21 +30,21 @@ void resetAutomaticDoorOpenTimes(ElevatorControl* me) {
 
 bool markCall(ElevatorControl* me, int32_t floor, int32_t side) {
     if (!ElevatorControl_isCallFloor(floor)) return false;
-    if (side == ELEVATORCONTROL_SIDE_LEFT) {
+    if (side == DOOR_SIDE_SECONDARY) {
         me->carCallL[floor] = 1;
         return true;
     }
-    if (side != ELEVATORCONTROL_SIDE_RIGHT) return false;
+    if (side != DOOR_SIDE_MAIN) return false;
     me->carCallR[floor] = 1;
     return true;
 }
 
 bool registerCall(ElevatorControl* me, int32_t floor, int32_t side) {
     if (!markCall(me, floor, side)) return false;
-    if (side != ELEVATORCONTROL_SIDE_RIGHT || storeParam.DrSelctv != 2) return true;
+    if (side != DOOR_SIDE_MAIN || storeParam.DrSelctv != 2) return true;
     for (int k = 1; k < FLOOR_NODE_ENTRIES; ++k) {
         const FloorNodeEntry& node = storeParam.floorNodeTable[k];
-        if (node.flrNo == floor && node.flrSi == ELEVATORCONTROL_SIDE_LEFT) me->carCallL[floor] = 1;
+        if (node.flrNo == floor && node.flrSi == DOOR_SIDE_SECONDARY) me->carCallL[floor] = 1;
     }
     return true;
 }
@@ -52,8 +52,8 @@ bool registerCall(ElevatorControl* me, int32_t floor, int32_t side) {
 void lightCall(ElevatorControl* me, int32_t floor, int32_t side) {
     if (!ElevatorControl_isCallFloor(floor)) return;
     const uint8_t sides = floorDoorSides[floor];
-    const bool oneSide = sides == ELEVATORCONTROL_SIDE_LEFT || sides == ELEVATORCONTROL_SIDE_RIGHT;
-    for (int32_t s : {ELEVATORCONTROL_SIDE_LEFT, ELEVATORCONTROL_SIDE_RIGHT}) {
+    const bool oneSide = sides == DOOR_SIDE_SECONDARY || sides == DOOR_SIDE_MAIN;
+    for (int32_t s : {DOOR_SIDE_SECONDARY, DOOR_SIDE_MAIN}) {
         if (!oneSide && s != side) continue;
         if (int32_t lamp = ElevatorControl_getCallLampOutput(floor, s)) IoInterface_writeOutput(me->itsIoInterface, lamp, 1);
     }

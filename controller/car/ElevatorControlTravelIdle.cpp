@@ -179,7 +179,7 @@ void enterIdleSettravel(ElevatorControl* me) {
         controller::send(me->itsGroupControl, evElevatorDisable_create());
         me->setFloor = 0;
     }
-    if (ElevatorControl_isCallFloor(carFloor) && floorDoorSides[carFloor] == ELEVATORCONTROL_SIDE_BOTH) me->lowTopChecked = 0;
+    if (ElevatorControl_isCallFloor(carFloor) && floorDoorSides[carFloor] == DOOR_SIDE_BOTH) me->lowTopChecked = 0;
     if (ElevatorControl_isInReturnDisable(me) && selfTestError == ERROR_LOW_TOP_SELF_TEST && carFloor != 1) {
         Supervision_registerError(me->itsSupervision, ERROR_LOW_TOP_SELF_TEST, CHECK_PHASE_IDLE);
         controller::send(me->itsSupervision, evSendAlarm_create());
@@ -325,7 +325,7 @@ void enterLowTopCheck(ElevatorControl* me) {
 }
 
 bool isLowTopDoorActive(ElevatorControl* me) {
-    for (const int32_t side : {ELEVATORCONTROL_SIDE_RIGHT, ELEVATORCONTROL_SIDE_LEFT}) {
+    for (const int32_t side : {DOOR_SIDE_MAIN, DOOR_SIDE_SECONDARY}) {
         for (const int32_t function : {INFN_LOWTOP_DOOR, INFN_LOWPIT_DOOR})
             if (IoInterface_isFloorInputFunction(me->itsIoInterface, function, 1, carFloor, side)) return true;
     }

@@ -38,8 +38,8 @@ void enterStep(ElevatorControl* me, int32_t state) {
 
 void closeSwingDoorsAtDestination(ElevatorControl* me, int32_t side) {
     if (storeParam.drClsDst != 1) return;
-    if (door::carFloorSides() == ELEVATORCONTROL_SIDE_BOTH) {
-        if (side == ELEVATORCONTROL_SIDE_RIGHT) {
+    if (door::carFloorSides() == DOOR_SIDE_BOTH) {
+        if (side == DOOR_SIDE_MAIN) {
             send(me, evCloseSwingDoorSide1_create());
             if (storeParam.CabIOPr == 1) send(me, evCloseSwingDoorSide2_create());
         } else {
@@ -64,9 +64,9 @@ void carButtonPressed(ElevatorControl* me, int32_t buttonId) {
     const int32_t floor = ElevatorControl_getButtonFloor(buttonId);
     int32_t side = ElevatorControl_getButtonSide(buttonId);
     // The button serves the only door side of its floor; a floor without a door takes no call.
-    const uint8_t sides = CarState_isFloorSlot(floor) ? floorDoorSides[floor] : static_cast<uint8_t>(ELEVATORCONTROL_SIDE_NONE);
-    if (sides != ELEVATORCONTROL_SIDE_BOTH) side = sides;
-    if (side != ELEVATORCONTROL_SIDE_LEFT && side != ELEVATORCONTROL_SIDE_RIGHT) {
+    const uint8_t sides = CarState_isFloorSlot(floor) ? floorDoorSides[floor] : static_cast<uint8_t>(DOOR_SIDE_NONE);
+    if (sides != DOOR_SIDE_BOTH) side = sides;
+    if (side != DOOR_SIDE_SECONDARY && side != DOOR_SIDE_MAIN) {
         LcdMenu_trace(me->itsLcdMenu, "Car call %d refused: no door at the floor", 1, static_cast<int>(floor));
         return;
     }
@@ -82,7 +82,7 @@ void carButtonPressed(ElevatorControl* me, int32_t buttonId) {
     } else {
         const int32_t rule = LcdMenu_applySelectiveDoorRule(me->itsLcdMenu, DOOR_RULE_OWN_FLOOR_BUTTON, side);
         if (rule == DOOR_RULE_OPEN_REQUESTED) send(me, evOpenDoor_create(side, OPEN_REASON_CAR_CALL));
-        if (rule == DOOR_RULE_OPEN_BOTH) send(me, evOpenDoor_create(ELEVATORCONTROL_SIDE_BOTH, OPEN_REASON_CAR_CALL));
+        if (rule == DOOR_RULE_OPEN_BOTH) send(me, evOpenDoor_create(DOOR_SIDE_BOTH, OPEN_REASON_CAR_CALL));
         if (rule == DOOR_RULE_REGISTER_CALL) carCall(me, floor, side);
     }
     openSwingDoorAtDestination(me, side);
@@ -93,8 +93,8 @@ void carButtonPressed(ElevatorControl* me, int32_t buttonId) {
 void carButtonReleased(ElevatorControl* me) {
     if (firemanState(me) == FIREMAN_V1 && !IoInterface_isInputFunction(io(me), INFN_FIREMAN_EXT_PB, IO_LEVEL_ANY)) {
         // Only a door that is not closed yet re-opens and cancels the calls; a closed car keeps its call.
-        for (int32_t side : {ELEVATORCONTROL_SIDE_LEFT, ELEVATORCONTROL_SIDE_RIGHT}) {
-            if ((side == ELEVATORCONTROL_SIDE_LEFT ? me->doorLeftClosed : me->doorRightClosed) != 0) continue;
+        for (int32_t side : {DOOR_SIDE_SECONDARY, DOOR_SIDE_MAIN}) {
+            if ((side == DOOR_SIDE_SECONDARY ? me->doorLeftClosed : me->doorRightClosed) != 0) continue;
             send(me, evOpenDoor_create(side, OPEN_REASON_FIRE_SERVICE));
             ElevatorControl_clearCalls(me, 4);
         }
@@ -112,11 +112,11 @@ int32_t doorButtonReason(ElevatorControl* me) {
     return recallUnderWay ? OPEN_REASON_REFUSED : OPEN_REASON_AUTOMATIC;
 }
 
-bool isTwoSidedFloor() { return door::carFloorSides() == ELEVATORCONTROL_SIDE_BOTH; }
+bool isTwoSidedFloor() { return door::carFloorSides() == DOOR_SIDE_BOTH; }
 int32_t closeButtonTime() { return storeParam.drTmCls * MS_PER_SECOND; }
 
 void openButton(ElevatorControl* me, int32_t side, int32_t reason) {
-    const bool right = side == ELEVATORCONTROL_SIDE_RIGHT;
+    const bool right = side == DOOR_SIDE_MAIN;
     const uint8_t otherClosed = right ? me->doorLeftClosed : me->doorRightClosed;
     if (!(storeParam.DrSelctv == 1 && isTwoSidedFloor() && otherClosed != 1)) send(me, evOpenDoor_create(side, reason));
     if (storeParam.ClseDrOpn == 1) {
@@ -149,7 +149,7 @@ void priorityEnd(ElevatorControl* me) {
 
 // A close button shortens the open time of an open door to the close-button time.
 void closeButton(ElevatorControl* me, int32_t side) {
-    const bool right = side == ELEVATORCONTROL_SIDE_RIGHT;
+    const bool right = side == DOOR_SIDE_MAIN;
     if (isTwoSidedFloor()) {
         if (isMoving(right ? me->doorStatusR : me->doorStatusL)) {
             (right ? me->rightDoorOpenTime : me->leftDoorOpenTime) = closeButtonTime();
@@ -176,10 +176,10 @@ void closeButton(ElevatorControl* me, int32_t side) {
 
 void doorButtonPressed(ElevatorControl* me, int32_t buttonId, int32_t reason) {
     if (carDirection != CAR_DIRECTION_STANDING) return;
-    if (buttonId == IN_DOOR_OPEN_MAIN) openButton(me, ELEVATORCONTROL_SIDE_RIGHT, reason);
-    if (buttonId == IN_DOOR_OPEN_SEC) openButton(me, ELEVATORCONTROL_SIDE_LEFT, reason);
-    if (buttonId == IN_DOOR_CLOSE_MAIN) closeButton(me, ELEVATORCONTROL_SIDE_RIGHT);
-    if (buttonId == IN_DOOR_CLOSE_SEC) closeButton(me, ELEVATORCONTROL_SIDE_LEFT);
+    if (buttonId == IN_DOOR_OPEN_MAIN) openButton(me, DOOR_SIDE_MAIN, reason);
+    if (buttonId == IN_DOOR_OPEN_SEC) openButton(me, DOOR_SIDE_SECONDARY, reason);
+    if (buttonId == IN_DOOR_CLOSE_MAIN) closeButton(me, DOOR_SIDE_MAIN);
+    if (buttonId == IN_DOOR_CLOSE_SEC) closeButton(me, DOOR_SIDE_SECONDARY);
 }
 
 // In fire service the open button is held until the door is open and the close button until it is closed.
@@ -191,8 +191,8 @@ void doorButtonReleased(ElevatorControl* me, int32_t buttonId, int32_t reason) {
         }
     }
     if ((buttonId == IN_DOOR_CLOSE_MAIN || buttonId == IN_DOOR_CLOSE_SEC) && fireman == FIREMAN_V3) {
-        if (me->doorLeftClosed == 0) send(me, evOpenDoor_create(ELEVATORCONTROL_SIDE_LEFT, reason));
-        if (me->doorRightClosed == 0) send(me, evOpenDoor_create(ELEVATORCONTROL_SIDE_RIGHT, reason));
+        if (me->doorLeftClosed == 0) send(me, evOpenDoor_create(DOOR_SIDE_SECONDARY, reason));
+        if (me->doorRightClosed == 0) send(me, evOpenDoor_create(DOOR_SIDE_MAIN, reason));
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "controller/car/DoorCodes.h"
 #include "controller/system/ControllerClass.h"
 
 #define GROUPCONTROL_LINKS(X)        \
@@ -23,8 +24,6 @@ constexpr int GROUPCONTROL_QUEUE_SLOTS = 10;
 constexpr int GROUPCONTROL_MASK_FLOORS = 8;  // group floors carried by the masks of the group message
 
 // Side codes of the store: 0 secondary, 1 main.
-constexpr int32_t GROUPCONTROL_SIDE_SECONDARY = 0;
-constexpr int32_t GROUPCONTROL_SIDE_MAIN = 1;
 // Direction codes: landing-call events carry 0 up, 1 down (own buttons), 9 key switch, 2 up, 3 down (group);
 // the store's operations take 2 up and 1 or 3 down as each states.
 constexpr int32_t GROUPCONTROL_DIR_OWN_UP = 0;

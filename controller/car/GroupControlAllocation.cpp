@@ -117,7 +117,7 @@ int32_t GroupControl_allocateCall(GroupControl* me, int8_t floor, int32_t dir) {
 int32_t GroupControl_checkPeerDoorsAtFloor(GroupControl* me, int8_t floor, int32_t dir, int32_t side, bool checkOnly) {
     if (!me) return checkOnly ? 0 : GROUPCONTROL_NO_PEER;
     const int32_t call = GroupControl_toLevelCode(floor);
-    const bool main = side == GROUPCONTROL_SIDE_MAIN;
+    const bool main = side == DOOR_SIDE_MAIN;
     const int32_t r2 = peerDoorAt(me->elevator2Status, me->elevator2Floor, main ? me->elevator2DoorStR : me->elevator2DoorStL, call, dir);
     const int32_t r3 = peerDoorAt(me->elevator3Status, me->elevator3Floor, main ? me->elevator3DoorStR : me->elevator3DoorStL, call, dir);
     LcdMenu_trace(me->itsLcdMenu, "floor=%d", TRACE_LEVEL, call);

@@ -18,8 +18,8 @@ void setFlash(GroupControl* me, int32_t floor, int32_t side, int32_t value) {
 
 void allOff(GroupControl* me) {
     for (int32_t floor = 1; floor <= topFloor; ++floor) {
-        setFlash(me, floor, GROUPCONTROL_SIDE_MAIN, 0);
-        setFlash(me, floor, GROUPCONTROL_SIDE_SECONDARY, 0);
+        setFlash(me, floor, DOOR_SIDE_MAIN, 0);
+        setFlash(me, floor, DOOR_SIDE_SECONDARY, 0);
     }
 }
 

@@ -15,7 +15,6 @@ using namespace group_store;
 
 namespace {
 
-constexpr int32_t TRAVEL_REASON_LANDING_CALL = 4;
 constexpr int32_t TRACE_LEVEL = 1;
 
 void enter(GroupControl* me, GroupControlState state) {

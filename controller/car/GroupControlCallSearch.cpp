@@ -9,18 +9,14 @@ using namespace group_store;
 
 namespace {
 
-constexpr int32_t SIDES_SECONDARY = 0;
-constexpr int32_t SIDES_MAIN = 1;
-constexpr int32_t SIDES_BOTH = 2;
-constexpr int32_t SIDES_NONE = 3;
 
 // Direction codes of the searches: 2 up, 1 down.
 bool isSearchDir(int32_t dir) { return dir == GROUPCONTROL_DIR_UP || dir == GROUPCONTROL_DIR_OWN_DOWN; }
 
 int32_t sidesCode(bool main, bool secondary) {
-    if (main && secondary) return SIDES_BOTH;
-    if (main) return SIDES_MAIN;
-    return secondary ? SIDES_SECONDARY : SIDES_NONE;
+    if (main && secondary) return DOOR_SIDE_BOTH;
+    if (main) return DOOR_SIDE_MAIN;
+    return secondary ? DOOR_SIDE_SECONDARY : DOOR_SIDE_NONE;
 }
 
 using FloorTest = bool (*)(const GroupControl* me, bool up, int32_t floor);
@@ -80,24 +76,24 @@ bool GroupControl_hasCallAtCurrentFloor(const GroupControl* me, bool down) {
 }
 
 int32_t GroupControl_getCallSidesHere(const GroupControl* me, int32_t dir) {
-    if (!me || model() < MODEL_QUEUE) return SIDES_NONE;
+    if (!me || model() < MODEL_QUEUE) return DOOR_SIDE_NONE;
     if (model() == MODEL_QUEUE) {
         bool main = false;
         bool secondary = false;
         for (int slot = 0; slot < GROUPCONTROL_QUEUE_SLOTS; ++slot) {
             if (me->queueFloor[slot] == 0 || me->queueFloor[slot] != carFloor) continue;
-            main = main || me->queueSide[slot] == GROUPCONTROL_SIDE_MAIN;
-            secondary = secondary || me->queueSide[slot] == GROUPCONTROL_SIDE_SECONDARY;
+            main = main || me->queueSide[slot] == DOOR_SIDE_MAIN;
+            secondary = secondary || me->queueSide[slot] == DOOR_SIDE_SECONDARY;
         }
         return sidesCode(main, secondary);
     }
-    if (!isFloor(carFloor) || (dir != GROUPCONTROL_DIR_EITHER && !isSearchDir(dir))) return SIDES_NONE;
+    if (!isFloor(carFloor) || (dir != GROUPCONTROL_DIR_EITHER && !isSearchDir(dir))) return DOOR_SIDE_NONE;
     const auto hasSide = [&](int32_t side) {
         const bool up = dir != GROUPCONTROL_DIR_OWN_DOWN && callStates(me, true, side)[carFloor] >= GROUPCONTROL_CALL_HERE;
         const bool down = dir != GROUPCONTROL_DIR_UP && callStates(me, false, side)[carFloor] >= GROUPCONTROL_CALL_HERE;
         return up || down;
     };
-    return sidesCode(hasSide(GROUPCONTROL_SIDE_MAIN), hasSide(GROUPCONTROL_SIDE_SECONDARY));
+    return sidesCode(hasSide(DOOR_SIDE_MAIN), hasSide(DOOR_SIDE_SECONDARY));
 }
 
 int8_t GroupControl_findCallFloor(const GroupControl* me, int32_t dir, int8_t fromFloor) {

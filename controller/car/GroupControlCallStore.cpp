@@ -17,7 +17,7 @@ bool isCollective() { return model() >= MODEL_COLLECTIVE; }
 bool isFloor(int32_t floor) { return floor >= 1 && floor <= GroupControl_lastStoreFloor(); }
 
 int8_t* callStates(GroupControl* me, bool up, int32_t side) {
-    const bool main = side == GROUPCONTROL_SIDE_MAIN;
+    const bool main = side == DOOR_SIDE_MAIN;
     if (up) return main ? me->callStateUpMain : me->callStateUpSecondary;
     return main ? me->callStateDownMain : me->callStateDownSecondary;
 }
@@ -27,7 +27,7 @@ const int8_t* callStates(const GroupControl* me, bool up, int32_t side) {
 }
 
 uint8_t* groupRequests(GroupControl* me, bool up, int32_t side) {
-    const bool main = side == GROUPCONTROL_SIDE_MAIN;
+    const bool main = side == DOOR_SIDE_MAIN;
     if (up) return main ? me->groupRequestUpMain : me->groupRequestUpSecondary;
     return main ? me->groupRequestDownMain : me->groupRequestDownSecondary;
 }
@@ -84,8 +84,8 @@ void switchOffRequestLamps(GroupControl* me) {
 void switchOffOwnCallLamps(GroupControl* me) {
     for (int32_t floor = 0; floor <= LAMP_FLOORS_LAST; ++floor) {
         for (const int32_t kind : {IO_LAMP_ACK_UP, IO_LAMP_ACK_DOWN}) {
-            setLamp(me, floor, GROUPCONTROL_SIDE_MAIN, kind, 0);
-            setLamp(me, floor, GROUPCONTROL_SIDE_SECONDARY, kind, 0);
+            setLamp(me, floor, DOOR_SIDE_MAIN, kind, 0);
+            setLamp(me, floor, DOOR_SIDE_SECONDARY, kind, 0);
         }
     }
 }
@@ -130,7 +130,7 @@ void clearQueueAt(GroupControl* me, int32_t which) {
         emptySlot(me, slot);
         removed = true;
     }
-    for (const int32_t side : {GROUPCONTROL_SIDE_SECONDARY, GROUPCONTROL_SIDE_MAIN}) {
+    for (const int32_t side : {DOOR_SIDE_SECONDARY, DOOR_SIDE_MAIN}) {
         if (which == GROUPCONTROL_CLEAR_BOTH_SIDES || which == side) setLamp(me, carFloor, side, IO_LAMP_ACK_DOWN, 0);
     }
     if (removed) packQueue(me);
@@ -143,8 +143,8 @@ void clearQueue(GroupControl* me, int32_t which) {
     } else if (which == GROUPCONTROL_CLEAR_ALL) {
         for (int slot = 0; slot < GROUPCONTROL_QUEUE_SLOTS; ++slot) emptySlot(me, slot);
         for (int32_t floor = 1; floor <= LAMP_FLOORS_LAST; ++floor) {
-            setLamp(me, floor, GROUPCONTROL_SIDE_SECONDARY, IO_LAMP_ACK_DOWN, 0);
-            setLamp(me, floor, GROUPCONTROL_SIDE_MAIN, IO_LAMP_ACK_DOWN, 0);
+            setLamp(me, floor, DOOR_SIDE_SECONDARY, IO_LAMP_ACK_DOWN, 0);
+            setLamp(me, floor, DOOR_SIDE_MAIN, IO_LAMP_ACK_DOWN, 0);
         }
     }
 }
@@ -204,8 +204,8 @@ void clearAllLamps(GroupControl* me) {
     clearArrays(me);
     for (int32_t floor = 0; floor <= LAMP_FLOORS_LAST; ++floor) {
         for (const int32_t kind : {IO_LAMP_GROUP_ACK_UP, IO_LAMP_GROUP_ACK_DOWN, IO_LAMP_ACK_UP, IO_LAMP_ACK_DOWN}) {
-            setLamp(me, floor, GROUPCONTROL_SIDE_MAIN, kind, 0);
-            setLamp(me, floor, GROUPCONTROL_SIDE_SECONDARY, kind, 0);
+            setLamp(me, floor, DOOR_SIDE_MAIN, kind, 0);
+            setLamp(me, floor, DOOR_SIDE_SECONDARY, kind, 0);
         }
     }
 }

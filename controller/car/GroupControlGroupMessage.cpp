@@ -63,7 +63,6 @@ constexpr uint8_t PRIO_AFTER_WRAP = 3;
 constexpr int32_t TRACE_LEVEL = 1;
 constexpr int8_t DEBUG_LEVEL_MESSAGES = 2;
 constexpr int GROUP_ELEVATORS = 3;
-constexpr int32_t SIDE_NONE = 3;
 
 // The last record traced, bytes 0..15.
 uint8_t lastTracedRecord[16];
@@ -85,7 +84,7 @@ uint8_t floorByte(const ElevatorControl* car) {
 }
 
 uint8_t doorByte(ElevatorControl* car, int32_t side) {
-    const int32_t status = side == GROUPCONTROL_SIDE_MAIN ? ElevatorControl_getDoorStatusR(car) : ElevatorControl_getDoorStatusL(car);
+    const DoorStatus status = side == DOOR_SIDE_MAIN ? ElevatorControl_getDoorStatusR(car) : ElevatorControl_getDoorStatusL(car);
     if (status != 0) return DOOR_NOT_CLOSED;
     if (ElevatorControl_isTravelling(car) || !CarState_isDoorZone(carZone)) return DOOR_AWAY;
     return ElevatorControl_mayOpenDoor(car, side) == 1 ? DOOR_MAY_OPEN : DOOR_MAY_NOT_OPEN;
@@ -137,8 +136,8 @@ uint8_t targetCallCode(const GroupControl* me, const ElevatorControl* car) {
     const int8_t target = car ? ElevatorControl_getSetFloor(car) : 0;
     if (!isFloor(target)) return 0;
     const auto givenOnly = [&](bool up) {
-        return callStates(me, up, GROUPCONTROL_SIDE_MAIN)[target] == GROUPCONTROL_CALL_GIVEN ||
-               callStates(me, up, GROUPCONTROL_SIDE_SECONDARY)[target] == GROUPCONTROL_CALL_GIVEN;
+        return callStates(me, up, DOOR_SIDE_MAIN)[target] == GROUPCONTROL_CALL_GIVEN ||
+               callStates(me, up, DOOR_SIDE_SECONDARY)[target] == GROUPCONTROL_CALL_GIVEN;
     };
     if (givenOnly(true)) return static_cast<uint8_t>(GroupControl_toLevelCode(target) + 1);
     if (givenOnly(false)) return GroupControl_toLevelCode(target);
@@ -198,17 +197,17 @@ void GroupControl_buildGroupMessage(GroupControl* me, uint8_t r[GROUPCONTROL_MES
         GroupControl_publishAllocatedCalls(me);
     } else {
         r[BYTE_STATUS] = statusByte(car);
-        r[BYTE_DOOR_R] = doorByte(car, GROUPCONTROL_SIDE_MAIN);
-        r[BYTE_DOOR_L] = doorByte(car, GROUPCONTROL_SIDE_SECONDARY);
+        r[BYTE_DOOR_R] = doorByte(car, DOOR_SIDE_MAIN);
+        r[BYTE_DOOR_L] = doorByte(car, DOOR_SIDE_SECONDARY);
     }
     r[BYTE_FLOOR] = floorByte(car);
     r[BYTE_SETFLOOR] = levelCodeOfTarget(car);
     r[BYTE_PRIO] = me->ownPrioNo;
     r[BYTE_RETURN_FLOOR] = returnFloorCode();
-    r[BYTE_RQ_UP] = floorMask(me, isOpenRequest<true, GROUPCONTROL_SIDE_MAIN>);
-    r[BYTE_RQ_DOWN] = floorMask(me, isOpenRequest<false, GROUPCONTROL_SIDE_MAIN>);
-    r[BYTE_LQ_UP] = floorMask(me, isOpenRequest<true, GROUPCONTROL_SIDE_SECONDARY>);
-    r[BYTE_LQ_DOWN] = floorMask(me, isOpenRequest<false, GROUPCONTROL_SIDE_SECONDARY>);
+    r[BYTE_RQ_UP] = floorMask(me, isOpenRequest<true, DOOR_SIDE_MAIN>);
+    r[BYTE_RQ_DOWN] = floorMask(me, isOpenRequest<false, DOOR_SIDE_MAIN>);
+    r[BYTE_LQ_UP] = floorMask(me, isOpenRequest<true, DOOR_SIDE_SECONDARY>);
+    r[BYTE_LQ_DOWN] = floorMask(me, isOpenRequest<false, DOOR_SIDE_SECONDARY>);
     if (r[BYTE_STATUS] != STATUS_OUT_OF_GROUP) {
         r[BYTE_SQ_UP] = floorMask(me, isGiven<true>);
         r[BYTE_SQ_DOWN] = floorMask(me, isGiven<false>);
@@ -240,10 +239,10 @@ void GroupControl_applyPeerRequests(GroupControl* me, uint8_t RQup, uint8_t RQdw
         bool up;
         int32_t side;
     };
-    const Request requests[] = {{RQup, true, GROUPCONTROL_SIDE_MAIN},
-                                {RQdw, false, GROUPCONTROL_SIDE_MAIN},
-                                {LQup, true, GROUPCONTROL_SIDE_SECONDARY},
-                                {LQdw, false, GROUPCONTROL_SIDE_SECONDARY}};
+    const Request requests[] = {{RQup, true, DOOR_SIDE_MAIN},
+                                {RQdw, false, DOOR_SIDE_MAIN},
+                                {LQup, true, DOOR_SIDE_SECONDARY},
+                                {LQdw, false, DOOR_SIDE_SECONDARY}};
     if (GroupControl_getServiceClass(me) == SERVICE_AVAILABLE) {
         for (const Request& request : requests) {
             for (int bit = 0; bit < GROUPCONTROL_MASK_FLOORS; ++bit) {
@@ -306,30 +305,30 @@ uint8_t GroupControl_advancePrioNo(GroupControl* me) {
 }
 
 int32_t GroupControl_getPeerOpenDoorSide(const GroupControl* me) {
-    if (!GroupControl_isInElevatorEnable(me) || storeParam.kpDrOp != SIDE_NONE) return SIDE_NONE;
+    if (!GroupControl_isInElevatorEnable(me) || storeParam.kpDrOp != DOOR_SIDE_NONE) return DOOR_SIDE_NONE;
     const uint8_t here = GroupControl_toLevelCode(carFloor);
     const bool peer2Here = me->elevator2Floor == here;
     const bool peer3Here = me->elevator3Floor == here;
     if ((peer2Here && me->elevator2DoorStR == DOOR_NOT_CLOSED) || (peer3Here && me->elevator3DoorStR == DOOR_NOT_CLOSED)) {
-        return GROUPCONTROL_SIDE_MAIN;
+        return DOOR_SIDE_MAIN;
     }
     if ((peer2Here && me->elevator2DoorStL == DOOR_NOT_CLOSED) || (peer3Here && me->elevator3DoorStL == DOOR_NOT_CLOSED)) {
-        return GROUPCONTROL_SIDE_SECONDARY;
+        return DOOR_SIDE_SECONDARY;
     }
-    return SIDE_NONE;
+    return DOOR_SIDE_NONE;
 }
 
 int32_t GroupControl_getParkOpenSide(const GroupControl* me, int32_t side) {
-    if (!GroupControl_isInElevatorEnable(me)) return SIDE_NONE;
+    if (!GroupControl_isInElevatorEnable(me)) return DOOR_SIDE_NONE;
     const int32_t floor = carFloor;
-    if (side == GROUPCONTROL_SIDE_MAIN) {
+    if (side == DOOR_SIDE_MAIN) {
         const bool open = (floor == storeParam.aRtFlr && storeParam.kpRDrOp == 1) ||
                           (floor == storeParam.aRtFlrB && storeParam.kpElvBDOp == 1) ||
                           (floor == storeParam.aRtFlrC && storeParam.kpElvCDOp == 1) || storeParam.kpDrOp == 1 ||
                           storeParam.kpDrOp == 2;
-        return open ? GROUPCONTROL_SIDE_MAIN : SIDE_NONE;
+        return open ? DOOR_SIDE_MAIN : DOOR_SIDE_NONE;
     }
     const bool open = (floor == storeParam.aRtFlr && storeParam.kpLDrOp == 1) || storeParam.kpDrOp == 0 ||
                       storeParam.kpDrOp == 2;
-    return open ? GROUPCONTROL_SIDE_SECONDARY : SIDE_NONE;
+    return open ? DOOR_SIDE_SECONDARY : DOOR_SIDE_NONE;
 }

@@ -25,11 +25,9 @@ constexpr controller::Region<GroupControl> ENABLE_REGIONS[] = {
 #undef GROUPCONTROL_ENABLE_ROW
 };
 
-constexpr int32_t TRAVEL_REASON_LANDING_CALL = 4;
 constexpr int32_t TRACE_LEVEL = 1;
 constexpr uint32_t QUERY_SPECIAL_TARGET_FLOOR = 80;
 constexpr int8_t FIRE_DOOR_OPEN = 2;
-constexpr int32_t DOOR_OPEN_REASON_CALL = 2;
 
 void setFunction(GroupControl* me, int32_t function, int32_t value) {
     if (me->itsIoInterface) IoInterface_setOutputFunction(me->itsIoInterface, function, value);
@@ -77,10 +75,10 @@ void cancelCalls(GroupControl* me) {
 void fireFloorDoorCheck(GroupControl* me) {
     if (carFloor != me->callFloor || !CarState_isDoorZone(carZone) || !me->itsIoInterface) return;
     if (IoInterface_queryOperatingMode(me->itsIoInterface, QUERY_SPECIAL_TARGET_FLOOR) != static_cast<uint32_t>(carFloor)) return;
-    if (storeParam.kpLDrOpFi == FIRE_DOOR_OPEN && me->callSide == GROUPCONTROL_SIDE_SECONDARY) {
-        controller::send(me->itsElevatorControl, evOpenDoor_create(GROUPCONTROL_SIDE_SECONDARY, DOOR_OPEN_REASON_CALL));
-    } else if (storeParam.kpRDrOpFi == FIRE_DOOR_OPEN && me->callSide == GROUPCONTROL_SIDE_MAIN) {
-        controller::send(me->itsElevatorControl, evOpenDoor_create(GROUPCONTROL_SIDE_MAIN, DOOR_OPEN_REASON_CALL));
+    if (storeParam.kpLDrOpFi == FIRE_DOOR_OPEN && me->callSide == DOOR_SIDE_SECONDARY) {
+        controller::send(me->itsElevatorControl, evOpenDoor_create(DOOR_SIDE_SECONDARY, OPEN_REASON_LANDING_CALL));
+    } else if (storeParam.kpRDrOpFi == FIRE_DOOR_OPEN && me->callSide == DOOR_SIDE_MAIN) {
+        controller::send(me->itsElevatorControl, evOpenDoor_create(DOOR_SIDE_MAIN, OPEN_REASON_LANDING_CALL));
     }
 }
 
@@ -92,13 +90,13 @@ void enterDisable(GroupControl* me) {
     setFunction(me, OUTFN_OCCUPIED, 1);
     setFunction(me, OUTFN_OUT_OF_SERV, 1);
     for (const int32_t kind : {IO_LAMP_ARROW_UP, IO_LAMP_ARROW_DOWN}) {
-        group_store::setLamp(me, carFloor, GROUPCONTROL_SIDE_MAIN, kind, 0);
-        group_store::setLamp(me, carFloor, GROUPCONTROL_SIDE_SECONDARY, kind, 0);
+        group_store::setLamp(me, carFloor, DOOR_SIDE_MAIN, kind, 0);
+        group_store::setLamp(me, carFloor, DOOR_SIDE_SECONDARY, kind, 0);
     }
     setFunction(me, OUTFN_DIRECTION_UP, 0);
     setFunction(me, OUTFN_DIRECTION_DW, 0);
-    group_store::setLamp(me, carFloor, GROUPCONTROL_SIDE_MAIN, IO_LAMP_ARRIVAL, 0);
-    group_store::setLamp(me, carFloor, GROUPCONTROL_SIDE_SECONDARY, IO_LAMP_ARRIVAL, 0);
+    group_store::setLamp(me, carFloor, DOOR_SIDE_MAIN, IO_LAMP_ARRIVAL, 0);
+    group_store::setLamp(me, carFloor, DOOR_SIDE_SECONDARY, IO_LAMP_ARRIVAL, 0);
     if (me->itsIoInterface && IoInterface_readInput(me->itsIoInterface, IN_MAINS_POWER) == 0) setFunction(me, OUTFN_OCCUPIED, 0);
     LcdMenu_trace(me->itsLcdMenu, "Elevator Disable", TRACE_LEVEL);
     setFunction(me, OUTFN_OUT_OF_FUNC, outOfFunction(me) ? 1 : 0);

@@ -65,8 +65,8 @@ void setFloorFunction(GroupControl* me, int32_t function, int32_t value, int32_t
 }
 
 void setLiftComming(GroupControl* me, int32_t floor, int32_t value) {
-    setFloorFunction(me, OUTFN_LIFT_COMMING, value, floor, GROUPCONTROL_SIDE_MAIN);
-    setFloorFunction(me, OUTFN_LIFT_COMMING, value, floor, GROUPCONTROL_SIDE_SECONDARY);
+    setFloorFunction(me, OUTFN_LIFT_COMMING, value, floor, DOOR_SIDE_MAIN);
+    setFloorFunction(me, OUTFN_LIFT_COMMING, value, floor, DOOR_SIDE_SECONDARY);
 }
 
 bool selectsEither(const FloorCode& code) { return selects(code, storeParam.FlrInd) || selects(code, storeParam.FlrIndFlr); }

@@ -19,7 +19,6 @@ using group_store::model;
 namespace {
 
 constexpr int32_t TRACE_LEVEL = 1;
-constexpr int32_t DOOR_OPEN_REASON_CALL = 2;
 constexpr int32_t SERVICE_UNAVAILABLE = 1;
 constexpr int GROUP_ELEVATORS = 3;
 
@@ -46,7 +45,7 @@ void registerGroupCall(GroupControl* me, const Call& call, int32_t dir) {
 }
 
 bool doorOpensOnCall(int32_t side) {
-    const int8_t type = side == GROUPCONTROL_SIDE_MAIN ? storeParam.DrR : storeParam.DrL;
+    const int8_t type = side == DOOR_SIDE_MAIN ? storeParam.DrR : storeParam.DrL;
     return storeParam.SwgDrOpCls == 1 || type == 1;
 }
 
@@ -72,8 +71,8 @@ bool isTravelling(const GroupControl* me) {
 }
 
 void openDoor(GroupControl* me, int32_t side) {
-    controller::send(me->itsElevatorControl, evOpenDoor_create(side, DOOR_OPEN_REASON_CALL));
-    controller::send(me->itsElevatorControl, evOpenSwingDoor_create(side, DOOR_OPEN_REASON_CALL));
+    controller::send(me->itsElevatorControl, evOpenDoor_create(side, OPEN_REASON_LANDING_CALL));
+    controller::send(me->itsElevatorControl, evOpenSwingDoor_create(side, OPEN_REASON_LANDING_CALL));
 }
 
 void keepDirection(GroupControl* me, int32_t dir) {
@@ -107,7 +106,7 @@ void localAcceptance(GroupControl* me, Call call) {
             registerCall(me, call, call.dir);
         } else {
             openDoor(me, call.side);
-            if (call.side == GROUPCONTROL_SIDE_SECONDARY) controller::send(car, evCloseSwingDoorSide2_create());
+            if (call.side == DOOR_SIDE_SECONDARY) controller::send(car, evCloseSwingDoorSide2_create());
             else controller::send(car, evCloseSwingDoorSide1_create());
             if (ElevatorControl_isDoorClosed(car)) controller::send(me, evFlashCallAck_create());
             keepDirection(me, call.dir);
@@ -144,8 +143,8 @@ void groupAcceptanceAtFloor(GroupControl* me, const Call& call) {
     // Of several cars at the floor the one with the smaller PrioNo opens; on the secondary side an equal
     // PrioNo opens too.
     const bool first = peer == GROUPCONTROL_NO_PEER ||
-                       (call.side == GROUPCONTROL_SIDE_SECONDARY ? me->ownPrioNo <= peer : me->ownPrioNo < peer);
-    const int32_t doorStatus = call.side == GROUPCONTROL_SIDE_MAIN ? ElevatorControl_getDoorStatusR(car) : ElevatorControl_getDoorStatusL(car);
+                       (call.side == DOOR_SIDE_SECONDARY ? me->ownPrioNo <= peer : me->ownPrioNo < peer);
+    const DoorStatus doorStatus = call.side == DOOR_SIDE_MAIN ? ElevatorControl_getDoorStatusR(car) : ElevatorControl_getDoorStatusL(car);
     const bool extend = GroupControl_checkPeerDoorsAtFloor(me, call.floor, call.dir, call.side, true) == GROUPCONTROL_PEER_DOOR_OPEN &&
                         doorStatus == 0 && storeParam.grOpExt == 1;
     if (!first && !extend) return;

@@ -15,7 +15,7 @@ using group_store::setLamp;
 
 namespace {
 
-constexpr int32_t SIDES_MAIN_FIRST[] = {GROUPCONTROL_SIDE_MAIN, GROUPCONTROL_SIDE_SECONDARY};
+constexpr int32_t SIDES_MAIN_FIRST[] = {DOOR_SIDE_MAIN, DOOR_SIDE_SECONDARY};
 constexpr int32_t LAMP_TEST_FLOORS = 8;
 constexpr int32_t TRACE_LEVEL = 1;
 constexpr int32_t RESTART_INDICATOR_FLOOR = 15;
@@ -85,14 +85,14 @@ RiCEvent* stopEvent() {
     return RiCReactive_asEvent(Create());
 }
 
-constexpr ArrivalSignal MAIN = {GROUPCONTROL_SIDE_MAIN, &GroupControl::arrivalMain_subState,
+constexpr ArrivalSignal MAIN = {DOOR_SIDE_MAIN, &GroupControl::arrivalMain_subState,
                                 &GroupControl::arrivalMain_active, &GroupControl::ArrivalSignalMainActive_subState,
                                 &GroupControl::arrivalCountMain, GroupControl_ArrivalSignalMainIdle,
                                 GroupControl_ArrivalSignalMainActive, GroupControl_ArrivalSignalMainOn,
                                 GroupControl_ArrivalSignalMainOff, GroupControl_ARRIVAL_MAIN_ON_TIMEOUT,
                                 GroupControl_ARRIVAL_MAIN_OFF_TIMEOUT, evArrivalSignalRight_id,
                                 evArrivalSignalRightOff_id, stopEvent<evArrivalSignalRightOff_create>, true};
-constexpr ArrivalSignal SECONDARY = {GROUPCONTROL_SIDE_SECONDARY, &GroupControl::arrivalSecondary_subState,
+constexpr ArrivalSignal SECONDARY = {DOOR_SIDE_SECONDARY, &GroupControl::arrivalSecondary_subState,
                                      &GroupControl::arrivalSecondary_active,
                                      &GroupControl::ArrivalSignalSecondaryActive_subState,
                                      &GroupControl::arrivalCountSecondary, GroupControl_ArrivalSignalSecondaryIdle,

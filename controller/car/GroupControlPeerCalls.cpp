@@ -19,7 +19,7 @@ constexpr uint8_t DOWN_BITS = GROUPCONTROL_TAKEN_DOWN | GROUPCONTROL_TAKEN_DOWN_
 uint8_t announcedBit(bool up) { return up ? GROUPCONTROL_TAKEN_UP : GROUPCONTROL_TAKEN_DOWN; }
 
 uint8_t takenBit(bool up, int32_t side) {
-    const bool main = side == GROUPCONTROL_SIDE_MAIN;
+    const bool main = side == DOOR_SIDE_MAIN;
     if (up) return main ? GROUPCONTROL_TAKEN_UP_MAIN : GROUPCONTROL_TAKEN_UP_SECONDARY;
     return main ? GROUPCONTROL_TAKEN_DOWN_MAIN : GROUPCONTROL_TAKEN_DOWN_SECONDARY;
 }
@@ -50,7 +50,7 @@ bool reopen(GroupControl* me, const group_control::PeerCalls& calls, int32_t flo
     const uint8_t taken = calls.taken[floor];
     // Not announced, or the other peer announces the call too: it serves it.
     if ((taken & announcedBit(up)) == 0 || (calls.other[floor] & announcedBit(up)) != 0) return false;
-    const bool sidesKnown = (taken & (takenBit(up, GROUPCONTROL_SIDE_MAIN) | takenBit(up, GROUPCONTROL_SIDE_SECONDARY))) != 0;
+    const bool sidesKnown = (taken & (takenBit(up, DOOR_SIDE_MAIN) | takenBit(up, DOOR_SIDE_SECONDARY))) != 0;
     bool reopened = false;
     for (const int32_t side : SIDES) {
         if (sidesKnown ? (taken & takenBit(up, side)) == 0 : !hasLandingNode(floor, side)) continue;

@@ -17,9 +17,9 @@ int8_t model();
 bool isCollective();  // models 1, 2 and 3 keep the call arrays
 
 // The two sides in the order the store visits them: main side first.
-constexpr int32_t SIDES[] = {GROUPCONTROL_SIDE_MAIN, GROUPCONTROL_SIDE_SECONDARY};
+constexpr int32_t SIDES[] = {DOOR_SIDE_MAIN, DOOR_SIDE_SECONDARY};
 
-constexpr bool isSide(int32_t side) { return side == GROUPCONTROL_SIDE_MAIN || side == GROUPCONTROL_SIDE_SECONDARY; }
+constexpr bool isSide(int32_t side) { return side == DOOR_SIDE_MAIN || side == DOOR_SIDE_SECONDARY; }
 // A floor that indexes the store: 1..topFloor, at most the last array entry.
 bool isFloor(int32_t floor);
 

@@ -20,11 +20,6 @@ constexpr uint8_t STEP_CHOOSE_DIRECTION = 40;
 constexpr int8_t CAR_CALL_FLOORS = 8;       // floors with car-call buttons
 constexpr int32_t MAIN_CAR_BUTTON = 55;     // + floor: the main side's car-call button
 constexpr int32_t SECOND_CAR_BUTTON = 63;   // + floor: the secondary side's
-constexpr uint8_t SIDES_SECOND_ONLY = 0;
-constexpr uint8_t SIDES_BOTH = 2;
-constexpr uint8_t SIDES_NONE = 3;
-constexpr int32_t SIDE_MAIN = 1;
-constexpr int32_t SIDE_SECOND = 0;
 constexpr int32_t DIRECTION_UP = 0;
 constexpr int32_t DIRECTION_DOWN = 1;
 constexpr uint8_t CONTROL_PICKUP = 0;
@@ -41,10 +36,10 @@ struct FloorChoice {
 
 FloorChoice carDestination;
 FloorChoice floorCalls;
-uint8_t floorCallSide = SIDE_MAIN;
+uint8_t floorCallSide = DOOR_SIDE_MAIN;
 
 // The door sides of a floor; a floor outside the table has no door.
-uint8_t sidesOf(int32_t floor) { return floor >= 0 && floor < FLOOR_SLOTS ? floorDoorSides[floor] : SIDES_NONE; }
+uint8_t sidesOf(int32_t floor) { return floor >= 0 && floor < FLOOR_SLOTS ? floorDoorSides[floor] : static_cast<uint8_t>(DOOR_SIDE_NONE); }
 
 void drawFloorChoice(LcdMenu* me, const FloorChoice& choice) {
     LcdMenu_writeLine(me, 2, 1, "%s", "to floor number");
@@ -155,7 +150,7 @@ void chooseCarDestination(LcdMenu* me, FloorChoice& choice) {
     switch (choice.step) {
         // the floor: its side, or the call of the main side
         case STEP_FLOOR_CHOSEN:
-            if (hasButton && sidesOf(floor) == SIDES_BOTH) {
+            if (hasButton && sidesOf(floor) == DOOR_SIDE_BOTH) {
                 choice.step = STEP_CHOOSE_SIDE;
                 askSide(choice);
                 drawSideQuestion(me, floor);
@@ -181,17 +176,17 @@ void chooseCarDestination(LcdMenu* me, FloorChoice& choice) {
 // --- 2.2 ---
 bool withDirection() { return storeParam.ctrlstm != CONTROL_PICKUP && storeParam.ctrlstm != CONTROL_DIRECT; }
 
-int32_t sideOfOneSidedFloor(int32_t floor) { return sidesOf(floor) == SIDES_SECOND_ONLY ? SIDE_SECOND : SIDE_MAIN; }
+int32_t sideOfOneSidedFloor(int32_t floor) { return sidesOf(floor) == DOOR_SIDE_SECONDARY ? DOOR_SIDE_SECONDARY : DOOR_SIDE_MAIN; }
 
 void chooseFloorCall(LcdMenu* me, FloorChoice& choice) {
     const int8_t floor = choice.chosen;
     switch (choice.step) {
         // the floor: its side where it has both, else the direction or the call
         case STEP_FLOOR_CHOSEN:
-            if (sidesOf(floor) == SIDES_BOTH) {
+            if (sidesOf(floor) == DOOR_SIDE_BOTH) {
                 choice.step = STEP_CHOOSE_SIDE;
                 askSide(choice);
-                floorCallSide = SIDE_MAIN;
+                floorCallSide = DOOR_SIDE_MAIN;
                 drawSideQuestion(me, floor);
                 return;
             }

@@ -21,23 +21,18 @@ enum DoorCommandStep : int32_t {
     DoorCommandRun = 232,
 };
 constexpr uint32_t DOOR_COMMAND_HOLD_MS = 500;
-constexpr int32_t OPEN_REASON_PUSH_BUTTON = 3;
 constexpr int8_t MAIN_DOOR = 1;
 constexpr int8_t SECOND_DOOR = 0;
 constexpr uint8_t AUTOMATIC_DOOR = 1;
-constexpr uint8_t SIDES_SECOND_ONLY = 0;
-constexpr uint8_t SIDES_MAIN_ONLY = 1;
-constexpr uint8_t SIDES_BOTH = 2;
-constexpr uint8_t SIDES_NONE = 3;
 
 int8_t doorChoice = MAIN_DOOR;
 uint8_t doorDialogue = 0;  // 1 while the two-door question is open
 
-uint8_t carFloorSides() { return carFloor >= 0 && carFloor < FLOOR_SLOTS ? floorDoorSides[carFloor] : SIDES_NONE; }
+uint8_t carFloorSides() { return carFloor >= 0 && carFloor < FLOOR_SLOTS ? floorDoorSides[carFloor] : static_cast<uint8_t>(DOOR_SIDE_NONE); }
 
 void openDoor(LcdMenu* me, int8_t side) {
     if (me->itsElevatorControl) {
-        controller::send(me->itsElevatorControl, evOpenDoor_create(side, OPEN_REASON_PUSH_BUTTON));
+        controller::send(me->itsElevatorControl, evOpenDoor_create(side, OPEN_REASON_AUTOMATIC));
         ElevatorControl_resetDoorOpenTimes(me->itsElevatorControl);
     }
     LcdMenu_writeLine(me, 3, 1, "%s", "Command is sent");
@@ -80,9 +75,9 @@ void openTheOneDoor(LcdMenu* me, uint8_t sides, uint32_t key) {
     }
     const bool mainAuto = storeParam.DrR == AUTOMATIC_DOOR;
     const bool secondAuto = storeParam.DrL == AUTOMATIC_DOOR;
-    if ((sides == SIDES_MAIN_ONLY && mainAuto) || (sides == SIDES_BOTH && mainAuto && !secondAuto)) {
+    if ((sides == DOOR_SIDE_MAIN && mainAuto) || (sides == DOOR_SIDE_BOTH && mainAuto && !secondAuto)) {
         openDoor(me, MAIN_DOOR);
-    } else if (secondAuto && (sides == SIDES_SECOND_ONLY || (sides == SIDES_BOTH && !mainAuto))) {
+    } else if (secondAuto && (sides == DOOR_SIDE_SECONDARY || (sides == DOOR_SIDE_BOTH && !mainAuto))) {
         openDoor(me, SECOND_DOOR);
     } else {
         LcdMenu_writeLine(me, 3, 1, "%s", "No autodoor at Floor");
@@ -213,7 +208,7 @@ const PageProcedure DOOR_COMMAND_PROCEDURE = {LcdMenu_DoorOpenClose, nullptr, st
 // Decided anew at every call from the door sides of the car's floor.
 void editDoorCommand(LcdMenu* me, uint32_t key) {
     const uint8_t sides = carFloorSides();
-    if (sides == SIDES_BOTH && storeParam.DrR == AUTOMATIC_DOOR && storeParam.DrL == AUTOMATIC_DOOR) {
+    if (sides == DOOR_SIDE_BOTH && storeParam.DrR == AUTOMATIC_DOOR && storeParam.DrL == AUTOMATIC_DOOR) {
         askDoorSide(me, key);
     } else {
         openTheOneDoor(me, sides, key);

@@ -23,9 +23,6 @@ enum : int8_t {
     SECOND_VIEW = 12,
 };
 
-constexpr int32_t SIDE_SECONDARY = 0;
-constexpr int32_t SIDE_MAIN = 1;
-constexpr int32_t OPEN_REASON_PUSH_BUTTON = 3;  // the push-button open time
 
 // The points of one door's view.
 struct DoorView {
@@ -63,11 +60,11 @@ void drawOpenCause(LcdMenu* me, const DoorView& view) {
     const char* text = nullptr;
     if (reason <= 0) {
         text = view.name;
-    } else if (reason == 4) {
+    } else if (reason == OPEN_REASON_REVERSAL) {
         text = "PHCELL/FORCE opens  ";
-    } else if (reason == 5) {
+    } else if (reason == OPEN_REASON_FOUND_OPEN) {
         text = "OPEN DOOR opens   ";
-    } else if (reason <= 7) {
+    } else if (reason <= OPEN_REASON_CAR_AND_LANDING_CALL) {
         text = "PUSH BUTTON opens";
     }
     if (text) LcdMenu_writeLine(me, 1, 1, "%s", text);
@@ -92,8 +89,8 @@ void drawView(LcdMenu* me, const DoorView& view) {
 void openBothDoors(LcdMenu* me) {
     ElevatorControl* car = me->itsElevatorControl;
     if (!car) return;
-    controller::send(car, evOpenDoor_create(SIDE_MAIN, OPEN_REASON_PUSH_BUTTON));
-    controller::send(car, evOpenDoor_create(SIDE_SECONDARY, OPEN_REASON_PUSH_BUTTON));
+    controller::send(car, evOpenDoor_create(DOOR_SIDE_MAIN, OPEN_REASON_AUTOMATIC));
+    controller::send(car, evOpenDoor_create(DOOR_SIDE_SECONDARY, OPEN_REASON_AUTOMATIC));
     ElevatorControl_resetDoorOpenTimes(car);
 }
 

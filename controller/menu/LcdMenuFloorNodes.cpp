@@ -9,6 +9,7 @@
 #include <iterator>
 #include <utility>
 
+#include "controller/car/DoorCodes.h"
 #include "controller/menu/LcdMenuEditor.h"
 #include "controller/menu/LcdMenuTexts.h"
 #include "controller/system/params/ParameterRecords.h"
@@ -46,14 +47,12 @@ constexpr int LAST_RULE_FLOOR = 8;  // the floors with a node number by rule, an
 // NOTE: 6.4.3 offers the floors the per-floor door sides and calls have room for, no more.
 constexpr int LAST_SPECIAL_FLOOR = FLOOR_SLOTS - 1;
 static_assert(LAST_SPECIAL_FLOOR < SIDE_MAIN_SCREEN, "floor items lie below the other item codes");
-constexpr int8_t MAIN_SIDE = 1;
-constexpr int8_t SECOND_SIDE = 0;
 constexpr int8_t TRACE_LEVEL = 1;
 
 EditorState state{ADD_CHANGE, 0, 0, 0, 0, 0, 0.0, 0.0, 0.0, 0.0, 0.0, 0};
 uint8_t mode = MODE_ADD_CHANGE;
 int8_t selectedFloor = 1;
-int8_t selectedSide = MAIN_SIDE;
+int8_t selectedSide = DOOR_SIDE_MAIN;
 int node = 0;      // node being edited, 0 none
 int position = 0;  // its chain position, 0 none
 
@@ -82,11 +81,11 @@ int lastUsedPosition() {
 }
 // The node number a floor and side have by rule.
 int ruleNode(int f, int8_t s) {
-    if (f == LAST_RULE_FLOOR) return s == MAIN_SIDE ? LAST_RULE_FLOOR : LAST_NODE;
-    return s == MAIN_SIDE ? f + LAST_RULE_FLOOR : f;
+    if (f == LAST_RULE_FLOOR) return s == DOOR_SIDE_MAIN ? LAST_RULE_FLOOR : LAST_NODE;
+    return s == DOOR_SIDE_MAIN ? f + LAST_RULE_FLOOR : f;
 }
-const char* sideName(int8_t s) { return s == MAIN_SIDE ? "side=1" : "side=2"; }
-int8_t otherSideScreen() { return selectedSide == MAIN_SIDE ? SIDE_SECOND_SCREEN : SIDE_MAIN_SCREEN; }
+const char* sideName(int8_t s) { return s == DOOR_SIDE_MAIN ? "side=1" : "side=2"; }
+int8_t otherSideScreen() { return selectedSide == DOOR_SIDE_MAIN ? SIDE_SECOND_SCREEN : SIDE_MAIN_SCREEN; }
 int lastFloor() { return mode == MODE_SPECIAL ? LAST_SPECIAL_FLOOR : LAST_RULE_FLOOR; }
 
 // Every entry in the chain writes its number into the chain at its position; the chain holds nothing else.
@@ -155,8 +154,8 @@ int8_t prepareFloor(LcdMenu* me, EditorState& s) {
 
 // A side screen: the node this floor and side have, to change its position, or a new one to add.
 int8_t prepareSide(LcdMenu* me, EditorState& s) {
-    selectedSide = s.item == SIDE_MAIN_SCREEN ? MAIN_SIDE : SECOND_SIDE;
-    if (selectedSide == MAIN_SIDE) {
+    selectedSide = s.item == SIDE_MAIN_SCREEN ? DOOR_SIDE_MAIN : DOOR_SIDE_SECONDARY;
+    if (selectedSide == DOOR_SIDE_MAIN) {
         LcdMenu_writeLine(me, 1, 1, "Floor #%d selected", selectedFloor);
         LcdMenu_writeLine(me, 2, 1, "%s", "Select side:");
     }
@@ -260,7 +259,7 @@ void writeShown(LcdMenu* me, int32_t row, const char* label, int value) {
 }
 void editingRows(LcdMenu* me, const EditorState& s) {
     if (choosesNode(s)) {
-        LcdMenu_writeLine(me, 1, 1, selectedSide == MAIN_SIDE ? "FLOOR %d MAIN SIDE   " : "FLOOR %d SECOND SIDE ", selectedFloor);
+        LcdMenu_writeLine(me, 1, 1, selectedSide == DOOR_SIDE_MAIN ? "FLOOR %d MAIN SIDE   " : "FLOOR %d SECOND SIDE ", selectedFloor);
     } else {
         LcdMenu_writeLine(me, 1, 1, "%s", "Safety circuit order");
     }

@@ -1,4 +1,5 @@
 // The helpers of the Settings editors: the floor table as the questions read it, and item headings.
+#include "controller/car/DoorCodes.h"
 #include "controller/menu/LcdMenuSettingsEditors.h"
 
 #include <cstring>
@@ -6,8 +7,7 @@
 namespace lcdmenu {
 
 uint8_t doorSidesOf(int32_t floor) {
-    constexpr uint8_t NO_DOOR = 3;
-    return floor >= 0 && floor < FLOOR_SLOTS ? floorDoorSides[floor] : NO_DOOR;
+    return floor >= 0 && floor < FLOOR_SLOTS ? floorDoorSides[floor] : static_cast<uint8_t>(DOOR_SIDE_NONE);
 }
 
 bool runWithHeadings(LcdMenu* me, LcdMenuOperation runItems, const EditorState& state, const ItemHeading* headings,

@@ -51,14 +51,14 @@ void writeRow(const LcdMenu* me, int32_t row, const char* text) { LcdMenu_writeL
 // The three-character field of a car door, by its status: closed, opening, open, closing.
 constexpr const char* DOOR_FIELDS[] = {" " LCD_GLYPH_BLOCK " ", "<" LCD_GLYPH_BOX ">", " " LCD_GLYPH_BOX " ",
                                        ">" LCD_GLYPH_BLOCK "<"};
-const char* doorField(int32_t status) {
+const char* doorField(DoorStatus status) {
     return status >= 0 && status < static_cast<int32_t>(std::size(DOOR_FIELDS)) ? DOOR_FIELDS[status] : "   ";
 }
 const char* doorFieldR(const LcdMenu* me) {
-    return doorField(me->itsElevatorControl ? ElevatorControl_getDoorStatusR(me->itsElevatorControl) : 0);
+    return doorField(me->itsElevatorControl ? ElevatorControl_getDoorStatusR(me->itsElevatorControl) : DOOR_STATUS_CLOSED);
 }
 const char* doorFieldL(const LcdMenu* me) {
-    return doorField(me->itsElevatorControl ? ElevatorControl_getDoorStatusL(me->itsElevatorControl) : 0);
+    return doorField(me->itsElevatorControl ? ElevatorControl_getDoorStatusL(me->itsElevatorControl) : DOOR_STATUS_CLOSED);
 }
 
 // The target floor of the current order, empty when there is none.
@@ -71,18 +71,13 @@ void formatTarget(const LcdMenu* me, char (&text)[8]) {
 // Row 4 under a car line of a ready drive: the field names and the kind of the travel order.
 const char* orderKind(const LcdMenu* me, bool travelling) {
     switch (ElevatorControl_getTravelReason(me->itsElevatorControl)) {
-        // floor command
-        case 1:
-        // service travel
-        case 2:
+        case TRAVEL_REASON_COMMAND:
+        case TRAVEL_REASON_SERVICE:
             return travelling ? TXT_SPEED_KIND_SERVICE : TXT_DOOR_KIND_SERVICE;
-        // car call
-        case 3:
-        // "Send to" input
-        case 5:
+        case TRAVEL_REASON_CAR_CALL:
+        case TRAVEL_REASON_SEND_TO:
             return travelling ? TXT_SPEED_KIND_DESTINATION : TXT_DOOR_KIND_DESTINATION;
-        // landing call
-        case 4:
+        case TRAVEL_REASON_LANDING_CALL:
             return travelling ? TXT_SPEED_KIND_CALL : TXT_DOOR_KIND_CALL;
         // no order
         default:

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "controller/car/DoorCodes.h"
 #include "controller/menu/LcdMenuSettingsEditors.h"
 #include "controller/menu/LcdMenuTexts.h"
 #include "controller/system/IoFunctions.h"
@@ -25,9 +26,6 @@ constexpr int8_t BOTH_SECOND = 50;  // the second door of a floor with both side
 constexpr int8_t NONE = 0;
 
 // Door sides (floorDoorSides).
-constexpr uint8_t SIDE_SECOND = 0;
-constexpr uint8_t SIDE_MAIN = 1;
-constexpr uint8_t SIDE_BOTH = 2;
 
 constexpr double RETURN_TIME_MIN = 5;
 constexpr double RETURN_TIME_MAX = 1800;
@@ -41,7 +39,7 @@ constexpr size_t TWO_DOOR_TEXTS = 2;
 bool assigned(const LcdMenu* me, int32_t function) {
     return me->itsIoInterface && IoInterface_isInputFunction(me->itsIoInterface, function, IO_LEVEL_ANY);
 }
-bool isMainOrBoth(uint8_t sides) { return sides == SIDE_MAIN || sides == SIDE_BOTH; }
+bool isMainOrBoth(uint8_t sides) { return sides == DOOR_SIDE_MAIN || sides == DOOR_SIDE_BOTH; }
 
 // A door question edits whether the door stays open (1) or closed (0).
 template <auto Field>
@@ -70,9 +68,9 @@ int8_t afterReturnFloor(const LcdMenu*) { return storeParam.aRtFlr != 0 ? TIME :
 int8_t afterReturnTime(const LcdMenu*) {
     const uint8_t sides = doorSidesOf(storeParam.aRtFlr);
     if (isMainOrBoth(sides)) return MAIN_DOOR;
-    return sides == SIDE_SECOND ? SECOND_DOOR : NONE;
+    return sides == DOOR_SIDE_SECONDARY ? SECOND_DOOR : NONE;
 }
-int8_t afterReturnMainDoor(const LcdMenu*) { return doorSidesOf(storeParam.aRtFlr) == SIDE_BOTH ? BOTH_SECOND : NONE; }
+int8_t afterReturnMainDoor(const LcdMenu*) { return doorSidesOf(storeParam.aRtFlr) == DOOR_SIDE_BOTH ? BOTH_SECOND : NONE; }
 
 constexpr auto PARAMS = EditorStoreFlag::PARAMS;
 
@@ -96,24 +94,24 @@ uint8_t fireFloorSides(int n) {
 }
 int8_t afterFireFloor(const LcdMenu* me) {
     if (assigned(me, INFN_BR1_FIRE_2) || assigned(me, INFN_FIRE_RECALL_2)) return TIME;
-    return fireFloorSides(0) != SIDE_SECOND ? MAIN_DOOR : SECOND_DOOR;
+    return fireFloorSides(0) != DOOR_SIDE_SECONDARY ? MAIN_DOOR : SECOND_DOOR;
 }
 int8_t afterFireFloor2(const LcdMenu* me) {
     if (assigned(me, INFN_FIRE_RECALL_3)) return FLOOR_3;
     const uint8_t s1 = fireFloorSides(0), s2 = fireFloorSides(1);
-    const bool main = isMainOrBoth(s1) || isMainOrBoth(s2) || (s1 != SIDE_SECOND && s2 != SIDE_SECOND);
+    const bool main = isMainOrBoth(s1) || isMainOrBoth(s2) || (s1 != DOOR_SIDE_SECONDARY && s2 != DOOR_SIDE_SECONDARY);
     return main ? MAIN_DOOR : SECOND_DOOR;
 }
 int8_t afterFireFloor3(const LcdMenu*) {
     const uint8_t s1 = fireFloorSides(0), s2 = fireFloorSides(1), s3 = fireFloorSides(2);
     const bool main = isMainOrBoth(s1) || isMainOrBoth(s2) || isMainOrBoth(s3) ||
-                      (s1 != SIDE_SECOND && s2 != SIDE_SECOND && s3 != SIDE_SECOND);
+                      (s1 != DOOR_SIDE_SECONDARY && s2 != DOOR_SIDE_SECONDARY && s3 != DOOR_SIDE_SECONDARY);
     return main ? MAIN_DOOR : SECOND_DOOR;
 }
 int8_t afterFireMainDoor(const LcdMenu*) {
     for (int n = 0; n < 3; ++n) {
         const uint8_t s = fireFloorSides(n);
-        if (s == SIDE_BOTH || s == SIDE_SECOND) return BOTH_SECOND;
+        if (s == DOOR_SIDE_BOTH || s == DOOR_SIDE_SECONDARY) return BOTH_SECOND;
     }
     return NONE;
 }

@@ -18,21 +18,18 @@ enum DoorRule : int8_t {
     RULE_FOLLOW = 3,           // one door opening opens the other; a reversal of either keeps both open
 };
 
-constexpr int32_t MAIN_SIDE = 1;
-constexpr int32_t SECOND_SIDE = 0;
-constexpr uint8_t BOTH_SIDES = 2;
 constexpr int32_t REOPEN_BY_PHOTOCELL_OR_FORCE = 4;
 constexpr int32_t INPUT_ACTIVE = 1;
 
 bool isCollectiveControl() { return storeParam.ctrlstm == 1 || storeParam.ctrlstm == 2; }
 
 // A floor with doors on both sides; any other value of the floor is no such floor.
-bool hasBothSides(int32_t floor) { return floor >= 0 && floor < FLOOR_SLOTS && floorDoorSides[floor] == BOTH_SIDES; }
+bool hasBothSides(int32_t floor) { return floor >= 0 && floor < FLOOR_SLOTS && floorDoorSides[floor] == DOOR_SIDE_BOTH; }
 
 int32_t otherDoorClosedRule(const LcdMenu* me, int32_t situation, int32_t side) {
     if (situation != DOOR_RULE_OWN_FLOOR_BUTTON) return DOOR_RULE_NO_ACTION;
     const ElevatorControl* ec = me->itsElevatorControl;
-    const bool otherClosed = ElevatorControl_isCarDoorClosed(ec, side == MAIN_SIDE ? SECOND_SIDE : MAIN_SIDE);
+    const bool otherClosed = ElevatorControl_isCarDoorClosed(ec, side == DOOR_SIDE_MAIN ? DOOR_SIDE_SECONDARY : DOOR_SIDE_MAIN);
     if (otherClosed) return DOOR_RULE_OPEN_REQUESTED;
     return isCollectiveControl() ? DOOR_RULE_REGISTER_CALL : DOOR_RULE_NO_ACTION;
 }
@@ -40,7 +37,7 @@ int32_t otherDoorClosedRule(const LcdMenu* me, int32_t situation, int32_t side) 
 int32_t parallelRule(const LcdMenu* me, int32_t situation, int32_t value) {
     if (situation == DOOR_RULE_OWN_FLOOR_BUTTON) return DOOR_RULE_OPEN_BOTH;
     if (situation == DOOR_RULE_MAIN_CAR_CALL && hasBothSides(value)) {
-        ElevatorControl_setCarCall(me->itsElevatorControl, static_cast<int8_t>(value), SECOND_SIDE);
+        ElevatorControl_setCarCall(me->itsElevatorControl, static_cast<int8_t>(value), DOOR_SIDE_SECONDARY);
     }
     return DOOR_RULE_NO_ACTION;
 }
@@ -48,12 +45,12 @@ int32_t parallelRule(const LcdMenu* me, int32_t situation, int32_t value) {
 // The door that started opening (side) takes the other door along, with its own open time.
 void openOtherDoorToo(const LcdMenu* me, int32_t side) {
     ElevatorControl* ec = me->itsElevatorControl;
-    if (side == MAIN_SIDE) {
+    if (side == DOOR_SIDE_MAIN) {
         controller::send(ec, evOpenDoorLeft_create());
-        ElevatorControl_setLeftDoorOpenTime(ec, ElevatorControl_getDoorOpenTime(ec, MAIN_SIDE));
+        ElevatorControl_setLeftDoorOpenTime(ec, ElevatorControl_getDoorOpenTime(ec, DOOR_SIDE_MAIN));
     } else {
         controller::send(ec, evOpenDoorRight_create());
-        ElevatorControl_setRightDoorOpenTime(ec, ElevatorControl_getDoorOpenTime(ec, SECOND_SIDE));
+        ElevatorControl_setRightDoorOpenTime(ec, ElevatorControl_getDoorOpenTime(ec, DOOR_SIDE_SECONDARY));
     }
 }
 

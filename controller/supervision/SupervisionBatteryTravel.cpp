@@ -77,7 +77,7 @@ void startBatteryTravel(Supervision* me) {
         const bool atBottomFloor = carFloor == 1 && (carZone == CAR_ZONE_INUNDER || carZone == CAR_ZONE_INFLOOR);
         if (atBottomFloor) {
             controller::send(me->itsElevatorControl,
-                             evOpenDoor_create(ELEVATORCONTROL_SIDE_BOTH, OPEN_REASON_AUTOMATIC));
+                             evOpenDoor_create(DOOR_SIDE_BOTH, OPEN_REASON_AUTOMATIC));
         } else {
             Supervision_writeOutput(me, OUT_BATTERY_TRAVEL, 1);
             const float speed = PlatformReadDriveFloat(DRIVE_PARAM_SPEED);

@@ -29,8 +29,6 @@ constexpr int32_t CLEAR_ALL_CALLS = 4;  // ElevatorControl_clearCalls: every cal
 // Second argument of GroupControl_clearCalls when Supervision drops the calls.
 constexpr int32_t GROUP_CLEAR_ALONE = 100;
 constexpr int32_t GROUP_CLEAR_IN_GROUP = 101;
-constexpr int32_t DOOR_STATUS_OPEN_RELAY = 1;
-constexpr int32_t DOOR_STATUS_CLOSE_RELAY = 3;
 constexpr int32_t REDRAW_ORDER = 0;
 
 bool isRelevel(uint32_t mode) { return mode == TRAVEL_UP_RELEVEL || mode == TRAVEL_DOWN_RELEVEL; }

@@ -203,7 +203,7 @@ int Supervision_inspectionTravelDispatch(Supervision* me, int16_t id) {
     case Supervision_InspDebounce:
         if (!controller::isTimeout(me, id, Supervision_INSP_DEBOUNCE_TIMEOUT)) return 0;
         controller::send(me->itsElevatorControl,
-                         evOpenDoor_create(ELEVATORCONTROL_SIDE_BOTH, OPEN_REASON_SUPERVISION));
+                         evOpenDoor_create(DOOR_SIDE_BOTH, OPEN_REASON_SUPERVISION));
         enterNormal(me);
         return 1;
     case Supervision_InspActive: return activeDispatch(me, id);

@@ -39,8 +39,8 @@ void offAttempt(IoInterface* me) {
     const bool keep = (carZone != CAR_ZONE_INFLOOR || me->firemanState != FIREMAN_NONE) &&
                       !Supervision_isEnabledWithoutErrors(me->itsSupervision);
     if (!keep) {
-        const bool doorsClosed = ElevatorControl_getDoorStatusL(me->itsElevatorControl) == 0 &&
-                                 ElevatorControl_getDoorStatusR(me->itsElevatorControl) == 0;
+        const bool doorsClosed = ElevatorControl_getDoorStatusL(me->itsElevatorControl) == DOOR_STATUS_CLOSED &&
+                                 ElevatorControl_getDoorStatusR(me->itsElevatorControl) == DOOR_STATUS_CLOSED;
         if (doorsClosed && !isActive(me, INFN_ENABLE_LIGHT)) IoInterface_setOutputFunction(me, OUTFN_AUT_CABLIGHT, 0);
         IoInterface_setOutputFunction(me, OUTFN_FAN_TIMER, 0);
     }

@@ -14,7 +14,6 @@ namespace {
 
 constexpr int32_t DIRECTION_CALL = 1;
 constexpr int32_t DIRECTION_KEY_SWITCH = 9;
-constexpr uint8_t BOTH_SIDES = 2;  // floorDoorSides: a floor with doors on both sides calls on the main side
 
 void landingCall(IoInterface* me, int32_t direction) {
     controller::send(me->itsGroupControl, evLandingCall_create(me->lastInputFloor, me->lastInputSide, direction,
@@ -26,7 +25,7 @@ void handleInput(IoInterface* me) {
     if (f >= INFN_CALL_FLOOR_1 && f <= INFN_CALL_FLOOR_7) {
         me->lastInputFloor = static_cast<uint8_t>(f - INFN_CALL_FLOOR_1 + 1);
         const uint8_t sides = floorDoorSides[me->lastInputFloor];
-        me->lastInputSide = sides == BOTH_SIDES ? SIDE_MAIN : sides;
+        me->lastInputSide = sides == DOOR_SIDE_BOTH ? static_cast<uint8_t>(DOOR_SIDE_MAIN) : sides;
         landingCall(me, DIRECTION_CALL);
     } else if (f == INFN_CALL_ON_FLOORND) {
         landingCall(me, DIRECTION_CALL);

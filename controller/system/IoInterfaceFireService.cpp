@@ -39,15 +39,15 @@ void openDoor(IoInterface* me, int32_t side, int32_t reason) { send(me, evOpenDo
 void openRecallDoors(IoInterface* me, int32_t recallFloor) {
     const bool atRecallFloor = carFloor == recallFloor;
     const bool atInputFloor = atRecallFloor && recallFloor == me->lastInputFloor;
-    if ((storeParam.kpRDrOpFi == 1 && atRecallFloor) || (me->lastInputSide == SIDE_MAIN && atInputFloor)) {
-        openDoor(me, SIDE_MAIN, OPEN_AUTOMATIC);
+    if ((storeParam.kpRDrOpFi == 1 && atRecallFloor) || (me->lastInputSide == DOOR_SIDE_MAIN && atInputFloor)) {
+        openDoor(me, DOOR_SIDE_MAIN, OPEN_REASON_AUTOMATIC);
         me->fireRecallState = FIRE_RECALL_DOOR_OPENED;
     }
-    if ((storeParam.kpLDrOpFi == 1 && atRecallFloor) || (me->lastInputSide == SIDE_SECOND && atInputFloor)) {
-        openDoor(me, SIDE_SECOND, OPEN_AUTOMATIC);
+    if ((storeParam.kpLDrOpFi == 1 && atRecallFloor) || (me->lastInputSide == DOOR_SIDE_SECONDARY && atInputFloor)) {
+        openDoor(me, DOOR_SIDE_SECONDARY, OPEN_REASON_AUTOMATIC);
         me->fireRecallState = FIRE_RECALL_DOOR_OPENED;
     }
-    if (recallFloor == 0 && storeParam.kpRDrOpFi == 1) openDoor(me, SIDE_BOTH, OPEN_AUTOMATIC);
+    if (recallFloor == 0 && storeParam.kpRDrOpFi == 1) openDoor(me, DOOR_SIDE_BOTH, OPEN_REASON_AUTOMATIC);
     const int32_t openMs = storeParam.drTmCls * static_cast<int32_t>(MS_PER_SECOND);
     ElevatorControl_setRightDoorOpenTime(me->itsElevatorControl, openMs);
     ElevatorControl_setLeftDoorOpenTime(me->itsElevatorControl, openMs);
@@ -122,10 +122,10 @@ void startFireman(IoInterface* me) {
     send(me, evRefresh_create());
     disableGroup(me);
     if (carFloor != me->firemanFloor) return;
-    if (me->lastInputSide == SIDE_MAIN || me->lastInputSide == SIDE_NONE) {
-        openDoor(me, SIDE_MAIN, OPEN_FIRE_SERVICE);
-    } else if (me->lastInputSide == SIDE_SECOND) {
-        openDoor(me, SIDE_SECOND, OPEN_FIRE_SERVICE);
+    if (me->lastInputSide == DOOR_SIDE_MAIN || me->lastInputSide == DOOR_SIDE_NONE) {
+        openDoor(me, DOOR_SIDE_MAIN, OPEN_REASON_FIRE_SERVICE);
+    } else if (me->lastInputSide == DOOR_SIDE_SECONDARY) {
+        openDoor(me, DOOR_SIDE_SECONDARY, OPEN_REASON_FIRE_SERVICE);
     }
 }
 
@@ -134,7 +134,7 @@ void endFireman(IoInterface* me) {
         me->firemanState = FIREMAN_NONE;
         IoInterface_setOutputFunction(me, OUTFN_FIRECTRL_IND, 0);
         me->firemanFloor = 0;
-        openDoor(me, SIDE_BOTH, OPEN_AUTOMATIC);
+        openDoor(me, DOOR_SIDE_BOTH, OPEN_REASON_AUTOMATIC);
     }
     send(me, evRefresh_create());
 }
@@ -145,10 +145,10 @@ void firemanButton(IoInterface* me, int32_t level) {
         ElevatorControl_resendStoredCall(me->itsElevatorControl);
         if ((me->fireRecallState == FIRE_RECALL_AT_FLOOR || me->fireRecallState == FIRE_RECALL_DOOR_OPENED) &&
             me->firemanState == FIREMAN_NONE) {
-            controller::send(me, evInputFunction_create(INFN_FIREMAN_V2, 1, 0, SIDE_NONE));
+            controller::send(me, evInputFunction_create(INFN_FIREMAN_V2, 1, 0, DOOR_SIDE_NONE));
         }
     } else if (me->firemanState == FIREMAN_V2 && ElevatorControl_getSetFloor(me->itsElevatorControl) == 0) {
-        controller::send(me, evInputFunction_create(INFN_FIREMAN_V2, 0, 0, SIDE_NONE));
+        controller::send(me, evInputFunction_create(INFN_FIREMAN_V2, 0, 0, DOOR_SIDE_NONE));
     }
 }
 

@@ -1,6 +1,7 @@
 // FloorNodeConfig: topFloor, the door sides of every floor and nodeCount, derived from the floor-node
 // table at start and again whenever the parameters change.
 #include "controller/car/CarState.h"
+#include "controller/car/DoorCodes.h"
 #include "controller/menu/LcdMenu.h"
 #include "controller/system/IoInterface.h"
 #include "controller/system/IoInterfaceStatechart.h"
@@ -10,16 +11,12 @@
 namespace {
 
 constexpr int8_t TRACE_LEVEL = 1;
-constexpr uint8_t NO_DOOR = 3;
-constexpr uint8_t BOTH_SIDES = 2;
-constexpr int8_t SIDE_MAIN = 1;
-constexpr int8_t SIDE_SECOND = 0;
 constexpr int8_t LAST_CHAIN_POSITION = FLOOR_NODE_ENTRIES - 1;  // flrId holds positions 0..16
 
 // A second node on the other side of a floor makes it a floor with doors on both sides.
 uint8_t addDoorSide(uint8_t sides, int8_t side) {
-    if (side == SIDE_MAIN) return sides == SIDE_SECOND ? BOTH_SIDES : SIDE_MAIN;
-    if (side == SIDE_SECOND) return sides == SIDE_MAIN ? BOTH_SIDES : SIDE_SECOND;
+    if (side == DOOR_SIDE_MAIN) return sides == DOOR_SIDE_SECONDARY ? DOOR_SIDE_BOTH : DOOR_SIDE_MAIN;
+    if (side == DOOR_SIDE_SECONDARY) return sides == DOOR_SIDE_MAIN ? DOOR_SIDE_BOTH : DOOR_SIDE_SECONDARY;
     return sides;
 }
 
@@ -55,7 +52,7 @@ void IoInterface_recomputeFloorNodes(IoInterface* me) {
     LcdMenu_trace(me->itsLcdMenu, "storeParam3.version-%d", TRACE_LEVEL, static_cast<int>(storeParam3.version));
     LcdMenu_trace(me->itsLcdMenu, "storeParam3.verInit-%d", TRACE_LEVEL, static_cast<int>(storeParam3.verInit));
     // Floor 0 keeps its door sides.
-    for (int floor = 1; floor < FLOOR_SLOTS; ++floor) floorDoorSides[floor] = NO_DOOR;
+    for (int floor = 1; floor < FLOOR_SLOTS; ++floor) floorDoorSides[floor] = DOOR_SIDE_NONE;
     for (int entry = 0; entry < FLOOR_NODE_ENTRIES; ++entry) addNode(me, entry, storeParam.floorNodeTable[entry]);
 }
 

@@ -69,8 +69,6 @@ constexpr uint32_t UCM_RELAY_ERROR = ERR_S9;            // 152
 
 // Overload.
 constexpr uint8_t OVERLOAD_ERROR = ERR_B3;  // 12
-constexpr int32_t OPEN_BOTH_SIDES = 2;
-constexpr int32_t OPEN_REASON_OVERLOAD = 9;
 
 // A low-top or low-pit contact error: 173, 179 or 230..247.
 bool isLowTopError(ErrorNumber number) {
@@ -368,7 +366,7 @@ uint8_t IoInterface_overloadHook(IoInterface* me, int32_t point) {
         return 1;
     case IO_HOOK_SUPERVISION_IDLE:
         IoInterface_setOutputFunction(me, OUTFN_OVERLOAD_IND, 1);
-        controller::send(me->itsElevatorControl, evOpenDoor_create(OPEN_BOTH_SIDES, OPEN_REASON_OVERLOAD));
+        controller::send(me->itsElevatorControl, evOpenDoor_create(DOOR_SIDE_BOTH, OPEN_REASON_OVERLOAD));
         IoInterface_setOutputFunction(me, OUTFN_SOUND_SUMC, 1);
         return 0;
     case IO_HOOK_ERROR_SCAN:

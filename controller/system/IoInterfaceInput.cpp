@@ -33,10 +33,7 @@ constexpr int32_t NOT_IN_CHAIN = 54;  // chain order of a point the safety chain
 constexpr int32_t REDRAW_ORDER = 0;   // evSafetyCircuitOpen to the menu: redraw only
 
 constexpr uint8_t NO_FLOOR = 0;
-constexpr int32_t NO_SIDE = 3;
 constexpr int32_t GROUP_ELEVATORS = 3;  // elevators 1..3 form the group
-constexpr int32_t SIDE_MAIN = 1;
-constexpr int32_t SIDE_SECONDARY = 0;
 constexpr int32_t GROUP_CALL_UP = 2;  // evGroupLandingCall directions
 constexpr int32_t GROUP_CALL_DOWN = 3;
 constexpr int32_t CALL_UP = 0;  // evLandingCall directions
@@ -45,9 +42,6 @@ constexpr int32_t CALL_DOWN = 1;
 constexpr int8_t DOOR_AUTOMATIC = 1;
 constexpr int8_t DOOR_SWING_WITH_CAR_DOOR = 4;
 constexpr int8_t DOOR_SWING_WITH_CAR_DOOR_EXT = 5;
-constexpr int32_t DOOR_STATUS_OPEN = 2;
-constexpr int32_t OPEN_REASON_REVERSE = 4;
-constexpr int32_t OPEN_REASON_CAR_DOOR = 5;
 
 constexpr int32_t FULL_LOAD_OPEN_TIME_MS = 5000;  // per second of AutTmOpn
 constexpr int32_t NORMAL_OPEN_TIME_MS = 1000;
@@ -83,7 +77,7 @@ int32_t chainOrder(int32_t point) {
 int8_t positionCode(int32_t node) {
     if (node < 1 || node > IO_NODE_COUNT) return 0;
     const FloorNodeEntry& entry = floorNode(node);
-    if (!CarState_isFloorSlot(entry.flrNo) || (entry.flrSi != SIDE_MAIN && entry.flrSi != SIDE_SECONDARY)) return 0;
+    if (!CarState_isFloorSlot(entry.flrNo) || (entry.flrSi != DOOR_SIDE_MAIN && entry.flrSi != DOOR_SIDE_SECONDARY)) return 0;
     return static_cast<int8_t>(entry.flrNo * 10 + entry.flrSi);
 }
 
@@ -200,14 +194,14 @@ struct CarDoorInputs {
     int8_t StoreParam::*doorType;
     EventMaker closedEvent;
     EventMaker openedEvent;
-    int32_t (*doorStatus)(const ElevatorControl* ec);
+    DoorStatus (*doorStatus)(const ElevatorControl* ec);
 };
 
 constexpr CarDoorInputs MAIN_DOOR = {
-    IN_DOOR_MAIN_OPEN, IN_DOOR_MAIN_CLOSED, IN_DOOR_MAIN_REVERSE, IN_CAR_DOOR_MAIN_LOCKED, SIDE_MAIN,
+    IN_DOOR_MAIN_OPEN, IN_DOOR_MAIN_CLOSED, IN_DOOR_MAIN_REVERSE, IN_CAR_DOOR_MAIN_LOCKED, DOOR_SIDE_MAIN,
     &StoreParam::DrR,  rightDoorClosed,     rightDoorOpened,      ElevatorControl_getDoorStatusR};
 constexpr CarDoorInputs SECONDARY_DOOR = {
-    IN_DOOR_SEC_OPEN, IN_DOOR_SEC_CLOSED, IN_DOOR_SEC_REVERSE, IN_CAR_DOOR_SEC_LOCKED, SIDE_SECONDARY,
+    IN_DOOR_SEC_OPEN, IN_DOOR_SEC_CLOSED, IN_DOOR_SEC_REVERSE, IN_CAR_DOOR_SEC_LOCKED, DOOR_SIDE_SECONDARY,
     &StoreParam::DrL, leftDoorClosed,     leftDoorOpened,      ElevatorControl_getDoorStatusL};
 
 const CarDoorInputs& carDoorOf(int32_t point) { return point <= MAIN_DOOR.reverse ? MAIN_DOOR : SECONDARY_DOOR; }
@@ -221,7 +215,7 @@ void carDoorClosed(IoInterface* me, int32_t point, uint8_t level) {
     const CarDoorInputs& door = carDoorOf(point);
     if (storeParam.*door.doorType != DOOR_SWING_WITH_CAR_DOOR) return;
     if (level == 1) return sendToCarControl(me, door.closedEvent);
-    controller::send(me->itsElevatorControl, evOpenDoor_create(door.side, OPEN_REASON_CAR_DOOR));
+    controller::send(me->itsElevatorControl, evOpenDoor_create(door.side, OPEN_REASON_FOUND_OPEN));
 }
 
 // A reversal (photocell or edge) of a car door.
@@ -233,7 +227,7 @@ void carDoorReverse(IoInterface* me, int32_t point, uint8_t level) {
         IoInterface_readInput(me, door.lock) == 0) {
         controller::send(me->itsSupervision, evStopTravel_create());
     }
-    controller::send(me->itsElevatorControl, evOpenDoor_create(door.side, OPEN_REASON_REVERSE));
+    controller::send(me->itsElevatorControl, evOpenDoor_create(door.side, OPEN_REASON_REVERSAL));
     if (me->itsElevatorControl && door.doorStatus(me->itsElevatorControl) == DOOR_STATUS_OPEN) {
         controller::send(me->itsElevatorControl, evRestartDoorOpenTime_create());
     }
@@ -245,7 +239,7 @@ void alarmButton(IoInterface* me, int32_t, uint8_t level) {
 
 void cabinExtraInput(IoInterface* me, int32_t point, uint8_t level) {
     const auto function = static_cast<int32_t>(storeParam.EXINCab[point - IN_CAB_EXTRA_BASE]);
-    sendInputFunction(me, function, level, NO_FLOOR, NO_SIDE, true);
+    sendInputFunction(me, function, level, NO_FLOOR, DOOR_SIDE_NONE, true);
 }
 
 void landingCall(IoInterface* me, int32_t point, uint8_t level) {
@@ -264,7 +258,7 @@ void floorExtraInput(IoInterface* me, int32_t point, uint8_t level) {
 void controlExtraInput(IoInterface* me, int32_t point, uint8_t level) {
     for (int n = 1; n <= IO_CTRL_EXTRA_INPUTS; ++n) {
         if (IO_CTRL_EXTRA_INPUT_TERMINALS[n - 1] != point) continue;
-        sendInputFunction(me, static_cast<int32_t>(storeParam.EXINCtrl[n]), level, NO_FLOOR, NO_SIDE, true);
+        sendInputFunction(me, static_cast<int32_t>(storeParam.EXINCtrl[n]), level, NO_FLOOR, DOOR_SIDE_NONE, true);
     }
 }
 
@@ -468,7 +462,7 @@ uint32_t IoInterface_inputChanged(IoInterface* me, int32_t point, int32_t rawVal
         const controller::io::TerminalChange change = controller::io::mapTerminalChange(me, point);
         switch (change.meaning) {
         case ChangeMeaning::Function:
-            sendInputFunction(me, static_cast<int32_t>(storeParam3.ExInp[change.slot]), level, NO_FLOOR, NO_SIDE, true);
+            sendInputFunction(me, static_cast<int32_t>(storeParam3.ExInp[change.slot]), level, NO_FLOOR, DOOR_SIDE_NONE, true);
             return 0;
         case ChangeMeaning::TakenOver:
             // The point's own terminal belongs to a slot now: its change means nothing.

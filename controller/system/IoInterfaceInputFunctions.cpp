@@ -389,13 +389,12 @@ bool IoInterface_isInputFunction(IoInterface* me, int32_t function, int32_t leve
 
 bool IoInterface_isFloorInputFunction(IoInterface* me, int32_t function, int32_t level, int32_t floor,
                                       int32_t side) {
-    constexpr int32_t EITHER_SIDE = 2;
     if (function == INFN_NONE) return false;
     return anyBit(IoInterface_floorInputsOf(function), [&](int bit) {
         const int32_t j = bit + 1;
         const int32_t node = IoPoints_nodeOfFloorExtra(j);
         const FloorNodeEntry& entry = storeParam.floorNodeTable[node];
-        if (entry.flrNo != floor || (side != EITHER_SIDE && entry.flrSi != side)) return false;
+        if (entry.flrNo != floor || (side != DOOR_SIDE_BOTH && entry.flrSi != side)) return false;
         if (level == IO_LEVEL_ANY) return true;
         return IoInterface_readInput(me, IN_NODE_ACTIVE + node) == 1 &&
                standardInputLevel(me, IN_FLOOR_EXTRA_BASE + j) == level;

@@ -19,9 +19,6 @@ namespace {
 constexpr int8_t HERE_LAMP_FLOORS = 5;  // "HereLamp 1".."HereLamp 5"
 constexpr int32_t OPEN_SWING_LANDING = 2;  // reason of evOpenSwingDoor from a landing input
 constexpr int32_t SEND_TO_BUTTON_BASE = 55;  // + floor: the main-side car-call button
-constexpr int32_t TRAVEL_REASON_NONE = 0;
-constexpr int32_t TRAVEL_REASON_LANDING = 4;
-constexpr int32_t TRAVEL_REASON_SEND_TO = 5;
 constexpr int32_t DOORS_STAY = 2;  // doorMoveAccept
 constexpr int32_t PHOTOCELL_NORMAL_RELEASED = INFN_PHCELL_NORM;
 
@@ -42,7 +39,7 @@ void updateHereLamps(IoInterface* me) {
 
 void sendTo(IoInterface* me, int32_t floor) {
     const int32_t reason = ElevatorControl_getTravelReason(me->itsElevatorControl);
-    if (me->lastInputLevel != 1 || (reason != TRAVEL_REASON_NONE && reason != TRAVEL_REASON_LANDING) ||
+    if (me->lastInputLevel != 1 || (reason != TRAVEL_REASON_NONE && reason != TRAVEL_REASON_LANDING_CALL) ||
         carDirection != CAR_DIRECTION_STANDING || carFloor == floor || !isAtFloor(me)) {
         return;
     }
@@ -58,9 +55,9 @@ void openAndClose(IoInterface* me) {
         ElevatorControl_mayOpenDoor(me->itsElevatorControl, me->lastInputSide) != 1) {
         return;
     }
-    const bool second = me->lastInputSide == SIDE_SECOND;
-    const int32_t side = second ? SIDE_SECOND : SIDE_MAIN;
-    sendEc(me, evOpenDoor_create(side, OPEN_AUTOMATIC));
+    const bool second = me->lastInputSide == DOOR_SIDE_SECONDARY;
+    const int32_t side = second ? DOOR_SIDE_SECONDARY : DOOR_SIDE_MAIN;
+    sendEc(me, evOpenDoor_create(side, OPEN_REASON_AUTOMATIC));
     sendEc(me, evOpenSwingDoor_create(side, OPEN_SWING_LANDING));
     if (second) {
         sendEc(me, evCloseSwingDoorSide2_create());
@@ -72,17 +69,17 @@ void openAndClose(IoInterface* me) {
 void openSwingWithEmergencyStop(IoInterface* me) {
     if (me->lastInputLevel != 0) return;
     if (!ElevatorControl_isDoorClosed(me->itsElevatorControl)) {
-        sendEc(me, evOpenSwingDoor_create(SIDE_MAIN, OPEN_SWING_LANDING));
-        sendEc(me, evOpenDoor_create(SIDE_MAIN, OPEN_REVERSAL));
-        sendEc(me, evOpenDoor_create(SIDE_SECOND, OPEN_REVERSAL));
+        sendEc(me, evOpenSwingDoor_create(DOOR_SIDE_MAIN, OPEN_SWING_LANDING));
+        sendEc(me, evOpenDoor_create(DOOR_SIDE_MAIN, OPEN_REASON_REVERSAL));
+        sendEc(me, evOpenDoor_create(DOOR_SIDE_SECONDARY, OPEN_REASON_REVERSAL));
     }
-    controller::send(me->itsSupervision, evInputFunction_create(PHOTOCELL_NORMAL_RELEASED, 0, 0, SIDE_NONE));
+    controller::send(me->itsSupervision, evInputFunction_create(PHOTOCELL_NORMAL_RELEASED, 0, 0, DOOR_SIDE_NONE));
 }
 
 void closeSwingDoor(IoInterface* me) {
     if (me->lastInputLevel != 1 || !isAtFloor(me)) return;
-    if (me->lastInputSide != SIDE_MAIN) sendEc(me, evCloseSwingDoorSide2_create());
-    if (me->lastInputSide != SIDE_SECOND) sendEc(me, evCloseSwingDoorSide1_create());
+    if (me->lastInputSide != DOOR_SIDE_MAIN) sendEc(me, evCloseSwingDoorSide2_create());
+    if (me->lastInputSide != DOOR_SIDE_SECONDARY) sendEc(me, evCloseSwingDoorSide1_create());
 }
 
 void handleInput(IoInterface* me) {

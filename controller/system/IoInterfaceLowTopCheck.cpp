@@ -21,7 +21,6 @@ namespace {
 
 constexpr uint32_t REST_MS = 3000;     // a stored contact is forgotten after this
 constexpr uint32_t PENDING_MS = 1500;  // a door contact may stay open this long
-constexpr uint8_t BOTH_SIDES = 2;      // floorDoorSides: doors on both sides
 constexpr int32_t EMERGENCY_STOP_CAUSE = 1;
 
 // Low-top errors of floors 1..8: main side 230..237, second side 240..247; any other floor or side gives the
@@ -40,8 +39,8 @@ uint8_t carFloorDoorSides() { return CarState_isFloorSlot(carFloor) ? floorDoorS
 
 ErrorNumber lowTopError(uint8_t floor, int32_t side) {
     if (floor < 1 || floor > LOW_TOP_FLOORS) return LOW_TOP_GENERIC;
-    if (side == io_special::SIDE_MAIN) return static_cast<ErrorNumber>(LOW_TOP_MAIN_BASE + floor);
-    if (side == io_special::SIDE_SECOND) return static_cast<ErrorNumber>(LOW_TOP_SECOND_BASE + floor);
+    if (side == DOOR_SIDE_MAIN) return static_cast<ErrorNumber>(LOW_TOP_MAIN_BASE + floor);
+    if (side == DOOR_SIDE_SECONDARY) return static_cast<ErrorNumber>(LOW_TOP_SECOND_BASE + floor);
     return LOW_TOP_GENERIC;
 }
 
@@ -114,7 +113,7 @@ void takeContact(IoInterface* me) {
     me->lowTopSide = ev->side;
     me->lowTopFunction = ev->function;
     if (isInDoorZoneAt(ev->floor)) {
-        if (carFloorDoorSides() == BOTH_SIDES) {
+        if (carFloorDoorSides() == DOOR_SIDE_BOTH) {
             doorCheck(me);
         } else {
             confirmCheck(me);
@@ -147,7 +146,7 @@ int IoInterface_LowTopCheckDispatch(IoInterface* me, int16_t id) {
         if (controller::isTimeout(me, id, IoInterface_LOW_TOP_REST_TIMEOUT)) {
             controller::cancelTimeout(me, IoInterface_LOW_TOP_REST_TIMEOUT);
             me->lowTopFloor = 0;
-            me->lowTopSide = io_special::SIDE_NONE;
+            me->lowTopSide = DOOR_SIDE_NONE;
             me->lowTopFunction = 0;
             enterInactive(me);
             return 1;
@@ -158,7 +157,7 @@ int IoInterface_LowTopCheckDispatch(IoInterface* me, int16_t id) {
         }
         if (id != evSwingDoorOpenedAtFloor_id) return 0;
         controller::cancelTimeout(me, IoInterface_LOW_TOP_REST_TIMEOUT);
-        if (carFloor == me->lowTopFloor && carFloorDoorSides() == BOTH_SIDES) {
+        if (carFloor == me->lowTopFloor && carFloorDoorSides() == DOOR_SIDE_BOTH) {
             doorCheck(me);
             LcdMenu_trace(me->itsLcdMenu, "Check when doors open (%d)", 1,
                           ElevatorControl_getLowTopCheckSide(me->itsElevatorControl));

@@ -43,8 +43,8 @@ void holdDoors(IoInterface* me, int32_t level, int32_t indication) {
         releaseGroup(me);
         return;
     }
-    if (ElevatorControl_getDoorStatusL(me->itsElevatorControl) != 0) openDoor(me, SIDE_SECOND, OPEN_AUTOMATIC);
-    if (ElevatorControl_getDoorStatusR(me->itsElevatorControl) != 0) openDoor(me, SIDE_MAIN, OPEN_AUTOMATIC);
+    if (ElevatorControl_getDoorStatusL(me->itsElevatorControl) != DOOR_STATUS_CLOSED) openDoor(me, DOOR_SIDE_SECONDARY, OPEN_REASON_AUTOMATIC);
+    if (ElevatorControl_getDoorStatusR(me->itsElevatorControl) != DOOR_STATUS_CLOSED) openDoor(me, DOOR_SIDE_MAIN, OPEN_REASON_AUTOMATIC);
     disableGroup(me);
 }
 
@@ -59,7 +59,7 @@ void disableLift(IoInterface* me, int32_t function, int32_t level) {
     sendEc(me, evRefresh_create());
     ElevatorControl_setEvacDoorSide(me->itsElevatorControl, me->lastInputSide);
     if ((me->lastInputFloor == carFloor || function == INFN_DISABLE_OPDO) && isAtEvacuationFloor()) {
-        openDoor(me, me->lastInputSide, OPEN_AUTOMATIC);
+        openDoor(me, me->lastInputSide, OPEN_REASON_AUTOMATIC);
     }
 }
 
@@ -69,7 +69,7 @@ void emergencyPower(IoInterface* me, int32_t level) {
         IoInterface_setOutputFunction(me, OUTFN_EMPOWER_IND, 1);
         sendEc(me, evRefresh_create());
         if (isAtEvacuationFloor() && CarState_isDoorZone(carZone) && storeParam.kpDrOpEv == 1) {
-            openDoor(me, SIDE_BOTH, OPEN_AUTOMATIC);
+            openDoor(me, DOOR_SIDE_BOTH, OPEN_REASON_AUTOMATIC);
         }
         return;
     }
@@ -121,7 +121,7 @@ void handleInput(IoInterface* me) {
     case INFN_OVERLOAD_EXT:
         if (on) {
             IoInterface_setOutputFunction(me, OUTFN_OVERLOAD_IND, 1);
-            openDoor(me, SIDE_BOTH, OPEN_AUTOMATIC);
+            openDoor(me, DOOR_SIDE_BOTH, OPEN_REASON_AUTOMATIC);
         } else if (IoInterface_readInput(me, IN_MAX_LOAD) == 0) {
             IoInterface_setOutputFunction(me, OUTFN_OVERLOAD_IND, 0);
         }
@@ -162,7 +162,7 @@ void handleInput(IoInterface* me) {
     case INFN_OPEN_DOOR:
         if (!on || (me->lastInputFloor != 0 && me->lastInputFloor != carFloor)) break;
         if (me->fireRecallState == FIRE_RECALL_NONE) {
-            openDoor(me, me->lastInputSide == SIDE_NONE ? SIDE_BOTH : me->lastInputSide, OPEN_REVERSAL);
+            openDoor(me, me->lastInputSide == DOOR_SIDE_NONE ? DOOR_SIDE_BOTH : me->lastInputSide, OPEN_REASON_REVERSAL);
         }
         break;
     case INFN_SET_OUTPUT:

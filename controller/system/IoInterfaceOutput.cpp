@@ -3,6 +3,7 @@
 // Terminal numbers and function codes come from the parameter records, which a setup file may fill with
 // any value: a programmable slot whose terminal lies outside the image is free, and nothing outside the
 // image is ever handed to the host.
+#include "controller/car/DoorCodes.h"
 #include "controller/menu/LcdMenu.h"
 #include "controller/system/CarDoorSimulator.h"
 #include "controller/system/HostServices.h"
@@ -21,7 +22,6 @@ namespace {
 constexpr int32_t REDRAW_ORDER = 0;
 constexpr uint8_t COMMON_MINUS = 0;  // an output common of 0 inverts the output
 constexpr int8_t DOOR_SWING_WITH_ROOF = 3;
-constexpr int32_t SIDE_MAIN = 1;
 
 constexpr uint32_t INDICATOR_BLANK_FIRST = 5;   // FlrIndFlr 5 and 6 have no fire or out-of-service segment
 constexpr uint32_t INDICATOR_BLANK_LAST = 6;
@@ -262,7 +262,7 @@ void IoInterface_setFloorLamp(IoInterface* me, int8_t floor, int32_t side, int32
         if (lamp->toGroup) IoInterface_postOutputToGroup(me, point, value);
         else IoInterface_writeOutput(me, point, value);
     }
-    if (kind <= IO_LAMP_GROUP_ACK_DOWN && side == SIDE_MAIN && floor >= 1 && floor <= CALL_ACK_FLOORS) {
+    if (kind <= IO_LAMP_GROUP_ACK_DOWN && side == DOOR_SIDE_MAIN && floor >= 1 && floor <= CALL_ACK_FLOORS) {
         IoInterface_setOutputFunction(me, OUTFN_CALLACK_1_1 - 1 + floor, value);
     }
 }
@@ -294,7 +294,7 @@ void IoInterface_writeFloorSoundAck(IoInterface* me, int32_t value, int32_t floo
     // NOTE: floors 1..8 only; for floor 0 the formula would name another node's outputs.
     if (floor < 1 || floor > SOUND_ACK_FLOORS) return;
     // Segment 5 of the indicator of node floor (secondary side) or floor + 8 (main side).
-    const int32_t node = side == SIDE_MAIN ? floor + SOUND_ACK_FLOORS : floor;
+    const int32_t node = side == DOOR_SIDE_MAIN ? floor + SOUND_ACK_FLOORS : floor;
     IoInterface_writeOutput(me, OUT_IND_NODE + INDICATOR_SEGMENTS * node + SEGMENT_SOUND_ACK, value);
 }
 

@@ -43,11 +43,11 @@ void enterRunning(IoInterface* me) {
 
 // Reopens the doors that are not closed.
 void reopenDoors(IoInterface* me) {
-    if (ElevatorControl_getDoorStatusL(me->itsElevatorControl) != 0) {
-        controller::send(me->itsElevatorControl, evOpenDoor_create(SIDE_SECOND, OPEN_AUTOMATIC));
+    if (ElevatorControl_getDoorStatusL(me->itsElevatorControl) != DOOR_STATUS_CLOSED) {
+        controller::send(me->itsElevatorControl, evOpenDoor_create(DOOR_SIDE_SECONDARY, OPEN_REASON_AUTOMATIC));
     }
-    if (ElevatorControl_getDoorStatusR(me->itsElevatorControl) != 0) {
-        controller::send(me->itsElevatorControl, evOpenDoor_create(SIDE_MAIN, OPEN_AUTOMATIC));
+    if (ElevatorControl_getDoorStatusR(me->itsElevatorControl) != DOOR_STATUS_CLOSED) {
+        controller::send(me->itsElevatorControl, evOpenDoor_create(DOOR_SIDE_MAIN, OPEN_REASON_AUTOMATIC));
     }
 }
 
@@ -62,7 +62,7 @@ void enterActive(IoInterface* me) {
         reopenDoors(me);
     } else if (isInDoorZoneAt(floor)) {
         me->priorityState = PRIORITY_AT_FLOOR;
-        controller::send(me->itsElevatorControl, evOpenDoor_create(me->lastInputSide, OPEN_AUTOMATIC));
+        controller::send(me->itsElevatorControl, evOpenDoor_create(me->lastInputSide, OPEN_REASON_AUTOMATIC));
     } else {
         me->priorityState = static_cast<int8_t>(floor + PRIORITY_ON_THE_WAY);
         if (carDirection != CAR_DIRECTION_STANDING) commandServiceTravel(me, floor, "Priority");
@@ -79,7 +79,7 @@ void endService(IoInterface* me) {
     me->priorityState = 0;
     IoInterface_setOutputFunction(me, OUTFN_PRIORITY_IND, 0);
     releaseGroup(me);
-    me->prioritySide = SIDE_NONE;
+    me->prioritySide = DOOR_SIDE_NONE;
     controller::enterState(me->PriorityService_subState, me->PriorityService_active, IoInterface_PriorityIdle);
 }
 

@@ -4,20 +4,10 @@
 
 #include <cstdint>
 
+#include "controller/car/DoorCodes.h"
 #include "controller/system/IoInterface.h"
 
 namespace io_special {
-
-// Sides of a door request.
-constexpr int32_t SIDE_SECOND = 0;
-constexpr int32_t SIDE_MAIN = 1;
-constexpr int32_t SIDE_BOTH = 2;
-constexpr int32_t SIDE_NONE = 3;
-
-// Door-open reasons of evOpenDoor.
-constexpr int32_t OPEN_AUTOMATIC = 3;
-constexpr int32_t OPEN_REVERSAL = 4;
-constexpr int32_t OPEN_FIRE_SERVICE = 8;
 
 constexpr int32_t CLEAR_ALL_CALLS = 4;          // ElevatorControl_clearCalls
 constexpr int32_t COMMAND_NEXT_FLOOR = 23;      // travel command: stop at the next possible floor

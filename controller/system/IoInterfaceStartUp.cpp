@@ -38,8 +38,6 @@ constexpr int32_t NODES_PER_SECOND = 4;  // floor nodes whose extra inputs one s
 static_assert(std::size(IO_CAB_EXTRA_OUTPUT_TERMINALS) == sizeof storeParam.ExOCb);
 
 constexpr int8_t LANDING_SIGNAL_FLOORS = 8;
-constexpr int32_t SIDE_MAIN = 1;
-constexpr int32_t SIDE_SECOND = 0;
 
 void enterState(IoInterface* me, IoInterfaceStartUpState state) {
     io_statechart::enter(me->StartUp_subState, me->StartUp_active, state);
@@ -89,8 +87,8 @@ void replayCarNodeInputs(IoInterface* me) {
 }
 
 void resetFloorLamps(IoInterface* me, int8_t floor, int32_t kind) {
-    IoInterface_setFloorLamp(me, floor, SIDE_MAIN, kind, 0);
-    IoInterface_setFloorLamp(me, floor, SIDE_SECOND, kind, 0);
+    IoInterface_setFloorLamp(me, floor, DOOR_SIDE_MAIN, kind, 0);
+    IoInterface_setFloorLamp(me, floor, DOOR_SIDE_SECONDARY, kind, 0);
 }
 
 void resetLandingSignals(IoInterface* me) {

@@ -1,4 +1,5 @@
 // IoInterface's root: the start actions and the fixed order of its twelve regions.
+#include "controller/car/DoorCodes.h"
 #include "controller/system/IoInterfaceStatechart.h"
 
 #include "controller/car/CarState.h"
@@ -26,7 +27,6 @@ constexpr controller::Region<IoInterface> REGIONS[] = {
     {IoInterface_LowTopCheckEntry, IoInterface_LowTopCheckDispatch},
 };
 
-constexpr int32_t NO_SIDE = 3;
 constexpr uint8_t REL_INSP_MAX = 1;
 constexpr uint32_t DRIVE_PARAM_INSTALLATION_SPEED_UP = 24;
 constexpr uint32_t DRIVE_PARAM_INSTALLATION_SPEED_DOWN = 51;
@@ -53,7 +53,7 @@ void IoInterface_rootEntry(IoInterface* me) {
     me->firemanFloor = 0;
     me->priorityState = 0;
     me->evacuationRequest = 0;
-    me->prioritySide = NO_SIDE;
+    me->prioritySide = DOOR_SIDE_NONE;
 
     // Regulated up speed needs the drive; without it in installation mode the option is dropped.
     if (ControlFunction_getDriveMode(me->itsControlFunction) == DriveMode::INSTALLATION &&

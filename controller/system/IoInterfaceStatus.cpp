@@ -25,10 +25,7 @@ namespace {
 constexpr uint8_t BATTERY_TRAVEL_EVACUATION = 2;
 constexpr int8_t FLOOR_ONE = 1;
 constexpr int8_t PRIORITY_ON_THE_WAY = 11;  // priorityState from here on: floor + 10, on the way there
-constexpr int32_t SIDE_MAIN = 1;
-constexpr int32_t SIDE_SECOND = 0;
 constexpr uint32_t FIRE_BLOCK_TARGET = 200;
-constexpr uint8_t NO_DOOR = 3;
 
 // The error numbers that stand for the special operating modes.
 constexpr uint32_t MODE_FULL_LOAD = 71;
@@ -60,10 +57,10 @@ struct LowContactCheck {
     ErrorNumber base;  // error = base + floor; 0: the fixed low-pit error
 };
 constexpr LowContactCheck LOW_CONTACT_CHECKS[] = {
-    {SIDE_MAIN, INFN_LOWTOP_DOOR, ERROR_LOW_TOP_MAIN_BASE},   {SIDE_MAIN, INFN_LOWPIT_DOOR, 0},
-    {SIDE_SECOND, INFN_LOWTOP_DOOR, ERROR_LOW_TOP_SECOND_BASE}, {SIDE_SECOND, INFN_LOWPIT_DOOR, 0},
-    {SIDE_MAIN, INFN_LOWTOP, ERROR_LOW_TOP_MAIN_BASE},        {SIDE_MAIN, INFN_LOWPIT, 0},
-    {SIDE_SECOND, INFN_LOWTOP, ERROR_LOW_TOP_SECOND_BASE},    {SIDE_SECOND, INFN_LOWPIT, 0},
+    {DOOR_SIDE_MAIN, INFN_LOWTOP_DOOR, ERROR_LOW_TOP_MAIN_BASE},   {DOOR_SIDE_MAIN, INFN_LOWPIT_DOOR, 0},
+    {DOOR_SIDE_SECONDARY, INFN_LOWTOP_DOOR, ERROR_LOW_TOP_SECOND_BASE}, {DOOR_SIDE_SECONDARY, INFN_LOWPIT_DOOR, 0},
+    {DOOR_SIDE_MAIN, INFN_LOWTOP, ERROR_LOW_TOP_MAIN_BASE},        {DOOR_SIDE_MAIN, INFN_LOWPIT, 0},
+    {DOOR_SIDE_SECONDARY, INFN_LOWTOP, ERROR_LOW_TOP_SECOND_BASE},    {DOOR_SIDE_SECONDARY, INFN_LOWPIT, 0},
 };
 
 // The input functions of fire recall and fireman service.
@@ -92,7 +89,7 @@ bool isCarDoorOpen(const IoInterface* me) {
 }
 
 // The door sides of the car's floor; no door for a floor outside the table.
-uint8_t carFloorDoorSides() { return CarState_isFloorSlot(carFloor) ? floorDoorSides[carFloor] : NO_DOOR; }
+uint8_t carFloorDoorSides() { return CarState_isFloorSlot(carFloor) ? floorDoorSides[carFloor] : static_cast<uint8_t>(DOOR_SIDE_NONE); }
 
 void applyPriority(IoInterface* me, uint32_t query, OperatingMode& m) {
     m.mode = MODE_PRIORITY;
@@ -103,9 +100,9 @@ void applyPriority(IoInterface* me, uint32_t query, OperatingMode& m) {
         return;
     }
     // The door of the priority call's side is held; an unknown side holds both.
-    if (me->prioritySide == SIDE_MAIN) {
+    if (me->prioritySide == DOOR_SIDE_MAIN) {
         if (query == IO_QUERY_HOLD_MAIN) m.hold = 1;
-    } else if (me->prioritySide == SIDE_SECOND) {
+    } else if (me->prioritySide == DOOR_SIDE_SECONDARY) {
         if (query == IO_QUERY_HOLD_SECOND) m.hold = 1;
     } else {
         m.hold = 1;
@@ -140,7 +137,7 @@ void applyFireRecall(IoInterface* me, uint32_t query, OperatingMode& m) {
     m.target = fireRecallTarget(me);
     if (m.target == static_cast<uint32_t>(carFloor) || me->fireRecallState == FIRE_RECALL_DOOR_OPENED) {
         const uint8_t sides = carFloorDoorSides();
-        if (sides == SIDE_SECOND || sides == SIDE_MAIN) {
+        if (sides == DOOR_SIDE_SECONDARY || sides == DOOR_SIDE_MAIN) {
             if (storeParam.kpRDrOpFi == 1 || storeParam.kpLDrOpFi == 1) m.door = 1;
         } else {
             if (query == IO_QUERY_DOOR_MAIN && storeParam.kpRDrOpFi == 1) m.door = 1;

@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr int MAIN = ELEVATORCONTROL_SIDE_RIGHT;
-constexpr int SECOND = ELEVATORCONTROL_SIDE_LEFT;
+constexpr int MAIN = DOOR_SIDE_MAIN;
+constexpr int SECOND = DOOR_SIDE_SECONDARY;
 
 class CallRegistration : public ElevatorControlFixture {
 protected:
@@ -81,7 +81,7 @@ TEST_F(CallRegistration, AcknowledgeOnlyModelsAndCallsWithoutDoorSide) {
     } rows[] = {
         {"direct model", 3, MAIN, true},
         {"queue model", 0, MAIN, true},
-        {"no door side", 2, ELEVATORCONTROL_SIDE_NONE, false},
+        {"no door side", 2, DOOR_SIDE_NONE, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -171,8 +171,8 @@ TEST_F(CallRegistration, DoorSideAtTheCarFloorFromTheFloorNodes) {
         {2, CAR_ZONE_INOVER, MAIN, MAIN},
         {3, CAR_ZONE_INFLOOR, MAIN, SECOND},                // secondary side only
         {4, CAR_ZONE_INUNDER, SECOND, MAIN},                // main side only
-        {7, CAR_ZONE_INFLOOR, MAIN, ELEVATORCONTROL_SIDE_NONE},  // no node
-        {2, CAR_ZONE_OVER, MAIN, ELEVATORCONTROL_SIDE_NONE},     // outside the door zone
+        {7, CAR_ZONE_INFLOOR, MAIN, DOOR_SIDE_NONE},  // no node
+        {2, CAR_ZONE_OVER, MAIN, DOOR_SIDE_NONE},     // outside the door zone
     };
     const int8_t floor = carFloor;
     const uint32_t zone = carZone;
@@ -185,7 +185,7 @@ TEST_F(CallRegistration, DoorSideAtTheCarFloorFromTheFloorNodes) {
     carFloor = 2;
     carZone = CAR_ZONE_INFLOOR;
     ec->travelling = 1;
-    EXPECT_EQ(ElevatorControl_getDoorSideAtCarFloor(ec, MAIN), ELEVATORCONTROL_SIDE_NONE);
+    EXPECT_EQ(ElevatorControl_getDoorSideAtCarFloor(ec, MAIN), DOOR_SIDE_NONE);
     ec->travelling = 0;
     carFloor = floor;
     carZone = zone;

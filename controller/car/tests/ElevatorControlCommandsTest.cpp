@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int MAIN = ELEVATORCONTROL_SIDE_RIGHT;
+constexpr int MAIN = DOOR_SIDE_MAIN;
 
 class TravelCommands : public ElevatorControlFixture {
 protected:

@@ -34,8 +34,8 @@ namespace {
 
 using car_doors::carControl;
 
-constexpr int32_t LEFT = 0;
-constexpr int32_t RIGHT = 1;
+constexpr int32_t LEFT = DOOR_SIDE_SECONDARY;
+constexpr int32_t RIGHT = DOOR_SIDE_MAIN;
 constexpr int8_t DOOR_TYPE_SWING_FOR_TEST = 2;
 constexpr int8_t DOOR_TYPE_SWING_WITH_CAR_DOOR_FOR_TEST = 4;
 
@@ -544,7 +544,7 @@ TEST_F(DoorTest, CarCallButtonsBecomeCallsOrOpenings) {
 
 // A floor without a door takes no call: nothing is sent, so nothing is acknowledged or lit.
 TEST_F(DoorTest, ACallForAFloorWithoutADoorIsRefused) {
-    floorDoorSides[6] = ELEVATORCONTROL_SIDE_NONE;
+    floorDoorSides[6] = DOOR_SIDE_NONE;
     EXPECT_EQ(sentFor(evCarButton_create(ELEVATORCONTROL_CALL_BUTTON_MAIN + 5, 1)), Sent{});
     EXPECT_EQ(host.Output(ElevatorControl_getCallLampOutput(6, RIGHT)), 0);
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int MAIN = ELEVATORCONTROL_SIDE_RIGHT;
+constexpr int MAIN = DOOR_SIDE_MAIN;
 
 class TargetChoice : public ElevatorControlFixture {
 protected:

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int MAIN = ELEVATORCONTROL_SIDE_RIGHT;
+constexpr int MAIN = DOOR_SIDE_MAIN;
 
 class TravelControl : public ElevatorControlFixture {
 protected:

@@ -17,8 +17,8 @@
 namespace {
 
 // The simulated installation: floor 1 has the main door, floor 2 both, floor 3 the secondary door only.
-constexpr int32_t MAIN = ELEVATORCONTROL_SIDE_RIGHT;
-constexpr int32_t SECONDARY = ELEVATORCONTROL_SIDE_LEFT;
+constexpr int32_t MAIN = DOOR_SIDE_MAIN;
+constexpr int32_t SECONDARY = DOOR_SIDE_SECONDARY;
 // Car-call buttons and lamps of floor 1 by side; floors 2..8 follow.
 constexpr int32_t callButton(int32_t side) { return side == MAIN ? 56 : 64; }
 constexpr int32_t callLamp(int32_t side) { return side == MAIN ? 237 : 229; }

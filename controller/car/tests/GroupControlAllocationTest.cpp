@@ -153,13 +153,13 @@ TEST_F(GroupControlAllocationTest, PeerDoorsAtTheFloorTellNoPeerFromPrioNoZero) 
     };
     for (const Row& row : rows) {
         peers(row.s2, row.door2, row.p2, row.s3, row.door3, row.p3);
-        EXPECT_EQ(GroupControl_checkPeerDoorsAtFloor(g, 4, row.dir, GROUPCONTROL_SIDE_MAIN, false), row.prio);
-        EXPECT_EQ(GroupControl_checkPeerDoorsAtFloor(g, 4, row.dir, GROUPCONTROL_SIDE_MAIN, true), row.open);
+        EXPECT_EQ(GroupControl_checkPeerDoorsAtFloor(g, 4, row.dir, DOOR_SIDE_MAIN, false), row.prio);
+        EXPECT_EQ(GroupControl_checkPeerDoorsAtFloor(g, 4, row.dir, DOOR_SIDE_MAIN, true), row.open);
     }
     // The secondary side reads the other door byte.
     peers(1, 2, 3, 0, 0, 0);
-    EXPECT_EQ(GroupControl_checkPeerDoorsAtFloor(g, 4, UP, GROUPCONTROL_SIDE_SECONDARY, false), GROUPCONTROL_NO_PEER);
-    EXPECT_EQ(GroupControl_checkPeerDoorsAtFloor(g, 5, UP, GROUPCONTROL_SIDE_MAIN, false), GROUPCONTROL_NO_PEER);
+    EXPECT_EQ(GroupControl_checkPeerDoorsAtFloor(g, 4, UP, DOOR_SIDE_SECONDARY, false), GROUPCONTROL_NO_PEER);
+    EXPECT_EQ(GroupControl_checkPeerDoorsAtFloor(g, 5, UP, DOOR_SIDE_MAIN, false), GROUPCONTROL_NO_PEER);
 }
 
 }  // namespace

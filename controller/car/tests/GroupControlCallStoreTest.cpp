@@ -15,8 +15,8 @@ namespace {
 constexpr int32_t UP = GROUPCONTROL_DIR_UP;
 constexpr int32_t DOWN = GROUPCONTROL_DIR_OWN_DOWN;
 constexpr int32_t GROUP_DOWN = GROUPCONTROL_DIR_DOWN;
-constexpr int32_t MAIN = GROUPCONTROL_SIDE_MAIN;
-constexpr int32_t SECONDARY = GROUPCONTROL_SIDE_SECONDARY;
+constexpr int32_t MAIN = DOOR_SIDE_MAIN;
+constexpr int32_t SECONDARY = DOOR_SIDE_SECONDARY;
 
 class GroupControlCallStoreTest : public GroupControlFixture {
 protected:

@@ -374,7 +374,7 @@ TEST_P(GroupControlLostPeerTest, TheCallsItTookAreAllocatedAgain) {
     }
     ASSERT_EQ(groupMode, 1);
     if (row.knownHere) {
-        controller::send(g, evGroupLandingCall_create(kFloor, GROUPCONTROL_SIDE_MAIN, GROUPCONTROL_DIR_DOWN, 1));
+        controller::send(g, evGroupLandingCall_create(kFloor, DOOR_SIDE_MAIN, GROUPCONTROL_DIR_DOWN, 1));
         fw.runUntilIdle();
         ASSERT_EQ(g->groupRequestDownMain[kFloor], 1);
     }
@@ -416,7 +416,7 @@ TEST_P(GroupControlLostPeerTest, TheCallsItTookAreAllocatedAgain) {
     const std::vector<CGroupMessage> sent = host.GroupMessages();
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back()[14], kFloorBit);
-    const auto lampPoint = static_cast<uint32_t>(OUT_ACK_DOWN_NODE + 2 * nodeOf(kFloor, GROUPCONTROL_SIDE_MAIN));
+    const auto lampPoint = static_cast<uint32_t>(OUT_ACK_DOWN_NODE + 2 * nodeOf(kFloor, DOOR_SIDE_MAIN));
     for (const CHeadlessHost::CSentRecord& r : host.SentRecords()) {
         EXPECT_FALSE(r.record.message == HostWire::WM_PEER_SET_OUTPUT && r.record.wParam == lampPoint && r.record.lParam == 0);
     }

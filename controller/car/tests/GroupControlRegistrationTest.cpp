@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr int32_t MAIN = GROUPCONTROL_SIDE_MAIN;
-constexpr int32_t SECONDARY = GROUPCONTROL_SIDE_SECONDARY;
+constexpr int32_t MAIN = DOOR_SIDE_MAIN;
+constexpr int32_t SECONDARY = DOOR_SIDE_SECONDARY;
 
 class GroupControlRegistrationTest : public GroupControlFixture {
 protected:

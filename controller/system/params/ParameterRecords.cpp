@@ -1,6 +1,7 @@
 // The parameter records, the globals reset with them, and their start-up defaults.
 #include "controller/system/params/ParameterRecords.h"
 
+#include "controller/car/DoorCodes.h"
 #include "controller/supervision/ErrorLog.h"
 #include "controller/supervision/ErrorState.h"
 
@@ -20,7 +21,6 @@ uint32_t serviceHoursResetTime;
 
 namespace {
 
-constexpr uint8_t NO_DOOR = 3;
 constexpr uint32_t CLOCK_REFERENCE = 1326000000;  // 2012-01-08 05:20:00 UTC
 
 template <size_t N, size_t M>
@@ -45,7 +45,7 @@ void ParameterRecords_setDefaults() {
 #undef PARAM_ARRAY
 #undef PARAM_TEXT
 
-    std::fill(std::begin(floorDoorSides), std::end(floorDoorSides), NO_DOOR);
+    std::fill(std::begin(floorDoorSides), std::end(floorDoorSides), DOOR_SIDE_NONE);
     topFloor = 0;
     clockStamp = CLOCK_REFERENCE;
     tripResetTime = CLOCK_REFERENCE;
