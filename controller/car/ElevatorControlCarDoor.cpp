@@ -20,10 +20,12 @@ namespace {
 
 // The fixed delays of the region's timeouts, from its table.
 #define STATE_WORD(name)
+#define REGION(name)
 #define STATE(name, number)
 #define TIMEOUT(name, number, ms) constexpr uint32_t name##_MS = ms;
 #include "controller/car/ElevatorControlCarDoor.def"
 #undef STATE_WORD
+#undef REGION
 #undef STATE
 #undef TIMEOUT
 

@@ -6,14 +6,19 @@
 
 #include "controller/car/ElevatorControl.h"
 
-// State numbers, unique in the class, from the region tables.
-enum ElevatorControlState : int32_t {
+// State numbers, unique in the class, one enum per region from the region tables: a REGION(Name) row opens
+// the enum ElevatorControlNameState of the STATE rows below it, so a switch over a region word without `default:`
+// names a forgotten state. A region word of 0 (NoState) means that the region is not active.
+enum ElevatorControlRootState : int32_t {
     ElevatorControl_NoState = 0,
 #define STATE_WORD(name)
+#define REGION(name) }; enum ElevatorControl##name##State : int32_t {
 #define STATE(name, number) ElevatorControl_##name = number,
 #define TIMEOUT(name, number, ms)
 #include "controller/car/ElevatorControlStatechart.def"
 #undef STATE_WORD
+#undef REGION
+#undef REGION
 #undef STATE
 #undef TIMEOUT
 };
@@ -22,10 +27,12 @@ enum ElevatorControlState : int32_t {
 enum ElevatorControlTimeout : int16_t {
     ElevatorControl_NO_TIMEOUT = 0,
 #define STATE_WORD(name)
+#define REGION(name)
 #define STATE(name, number)
 #define TIMEOUT(name, number, ms) ElevatorControl_##name##_TIMEOUT = number,
 #include "controller/car/ElevatorControlStatechart.def"
 #undef STATE_WORD
+#undef REGION
 #undef STATE
 #undef TIMEOUT
 };

@@ -6,14 +6,19 @@
 
 #include "controller/car/GroupControl.h"
 
-// State numbers, unique in the class, from the region tables.
-enum GroupControlState : int32_t {
+// State numbers, unique in the class, one enum per region from the region tables: a REGION(Name) row opens
+// the enum GroupControlNameState of the STATE rows below it, so a switch over a region word without `default:`
+// names a forgotten state. A region word of 0 (NoState) means that the region is not active.
+enum GroupControlRootState : int32_t {
     GroupControl_NoState = 0,
 #define STATE_WORD(name)
+#define REGION(name) }; enum GroupControl##name##State : int32_t {
 #define STATE(name, number) GroupControl_##name = number,
 #define TIMEOUT(name, number, ms)
 #include "controller/car/GroupControlStatechart.def"
 #undef STATE_WORD
+#undef REGION
+#undef REGION
 #undef STATE
 #undef TIMEOUT
 };
@@ -22,10 +27,12 @@ enum GroupControlState : int32_t {
 enum GroupControlTimeout : int16_t {
     GroupControl_NO_TIMEOUT = 0,
 #define STATE_WORD(name)
+#define REGION(name)
 #define STATE(name, number)
 #define TIMEOUT(name, number, ms) GroupControl_##name##_TIMEOUT = number,
 #include "controller/car/GroupControlStatechart.def"
 #undef STATE_WORD
+#undef REGION
 #undef STATE
 #undef TIMEOUT
 };
@@ -34,11 +41,13 @@ enum GroupControlTimeout : int16_t {
 constexpr uint32_t GroupControl_timeoutMs(GroupControlTimeout timeout) {
     switch (timeout) {
 #define STATE_WORD(name)
+#define REGION(name)
 #define STATE(name, number)
 #define TIMEOUT(name, number, ms) \
     case GroupControl_##name##_TIMEOUT: return ms;
 #include "controller/car/GroupControlStatechart.def"
 #undef STATE_WORD
+#undef REGION
 #undef STATE
 #undef TIMEOUT
     default: return 0;
