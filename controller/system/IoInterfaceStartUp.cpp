@@ -43,7 +43,7 @@ constexpr int32_t SIDE_MAIN = 1;
 constexpr int32_t SIDE_SECOND = 0;
 
 void enterState(IoInterface* me, IoInterfaceStartUpState state) {
-    io_statechart::enter(me->StartUp_subState, me->StartUp_active, state);
+    controller::enterState(me->StartUp_subState, me->StartUp_active, state);
 }
 
 // NOTE: an impulse terminal's level is its latch, whatever the raw value, and a raw 1 toggles the latch.
