@@ -37,6 +37,32 @@ enum ElevatorControlTimeout : int16_t {
 #undef TIMEOUT
 };
 
+// Every state number and every timeout number once: the tables are checked for repeated numbers.
+inline constexpr int32_t ElevatorControl_stateNumbers[] = {
+#define STATE_WORD(name)
+#define REGION(name)
+#define STATE(name, number) number,
+#define TIMEOUT(name, number, ms)
+#include "controller/car/ElevatorControlStatechart.def"
+#undef STATE_WORD
+#undef REGION
+#undef STATE
+#undef TIMEOUT
+};
+inline constexpr int16_t ElevatorControl_timeoutNumbers[] = {
+#define STATE_WORD(name)
+#define REGION(name)
+#define STATE(name, number)
+#define TIMEOUT(name, number, ms) number,
+#include "controller/car/ElevatorControlStatechart.def"
+#undef STATE_WORD
+#undef REGION
+#undef STATE
+#undef TIMEOUT
+};
+static_assert(controller::allDistinct(ElevatorControl_stateNumbers), "ElevatorControl: two states share a number");
+static_assert(controller::allDistinct(ElevatorControl_timeoutNumbers), "ElevatorControl: two timeouts share a number");
+
 // The regions of the root in region order: each has its default entry and its dispatch.
 #define ELEVATORCONTROL_REGIONS(X) \
     X(turnDoorControl)             \

@@ -50,9 +50,36 @@ constexpr uint32_t GroupControl_timeoutMs(GroupControlTimeout timeout) {
 #undef REGION
 #undef STATE
 #undef TIMEOUT
-    default: return 0;
+    case GroupControl_NO_TIMEOUT: return 0;
     }
+    return 0;
 }
+
+// Every state number and every timeout number once: the tables are checked for repeated numbers.
+inline constexpr int32_t GroupControl_stateNumbers[] = {
+#define STATE_WORD(name)
+#define REGION(name)
+#define STATE(name, number) number,
+#define TIMEOUT(name, number, ms)
+#include "controller/car/GroupControlStatechart.def"
+#undef STATE_WORD
+#undef REGION
+#undef STATE
+#undef TIMEOUT
+};
+inline constexpr int16_t GroupControl_timeoutNumbers[] = {
+#define STATE_WORD(name)
+#define REGION(name)
+#define STATE(name, number)
+#define TIMEOUT(name, number, ms) number,
+#include "controller/car/GroupControlStatechart.def"
+#undef STATE_WORD
+#undef REGION
+#undef STATE
+#undef TIMEOUT
+};
+static_assert(controller::allDistinct(GroupControl_stateNumbers), "GroupControl: two states share a number");
+static_assert(controller::allDistinct(GroupControl_timeoutNumbers), "GroupControl: two timeouts share a number");
 
 // The regions of the root in entry and dispatch order: each has its default entry and its dispatch.
 #define GROUPCONTROL_REGIONS(X) \
