@@ -11,15 +11,8 @@
 
 namespace {
 
-#define STATE_WORD(name)
-#define REGION(name)
-#define STATE(name, number)
 #define TIMEOUT(name, number, ms) constexpr uint32_t name##_MS = ms;
 #include "controller/car/ElevatorControlAlarmForward.def"
-#undef STATE_WORD
-#undef REGION
-#undef STATE
-#undef TIMEOUT
 
 constexpr int32_t OUT_ALARM_RELAY = 287;
 constexpr uint32_t MS_PER_SECOND = 1000;

@@ -17,15 +17,8 @@
 
 namespace {
 
-#define STATE_WORD(name)
-#define REGION(name)
-#define STATE(name, number)
 #define TIMEOUT(name, number, ms) constexpr uint32_t name##_MS = ms;
 #include "controller/car/ElevatorControlAutReturn.def"
-#undef STATE_WORD
-#undef REGION
-#undef STATE
-#undef TIMEOUT
 
 // Hook points of applySimulatedIo.
 constexpr int32_t SIMULATED_THRESHOLD = 19;

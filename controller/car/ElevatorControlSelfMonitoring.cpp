@@ -12,15 +12,8 @@
 
 namespace {
 
-#define STATE_WORD(name)
-#define REGION(name)
-#define STATE(name, number)
 #define TIMEOUT(name, number, ms) constexpr uint32_t name##_MS = ms;
 #include "controller/car/ElevatorControlSelfMonitoring.def"
-#undef STATE_WORD
-#undef REGION
-#undef STATE
-#undef TIMEOUT
 
 constexpr int32_t OUT_UCM_VALVE = 298;           // valve of the UCM test
 constexpr uint32_t USER_LEVEL_SERVICE = 3;       // from this level a travel ends the rest period

@@ -11,54 +11,26 @@
 // names a forgotten state. A region word of 0 (NoState) means that the region is not active.
 enum ElevatorControlRootState : int32_t {
     ElevatorControl_NoState = 0,
-#define STATE_WORD(name)
 #define REGION(name) }; enum ElevatorControl##name##State : int32_t {
 #define STATE(name, number) ElevatorControl_##name = number,
-#define TIMEOUT(name, number, ms)
 #include "controller/car/ElevatorControlStatechart.def"
-#undef STATE_WORD
-#undef REGION
-#undef REGION
-#undef STATE
-#undef TIMEOUT
 };
 
 // Timeout numbers, unique in the class, from the region tables.
 enum ElevatorControlTimeout : int16_t {
     ElevatorControl_NO_TIMEOUT = 0,
-#define STATE_WORD(name)
-#define REGION(name)
-#define STATE(name, number)
 #define TIMEOUT(name, number, ms) ElevatorControl_##name##_TIMEOUT = number,
 #include "controller/car/ElevatorControlStatechart.def"
-#undef STATE_WORD
-#undef REGION
-#undef STATE
-#undef TIMEOUT
 };
 
 // Every state number and every timeout number once: the tables are checked for repeated numbers.
 inline constexpr int32_t ElevatorControl_stateNumbers[] = {
-#define STATE_WORD(name)
-#define REGION(name)
 #define STATE(name, number) number,
-#define TIMEOUT(name, number, ms)
 #include "controller/car/ElevatorControlStatechart.def"
-#undef STATE_WORD
-#undef REGION
-#undef STATE
-#undef TIMEOUT
 };
 inline constexpr int16_t ElevatorControl_timeoutNumbers[] = {
-#define STATE_WORD(name)
-#define REGION(name)
-#define STATE(name, number)
 #define TIMEOUT(name, number, ms) number,
 #include "controller/car/ElevatorControlStatechart.def"
-#undef STATE_WORD
-#undef REGION
-#undef STATE
-#undef TIMEOUT
 };
 static_assert(controller::allDistinct(ElevatorControl_stateNumbers), "ElevatorControl: two states share a number");
 static_assert(controller::allDistinct(ElevatorControl_timeoutNumbers), "ElevatorControl: two timeouts share a number");

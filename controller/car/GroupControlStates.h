@@ -11,45 +11,24 @@
 // names a forgotten state. A region word of 0 (NoState) means that the region is not active.
 enum GroupControlRootState : int32_t {
     GroupControl_NoState = 0,
-#define STATE_WORD(name)
 #define REGION(name) }; enum GroupControl##name##State : int32_t {
 #define STATE(name, number) GroupControl_##name = number,
-#define TIMEOUT(name, number, ms)
 #include "controller/car/GroupControlStatechart.def"
-#undef STATE_WORD
-#undef REGION
-#undef REGION
-#undef STATE
-#undef TIMEOUT
 };
 
 // Timeout numbers, unique in the class, from the region tables.
 enum GroupControlTimeout : int16_t {
     GroupControl_NO_TIMEOUT = 0,
-#define STATE_WORD(name)
-#define REGION(name)
-#define STATE(name, number)
 #define TIMEOUT(name, number, ms) GroupControl_##name##_TIMEOUT = number,
 #include "controller/car/GroupControlStatechart.def"
-#undef STATE_WORD
-#undef REGION
-#undef STATE
-#undef TIMEOUT
 };
 
 // The delay of each timeout in ms, from the same tables.
 constexpr uint32_t GroupControl_timeoutMs(GroupControlTimeout timeout) {
     switch (timeout) {
-#define STATE_WORD(name)
-#define REGION(name)
-#define STATE(name, number)
 #define TIMEOUT(name, number, ms) \
     case GroupControl_##name##_TIMEOUT: return ms;
 #include "controller/car/GroupControlStatechart.def"
-#undef STATE_WORD
-#undef REGION
-#undef STATE
-#undef TIMEOUT
     case GroupControl_NO_TIMEOUT: return 0;
     }
     return 0;
@@ -57,26 +36,12 @@ constexpr uint32_t GroupControl_timeoutMs(GroupControlTimeout timeout) {
 
 // Every state number and every timeout number once: the tables are checked for repeated numbers.
 inline constexpr int32_t GroupControl_stateNumbers[] = {
-#define STATE_WORD(name)
-#define REGION(name)
 #define STATE(name, number) number,
-#define TIMEOUT(name, number, ms)
 #include "controller/car/GroupControlStatechart.def"
-#undef STATE_WORD
-#undef REGION
-#undef STATE
-#undef TIMEOUT
 };
 inline constexpr int16_t GroupControl_timeoutNumbers[] = {
-#define STATE_WORD(name)
-#define REGION(name)
-#define STATE(name, number)
 #define TIMEOUT(name, number, ms) number,
 #include "controller/car/GroupControlStatechart.def"
-#undef STATE_WORD
-#undef REGION
-#undef STATE
-#undef TIMEOUT
 };
 static_assert(controller::allDistinct(GroupControl_stateNumbers), "GroupControl: two states share a number");
 static_assert(controller::allDistinct(GroupControl_timeoutNumbers), "GroupControl: two timeouts share a number");
