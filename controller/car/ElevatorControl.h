@@ -82,12 +82,7 @@ struct ElevatorControl {
     int32_t travelMode;           // travel type sent with setFloor in the travel order
     ELEVATORCONTROL_LINKS(CONTROLLER_LINK_FIELD)
 #define STATE_WORD(name) int32_t name;
-#define STATE(name, number)
-#define TIMEOUT(name, number, ms)
 #include "controller/car/ElevatorControlStatechart.def"
-#undef STATE_WORD
-#undef STATE
-#undef TIMEOUT
 };
 
 CONTROLLER_CLASS_DECLARE(ElevatorControl)

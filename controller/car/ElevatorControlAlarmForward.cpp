@@ -11,19 +11,14 @@
 
 namespace {
 
-#define STATE_WORD(name)
-#define STATE(name, number)
 #define TIMEOUT(name, number, ms) constexpr uint32_t name##_MS = ms;
 #include "controller/car/ElevatorControlAlarmForward.def"
-#undef STATE_WORD
-#undef STATE
-#undef TIMEOUT
 
 constexpr int32_t OUT_ALARM_RELAY = 287;
 constexpr uint32_t MS_PER_SECOND = 1000;
 constexpr int32_t SIMULATED_ALARM_RELEASE = 63;  // hook point of applySimulatedIo
 
-void enter(ElevatorControl* me, ElevatorControlState state) {
+void enter(ElevatorControl* me, ElevatorControlAlarmForwardState state) {
     controller::enterState(me->alarmForward_subState, me->alarmForward_active, state);
 }
 
@@ -41,7 +36,7 @@ void setAlarmRelay(ElevatorControl* me, uint8_t on) {
 void ElevatorControl_alarmForwardEntry(ElevatorControl* me) { enter(me, ElevatorControl_AlarmIdle); }
 
 int ElevatorControl_alarmForwardDispatch(ElevatorControl* me, int16_t id) {
-    switch (static_cast<ElevatorControlState>(me->alarmForward_active)) {
+    switch (static_cast<ElevatorControlAlarmForwardState>(me->alarmForward_active)) {
     // AlarmIdle: the alarm button is pressed.
     case ElevatorControl_AlarmIdle:
         if (!isAlarmButton(me, id, 1)) return 0;
@@ -85,9 +80,8 @@ int ElevatorControl_alarmForwardDispatch(ElevatorControl* me, int16_t id) {
         RiCReactive_decNullConfigs(&me->ric_reactive);
         enter(me, ElevatorControl_AlarmIdle);
         return 1;
-    default:  // the states of the other regions
-        return 0;
     }
+    return 0;
 }
 
 void ElevatorControl_resetAlarmForward(ElevatorControl* me) {

@@ -17,13 +17,8 @@
 
 namespace {
 
-#define STATE_WORD(name)
-#define STATE(name, number)
 #define TIMEOUT(name, number, ms) constexpr uint32_t name##_MS = ms;
 #include "controller/car/ElevatorControlAutReturn.def"
-#undef STATE_WORD
-#undef STATE
-#undef TIMEOUT
 
 // Hook points of applySimulatedIo.
 constexpr int32_t SIMULATED_THRESHOLD = 19;
@@ -169,7 +164,7 @@ int dispatchReturnCounting(ElevatorControl* me, int16_t id) {
 }
 
 int dispatchReturnCount(ElevatorControl* me, int16_t id) {
-    switch (static_cast<ElevatorControlState>(me->returnCount_active)) {
+    switch (static_cast<ElevatorControlReturnCountState>(me->returnCount_active)) {
     // ReturnTick: the threshold is reached; ReturnCheck asks the doors.
     case ElevatorControl_ReturnTick:
         if (id != RiC_NULL_EVENT_ID || me->timeReturnCount < me->autoReturnThreshold ||
@@ -198,9 +193,11 @@ int dispatchReturnCount(ElevatorControl* me, int16_t id) {
         RiCReactive_decNullConfigs(&me->ric_reactive);
         enterReturnCounting(me);
         return 1;
-    default:
+    // composite: never the active state
+    case ElevatorControl_ReturnCounting:
         return 0;
     }
+    return 0;
 }
 
 // ReturnTiming's second part ------------------------------------------------------------------------------
@@ -229,7 +226,7 @@ void exitFloorOnePart(ElevatorControl* me) {
 }
 
 int dispatchFloorOne(ElevatorControl* me, int16_t id) {
-    switch (static_cast<ElevatorControlState>(me->floorOne_active)) {
+    switch (static_cast<ElevatorControlFloorOneState>(me->floorOne_active)) {
     // FloorOneWait: the long idle time away from floor 1 is over.
     case ElevatorControl_FloorOneWait:
         if (!controller::isTimeout(me, id, ElevatorControl_FLOOR_ONE_WAIT_TIMEOUT) || carFloor == FLOOR_ONE) return 0;
@@ -242,9 +239,8 @@ int dispatchFloorOne(ElevatorControl* me, int16_t id) {
         controller::cancelTimeout(me, ElevatorControl_FLOOR_ONE_RETRY_TIMEOUT);
         enterFloorOneRetry(me);
         return 1;
-    default:
-        return 0;
     }
+    return 0;
 }
 
 // The halves of the region ---------------------------------------------------------------------------------
@@ -264,7 +260,7 @@ void exitReturnTiming(ElevatorControl* me) {
     me->AutReturnEnabled_subState = 0;
 }
 
-void enterLeaf(ElevatorControl* me, int32_t& subState, ElevatorControlState state) {
+void enterLeaf(ElevatorControl* me, int32_t& subState, ElevatorControlAutReturnState state) {
     subState = state;
     me->autReturn_active = state;
 }
@@ -368,7 +364,7 @@ int32_t ElevatorControl_chooseGroupReturnCode(const AutReturnGroup& group, const
 void ElevatorControl_autReturnEntry(ElevatorControl* me) { enterEnabled(me); }
 
 int ElevatorControl_autReturnDispatch(ElevatorControl* me, int16_t id) {
-    switch (static_cast<ElevatorControlState>(me->autReturn_active)) {
+    switch (static_cast<ElevatorControlAutReturnState>(me->autReturn_active)) {
     // ReturnTiming: its two parts first; leaving the floor zone starts the watch of the departure.
     case ElevatorControl_ReturnTiming: {
         const int taken = dispatchReturnCount(me, id) | dispatchFloorOne(me, id);
@@ -425,9 +421,13 @@ int ElevatorControl_autReturnDispatch(ElevatorControl* me, int16_t id) {
             return 1;
         }
         return dispatchDisabled(me, id);
-    default:  // the states of the other regions
+    // composites: never the active state
+    case ElevatorControl_AutReturnEnabled:
+    case ElevatorControl_AutReturnToFloor:
+    case ElevatorControl_AutReturnDisabled:
         return 0;
     }
+    return 0;
 }
 
 bool ElevatorControl_isInReturnDisable(const ElevatorControl* me) {

@@ -88,7 +88,7 @@ void exitDestEnable(ElevatorControl* me) {
 
 // Leaves the active state of the region with its exit actions.
 void exitActive(ElevatorControl* me) {
-    switch (static_cast<ElevatorControlState>(me->callRegistration_subState)) {
+    switch (static_cast<ElevatorControlCallRegistrationState>(me->callRegistration_subState)) {
     case ElevatorControl_DestEnable:
         exitDestEnable(me);
         break;
@@ -97,8 +97,6 @@ void exitActive(ElevatorControl* me) {
         break;
     case ElevatorControl_CallsBlocked:
         me->CallsBlocked_subState = 0;
-        break;
-    default:
         break;
     }
     me->callRegistration_subState = me->callRegistration_active = 0;
@@ -174,7 +172,7 @@ void startAckPulse(ElevatorControl* me) {
 }
 
 int callIntakeDispatch(ElevatorControl* me, int16_t id) {
-    switch (static_cast<ElevatorControlState>(me->callIntake_subState)) {
+    switch (static_cast<ElevatorControlCallIntakeState>(me->callIntake_subState)) {
     // CarCallIdle: evCarCall registers the call.
     case ElevatorControl_CarCallIdle: {
         if (id != evCarCall_id) return 0;
@@ -188,13 +186,12 @@ int callIntakeDispatch(ElevatorControl* me, int16_t id) {
         if (id != RiC_NULL_EVENT_ID) return 0;
         enterCarCallIdle(me);
         return 1;
-    default:
-        return 0;
     }
+    return 0;
 }
 
 int callAckDispatch(ElevatorControl* me, int16_t id) {
-    switch (static_cast<ElevatorControlState>(me->callAck_subState)) {
+    switch (static_cast<ElevatorControlCallAckState>(me->callAck_subState)) {
     // CallAckIdle: evCarCallAck starts the pulse.
     case ElevatorControl_CallAckIdle:
         if (id != evCarCallAck_id) return 0;
@@ -206,9 +203,8 @@ int callAckDispatch(ElevatorControl* me, int16_t id) {
         setAckOutputs(me, 0);
         enterCallAckIdle(me);
         return 1;
-    default:
-        return 0;
     }
+    return 0;
 }
 
 int destEnableDispatch(ElevatorControl* me, int16_t id) {
@@ -227,7 +223,7 @@ int destEnableDispatch(ElevatorControl* me, int16_t id) {
 }
 
 int callsBlockedDispatch(ElevatorControl* me, int16_t id) {
-    switch (static_cast<ElevatorControlState>(me->CallsBlocked_subState)) {
+    switch (static_cast<ElevatorControlCallsBlockedState>(me->CallsBlocked_subState)) {
     // BlockedCallIdle: evCarCall is taken only by the special services.
     case ElevatorControl_BlockedCallIdle:
         if (id != evCarCall_id) break;
@@ -243,8 +239,6 @@ int callsBlockedDispatch(ElevatorControl* me, int16_t id) {
         if (id != RiC_NULL_EVENT_ID) return 0;
         enterBlockedCallIdle(me);
         return 1;
-    default:
-        break;
     }
     if (id == evEmStop_id) {
         exitActive(me);
@@ -263,7 +257,7 @@ int callsBlockedDispatch(ElevatorControl* me, int16_t id) {
 }
 
 int callRegistrationDispatch(ElevatorControl* me, int16_t id) {
-    switch (static_cast<ElevatorControlState>(me->callRegistration_subState)) {
+    switch (static_cast<ElevatorControlCallRegistrationState>(me->callRegistration_subState)) {
     // DestEnable: calls are taken and acknowledged; evEmStop and evElevatorDisable leave it.
     case ElevatorControl_DestEnable:
         return destEnableDispatch(me, id);
@@ -282,9 +276,8 @@ int callRegistrationDispatch(ElevatorControl* me, int16_t id) {
     // CallsBlocked: out of group service.
     case ElevatorControl_CallsBlocked:
         return callsBlockedDispatch(me, id);
-    default:
-        return 0;
     }
+    return 0;
 }
 
 int nullOwners(const ElevatorControl* me) {

@@ -19,13 +19,8 @@
 namespace {
 
 // The fixed delays of the region's timeouts, from its table.
-#define STATE_WORD(name)
-#define STATE(name, number)
 #define TIMEOUT(name, number, ms) constexpr uint32_t name##_MS = ms;
 #include "controller/car/ElevatorControlCarDoor.def"
-#undef STATE_WORD
-#undef STATE
-#undef TIMEOUT
 
 constexpr uint32_t FAULT_RUN_TIME_MS = 15000;  // run times from here on report the limit-switch faults
 constexpr int32_t FAULT_OPEN_TIME_MS = 3000;   // open time of a door whose Open limit never came

@@ -215,7 +215,7 @@ void ElevatorControl_commandEntry(ElevatorControl* me) { enterCommandIdle(me); }
 void ElevatorControl_commandExit(ElevatorControl* me) { me->command_subState = me->command_active = 0; }
 
 int ElevatorControl_commandDispatch(ElevatorControl* me, int16_t id) {
-    switch (static_cast<ElevatorControlState>(me->command_subState)) {
+    switch (static_cast<ElevatorControlCommandState>(me->command_subState)) {
     // CommandIdle: a travel command or an acknowledged car call.
     case ElevatorControl_CommandIdle:
         if (id == evTravelCommand_id) {
@@ -236,9 +236,8 @@ int ElevatorControl_commandDispatch(ElevatorControl* me, int16_t id) {
         if (id != RiC_NULL_EVENT_ID) return 0;
         enterCommandIdle(me);
         return 1;
-    default:
-        return 0;
     }
+    return 0;
 }
 
 int ElevatorControl_commandNullOwners(const ElevatorControl* me) {
@@ -258,7 +257,7 @@ void ElevatorControl_autoTravelExit(ElevatorControl* me) {
 }
 
 int ElevatorControl_autoTravelDispatch(ElevatorControl* me, int16_t id) {
-    switch (static_cast<ElevatorControlState>(me->autoTravel_subState)) {
+    switch (static_cast<ElevatorControlAutoTravelState>(me->autoTravel_subState)) {
     // AutoTravelWait: timeout 23 orders a test travel while a test mode is chosen.
     case ElevatorControl_AutoTravelWait: {
         if (!controller::isTimeout(me, id, ElevatorControl_AUTO_TRAVEL_WAIT_TIMEOUT) || me->autoTravelMode == 0) return 0;
@@ -271,7 +270,6 @@ int ElevatorControl_autoTravelDispatch(ElevatorControl* me, int16_t id) {
     // AutoTravelSent: waits until Operating is left.
     case ElevatorControl_AutoTravelSent:
         return 0;
-    default:
-        return 0;
     }
+    return 0;
 }

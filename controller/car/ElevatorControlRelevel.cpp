@@ -82,7 +82,7 @@ void ElevatorControl_relevelExit(ElevatorControl* me) {
 }
 
 int ElevatorControl_relevelDispatch(ElevatorControl* me, int16_t id) {
-    switch (static_cast<ElevatorControlState>(me->relevelControl_subState)) {
+    switch (static_cast<ElevatorControlRelevelControlState>(me->relevelControl_subState)) {
     // IdleRelevel: off the level in the door zone, or asked to, it relevels; a car position change re-enters.
     case ElevatorControl_IdleRelevel:
         if (id == evRelevelRequest_id || (id == RiC_NULL_EVENT_ID && isOffLevel())) {
@@ -106,9 +106,8 @@ int ElevatorControl_relevelDispatch(ElevatorControl* me, int16_t id) {
         if (!controller::isTimeout(me, id, ElevatorControl_RELEVEL_SETTLE_TIMEOUT)) return 0;
         enterIdleRelevel(me);
         return 1;
-    default:
-        return 0;
     }
+    return 0;
 }
 
 int ElevatorControl_relevelNullOwners(const ElevatorControl* me) {

@@ -12,13 +12,8 @@
 
 namespace {
 
-#define STATE_WORD(name)
-#define STATE(name, number)
 #define TIMEOUT(name, number, ms) constexpr uint32_t name##_MS = ms;
 #include "controller/car/ElevatorControlSelfMonitoring.def"
-#undef STATE_WORD
-#undef STATE
-#undef TIMEOUT
 
 constexpr int32_t OUT_UCM_VALVE = 298;           // valve of the UCM test
 constexpr uint32_t USER_LEVEL_SERVICE = 3;       // from this level a travel ends the rest period
@@ -92,7 +87,7 @@ void enterVmdValveTest(ElevatorControl* me) {
 // The end of a sequence, from any of its states: the active test's outputs off and its timeouts cancelled,
 // then the hook's pending test cleared and the travel relay and the common outputs off.
 void endSequence(ElevatorControl* me) {
-    switch (static_cast<ElevatorControlState>(me->StartMonitoring_subState)) {
+    switch (static_cast<ElevatorControlSelfMonitoringState>(me->StartMonitoring_subState)) {
     case ElevatorControl_MonitoringStartDelay:
         controller::cancelTimeout(me, ElevatorControl_MONITORING_START_TIMEOUT);
         break;
@@ -109,7 +104,13 @@ void endSequence(ElevatorControl* me) {
         controller::cancelTimeout(me, ElevatorControl_VMD_TEST_TIMEOUT);
         me->VmdValveTest_subState = 0;
         break;
-    default:
+    // not a step of StartMonitoring
+    case ElevatorControl_SelfMonitoring:
+    case ElevatorControl_StartMonitoring:
+    case ElevatorControl_IdleSelfMonitoring:
+    case ElevatorControl_MonitoringRest:
+    case ElevatorControl_UcmPoll:
+    case ElevatorControl_VmdPoll:
         break;
     }
     me->StartMonitoring_subState = 0;
@@ -141,7 +142,7 @@ void ElevatorControl_selfMonitoringEntry(ElevatorControl* me) {
 }
 
 int ElevatorControl_selfMonitoringDispatch(ElevatorControl* me, int16_t id) {
-    switch (static_cast<ElevatorControlState>(me->selfMonitoring_active)) {
+    switch (static_cast<ElevatorControlSelfMonitoringState>(me->selfMonitoring_active)) {
     // IdleSelfMonitoring: IoInterface asks for a test sequence.
     case ElevatorControl_IdleSelfMonitoring:
         if (id != evStartSelfMonitoring_id) return 0;
@@ -201,9 +202,14 @@ int ElevatorControl_selfMonitoringDispatch(ElevatorControl* me, int16_t id) {
         enterIdle(me);
         return 1;
     }
-    default:  // the states of the other regions
+    // composites: never the active state
+    case ElevatorControl_SelfMonitoring:
+    case ElevatorControl_StartMonitoring:
+    case ElevatorControl_UcmValveTest:
+    case ElevatorControl_VmdValveTest:
         return 0;
     }
+    return 0;
 }
 
 bool ElevatorControl_isInStartMonitoring(const ElevatorControl* me) {

@@ -15,12 +15,7 @@ constexpr controller::Region<ElevatorControl> REGIONS[] = {
 
 void ElevatorControl_initStatechart(ElevatorControl* me) {
 #define STATE_WORD(name) me->name = 0;
-#define STATE(name, number)
-#define TIMEOUT(name, number, ms)
 #include "controller/car/ElevatorControlStatechart.def"
-#undef STATE_WORD
-#undef STATE
-#undef TIMEOUT
 }
 
 void ElevatorControl_enterInitialState(ElevatorControl* me) { ElevatorControl_rootDefaultEntry(me); }

@@ -6,29 +6,34 @@
 
 #include "controller/car/ElevatorControl.h"
 
-// State numbers, unique in the class, from the region tables.
-enum ElevatorControlState : int32_t {
+// State numbers, unique in the class, one enum per region from the region tables: a REGION(Name) row opens
+// the enum ElevatorControlNameState of the STATE rows below it, so a switch over a region word without `default:`
+// names a forgotten state. A region word of 0 (NoState) means that the region is not active.
+enum ElevatorControlRootState : int32_t {
     ElevatorControl_NoState = 0,
-#define STATE_WORD(name)
+#define REGION(name) }; enum ElevatorControl##name##State : int32_t {
 #define STATE(name, number) ElevatorControl_##name = number,
-#define TIMEOUT(name, number, ms)
 #include "controller/car/ElevatorControlStatechart.def"
-#undef STATE_WORD
-#undef STATE
-#undef TIMEOUT
 };
 
 // Timeout numbers, unique in the class, from the region tables.
 enum ElevatorControlTimeout : int16_t {
     ElevatorControl_NO_TIMEOUT = 0,
-#define STATE_WORD(name)
-#define STATE(name, number)
 #define TIMEOUT(name, number, ms) ElevatorControl_##name##_TIMEOUT = number,
 #include "controller/car/ElevatorControlStatechart.def"
-#undef STATE_WORD
-#undef STATE
-#undef TIMEOUT
 };
+
+// Every state number and every timeout number once: the tables are checked for repeated numbers.
+inline constexpr int32_t ElevatorControl_stateNumbers[] = {
+#define STATE(name, number) number,
+#include "controller/car/ElevatorControlStatechart.def"
+};
+inline constexpr int16_t ElevatorControl_timeoutNumbers[] = {
+#define TIMEOUT(name, number, ms) number,
+#include "controller/car/ElevatorControlStatechart.def"
+};
+static_assert(controller::allDistinct(ElevatorControl_stateNumbers), "ElevatorControl: two states share a number");
+static_assert(controller::allDistinct(ElevatorControl_timeoutNumbers), "ElevatorControl: two timeouts share a number");
 
 // The regions of the root in region order: each has its default entry and its dispatch.
 #define ELEVATORCONTROL_REGIONS(X) \

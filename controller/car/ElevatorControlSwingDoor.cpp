@@ -19,13 +19,8 @@
 
 namespace {
 
-#define STATE_WORD(name)
-#define STATE(name, number)
 #define TIMEOUT(name, number, ms) constexpr uint32_t name##_MS = ms;
 #include "controller/car/ElevatorControlSwingDoor.def"
-#undef STATE_WORD
-#undef STATE
-#undef TIMEOUT
 
 constexpr int32_t SHAFT_DOOR_FIRST = 18;
 constexpr int32_t SHAFT_DOOR_LAST = 33;

@@ -50,7 +50,7 @@ void trace(const ElevatorControl* me, const char* text) {
     LcdMenu_trace(me->itsLcdMenu, "%s%d", TRACE_LEVEL, text, me->syncTravel);
 }
 
-void setLeaf(ElevatorControl* me, ElevatorControlState state) {
+void setLeaf(ElevatorControl* me, ElevatorControlSyncTravelTimerState state) {
     if (me->syncTravelTimer_active == ElevatorControl_SyncTimerOff ||
         me->syncTravelTimer_active == ElevatorControl_SyncTimerRunning) {
         RiCReactive_decNullConfigs(&me->ric_reactive);
@@ -89,7 +89,7 @@ void ElevatorControl_syncTravelTimerEntry(ElevatorControl* me) {
 }
 
 int ElevatorControl_syncTravelTimerDispatch(ElevatorControl* me, int16_t id) {
-    switch (static_cast<ElevatorControlState>(me->syncTravelTimer_active)) {
+    switch (static_cast<ElevatorControlSyncTravelTimerState>(me->syncTravelTimer_active)) {
     // SyncTimerOff: an interval is set; a restart re-enters the state.
     case ElevatorControl_SyncTimerOff:
         if (id == RiC_NULL_EVENT_ID && storeParam.syncTrav >= 1) {
@@ -121,9 +121,11 @@ int ElevatorControl_syncTravelTimerDispatch(ElevatorControl* me, int16_t id) {
         if (id != evRestartSyncTravel_id) return 0;
         enterRunning(me);
         return 1;
-    default:  // the states of the other regions
+    // composite: never the active state
+    case ElevatorControl_SyncTravelTimer:
         return 0;
     }
+    return 0;
 }
 
 int32_t ElevatorControl_checkSyncTravel(ElevatorControl* me, int32_t selector, int32_t value) {

@@ -245,7 +245,7 @@ void ElevatorControl_targetChoiceEntry(ElevatorControl* me) {
 void ElevatorControl_targetChoiceExit(ElevatorControl* me) { exitActive(me); }
 
 int ElevatorControl_targetChoiceDispatch(ElevatorControl* me, int16_t id) {
-    switch (static_cast<ElevatorControlState>(me->targetChoice_subState)) {
+    switch (static_cast<ElevatorControlTargetChoiceState>(me->targetChoice_subState)) {
     // TargetDelay: timeout 31 chooses the target.
     case ElevatorControl_TargetDelay:
         if (!controller::isTimeout(me, id, ElevatorControl_TARGET_DELAY_TIMEOUT)) return 0;
@@ -277,9 +277,8 @@ int ElevatorControl_targetChoiceDispatch(ElevatorControl* me, int16_t id) {
         exitActive(me);
         enterGroupCallCheck(me);
         return 1;
-    default:
-        return 0;
     }
+    return 0;
 }
 
 int ElevatorControl_targetChoiceNullOwners(const ElevatorControl* me) {

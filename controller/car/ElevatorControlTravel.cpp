@@ -33,7 +33,7 @@ void resetLowTopContacts() {
 }
 
 int nullOwners(const ElevatorControl* me) {
-    switch (static_cast<ElevatorControlState>(me->travelControl_subState)) {
+    switch (static_cast<ElevatorControlTravelControlState>(me->travelControl_subState)) {
     case ElevatorControl_Operating:
         return ElevatorControl_targetChoiceNullOwners(me) + ElevatorControl_idleDoorNullOwners(me) +
                ElevatorControl_relevelNullOwners(me) + ElevatorControl_commandNullOwners(me);
@@ -41,9 +41,12 @@ int nullOwners(const ElevatorControl* me) {
         return ElevatorControl_startTravelNullOwners(me);
     case ElevatorControl_EmStopState:
         return me->EmStopState_subState == ElevatorControl_EmStopCallTaken ? 1 : 0;
-    default:
+    // no null step of their own
+    case ElevatorControl_WaitCarNode:
+    case ElevatorControl_CarTravelDisable:
         return 0;
     }
+    return 0;
 }
 
 void exitOperating(ElevatorControl* me) {
@@ -56,7 +59,7 @@ void exitOperating(ElevatorControl* me) {
 
 // Leaves the active top state of the region with its exit actions.
 void exitActive(ElevatorControl* me) {
-    switch (static_cast<ElevatorControlState>(me->travelControl_subState)) {
+    switch (static_cast<ElevatorControlTravelControlState>(me->travelControl_subState)) {
     case ElevatorControl_Operating:
         exitOperating(me);
         break;
@@ -71,7 +74,8 @@ void exitActive(ElevatorControl* me) {
         IoInterface_applySimulatedIo(me->itsIoInterface, HOOK_EM_STOP, 0, 0);
         IoInterface_photocellIndicatorHook(me->itsIoInterface, HOOK_EM_STOP, 0);
         break;
-    default:
+    // no exit action
+    case ElevatorControl_WaitCarNode:
         break;
     }
     me->travelControl_subState = 0;
@@ -155,7 +159,7 @@ int operatingDispatch(ElevatorControl* me, int16_t id) {
 }
 
 int travelDispatch(ElevatorControl* me, int16_t id) {
-    switch (static_cast<ElevatorControlState>(me->travelControl_subState)) {
+    switch (static_cast<ElevatorControlTravelControlState>(me->travelControl_subState)) {
     // WaitCarNode: evCarNodeRestored leads to Operating.
     case ElevatorControl_WaitCarNode:
         if (id != evCarNodeRestored_id) return 0;
@@ -200,9 +204,8 @@ int travelDispatch(ElevatorControl* me, int16_t id) {
         exitActive(me);
         ElevatorControl_enterOperating(me, IdleEntry::FirstEntry);
         return 1;
-    default:
-        return 0;
     }
+    return 0;
 }
 
 }  // namespace

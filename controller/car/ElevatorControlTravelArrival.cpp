@@ -291,7 +291,7 @@ void endTravel(ElevatorControl* me) {
     ElevatorControl_enterOperating(me, IdleEntry::AfterTravel);
 }
 
-void enterArrival(ElevatorControl* me, ElevatorControlState state) {
+void enterArrival(ElevatorControl* me, ElevatorControlArrivalState state) {
     controller::enterState(me->arrival_subState, me->arrival_active, state);
 }
 
@@ -307,7 +307,7 @@ void arriveOrEnd(ElevatorControl* me) {
 }
 
 int arrivalDispatch(ElevatorControl* me, int16_t id) {
-    switch (static_cast<ElevatorControlState>(me->arrival_subState)) {
+    switch (static_cast<ElevatorControlArrivalState>(me->arrival_subState)) {
     // Travelling: evTravelEnded waits 500 ms, evCarStopped arrives.
     case ElevatorControl_Travelling:
         if (id == evTravelEnded_id) {
@@ -349,13 +349,12 @@ int arrivalDispatch(ElevatorControl* me, int16_t id) {
             return 1;
         }
         return 0;
-    default:
-        return 0;
     }
+    return 0;
 }
 
 void cancelArrivalTimeout(ElevatorControl* me) {
-    switch (static_cast<ElevatorControlState>(me->arrival_subState)) {
+    switch (static_cast<ElevatorControlArrivalState>(me->arrival_subState)) {
     case ElevatorControl_TravelEndedWait:
         controller::cancelTimeout(me, ElevatorControl_TRAVEL_ENDED_WAIT_TIMEOUT);
         break;
@@ -365,7 +364,10 @@ void cancelArrivalTimeout(ElevatorControl* me) {
     case ElevatorControl_StopDelay:
         controller::cancelTimeout(me, ElevatorControl_STOP_DELAY_TIMEOUT);
         break;
-    default:
+    // no timeout of their own
+    case ElevatorControl_Travelling:
+    case ElevatorControl_DoorSideDecided:
+    case ElevatorControl_ArrivalDone:
         break;
     }
 }

@@ -386,7 +386,7 @@ void enterDoorOpenPhase(ElevatorControl* me, bool toOpenCheck) {
 
 // Leaves the active state of the part with its exit actions.
 void exitActive(ElevatorControl* me) {
-    switch (static_cast<ElevatorControlState>(me->idleDoor_subState)) {
+    switch (static_cast<ElevatorControlIdleDoorState>(me->idleDoor_subState)) {
     case ElevatorControl_DoorOpenPhase:
         exitDoorOpenPhase(me);
         break;
@@ -395,8 +395,6 @@ void exitActive(ElevatorControl* me) {
         break;
     case ElevatorControl_IdleSettravel:
         exitIdleSettravel(me);
-        break;
-    default:
         break;
     }
     me->idleDoor_subState = me->idleDoor_active = 0;
@@ -408,7 +406,7 @@ void goToIdleSettravel(ElevatorControl* me) {
 }
 
 int lowTopCheckDispatch(ElevatorControl* me, int16_t id) {
-    switch (static_cast<ElevatorControlState>(me->lowTopCheck_subState)) {
+    switch (static_cast<ElevatorControlLowTopCheckState>(me->lowTopCheck_subState)) {
     // LowTopCheck: timeout 28 blocks while a contact is active; evLowTopCheckOk passes.
     case ElevatorControl_LowTopCheck:
         if (controller::isTimeout(me, id, ElevatorControl_LOW_TOP_CHECK_TIMEOUT)) {
@@ -426,26 +424,30 @@ int lowTopCheckDispatch(ElevatorControl* me, int16_t id) {
         me->lowTopCheckSide = 0;
         if (selfTestError == ERROR_LOW_TOP_SELF_TEST) selfTestError = ERR_NONE;
         return 1;
-    default:
+    // the check passed: nothing more to do
+    case ElevatorControl_CheckOK:
         return 0;
     }
+    return 0;
 }
 
 int groupRemoveDispatch(ElevatorControl* me, int16_t id) {
-    switch (static_cast<ElevatorControlState>(me->groupRemove_subState)) {
+    switch (static_cast<ElevatorControlGroupRemoveState>(me->groupRemove_subState)) {
     // GroupRemoveDelay: timeout 26 leads to RemoveFromGroup.
     case ElevatorControl_GroupRemoveDelay:
         if (!controller::isTimeout(me, id, ElevatorControl_GROUP_REMOVE_DELAY_TIMEOUT)) return 0;
         controller::enterState(me->groupRemove_subState, me->groupRemove_active, ElevatorControl_RemoveFromGroup);
         trace(me, "remove from group");
         return 1;
-    default:
+    // removed: the region waits for its exit
+    case ElevatorControl_RemoveFromGroup:
         return 0;
     }
+    return 0;
 }
 
 int doorOpenPhaseDispatch(ElevatorControl* me, int16_t id) {
-    switch (static_cast<ElevatorControlState>(me->DoorOpenPhase_subState)) {
+    switch (static_cast<ElevatorControlDoorOpenPhaseState>(me->DoorOpenPhase_subState)) {
     // DoorsClosedPhase: its delay, then IdleSettravel; a landing door found open leads to DoorOpenCheck.
     case ElevatorControl_DoorsClosedPhase:
         if (me->DoorsClosedPhase_subState == ElevatorControl_DoorsClosedDone && id == RiC_NULL_EVENT_ID) {
@@ -468,9 +470,8 @@ int doorOpenPhaseDispatch(ElevatorControl* me, int16_t id) {
         enterDoorsClosedPhase(me, me->travelReason == TRAVEL_REASON_LANDING_CALL && ectravel::hasSwingDoorType());
         return 1;
     }
-    default:
-        return 0;
     }
+    return 0;
 }
 
 int idleSettravelDispatch(ElevatorControl* me, int16_t id) {
@@ -512,7 +513,7 @@ void ElevatorControl_idleDoorEntry(ElevatorControl* me, IdleEntry how) {
 void ElevatorControl_idleDoorExit(ElevatorControl* me) { exitActive(me); }
 
 int ElevatorControl_idleDoorDispatch(ElevatorControl* me, int16_t id) {
-    switch (static_cast<ElevatorControlState>(me->idleDoor_subState)) {
+    switch (static_cast<ElevatorControlIdleDoorState>(me->idleDoor_subState)) {
     // DoorOpenPhase: the doors after an arrival.
     case ElevatorControl_DoorOpenPhase:
         return doorOpenPhaseDispatch(me, id);
@@ -533,20 +534,18 @@ int ElevatorControl_idleDoorDispatch(ElevatorControl* me, int16_t id) {
     // IdleSettravel: the arbitration of the special modes, run again every 3 s.
     case ElevatorControl_IdleSettravel:
         return idleSettravelDispatch(me, id);
-    default:
-        return 0;
     }
+    return 0;
 }
 
 int ElevatorControl_idleDoorNullOwners(const ElevatorControl* me) {
-    switch (static_cast<ElevatorControlState>(me->idleDoor_subState)) {
+    switch (static_cast<ElevatorControlIdleDoorState>(me->idleDoor_subState)) {
     case ElevatorControl_DoorOpenPhase:
         return me->DoorsClosedPhase_subState == ElevatorControl_DoorsClosedDone ? 1 : 0;
     case ElevatorControl_WaitDoorClosed:
         return 1;
     case ElevatorControl_IdleSettravel:
         return me->IdleSettravel_subState == ElevatorControl_LandingOrderTaken ? 2 : 1;
-    default:
-        return 0;
     }
+    return 0;
 }

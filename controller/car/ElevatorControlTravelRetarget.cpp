@@ -160,7 +160,7 @@ void applyRetargetCommand(ElevatorControl* me) {
 }
 
 void exitActive(ElevatorControl* me) {
-    switch (static_cast<ElevatorControlState>(me->travelTarget_subState)) {
+    switch (static_cast<ElevatorControlTravelTargetState>(me->travelTarget_subState)) {
     case ElevatorControl_CommandRetarget:
         controller::cancelTimeout(me, ElevatorControl_COMMAND_RETARGET_TIMEOUT);
         applyRetargetCommand(me);
@@ -168,7 +168,9 @@ void exitActive(ElevatorControl* me) {
     case ElevatorControl_GroupSetFloor:
         exitGroupSetFloor(me);
         break;
-    default:
+    // no exit action
+    case ElevatorControl_TravelIdle:
+    case ElevatorControl_NewDestination:
         break;
     }
     me->travelTarget_subState = me->travelTarget_active = 0;
@@ -205,7 +207,7 @@ void ElevatorControl_travelTargetEntry(ElevatorControl* me) { enterTravelIdle(me
 void ElevatorControl_travelTargetExit(ElevatorControl* me) { exitActive(me); }
 
 int ElevatorControl_travelTargetDispatch(ElevatorControl* me, int16_t id) {
-    switch (static_cast<ElevatorControlState>(me->travelTarget_subState)) {
+    switch (static_cast<ElevatorControlTravelTargetState>(me->travelTarget_subState)) {
     // TravelIdle: commands, stop-floor changes and new destinations.
     case ElevatorControl_TravelIdle:
         return travelIdleDispatch(me, id);
@@ -247,18 +249,19 @@ int ElevatorControl_travelTargetDispatch(ElevatorControl* me, int16_t id) {
         if (id != RiC_NULL_EVENT_ID) return 0;
         enterTravelIdle(me);
         return 1;
-    default:
-        return 0;
     }
+    return 0;
 }
 
 int ElevatorControl_travelTargetNullOwners(const ElevatorControl* me) {
-    switch (static_cast<ElevatorControlState>(me->travelTarget_subState)) {
+    switch (static_cast<ElevatorControlTravelTargetState>(me->travelTarget_subState)) {
     case ElevatorControl_CommandRetarget:
     case ElevatorControl_GroupSetFloor:
     case ElevatorControl_NewDestination:
         return 1;
-    default:
+    // no null step of its own
+    case ElevatorControl_TravelIdle:
         return 0;
     }
+    return 0;
 }

@@ -32,12 +32,7 @@ void GroupControl_init(GroupControl* me, RiCTask* task) {
 
 void GroupControl_initStatechart(GroupControl* me) {
 #define STATE_WORD(name) me->name = 0;
-#define STATE(name, number)
-#define TIMEOUT(name, number, ms)
 #include "controller/car/GroupControlStatechart.def"
-#undef STATE_WORD
-#undef STATE
-#undef TIMEOUT
 }
 
 void GroupControl_elevatorNumberKnown(GroupControl* me) {

@@ -104,12 +104,7 @@ struct GroupControl {
     uint8_t elevator3Taken[GROUPCONTROL_FLOOR_ENTRIES];
     GROUPCONTROL_LINKS(CONTROLLER_LINK_FIELD)
 #define STATE_WORD(name) int32_t name;
-#define STATE(name, number)
-#define TIMEOUT(name, number, ms)
 #include "controller/car/GroupControlStatechart.def"
-#undef STATE_WORD
-#undef STATE
-#undef TIMEOUT
 };
 
 CONTROLLER_CLASS_DECLARE(GroupControl)

@@ -23,7 +23,7 @@ void allOff(GroupControl* me) {
     }
 }
 
-void enter(GroupControl* me, GroupControlState state) {
+void enter(GroupControl* me, GroupControlCallFlashState state) {
     controller::enterState(me->callFlash_subState, me->callFlash_active, state);
 }
 
@@ -42,7 +42,7 @@ bool isSecondPulseCall(const GroupControl* me) {
 void GroupControl_callFlashEntry(GroupControl* me) { idleEntry(me); }
 
 int GroupControl_callFlashDispatch(GroupControl* me, int16_t id) {
-    switch (static_cast<GroupControlState>(me->callFlash_active)) {
+    switch (static_cast<GroupControlCallFlashState>(me->callFlash_active)) {
     case GroupControl_FlashIdle:
         if (id != evFlashCallAck_id) return 0;
         me->flashDir = me->callDir;
@@ -76,7 +76,6 @@ int GroupControl_callFlashDispatch(GroupControl* me, int16_t id) {
         if (!controller::isTimeout(me, id, GroupControl_FLASH_SECOND_PULSE_TIMEOUT)) return 0;
         idleEntry(me);
         return 1;
-    default:
-        return 0;
     }
+    return 0;
 }

@@ -17,7 +17,7 @@ namespace {
 
 constexpr int32_t TRACE_LEVEL = 1;
 
-void enter(GroupControl* me, GroupControlState state) {
+void enter(GroupControl* me, GroupControlCallRegistrationState state) {
     controller::enterState(me->callRegistration_subState, me->callRegistration_active, state);
 }
 
@@ -124,7 +124,7 @@ bool takeCall(GroupControl* me) {
 void GroupControl_callRegistrationEntry(GroupControl* me) { enter(me, GroupControl_RegistrationIdle); }
 
 int GroupControl_callRegistrationDispatch(GroupControl* me, int16_t id) {
-    switch (static_cast<GroupControlState>(me->callRegistration_active)) {
+    switch (static_cast<GroupControlCallRegistrationState>(me->callRegistration_active)) {
     case GroupControl_RegistrationIdle:
         if (id == evRegisterCall_id) {
             if (!takeCall<evRegisterCall>(me)) return 1;
@@ -147,7 +147,6 @@ int GroupControl_callRegistrationDispatch(GroupControl* me, int16_t id) {
         group_control::leaveTransient(me);
         enter(me, GroupControl_RegistrationIdle);
         return 1;
-    default:
-        return 0;
     }
+    return 0;
 }

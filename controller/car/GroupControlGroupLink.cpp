@@ -46,7 +46,7 @@ struct PeerLink {
     PeerData data;
     uint8_t (GroupControl::*taken)[GROUPCONTROL_FLOOR_ENTRIES];
     int32_t offset;  // the peer's elevator number: the own number plus this, cyclically in 1..3
-    GroupControlState wait, send, receiving, gotFirstHalf, gotSecondHalf, linked, lost;
+    GroupControlGroupLinkState wait, send, receiving, gotFirstHalf, gotSecondHalf, linked, lost;
     GroupControlTimeout waitTimeout, sendTimeout, receivingTimeout, linkedTimeout;
     int16_t firstHalfId, secondHalfId;
     ReadHalf readFirst, readSecond;
@@ -92,7 +92,7 @@ group_control::PeerCalls peerCalls(GroupControl* me, const PeerLink& peer) {
 
 // --- link to one peer ---
 
-void setLeaf(GroupControl* me, const PeerLink& peer, GroupControlState state) { me->*peer.active = state; }
+void setLeaf(GroupControl* me, const PeerLink& peer, GroupControlGroupLinkState state) { me->*peer.active = state; }
 
 void enterSend(GroupControl* me, const PeerLink& peer) {
     me->*peer.waitSubState = peer.send;
@@ -113,7 +113,7 @@ void exitWait(GroupControl* me, const PeerLink& peer) {
     me->*peer.waitSubState = 0;
 }
 
-void enterReceiving(GroupControl* me, const PeerLink& peer, GroupControlState half) {
+void enterReceiving(GroupControl* me, const PeerLink& peer, GroupControlGroupLinkState half) {
     me->*peer.subState = peer.receiving;
     me->*peer.receivingSubState = half;
     setLeaf(me, peer, half);

@@ -178,9 +178,9 @@ int dispatchEnable(GroupControl* me, int16_t id) {
 void GroupControl_groupServiceEntry(GroupControl* me) { enterDisable(me); }
 
 int GroupControl_groupServiceDispatch(GroupControl* me, int16_t id) {
-    switch (static_cast<GroupControlState>(me->groupService_subState)) {
+    switch (static_cast<GroupControlGroupServiceState>(me->groupService_subState)) {
     case GroupControl_ElevatorDisable: return dispatchDisable(me, id);
     case GroupControl_ElevatorEnable: return dispatchEnable(me, id);
-    default: return 0;
     }
+    return 0;
 }

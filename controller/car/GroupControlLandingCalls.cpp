@@ -28,11 +28,11 @@ struct Call {
     int32_t dir;
 };
 
-void enter(GroupControl* me, GroupControlState state) {
+void enter(GroupControl* me, GroupControlLandingCallsState state) {
     controller::enterState(me->landingCalls_subState, me->landingCalls_active, state);
 }
 
-void enterTransient(GroupControl* me, GroupControlState state) {
+void enterTransient(GroupControl* me, GroupControlLandingCallsState state) {
     group_control::enterTransient(me, me->landingCalls_subState, me->landingCalls_active, state);
 }
 
@@ -213,7 +213,7 @@ int groupLandingCall(GroupControl* me) {
 void GroupControl_landingCallsEntry(GroupControl* me) { enter(me, GroupControl_LandingCallIdle); }
 
 int GroupControl_landingCallsDispatch(GroupControl* me, int16_t id) {
-    switch (static_cast<GroupControlState>(me->landingCalls_active)) {
+    switch (static_cast<GroupControlLandingCallsState>(me->landingCalls_active)) {
     case GroupControl_LandingCallIdle:
         if (id == evLandingCall_id) return landingCall(me);
         if (id == evGroupLandingCall_id) return groupLandingCall(me);
@@ -225,9 +225,8 @@ int GroupControl_landingCallsDispatch(GroupControl* me, int16_t id) {
         group_control::leaveTransient(me);
         enter(me, GroupControl_LandingCallIdle);
         return 1;
-    default:
-        return 0;
     }
+    return 0;
 }
 
 void GroupControl_landingCallsExit(GroupControl* me) {

@@ -73,7 +73,7 @@ struct ArrivalSignal {
     int32_t GroupControl::*active;
     int32_t GroupControl::*activeSubState;
     uint8_t GroupControl::*count;
-    GroupControlState idle, activeState, on, off;
+    GroupControlArrivalSignalState idle, activeState, on, off;
     GroupControlTimeout onTimeout, offTimeout;
     int16_t startId, stopId;
     RiCEvent* (*stop)();

@@ -194,7 +194,7 @@ void supvCheckExit(Supervision* me) {
 
 // --- OrderHandling ---
 
-void enterReadiness(Supervision* me, SupervisionState state) {
+void enterReadiness(Supervision* me, SupervisionReadinessState state) {
     controller::enterState(me->readinessPart_subState, me->readinessPart_active, state);
 }
 
@@ -254,10 +254,10 @@ void orderHandlingEntry(Supervision* me) {
 }
 
 void orderHandlingExit(Supervision* me) {
-    switch (me->readinessPart_active) {
+    switch (static_cast<SupervisionReadinessState>(me->readinessPart_active)) {
     case Supervision_IdleSettling: idleSettlingExit(me); break;
     case Supervision_IdleHold: controller::cancelTimeout(me, Supervision_IDLE_HOLD_TIMEOUT); break;
-    default: break;
+    case Supervision_ReadyForTravel: break;  // no timeout of its own
     }
     me->readinessPart_subState = me->readinessPart_active = 0;
     me->orderPart_subState = me->orderPart_active = 0;
@@ -278,7 +278,7 @@ void leaveIdle(Supervision* me) {
 
 // The order starts once the readiness part has arrived in ReadyForTravel.
 int readinessDispatch(Supervision* me, int16_t id) {
-    switch (me->readinessPart_active) {
+    switch (static_cast<SupervisionReadinessState>(me->readinessPart_active)) {
     case Supervision_IdleSettling:
         if (controller::isTimeout(me, id, Supervision_IDLE_SETTLING_TIMEOUT)) {
             idleSettlingExit(me);
@@ -309,9 +309,8 @@ int readinessDispatch(Supervision* me, int16_t id) {
                       static_cast<int>(me->travelMode));
         Supervision_enterStartPhase(me);
         return 1;
-    default:
-        return 0;
     }
+    return 0;
 }
 
 int orderPartDispatch(Supervision* me, int16_t id) {

@@ -190,7 +190,7 @@ int activeDispatch(Supervision* me, int16_t id) {
 void Supervision_inspectionTravelEntry(Supervision* me) { enter(me, Supervision_InspStartup); }
 
 int Supervision_inspectionTravelDispatch(Supervision* me, int16_t id) {
-    switch (me->inspectionTravel_subState) {
+    switch (static_cast<SupervisionInspectionTravelState>(me->inspectionTravel_subState)) {
     case Supervision_InspStartup:
         if (id != evCarNodeRestored_id) return 0;
         if (supvInput(me, IN_NORMAL_INSPECTION) == 0) enterActive(me);
@@ -207,6 +207,6 @@ int Supervision_inspectionTravelDispatch(Supervision* me, int16_t id) {
         enterNormal(me);
         return 1;
     case Supervision_InspActive: return activeDispatch(me, id);
-    default: return 0;
     }
+    return 0;
 }

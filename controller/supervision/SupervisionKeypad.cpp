@@ -80,12 +80,12 @@ int activeDispatch(Supervision* me, int16_t id) {
 void Supervision_keypadTravelEntry(Supervision* me) { enterIdle(me); }
 
 int Supervision_keypadTravelDispatch(Supervision* me, int16_t id) {
-    switch (me->keypadTravel_subState) {
+    switch (static_cast<SupervisionKeypadTravelState>(me->keypadTravel_subState)) {
     case Supervision_KeypadIdle:
         if (!isInspModeChanged(me, id, INSP_MODE_CHANGED_TO_SPECIAL)) return 0;
         enterActive(me);
         return 1;
     case Supervision_KeypadActive: return activeDispatch(me, id);
-    default: return 0;
     }
+    return 0;
 }

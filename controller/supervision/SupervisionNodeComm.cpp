@@ -121,7 +121,7 @@ int dispatchNodeStartup(Supervision* me, int16_t id) {
         pollCarNodeAtStartUp(me);
         taken = 1;
     }
-    switch (me->floorNodePart_active) {
+    switch (static_cast<SupervisionFloorNodePartState>(me->floorNodePart_active)) {
         // FloorNodeStartup: the floor nodes had their 30 s.
         case Supervision_FloorNodeStartup:
             if (!controller::isTimeout(me, id, Supervision_FLOOR_NODE_STARTUP_TIMEOUT)) return taken;
@@ -139,9 +139,8 @@ int dispatchNodeStartup(Supervision* me, int16_t id) {
             exitNodeStartup(me);
             enterNodeCommRunning(me);
             return 1;
-        default:
-            return taken;
     }
+    return taken;
 }
 
 }  // namespace
@@ -149,7 +148,7 @@ int dispatchNodeStartup(Supervision* me, int16_t id) {
 void Supervision_nodeCommSupervisionEntry(Supervision* me) { enterNodeStartup(me); }
 
 int Supervision_nodeCommSupervisionDispatch(Supervision* me, int16_t id) {
-    switch (me->nodeCommSupervision_active) {
+    switch (static_cast<SupervisionNodeCommSupervisionState>(me->nodeCommSupervision_active)) {
         // NodeStartup: the floor-node and the car-node parts.
         case Supervision_NodeStartup:
             return dispatchNodeStartup(me, id);
@@ -175,7 +174,6 @@ int Supervision_nodeCommSupervisionDispatch(Supervision* me, int16_t id) {
             IoInterface_writeOutput(me->itsIoInterface, OUT_NODE_POLL, 0);
             enterNodeCommRunning(me);
             return 1;
-        default:
-            return 0;
     }
+    return 0;
 }

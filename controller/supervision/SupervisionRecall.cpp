@@ -84,7 +84,7 @@ void Supervision_recallTravelEntry(Supervision* me) {
 }
 
 int Supervision_recallTravelDispatch(Supervision* me, int16_t id) {
-    switch (me->recallTravel_subState) {
+    switch (static_cast<SupervisionRecallTravelState>(me->recallTravel_subState)) {
     case Supervision_RecallStartup:
         if (!controller::isTimeout(me, id, Supervision_RECALL_STARTUP_TIMEOUT)) return 0;
         if (supvInput(me, IN_RECALL_SWITCH) == 1) enterNormal(me);
@@ -95,6 +95,6 @@ int Supervision_recallTravelDispatch(Supervision* me, int16_t id) {
         enterActive(me);
         return 1;
     case Supervision_RecallActive: return activeDispatch(me, id);
-    default: return 0;
     }
+    return 0;
 }

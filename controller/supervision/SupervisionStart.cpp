@@ -70,7 +70,7 @@ bool preTravelExcluded(const Supervision* me) {
     return carZone == CAR_ZONE_INOVER || (carZone == CAR_ZONE_INFLOOR && floorDistance < 0.0f);
 }
 
-void setActive(Supervision* me, SupervisionState state) {
+void setActive(Supervision* me, SupervisionStartPhaseState state) {
     me->startPhase_subState = state;
     me->travelSupervision_active = state;
 }
@@ -294,11 +294,12 @@ void phase2Exit(Supervision* me) {
 
 // Leaves the state active inside StartPhase and StartPhase itself.
 void exitStartPhase(Supervision* me) {
-    switch (me->startPhase_subState) {
+    switch (static_cast<SupervisionStartPhaseState>(me->startPhase_subState)) {
     case Supervision_PhaseDelay: controller::cancelTimeout(me, Supervision_PHASE_DELAY_TIMEOUT); break;
     case Supervision_Phase1: phase1Exit(me); break;
     case Supervision_Phase2: phase2Exit(me); break;
-    default: break;
+    case Supervision_Phase1Passed:  // no exit action
+    case Supervision_TravelRelayOn: break;
     }
     me->startPhase_subState = 0;
     me->travelSupervision_subState = me->travelSupervision_active = 0;
@@ -391,7 +392,7 @@ int Supervision_startPhaseDispatch(Supervision* me, int16_t id) {
         Supervision_refuseStart(me, nullptr);
         return 1;
     }
-    switch (me->startPhase_subState) {
+    switch (static_cast<SupervisionStartPhaseState>(me->startPhase_subState)) {
     case Supervision_PhaseDelay:
         if (!controller::isTimeout(me, id, Supervision_PHASE_DELAY_TIMEOUT)) return 0;
         phase1Check(me);
@@ -399,17 +400,20 @@ int Supervision_startPhaseDispatch(Supervision* me, int16_t id) {
         return 1;
     case Supervision_Phase1: return phase1Dispatch(me, id);
     case Supervision_Phase2: return phase2Dispatch(me, id);
-    default: return 0;
+    case Supervision_Phase1Passed:  // no transition of its own
+    case Supervision_TravelRelayOn: return 0;
     }
+    return 0;
 }
 
 void Supervision_refuseStart(Supervision* me, const char* phaseTrace) {
     if (phaseTrace) LcdMenu_trace(me->itsLcdMenu, "%s", 2, phaseTrace);
-    switch (me->travelSupervision_subState) {
+    switch (static_cast<SupervisionTravelSupervisionState>(me->travelSupervision_subState)) {
     case Supervision_StartPhase: exitStartPhase(me); break;
     case Supervision_NoPreTravelling: exitNoPreTravelling(me); break;
     case Supervision_SupvTravelling: Supervision_exitTravelling(me); break;
-    default: break;
+    case Supervision_StartRefused:  // not a travel phase
+    case Supervision_SupvIdle: break;
     }
     controller::enterState(me->travelSupervision_subState, me->travelSupervision_active, Supervision_StartRefused);
     const ErrorNumber e = me->pendingErrors[PENDING_START_TRAVEL];
@@ -439,7 +443,7 @@ int Supervision_startRefusedDispatch(Supervision* me, int16_t id) {
     return 1;
 }
 
-void Supervision_enterNoPreTravelling(Supervision* me, SupervisionState first) {
+void Supervision_enterNoPreTravelling(Supervision* me, SupervisionNoPreTravellingState first) {
     me->travelSupervision_subState = Supervision_NoPreTravelling;
     LcdMenu_trace(me->itsLcdMenu, "NOPRETRAVELING  ", 2);
     IoInterface_ucmRelayHook(me->itsIoInterface, IO_HOOK_START_END, 0);

@@ -6,90 +6,142 @@
 
 #include "controller/supervision/Supervision.h"
 
-// State numbers, unique within the class, in region order.
-enum SupervisionState : int32_t {
-    // TravelSupervision
+// State numbers, unique within the class, one enum per region and per part of a state (its word pair or
+// <state>_subState word); 0 in a word means that the part is not active.
+
+enum SupervisionTravelSupervisionState : int32_t {  // TravelSupervision
     Supervision_StartRefused = 1,
     Supervision_SupvIdle = 2,
+    Supervision_StartPhase = 10,
+    Supervision_NoPreTravelling = 16,
+    Supervision_SupvTravelling = 19,
+};
+enum SupervisionSupvIdleState : int32_t {  // the parts of SupvIdle
     Supervision_SupvCheck = 3,
     Supervision_OrderHandling = 4,
+};
+enum SupervisionOrderPartState : int32_t {  // part of OrderHandling
     Supervision_WaitOrder = 5,
     Supervision_OrderReceived = 6,
+};
+enum SupervisionReadinessState : int32_t {  // part of OrderHandling
     Supervision_IdleSettling = 7,
     Supervision_IdleHold = 8,
     Supervision_ReadyForTravel = 9,
-    Supervision_StartPhase = 10,
+};
+enum SupervisionStartPhaseState : int32_t {  // inside StartPhase
     Supervision_PhaseDelay = 11,
     Supervision_Phase1 = 12,
     Supervision_Phase1Passed = 13,
     Supervision_TravelRelayOn = 14,
     Supervision_Phase2 = 15,
-    Supervision_NoPreTravelling = 16,
+};
+enum SupervisionNoPreTravellingState : int32_t {  // inside NoPreTravelling
     Supervision_NoPreTravelWait1 = 17,
     Supervision_NoPreTravelWait2 = 18,
-    Supervision_SupvTravelling = 19,
+};
+enum SupervisionTempWatchState : int32_t {  // part of SupvTravelling: temperature watch
     Supervision_TempWatch = 20,
     Supervision_TempTripped = 21,
+};
+enum SupervisionPhotocellWatchState : int32_t {  // part of SupvTravelling: photocell watch
     Supervision_PhotocellClear = 22,
     Supervision_PhotocellInterrupted = 23,
+};
+enum SupervisionPawlWatchState : int32_t {  // part of SupvTravelling: pawl watch
     Supervision_PawlsRetracted = 24,
+    Supervision_PawlFault = 29,
+    Supervision_Buffer2Hit = 30,
+    Supervision_BufferHit = 31,
+};
+enum SupervisionPawlState : int32_t {  // the parts of PawlsRetracted
     Supervision_Pawl1Closed = 25,
     Supervision_Pawl1Open = 26,
     Supervision_Pawl2Closed = 27,
     Supervision_Pawl2Open = 28,
-    Supervision_PawlFault = 29,
-    Supervision_Buffer2Hit = 30,
-    Supervision_BufferHit = 31,
+};
+enum SupervisionOrderWatchState : int32_t {  // part of SupvTravelling: chain orders
     Supervision_OrderIdle = 32,
     Supervision_OrderTaken = 33,
+};
+enum SupervisionSafetyRelayState : int32_t {  // part of SupvTravelling: safety relay
     Supervision_SafetyRelayOn = 34,
     Supervision_SafetyRelayDropped = 35,
+};
+enum SupervisionTravelBranchState : int32_t {  // part of SupvTravelling
     Supervision_NormalTravel = 36,
+    Supervision_PawlReleaseTravel = 44,
+};
+enum SupervisionOverbridgeState : int32_t {  // part of NormalTravel
     Supervision_OverbridgeIdle = 37,
     Supervision_OverbridgeRequested = 38,
     Supervision_OverbridgeActive = 39,
     Supervision_EarlyDoorFault = 40,
     Supervision_OverbridgeAtStart = 41,
+};
+enum SupervisionSpeedState : int32_t {  // part of NormalTravel
     Supervision_SpeedTest = 42,
     Supervision_SpeedConfirmed = 43,
-    Supervision_PawlReleaseTravel = 44,
+};
+enum SupervisionPawlReleaseTravelState : int32_t {  // inside PawlReleaseTravel
     Supervision_PawlReleaseWait = 45,
     Supervision_PawlReleaseStop = 46,
-    // RecallTravel
+};
+enum SupervisionRecallTravelState : int32_t {  // RecallTravel
     Supervision_RecallStartup = 47,
     Supervision_RecallNormal = 48,
     Supervision_RecallActive = 49,
+};
+enum SupervisionRecallActiveState : int32_t {  // inside RecallActive
     Supervision_RecallWait = 50,
     Supervision_RecallTravelling = 51,
-    // InspectionTravel
+};
+enum SupervisionInspectionTravelState : int32_t {  // InspectionTravel
     Supervision_InspStartup = 52,
     Supervision_InspNormal = 53,
     Supervision_InspDebounce = 54,
     Supervision_InspActive = 55,
+};
+enum SupervisionInspActiveState : int32_t {  // inside InspActive
     Supervision_InspWait = 56,
     Supervision_InspTravelling = 57,
+};
+enum SupervisionInspTravellingState : int32_t {  // inside InspTravelling
     Supervision_InspZoneWatch = 58,
-    // KeypadTravel
+};
+enum SupervisionKeypadTravelState : int32_t {  // KeypadTravel
     Supervision_KeypadIdle = 59,
     Supervision_KeypadActive = 60,
+};
+enum SupervisionKeypadActiveState : int32_t {  // inside KeypadActive
     Supervision_KeypadWait = 61,
     Supervision_KeypadTravelling = 62,
-    // SafetyChainWatch
+};
+enum SupervisionSafetyChainWatchState : int32_t {  // SafetyChainWatch
     Supervision_ChainWatching = 63,
     Supervision_ChainSettling = 64,
-    // NodeCommSupervision
+};
+enum SupervisionNodeCommSupervisionState : int32_t {  // NodeCommSupervision
     Supervision_NodeStartup = 65,
-    Supervision_FloorNodeStartup = 66,
-    Supervision_FloorNodeWait = 67,
-    Supervision_CarNodePoll = 68,
     Supervision_NodeCommRunning = 69,
     Supervision_NodeCommPulse = 70,
-    // BatteryTravel
+};
+enum SupervisionFloorNodePartState : int32_t {  // part of NodeStartup
+    Supervision_FloorNodeStartup = 66,
+    Supervision_FloorNodeWait = 67,
+};
+enum SupervisionCarNodePartState : int32_t {  // part of NodeStartup
+    Supervision_CarNodePoll = 68,
+};
+enum SupervisionBatteryTravelState : int32_t {  // BatteryTravel
     Supervision_MainsWatch = 71,
     Supervision_BatteryTravelActive = 72,
+};
+enum SupervisionBatteryTravelActiveState : int32_t {  // inside BatteryTravelActive
     Supervision_BatteryTravelDelay = 73,
     Supervision_BatteryTravelRunning = 74,
-    // AlarmReport
+};
+enum SupervisionAlarmReportState : int32_t {  // AlarmReport
     Supervision_AlarmArmed = 75,
     Supervision_AlarmSent = 76,
 };

@@ -21,7 +21,7 @@ void Supervision_refuseStart(Supervision* me, const char* phaseTrace);
 int Supervision_startRefusedDispatch(Supervision* me, int16_t id);
 
 // NoPreTravelling, entered in NoPreTravelWait1 (from the start) or NoPreTravelWait2 (after the pre-travel).
-void Supervision_enterNoPreTravelling(Supervision* me, SupervisionState first);
+void Supervision_enterNoPreTravelling(Supervision* me, SupervisionNoPreTravellingState first);
 int Supervision_noPreTravellingDispatch(Supervision* me, int16_t id);
 
 // SupvTravelling: entered once the drive has been told to start.

@@ -92,7 +92,7 @@ int photocellDispatch(Supervision* me, int16_t id) {
 
 // --- pawl watch ---
 
-void enterPawlWatch(Supervision* me, SupervisionState state) {
+void enterPawlWatch(Supervision* me, SupervisionPawlWatchState state) {
     controller::enterState(me->pawlWatch_subState, me->pawlWatch_active, state);
 }
 
@@ -142,7 +142,7 @@ void buffer2HitEntry(Supervision* me) {
 
 // One pawl's part: opened, it must close again within 400 ms while the anti-creep device watches it.
 int pawlPartDispatch(Supervision* me, int16_t id, int32_t& subState, int32_t& active, int32_t point,
-                     SupervisionState closed, SupervisionState open, int16_t timeout, int8_t acdMin) {
+                     SupervisionPawlState closed, SupervisionPawlState open, int16_t timeout, int8_t acdMin) {
     if (active == closed && isSignal(me, id, point, 0)) {
         controller::enterState(subState, active, open);
         controller::scheduleTimeout(me, PAWL_OPEN_MS, timeout);
@@ -160,7 +160,7 @@ int pawlPartDispatch(Supervision* me, int16_t id, int32_t& subState, int32_t& ac
 }
 
 int pawlDispatch(Supervision* me, int16_t id) {
-    switch (me->pawlWatch_active) {
+    switch (static_cast<SupervisionPawlWatchState>(me->pawlWatch_active)) {
     case Supervision_PawlsRetracted: {
         if (isSignal(me, id, IN_BUFFER1, 1)) {
             bufferHitEntry(me);
@@ -181,9 +181,12 @@ int pawlDispatch(Supervision* me, int16_t id) {
         if (!isSignal(me, id, IN_BUFFER1, 1)) return 0;
         bufferHitEntry(me);
         return 1;
-    default:
-        return 0;  // PawlFault and BufferHit are final for the travel
+    // PawlFault and BufferHit are final for the travel.
+    case Supervision_PawlFault:
+    case Supervision_BufferHit:
+        return 0;
     }
+    return 0;
 }
 
 // --- safety watch ---
@@ -211,7 +214,7 @@ int safetyRelayDispatch(Supervision* me, int16_t id) {
 
 // --- normal branch: door overbridging ---
 
-void enterOverbridge(Supervision* me, SupervisionState state) {
+void enterOverbridge(Supervision* me, SupervisionOverbridgeState state) {
     controller::enterState(me->overbridge_subState, me->overbridge_active, state);
 }
 
@@ -254,7 +257,7 @@ void earlyDoorFault(Supervision* me, uint8_t code) {
 }
 
 int overbridgeDispatch(Supervision* me, int16_t id) {
-    switch (me->overbridge_active) {
+    switch (static_cast<SupervisionOverbridgeState>(me->overbridge_active)) {
     case Supervision_OverbridgeIdle:
         if (id == evOKOpenDoor_id) {
             enterOverbridge(me, Supervision_OverbridgeRequested);
@@ -293,9 +296,12 @@ int overbridgeDispatch(Supervision* me, int16_t id) {
             return 1;
         }
         return 0;
-    default:
+    // EarlyDoorFault and OverbridgeAtStart are final for the travel.
+    case Supervision_EarlyDoorFault:
+    case Supervision_OverbridgeAtStart:
         return 0;
     }
+    return 0;
 }
 
 // --- normal branch: the speed test ---

@@ -14,7 +14,10 @@
 //   and one word `<state>_subState` per composite state with a single region. The struct expands it as fields,
 //   `C_initStatechart` expands it as zeroing; nothing else lists the words.
 // - CStates.h: the numbered states `C_StateName` (numbers unique in the class and fixed, since state tests and
-//   traces compare them) and the timeouts `C_NAME_TIMEOUT`, then the region functions.
+//   traces compare them), one enum a region so that a switch over a region word has no `default:` and
+//   -Wswitch names a forgotten state, and the timeouts `C_NAME_TIMEOUT`, then the region functions. Where
+//   the states come from `.def` rows, controller::allDistinct checks at compile time that the state numbers
+//   and the timeout numbers are unique.
 // - The root: a constexpr table of controller::Region {entry, dispatch} in the root's region order, entered by
 //   controller::enterRegions and dispatched by controller::dispatchRegions. One file a region.
 // - A leaf state is entered with controller::enterState(pair words, state), a transient one (left by the next
@@ -88,6 +91,18 @@ struct Link {
         }
     }
 };
+
+// True when no two numbers of the table are equal: the compile-time check that the state numbers and the
+// timeout numbers of a class, listed from its region tables, are unique within the class.
+template <class T, std::size_t N>
+constexpr bool allDistinct(const T (&numbers)[N]) {
+    for (std::size_t i = 0; i < N; ++i) {
+        for (std::size_t j = i + 1; j < N; ++j) {
+            if (numbers[i] == numbers[j]) return false;
+        }
+    }
+    return true;
+}
 
 // One region of a root of orthogonal regions: its default entry and its dispatch (1 when it took a transition).
 template <class C>

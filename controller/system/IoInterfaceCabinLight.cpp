@@ -21,7 +21,7 @@ constexpr uint32_t MS_PER_MINUTE = 60000;
 constexpr uint32_t OFF_RETRY_MS = 10000;
 
 void enterState(IoInterface* me, IoInterfaceCabinLightState state) {
-    io_statechart::enter(me->CabinLight_subState, me->CabinLight_active, state);
+    controller::enterState(me->CabinLight_subState, me->CabinLight_active, state);
 }
 
 void lightOnEntry(IoInterface* me) {

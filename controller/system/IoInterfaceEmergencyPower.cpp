@@ -13,7 +13,7 @@ namespace {
 constexpr uint32_t MS_PER_MINUTE = 60000;
 
 void enterState(IoInterface* me, IoInterfaceEmergencyPowerState state) {
-    io_statechart::enter(me->EmergencyPower_subState, me->EmergencyPower_active, state);
+    controller::enterState(me->EmergencyPower_subState, me->EmergencyPower_active, state);
 }
 
 // True when the event is evInputFunction for "EmrgPow Dsbl" at `level`.

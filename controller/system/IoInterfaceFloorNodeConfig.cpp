@@ -40,7 +40,7 @@ void addNode(IoInterface* me, int entry, const FloorNodeEntry& node) {
 }
 
 void floorNodeActiveEntry(IoInterface* me) {
-    io_statechart::enter(me->FloorNodeConfig_subState, me->FloorNodeConfig_active, IoInterface_FloorNodeActive);
+    controller::enterState(me->FloorNodeConfig_subState, me->FloorNodeConfig_active, IoInterface_FloorNodeActive);
     IoInterface_recomputeFloorNodes(me);
 }
 

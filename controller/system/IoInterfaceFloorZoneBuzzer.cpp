@@ -9,7 +9,7 @@
 namespace {
 
 void buzzerActiveEntry(IoInterface* me) {
-    io_statechart::enter(me->FloorZoneBuzzer_subState, me->FloorZoneBuzzer_active, IoInterface_BuzzerActive);
+    controller::enterState(me->FloorZoneBuzzer_subState, me->FloorZoneBuzzer_active, IoInterface_BuzzerActive);
     IoInterface_setOutputFunction(me, OUTFN_FLOORZON_BUZ, CarState_isDoorZone(carZone) ? 1 : 0);
 }
 

@@ -40,7 +40,7 @@ static_assert(std::size(IO_CAB_EXTRA_OUTPUT_TERMINALS) == sizeof storeParam.ExOC
 constexpr int8_t LANDING_SIGNAL_FLOORS = 8;
 
 void enterState(IoInterface* me, IoInterfaceStartUpState state) {
-    io_statechart::enter(me->StartUp_subState, me->StartUp_active, state);
+    controller::enterState(me->StartUp_subState, me->StartUp_active, state);
 }
 
 // NOTE: an impulse terminal's level is its latch, whatever the raw value, and a raw 1 toggles the latch.

@@ -87,16 +87,6 @@ enum IoInterfaceTimeout : int16_t {
     IoInterface_EMERGENCY_POWER_TIMEOUT = 11,  // EvRtnTm minutes
 };
 
-namespace io_statechart {
-
-// Enters `state` in a region or sub-region where it has no sub-states: both words of the pair hold it.
-inline void enter(int32_t& subState, int32_t& active, int32_t state) {
-    subState = state;
-    active = state;
-}
-
-}  // namespace io_statechart
-
 // Root entry: the start actions, then every region's default state in region order.
 void IoInterface_rootEntry(IoInterface* me);
 
