@@ -81,7 +81,7 @@ void LcdMenu_resetErrors(LcdMenu* me) {
             Supervision_setDataChanged(me->itsSupervision, DATA_CHANGED_RESET);
             storedError = ERR_NONE;
         }
-        if (!isLowTopOrPitBlock(actualError)) {
+        if (!ErrorCatalogue_isLowTopOrPit(actualError)) {
             actualError = ERR_NONE;
             upTravelBlockError = ERR_NONE;
             selfTestError = ERR_NONE;

@@ -327,7 +327,7 @@ bool showResetPrompt(LcdMenu* me) {
     if (me->errorDetailView != 0) return false;
     ErrorNumber number = 0;
     if (actualError != ERR_NONE && actualError != ERR_SP) {
-        if (isLowTopOrPitBlock(actualError) && IoInterface_lowTopPitHook(me->itsIoInterface, LOW_TOP_HOOK_QUERY, 0)) {
+        if (ErrorCatalogue_isLowTopOrPit(actualError) && IoInterface_lowTopPitHook(me->itsIoInterface, LOW_TOP_HOOK_QUERY, 0)) {
             writeRow(me, 4, TXT_RESET_WITH_KEY);
             return true;
         }

@@ -64,11 +64,6 @@ constexpr int32_t UCM_RELAY_INACTIVE_QUERY = 2;
 constexpr int32_t OPEN_BOTH_SIDES = 2;
 constexpr int32_t OPEN_REASON_OVERLOAD = 9;
 
-// A low-top or low-pit contact error: 173, 179 or 230..247.
-bool isLowTopError(ErrorNumber number) {
-    return number == ERR_V3 || number == ERR_V9 || (number >= ERR_V11 && number <= ERR_V28);
-}
-
 void disableGroupService(const IoInterface* me) { controller::send(me->itsGroupControl, evElevatorDisable_create()); }
 
 void stopSelfMonitoring(const IoInterface* me) {
@@ -211,7 +206,7 @@ bool IoInterface_photocellIndicatorHook(IoInterface* me, int32_t point, int32_t 
 bool IoInterface_lowTopPitHook(IoInterface* me, int32_t point, int32_t value) {
     switch (point) {
     case IO_HOOK_INPUT_FUNCTION:
-        if (value != INFN_RESET_LOW_TOP || !isLowTopError(actualError)) return false;
+        if (value != INFN_RESET_LOW_TOP || !ErrorCatalogue_isLowTopOrPit(actualError)) return false;
         // A swing door that is closed again lets the error go at once.
         if ((storeParam.DrR >= DOOR_TYPE_SWING || storeParam.DrL >= DOOR_TYPE_SWING) &&
             IoInterface_readInput(me, IN_SWING_DOOR) == 1) {
@@ -230,12 +225,12 @@ bool IoInterface_lowTopPitHook(IoInterface* me, int32_t point, int32_t value) {
             if (lowTopRelaySteps == LOW_TOP_RELAY_STEPS) endLowTopReset(me);
             ++lowTopRelaySteps;
         }
-        if (isLowTopError(actualError)) IoInterface_setOutputFunction(me, OUTFN_LOWTP_PIT_IND, 1);
+        if (ErrorCatalogue_isLowTopOrPit(actualError)) IoInterface_setOutputFunction(me, OUTFN_LOWTP_PIT_IND, 1);
         return false;
     case IO_HOOK_RESET_INPUT:
         if (!Supervision_isInWaitOrder(me->itsSupervision)) return false;
         if (lowTopRelayOn == 1) {
-            if (isLowTopError(actualError)) {
+            if (ErrorCatalogue_isLowTopOrPit(actualError)) {
                 IoInterface_setOutputFunction(me, OUTFN_LOWTP_PIT_IND, 0);
                 actualError = ERR_NONE;
             }
