@@ -30,7 +30,6 @@ using io_status::isAssigned;
 namespace {
 
 // Phase failure.
-constexpr uint32_t PHASE_FAIL_SCAN_ANSWER = 5;
 constexpr int32_t PHASE_FAIL_MIN_TRAVEL_MODE = 10;
 
 // Swing-door lock.
@@ -116,7 +115,8 @@ uint32_t IoInterface_phaseFailHook(IoInterface* me, int32_t point, int32_t value
     case IO_HOOK_POWER_CHECK:
         return isActive(me, INFN_VIDI_PLUS_PHASEFAIL) ? 1 : 0;
     case IO_HOOK_ERROR_SCAN:
-        return isActive(me, INFN_VIDI_PLUS_PHASEFAIL) ? PHASE_FAIL_SCAN_ANSWER : 0;
+        if (isActive(me, INFN_VIDI_PLUS_PHASEFAIL)) return ERR_A5;
+        return 0;
     case IO_HOOK_START_CHECK:
         return value >= PHASE_FAIL_MIN_TRAVEL_MODE && isActive(me, INFN_VIDI_PLUS_PHASEFAIL) ? 1 : 0;
     default:
