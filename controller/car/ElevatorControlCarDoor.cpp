@@ -136,11 +136,11 @@ void setActive(ElevatorControl* me, const CarDoor& d, int32_t state) { me->*d.to
 
 void loadRunTime(ElevatorControl* me) { me->doorRunTime = static_cast<uint32_t>(storeParam.drRnTm) * MS_PER_SECOND; }
 
-void clearFlags(ElevatorControl* me, std::initializer_list<int32_t> numbers) {
-    for (int32_t number : numbers) door::setErrorFlag(me, number, 0);
+void clearFlags(ElevatorControl* me, std::initializer_list<ErrorNumber> numbers) {
+    for (const ErrorNumber number : numbers) door::setErrorFlag(me, number, 0);
 }
 
-void fault(ElevatorControl* me, int32_t number) {
+void fault(ElevatorControl* me, ErrorNumber number) {
     door::registerError(me, number);
     door::setErrorFlag(me, number, 1);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "controller/car/ElevatorControlStates.h"
+#include "controller/supervision/ErrorCatalogue.h"
 #include "controller/system/params/ParameterRecords.h"
 
 
@@ -100,8 +101,8 @@ bool isIn(const ElevatorControl* me, int32_t ElevatorControl::*word, int32_t sta
 // "Disable Flr n" of the car floor is active (only floors 1..8 have one).
 bool isCarFloorDisabled(ElevatorControl* me);
 void trace(const ElevatorControl* me, const char* text);
-void registerError(ElevatorControl* me, int32_t number);
-void setErrorFlag(ElevatorControl* me, int32_t number, uint8_t on);
+void registerError(ElevatorControl* me, ErrorNumber number);
+void setErrorFlag(ElevatorControl* me, ErrorNumber number, uint8_t on);
 int32_t input(ElevatorControl* me, int32_t point);
 void sendSelf(ElevatorControl* me, EventMaker make);
 // The outputs the two doors may share (door-open and door-closing indications, nudge), written as the OR of

@@ -91,12 +91,12 @@ bool door::isCarFloorDisabled(ElevatorControl* me) {
 
 void door::trace(const ElevatorControl* me, const char* text) { LcdMenu_trace(me->itsLcdMenu, "%s", 1, text); }
 
-void door::registerError(ElevatorControl* me, int32_t number) {
-    Supervision_registerError(me->itsSupervision, static_cast<ErrorNumber>(number), CHECK_PHASE_IDLE);
+void door::registerError(ElevatorControl* me, ErrorNumber number) {
+    Supervision_registerError(me->itsSupervision, number, CHECK_PHASE_IDLE);
 }
 
-void door::setErrorFlag(ElevatorControl* me, int32_t number, uint8_t on) {
-    Supervision_setErrorFlag(me->itsSupervision, static_cast<ErrorNumber>(number), on);
+void door::setErrorFlag(ElevatorControl* me, ErrorNumber number, uint8_t on) {
+    Supervision_setErrorFlag(me->itsSupervision, number, on);
 }
 
 int32_t door::input(ElevatorControl* me, int32_t point) { return IoInterface_readInput(me->itsIoInterface, point); }

@@ -30,9 +30,6 @@ constexpr uint32_t LOW_TOP_CHECK_MS = 3500;
 constexpr uint32_t WAIT_DOOR_CLOSED_MS = 1000;
 constexpr uint32_t IDLE_SETTRAVEL_MS = 3000;
 
-constexpr ErrorNumber ERROR_LOW_TOP_SELF_TEST = 160;
-constexpr ErrorNumber ERROR_UP_TRAVEL_BLOCK = 145;
-constexpr ErrorNumber ERROR_LANDING_DOOR_OPEN = 157;
 constexpr int32_t HOOK_IDLE_TARGET = 34;
 constexpr int32_t HOOK_DOOR_OPEN_CHECK = 83;
 constexpr int32_t HOOK_RELAY_SELF_TEST = 84;
@@ -94,7 +91,7 @@ void arbitrateSpecialModes(ElevatorControl* me) {
         controller::send(me->itsGroupControl, evElevatorDisable_create());
         return;
     }
-    if (upTravelBlockError == ERROR_UP_TRAVEL_BLOCK) {
+    if (upTravelBlockError == ERR_S2) {
         commandFloorOneUnlessThere(me);
         return;
     }
@@ -175,13 +172,13 @@ void enterIdleSettravel(ElevatorControl* me) {
     me->idleDoor_subState = ElevatorControl_IdleSettravel;
     IoInterface_applySimulatedIo(me->itsIoInterface, HOOK_IDLE_TARGET, 0, 0);
     if (me->lowTopCheckSide >= 1 && selfTestError == ERR_NONE) {
-        selfTestError = ERROR_LOW_TOP_SELF_TEST;
+        selfTestError = ERR_T8;
         controller::send(me->itsGroupControl, evElevatorDisable_create());
         me->setFloor = 0;
     }
     if (ElevatorControl_isCallFloor(carFloor) && floorDoorSides[carFloor] == DOOR_SIDE_BOTH) me->lowTopChecked = 0;
-    if (ElevatorControl_isInReturnDisable(me) && selfTestError == ERROR_LOW_TOP_SELF_TEST && carFloor != 1) {
-        Supervision_registerError(me->itsSupervision, ERROR_LOW_TOP_SELF_TEST, CHECK_PHASE_IDLE);
+    if (ElevatorControl_isInReturnDisable(me) && selfTestError == ERR_T8 && carFloor != 1) {
+        Supervision_registerError(me->itsSupervision, ERR_T8, CHECK_PHASE_IDLE);
         controller::send(me->itsSupervision, evSendAlarm_create());
     }
     if (isDriveUp(me)) {
@@ -349,7 +346,7 @@ void enterDoorOpenCheck(ElevatorControl* me) {
     IoInterface_ucmHook(me->itsIoInterface, HOOK_DOOR_OPEN_CHECK);
     enterLowTopCheck(me);
     controller::enterState(me->groupRemove_subState, me->groupRemove_active, ElevatorControl_GroupRemoveDelay);
-    Supervision_setErrorFlag(me->itsSupervision, ERROR_LANDING_DOOR_OPEN, 0);
+    Supervision_setErrorFlag(me->itsSupervision, ERR_T5, 0);
     controller::scheduleTimeout(me, GROUP_REMOVE_DELAY_MS, ElevatorControl_GROUP_REMOVE_DELAY_TIMEOUT);
     me->idleDoor_active = ElevatorControl_DoorOpenCheck;
 }
@@ -422,7 +419,7 @@ int lowTopCheckDispatch(ElevatorControl* me, int16_t id) {
         controller::enterState(me->lowTopCheck_subState, me->lowTopCheck_active, ElevatorControl_CheckOK);
         trace(me, "Check OK");
         me->lowTopCheckSide = 0;
-        if (selfTestError == ERROR_LOW_TOP_SELF_TEST) selfTestError = ERR_NONE;
+        if (selfTestError == ERR_T8) selfTestError = ERR_NONE;
         return 1;
     // the check passed: nothing more to do
     case ElevatorControl_CheckOK:

@@ -154,7 +154,7 @@ void showAndResetBlock(LcdMenu* me, ErrorNumber* block, uint32_t key) {
     LcdMenu_writeLine(me, 3, 1, "%s", "Reset system?");
     if (key != keyOk) return;
     // A low-top or low-pit block keeps its own reset: the hook, or only the "Reset Low Top" key.
-    if (block == &actualError && isLowTopOrPitBlock(actualError)) {
+    if (block == &actualError && ErrorCatalogue_isLowTopOrPit(actualError)) {
         if (!resetLowTopOrPitBlock(me)) LcdMenu_writeLine(me, 3, 1, "%s", "Reset with key");
         return;
     }

@@ -24,7 +24,6 @@ enum RepeatKey : uint32_t {
 constexpr uint32_t REPEAT_FIRST_DELAY_MS = 700;
 constexpr uint32_t REPEAT_NEXT_DELAY_MS = 200;
 
-constexpr ErrorNumber ERR_NO_CALL_BUTTONS = 126;
 constexpr uint32_t LIGHT_ON_MS = 1200000;           // 20 minutes without a key
 constexpr uint32_t LOG_OUT_AFTER_LIGHT_MS = 7200000;  // 2 hours more
 constexpr uint32_t IDLE_PRINT_MS = 5000;
@@ -39,7 +38,7 @@ constexpr int32_t UCM_HOOK_TRAVEL_KEY = 59;
 
 // The "No CallButtons" flag; a menu not linked to Supervision has none.
 void flagNoCallButtons(LcdMenu* me, uint8_t on) {
-    if (me->itsSupervision) Supervision_setErrorFlag(me->itsSupervision, ERR_NO_CALL_BUTTONS, on);
+    if (me->itsSupervision) Supervision_setErrorFlag(me->itsSupervision, ERR_Q1, on);
 }
 
 // --- KeyRepeatRegion ---

@@ -29,7 +29,6 @@ constexpr int32_t OUTPUT_FUNCTION_UCM_RELAY = 83;
 constexpr int32_t UCM_HOOK_ARM_WATCH = 82;
 constexpr int32_t TRAVEL_TO_FLOOR_1 = 11;
 constexpr uint32_t SUPERUSER = 3;
-constexpr ErrorNumber ERR_FLAG_RESET_ON_ESC = 98;
 constexpr uint8_t DATA_CHANGED_RESET = 1;
 constexpr int32_t LOW_TOP_HOOK_RESET = 33;    // (33, 76): starts the reset of a low-top or low-pit block
 constexpr int32_t INPUT_FUNCTION_RESET_LOW_TOP = 76;
@@ -82,7 +81,7 @@ void LcdMenu_resetErrors(LcdMenu* me) {
             Supervision_setDataChanged(me->itsSupervision, DATA_CHANGED_RESET);
             storedError = ERR_NONE;
         }
-        if (!isLowTopOrPitBlock(actualError)) {
+        if (!ErrorCatalogue_isLowTopOrPit(actualError)) {
             actualError = ERR_NONE;
             upTravelBlockError = ERR_NONE;
             selfTestError = ERR_NONE;
@@ -90,7 +89,7 @@ void LcdMenu_resetErrors(LcdMenu* me) {
             resetLowTopOrPitBlock(me);
         }
         Supervision_clearStartTravelErrors(me->itsSupervision);
-        Supervision_setErrorFlag(me->itsSupervision, ERR_FLAG_RESET_ON_ESC, 0);
+        Supervision_setErrorFlag(me->itsSupervision, ERR_M9, 0);
         me->parametersLoaded = 0;
         ElevatorControl_clearLowTopCheckSide(me->itsElevatorControl);
     }

@@ -212,10 +212,6 @@ int transition(LcdMenu* me, void (*exit)(LcdMenu*), void (*enter)(LcdMenu*, Stat
     return 1;
 }
 
-// A low-top or low-pit block, reset by ESC or by a "Reset Low Top" terminal.
-inline bool isLowTopOrPitBlock(uint32_t number) {
-    return (number >= 230 && number <= 247) || number == 173 || number == 179;
-}
 constexpr uint32_t INSP_MODE_LEARN_HYDRAULICS = 2;  // the highest mode of a commissioning travel
 constexpr int32_t LOW_TOP_HOOK_QUERY = 65;  // IoInterface_lowTopPitHook (65, 0): a terminal carries "Reset Low Top"
 // Starts the reset of the low-top or low-pit block in actualError; false while a "Reset Low Top" terminal

@@ -33,8 +33,6 @@ constexpr uint32_t ERROR_ROTATION_MS = 1000;
 constexpr size_t CAR_LINE_SIZE = 32;  // a car line of 20 characters, with room for wide numbers
 constexpr float STANDING_SPEED = 0.01f;
 constexpr int8_t AUTOMATIC_DOOR = 1;
-constexpr ErrorNumber ERR_INSPECTION_DISTANCE = 210;
-constexpr ErrorNumber ERR_ALARM_FORWARD = 127;
 
 // Codes of the status line: an error of the start or travel, another error, the notices.
 constexpr int32_t STATUS_START_TRAVEL = 0;
@@ -265,7 +263,7 @@ bool showNotice(LcdMenu* me, uint8_t step, ErrorNumber flagged, ErrorNumber mode
             return true;
         // the alarm forward waits for its reset
         case 3:
-            if (flagged != ERR_ALARM_FORWARD || !rowFree) return false;
+            if (flagged != ERR_Q2 || !rowFree) return false;
             writeRow(me, 4, TXT_RESET_ALARM_PROMPT);
             return true;
         // the fourth pending error
@@ -324,7 +322,7 @@ bool showResetPrompt(LcdMenu* me) {
     if (me->errorDetailView != 0) return false;
     ErrorNumber number = 0;
     if (actualError != ERR_NONE && actualError != ERR_SP) {
-        if (isLowTopOrPitBlock(actualError) && IoInterface_lowTopPitHook(me->itsIoInterface, LOW_TOP_HOOK_QUERY, 0)) {
+        if (ErrorCatalogue_isLowTopOrPit(actualError) && IoInterface_lowTopPitHook(me->itsIoInterface, LOW_TOP_HOOK_QUERY, 0)) {
             writeRow(me, 4, TXT_RESET_WITH_KEY);
             return true;
         }
@@ -360,7 +358,7 @@ bool showErrorStep(LcdMenu* me, uint8_t step, const ErrorScan& scan) {
             return true;
         // a condition at standstill, or the inspection distance
         case 3:
-            if (scan.idle == ERR_INSPECTION_DISTANCE) {
+            if (scan.idle == ERR_SHOW_INSP_DIST) {
                 LcdMenu_writeLine(me, 4, 1, "Inspection dist.=%f",
                                   static_cast<double>(Supervision_getInspectionDistance(sup)));
                 Supervision_clearStartTravelErrors(sup);

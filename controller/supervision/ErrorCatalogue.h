@@ -50,6 +50,12 @@ constexpr const ErrorEntry* ErrorCatalogue_find(ErrorNumber number) {
     return &ERROR_CATALOGUE[number - ERROR_NUMBER_FIRST];
 }
 
+// A low-top or low-pit contact error (V3, V9 and the per-floor V11..V28): a block that ESC or a
+// "Reset Low Top" terminal resets.
+constexpr bool ErrorCatalogue_isLowTopOrPit(ErrorNumber number) {
+    return number == ERR_V3 || number == ERR_V9 || (number >= ERR_V11 && number <= ERR_V28);
+}
+
 namespace error_catalogue_check {
 
 constexpr bool isBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }

@@ -21,7 +21,6 @@ constexpr uint8_t I = 4;
 constexpr uint8_t ST = S | T;
 constexpr uint8_t SI = S | I;
 
-constexpr ErrorNumber UP_TRAVEL_BLOCK_EXEMPT = ERR_E7;  // the runtime block does not refuse travel mode 11
 
 uint8_t phaseBit(CheckPhase phase) {
     switch (phase) {
@@ -188,8 +187,9 @@ constexpr CheckRow B_TEMPERATURES[] = {
 constexpr CheckRow B_OIL[] = {{ST, 2, [](Supervision* me) { return is(me, IN_TEMP_OIL, 1); }, ERR_A3}};
 
 constexpr CheckRow GROUP_B_HEAD[] = {
+    // the runtime block E7 does not refuse travel mode 11
     {ST, 4, [](Supervision* me) {
-         return upTravelBlockError != ERR_NONE && !(upTravelBlockError == UP_TRAVEL_BLOCK_EXEMPT && mode(me) == 11);
+         return upTravelBlockError != ERR_NONE && !(upTravelBlockError == ERR_E7 && mode(me) == 11);
      }, 0, [](Supervision*) { return upTravelBlockError; }},
     {ST, 2, overloadActive, 0, overloadError},
     {T, 2, [](Supervision* me) { return is(me, IN_MIN_LOAD, 1) && storeParam.acd == 0 && mode(me) != 15; }, ERR_A4},
@@ -279,7 +279,7 @@ constexpr CheckRow UP_RELEVEL_BLOCK[] = {
     {ST, 4, [](Supervision*) {
          const bool lowTopOrPit = actualError == ERR_V2 || actualError == ERR_V3 || actualError == ERR_V9 ||
                                   (actualError >= ERR_V11 && actualError <= ERR_V28);
-         return upTravelBlockError != ERR_NONE && upTravelBlockError != UP_TRAVEL_BLOCK_EXEMPT && !lowTopOrPit;
+         return upTravelBlockError != ERR_NONE && upTravelBlockError != ERR_E7 && !lowTopOrPit;
      }, 0, [](Supervision*) { return upTravelBlockError; }},
 };
 constexpr CheckRow UP_RELEVEL_MIN_LOAD[] = {

@@ -18,10 +18,10 @@ constexpr uint8_t DATA_CHANGED_ERROR_DATA = 1;
 
 // The number of each bit of errorFlags; 0 for a bit that carries no error.
 constexpr ErrorNumber FLAGGED_ERRORS[32] = {
-    /*  0 */ 132, 133, 107, 126, 127, 188, 197, 153,
-    /*  8 */ 154, 155, 156, 157,  98, 134,   0,   0,
-    /* 16 */ 173, 179, 230, 231, 232, 233, 234, 235,
-    /* 24 */ 236, 237, 240,   0,   0,   0,   0,   0,
+    /*  0 */ ERR_Q7, ERR_Q8,  ERR_N9,  ERR_Q1,  ERR_Q2,  ERR_X9,  ERR_Y9,  ERR_T1,
+    /*  8 */ ERR_T2, ERR_T3,  ERR_T4,  ERR_T5,  ERR_M9,  ERR_Q9,  0,       0,
+    /* 16 */ ERR_V3, ERR_V9,  ERR_V11, ERR_V12, ERR_V13, ERR_V14, ERR_V15, ERR_V16,
+    /* 24 */ ERR_V17, ERR_V18, ERR_V21, 0,      0,       0,       0,       0,
 };
 constexpr int FLAG_GROUP_BITS = 16;  // group 0: bits 0..15, group 1: bits 16..31
 

@@ -21,9 +21,6 @@ constexpr uint32_t FLOOR_NODE_WAIT_MS = 1000;
 constexpr uint32_t NODE_COMM_MS = 500;
 constexpr uint32_t FLOOR_NODE_INPUT_BASE = 181;  // + node 1..16: the floor node answers
 constexpr int32_t FLOOR_NODES = 16;
-constexpr ErrorNumber CAR_NODE_SILENT = static_cast<ErrorNumber>(69);
-constexpr ErrorNumber NODES_SILENT = static_cast<ErrorNumber>(138);
-constexpr ErrorNumber FLOOR_NODE_SCAN_FAILED = static_cast<ErrorNumber>(206);
 
 bool driveReady(const Supervision* me) { return ControlFunction_isDriveReady(me->itsControlFunction); }
 
@@ -45,7 +42,7 @@ void pollCarNodeAtStartUp(Supervision* me) {
     } else {
         if (carNodeActive == 1 || driveReady(me)) {
             carNodeLost(me);
-            me->pendingErrors[PENDING_CAR_NODE] = CAR_NODE_SILENT;
+            me->pendingErrors[PENDING_CAR_NODE] = ERR_J7;
         }
         carNodeActive = 0;
     }
@@ -81,13 +78,13 @@ void enterNodeCommRunning(Supervision* me) {
     } else {
         if (carNodeActive == 1) carNodeLost(me);
         carNodeActive = 0;
-        me->pendingErrors[PENDING_CAR_NODE] = CAR_NODE_SILENT;
+        me->pendingErrors[PENDING_CAR_NODE] = ERR_J7;
     }
     const ErrorNumber e = Supervision_scanFloorNodes(me);
     if (e != 0) {
         me->nodesOkReported = 0;
         me->pendingErrors[PENDING_FLOOR_NODE] = e;
-        if (carNodeActive == 0 && e == FLOOR_NODE_SCAN_FAILED) me->pendingErrors[PENDING_CAR_NODE] = NODES_SILENT;
+        if (carNodeActive == 0 && e == ERR_Z9) me->pendingErrors[PENDING_CAR_NODE] = ERR_R4;
     } else {
         if (me->nodesOkReported == 0) controller::send(me->itsGroupControl, evRestartGroupOutputs_create());
         me->nodesOkReported = 1;
@@ -95,7 +92,7 @@ void enterNodeCommRunning(Supervision* me) {
     }
     if (GroupControl_isInGroupFailure(me->itsGroupControl)) {
         const int32_t link = GroupControl_getLinkState(me->itsGroupControl);
-        me->pendingErrors[PENDING_FLOOR_NODE] = static_cast<ErrorNumber>(link == 1 ? 251 : link == 2 ? 252 : 250);
+        me->pendingErrors[PENDING_FLOOR_NODE] = link == 1 ? ERR_Z11 : link == 2 ? ERR_Z12 : ERR_Z10;
     }
     if (groupMode != 1 && (storeParam.ctrlstm == 1 || storeParam.ctrlstm == 2)) storeParam.grpPckp = 0;
     if (groupMode == 1 && (storeParam.ctrlstm == 3 || storeParam.ctrlstm == 0)) {

@@ -30,11 +30,6 @@ using io_status::isAssigned;
 namespace {
 
 // Phase failure.
-constexpr int32_t ERROR_START_SIGNAL_A = 2;
-constexpr int32_t ERROR_START_SIGNAL_B = 22;
-constexpr int32_t ERROR_UP_TRAVEL_BLOCK = 7;
-constexpr uint32_t PHASE_FAIL_ERROR = ERR_S7;  // 150
-constexpr uint32_t PHASE_FAIL_SCAN_ANSWER = 5;
 constexpr int32_t PHASE_FAIL_MIN_TRAVEL_MODE = 10;
 
 // Swing-door lock.
@@ -46,7 +41,6 @@ constexpr uint32_t SWING_LOCK_TICKS_OUTSIDE = 600;
 constexpr uint32_t OIL_LEVEL_CALLS_BEFORE_ERROR = 3;
 
 // Photocell indicator.
-constexpr uint32_t ERROR_PHOTOCELL = 70;
 constexpr int32_t PHOTOCELL_MIN_PHASE_COUNT = 5;
 
 // Low top and low pit.
@@ -64,16 +58,8 @@ constexpr int8_t SPEC1_SUPPRESS_RELAY = 5;
 // UCM relay.
 constexpr int32_t UCM_RELAY_MAX_TRAVEL_MODE = 9;
 constexpr int32_t UCM_RELAY_INACTIVE_QUERY = 2;
-constexpr uint32_t UCM_RELAY_INACTIVE_ERROR = ERR_S10;  // 212
-constexpr uint32_t UCM_RELAY_ERROR = ERR_S9;            // 152
 
 // Overload.
-constexpr uint8_t OVERLOAD_ERROR = ERR_B3;  // 12
-
-// A low-top or low-pit contact error: 173, 179 or 230..247.
-bool isLowTopError(ErrorNumber number) {
-    return number == ERR_V3 || number == ERR_V9 || (number >= ERR_V11 && number <= ERR_V28);
-}
 
 void disableGroupService(const IoInterface* me) { controller::send(me->itsGroupControl, evElevatorDisable_create()); }
 
@@ -118,8 +104,8 @@ uint32_t IoInterface_phaseFailHook(IoInterface* me, int32_t point, int32_t value
     if (!isAssigned(me, INFN_VIDI_PLUS_PHASEFAIL)) return 0;
     switch (point) {
     case IO_HOOK_ERROR_NUMBER:
-        if (value == ERROR_START_SIGNAL_A || value == ERROR_START_SIGNAL_B) return PHASE_FAIL_ERROR;
-        if (value == ERROR_UP_TRAVEL_BLOCK) {
+        if (static_cast<ErrorNumber>(value) == ERR_A2 || static_cast<ErrorNumber>(value) == ERR_C4) return ERR_S7;
+        if (static_cast<ErrorNumber>(value) == ERR_A7) {
             upTravelBlockError = ERR_NONE;
             return 1;
         }
@@ -127,7 +113,8 @@ uint32_t IoInterface_phaseFailHook(IoInterface* me, int32_t point, int32_t value
     case IO_HOOK_POWER_CHECK:
         return isActive(me, INFN_VIDI_PLUS_PHASEFAIL) ? 1 : 0;
     case IO_HOOK_ERROR_SCAN:
-        return isActive(me, INFN_VIDI_PLUS_PHASEFAIL) ? PHASE_FAIL_SCAN_ANSWER : 0;
+        if (isActive(me, INFN_VIDI_PLUS_PHASEFAIL)) return ERR_A5;
+        return 0;
     case IO_HOOK_START_CHECK:
         return value >= PHASE_FAIL_MIN_TRAVEL_MODE && isActive(me, INFN_VIDI_PLUS_PHASEFAIL) ? 1 : 0;
     default:
@@ -194,14 +181,14 @@ uint32_t IoInterface_oilLevelHook(IoInterface* me, int32_t point) {
 bool IoInterface_photocellIndicatorHook(IoInterface* me, int32_t point, int32_t value) {
     switch (point) {
     case IO_HOOK_DOOR_PHOTOCELL:
-        if (value == 1 && Supervision_getPendingError(me->itsSupervision, 0) == ERROR_PHOTOCELL) {
+        if (value == 1 && Supervision_getPendingError(me->itsSupervision, 0) == ERR_J8) {
             IoInterface_setOutputFunction(me, OUTFN_PH_CELL_IND, 1);
         } else if (value == 0) {
             IoInterface_setOutputFunction(me, OUTFN_PH_CELL_IND, 0);
         }
         return false;
     case IO_HOOK_START_PHASE:
-        if (value == static_cast<int32_t>(ERROR_PHOTOCELL) &&
+        if (static_cast<ErrorNumber>(value) == ERR_J8 &&
             Supervision_getPhaseCount(me->itsSupervision) > PHOTOCELL_MIN_PHASE_COUNT) {
             IoInterface_setOutputFunction(me, OUTFN_PH_CELL_IND, 1);
         }
@@ -217,7 +204,7 @@ bool IoInterface_photocellIndicatorHook(IoInterface* me, int32_t point, int32_t 
 bool IoInterface_lowTopPitHook(IoInterface* me, int32_t point, int32_t value) {
     switch (point) {
     case IO_HOOK_INPUT_FUNCTION:
-        if (value != INFN_RESET_LOW_TOP || !isLowTopError(actualError)) return false;
+        if (value != INFN_RESET_LOW_TOP || !ErrorCatalogue_isLowTopOrPit(actualError)) return false;
         // A swing door that is closed again lets the error go at once.
         if ((storeParam.DrR >= DOOR_TYPE_SWING || storeParam.DrL >= DOOR_TYPE_SWING) &&
             IoInterface_readInput(me, IN_SWING_DOOR) == 1) {
@@ -236,12 +223,12 @@ bool IoInterface_lowTopPitHook(IoInterface* me, int32_t point, int32_t value) {
             if (lowTopRelaySteps == LOW_TOP_RELAY_STEPS) endLowTopReset(me);
             ++lowTopRelaySteps;
         }
-        if (isLowTopError(actualError)) IoInterface_setOutputFunction(me, OUTFN_LOWTP_PIT_IND, 1);
+        if (ErrorCatalogue_isLowTopOrPit(actualError)) IoInterface_setOutputFunction(me, OUTFN_LOWTP_PIT_IND, 1);
         return false;
     case IO_HOOK_RESET_INPUT:
         if (!Supervision_isInWaitOrder(me->itsSupervision)) return false;
         if (lowTopRelayOn == 1) {
-            if (isLowTopError(actualError)) {
+            if (ErrorCatalogue_isLowTopOrPit(actualError)) {
                 IoInterface_setOutputFunction(me, OUTFN_LOWTP_PIT_IND, 0);
                 actualError = ERR_NONE;
             }
@@ -322,7 +309,7 @@ bool IoInterface_terminal247Hook(IoInterface* me, int32_t point, int32_t a, int3
 }
 
 uint32_t IoInterface_ucmRelayHook(IoInterface* me, int32_t point, int32_t value) {
-    const bool relayFault = selfTestError == UCM_RELAY_ERROR;
+    const bool relayFault = selfTestError == ERR_S9;
     switch (point) {
     case IO_HOOK_START_CHECK:
         if (value == TRAVEL_UP_RELEVEL || value == TRAVEL_DOWN_RELEVEL) {
@@ -331,9 +318,10 @@ uint32_t IoInterface_ucmRelayHook(IoInterface* me, int32_t point, int32_t value)
         return isActive(me, INFN_UCM_RELAY_SUPV) || relayFault ? 1 : 0;
     case IO_HOOK_ERROR_SCAN:
         if (value == UCM_RELAY_INACTIVE_QUERY && io_status::isInactive(me, INFN_UCM_RELAY_SUPV)) {
-            return UCM_RELAY_INACTIVE_ERROR;
+            return ERR_S10;
         }
-        return isActive(me, INFN_UCM_RELAY_SUPV) || relayFault ? UCM_RELAY_ERROR : 0;
+        if (isActive(me, INFN_UCM_RELAY_SUPV) || relayFault) return ERR_S9;
+        return 0;
     case IO_HOOK_UCM_RELAY:
         IoInterface_setOutputFunction(me, OUTFN_UCM_RELAY, value);
         return 0;
@@ -370,7 +358,7 @@ uint8_t IoInterface_overloadHook(IoInterface* me, int32_t point) {
         IoInterface_setOutputFunction(me, OUTFN_SOUND_SUMC, 1);
         return 0;
     case IO_HOOK_ERROR_SCAN:
-        return OVERLOAD_ERROR;
+        return ERR_B3;
     case IO_HOOK_OVERLOAD_RESET:
         setOverloadOutputs(me, 0);
         return 0;

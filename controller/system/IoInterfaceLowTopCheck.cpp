@@ -26,10 +26,6 @@ constexpr int32_t EMERGENCY_STOP_CAUSE = 1;
 // Low-top errors of floors 1..8: main side 230..237, second side 240..247; any other floor or side gives the
 // generic low-top error, so every number stays in the error catalogue.
 constexpr int32_t LOW_TOP_FLOORS = 8;
-constexpr ErrorNumber LOW_TOP_MAIN_BASE = ERR_V10;    // 229 + floor
-constexpr ErrorNumber LOW_TOP_SECOND_BASE = ERR_V20;  // 239 + floor
-constexpr ErrorNumber LOW_TOP_GENERIC = ERR_V9;       // 179
-constexpr ErrorNumber LOW_PIT = ERR_V3;               // 173
 
 bool isLowContact(int32_t function) { return function >= INFN_LOWPIT && function <= INFN_LOWTOP; }
 bool isPlainContact(int32_t function) { return function == INFN_LOWPIT || function == INFN_LOWTOP; }
@@ -38,10 +34,10 @@ bool isLowTop(int32_t function) { return function == INFN_LOWTOP_DOOR || functio
 uint8_t carFloorDoorSides() { return CarState_isFloorSlot(carFloor) ? floorDoorSides[carFloor] : 0; }
 
 ErrorNumber lowTopError(uint8_t floor, int32_t side) {
-    if (floor < 1 || floor > LOW_TOP_FLOORS) return LOW_TOP_GENERIC;
-    if (side == DOOR_SIDE_MAIN) return static_cast<ErrorNumber>(LOW_TOP_MAIN_BASE + floor);
-    if (side == DOOR_SIDE_SECONDARY) return static_cast<ErrorNumber>(LOW_TOP_SECOND_BASE + floor);
-    return LOW_TOP_GENERIC;
+    if (floor < 1 || floor > LOW_TOP_FLOORS) return ERR_V9;
+    if (side == DOOR_SIDE_MAIN) return static_cast<ErrorNumber>(ERR_V10 + floor);
+    if (side == DOOR_SIDE_SECONDARY) return static_cast<ErrorNumber>(ERR_V20 + floor);
+    return ERR_V9;
 }
 
 void confirmCheck(IoInterface* me) {
@@ -97,7 +93,7 @@ void enterAct(IoInterface* me) {
     RiCReactive_incNullConfigs(&me->ric_reactive);
     if (ControlFunction_isDriveReady(me->itsControlFunction) && !isInDoorZoneAt(me->lowTopFloor)) {
         if (!isLowTop(me->lowTopFunction)) {
-            raise(me, LOW_PIT);
+            raise(me, ERR_V3);
         } else if (IoInterface_readInput(me, IN_NORMAL_INSPECTION) != 0) {
             raise(me, lowTopError(me->lowTopFloor, me->lowTopSide));
         }

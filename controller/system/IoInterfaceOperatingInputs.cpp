@@ -28,7 +28,6 @@ namespace {
 constexpr int32_t UNITS_PER_MINUTE = 600;  // interval-timer units of 100 ms
 constexpr int32_t EMERGENCY_LOWERING_BUTTON = 56;  // the main-side car-call button of floor 1
 constexpr int32_t HIDDEN_CONTACT_STOP_CAUSE = 90;
-constexpr ErrorNumber CAR_PANEL_CONTACT = ERR_V2;  // 172
 
 void sendEc(IoInterface* me, void* event) { controller::send(me->itsElevatorControl, event); }
 void openDoor(IoInterface* me, int32_t side, int32_t reason) { sendEc(me, evOpenDoor_create(side, reason)); }
@@ -106,8 +105,8 @@ void handleInput(IoInterface* me) {
             releaseGroup(me);
             break;
         }
-        actualError = CAR_PANEL_CONTACT;
-        Supervision_registerError(me->itsSupervision, CAR_PANEL_CONTACT, CHECK_PHASE_IDLE);
+        actualError = ERR_V2;
+        Supervision_registerError(me->itsSupervision, ERR_V2, CHECK_PHASE_IDLE);
         disableGroup(me);
         break;
     case INFN_DISABLE_OPDO:

@@ -23,7 +23,6 @@ namespace {
 constexpr uint32_t START_SECOND_MS = 1000;
 constexpr int8_t LAST_START_SECOND = 20;
 constexpr uint8_t DATA_CHANGED_ERROR_DATA = 4;
-constexpr ErrorNumber RELAY_SELF_TEST_ERROR = ERR_S9;  // 152
 
 // What the start-up seconds do.
 constexpr int8_t SECOND_RESTART_GROUP_OUTPUTS = 19;
@@ -106,8 +105,8 @@ void resetLandingSignals(IoInterface* me) {
 }
 
 void restoreStoredError(IoInterface* me) {
-    if (storedError == RELAY_SELF_TEST_ERROR) {
-        selfTestError = RELAY_SELF_TEST_ERROR;
+    if (storedError == ERR_S9) {
+        selfTestError = ERR_S9;
         return;
     }
     if (storedError == ERR_NONE) return;

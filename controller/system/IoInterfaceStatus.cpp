@@ -42,12 +42,6 @@ constexpr uint32_t MODE_DISABLED = 176;
 constexpr uint32_t MODE_PARK_OPEN_DOOR = 177;
 
 constexpr int8_t LOW_CONTACT_FLOORS = 8;
-constexpr ErrorNumber ERROR_PHOTOCELL_ACTIVE = ERR_L7;       // 87
-constexpr ErrorNumber ERROR_HIDDEN_DOOR_CONTACT = ERR_V8;    // 178
-constexpr ErrorNumber ERROR_CAR_PANEL_CONTACT = ERR_V2;      // 172
-constexpr ErrorNumber ERROR_LOW_PIT = ERR_V3;                // 173
-constexpr ErrorNumber ERROR_LOW_TOP_MAIN_BASE = ERR_V10;     // + floor: 230..237
-constexpr ErrorNumber ERROR_LOW_TOP_SECOND_BASE = ERR_V20;   // + floor: 240..247
 constexpr int32_t PHASE_FAIL_SCAN_VALUE = 6;
 
 // NOTE: checked in this order on every floor; the first contact at level 0 wins.
@@ -57,10 +51,10 @@ struct LowContactCheck {
     ErrorNumber base;  // error = base + floor; 0: the fixed low-pit error
 };
 constexpr LowContactCheck LOW_CONTACT_CHECKS[] = {
-    {DOOR_SIDE_MAIN, INFN_LOWTOP_DOOR, ERROR_LOW_TOP_MAIN_BASE},   {DOOR_SIDE_MAIN, INFN_LOWPIT_DOOR, 0},
-    {DOOR_SIDE_SECONDARY, INFN_LOWTOP_DOOR, ERROR_LOW_TOP_SECOND_BASE}, {DOOR_SIDE_SECONDARY, INFN_LOWPIT_DOOR, 0},
-    {DOOR_SIDE_MAIN, INFN_LOWTOP, ERROR_LOW_TOP_MAIN_BASE},        {DOOR_SIDE_MAIN, INFN_LOWPIT, 0},
-    {DOOR_SIDE_SECONDARY, INFN_LOWTOP, ERROR_LOW_TOP_SECOND_BASE},    {DOOR_SIDE_SECONDARY, INFN_LOWPIT, 0},
+    {DOOR_SIDE_MAIN, INFN_LOWTOP_DOOR, ERR_V10},   {DOOR_SIDE_MAIN, INFN_LOWPIT_DOOR, 0},
+    {DOOR_SIDE_SECONDARY, INFN_LOWTOP_DOOR, ERR_V20}, {DOOR_SIDE_SECONDARY, INFN_LOWPIT_DOOR, 0},
+    {DOOR_SIDE_MAIN, INFN_LOWTOP, ERR_V10},        {DOOR_SIDE_MAIN, INFN_LOWPIT, 0},
+    {DOOR_SIDE_SECONDARY, INFN_LOWTOP, ERR_V20},    {DOOR_SIDE_SECONDARY, INFN_LOWPIT, 0},
 };
 
 // The input functions of fire recall and fireman service.
@@ -226,11 +220,11 @@ uint32_t IoInterface_queryOperatingMode(IoInterface* me, uint32_t query) {
 }
 
 ErrorNumber IoInterface_checkInputErrors(IoInterface* me) {
-    if (isActive(me, INFN_PHCELL_SUPV) && Supervision_isInIdle(me->itsSupervision)) return ERROR_PHOTOCELL_ACTIVE;
+    if (isActive(me, INFN_PHCELL_SUPV) && Supervision_isInIdle(me->itsSupervision)) return ERR_L7;
     if (isInactive(me, INFN_HID_DOCONT) && ElevatorControl_isDoorClosed(me->itsElevatorControl)) {
-        return ERROR_HIDDEN_DOOR_CONTACT;
+        return ERR_V8;
     }
-    if (isActive(me, INFN_CONTCARPANEL)) return ERROR_CAR_PANEL_CONTACT;
+    if (isActive(me, INFN_CONTCARPANEL)) return ERR_V2;
     // Most installations have no low contact on a floor node: the floors are looked at only when one has.
     bool anyLowContact = false;
     for (const LowContactCheck& check : LOW_CONTACT_CHECKS) anyLowContact |= IoInterface_floorInputsOf(check.function) != 0;
@@ -242,7 +236,8 @@ ErrorNumber IoInterface_checkInputErrors(IoInterface* me) {
                                                       check.side)) {
                     continue;
                 }
-                return check.base == 0 ? ERROR_LOW_PIT : check.base + static_cast<ErrorNumber>(floor);
+                if (check.base == 0) return ERR_V3;
+                return check.base + static_cast<ErrorNumber>(floor);
             }
         }
     }

@@ -110,3 +110,11 @@ TEST(ErrorCatalogue, OnlyTheInformationNumbersAreInfoErrors) {
         EXPECT_EQ(Supervision_isInfoError(&sup, number), info.count(number) == 1);
     }
 }
+
+TEST(ErrorCatalogue, LowTopOrPitBlocksAre173And179And230To247) {
+    for (ErrorNumber number = 0; number <= 300; ++number) {
+        SCOPED_TRACE(number);
+        const bool expected = number == 173 || number == 179 || (number >= 230 && number <= 247);
+        EXPECT_EQ(ErrorCatalogue_isLowTopOrPit(number), expected);
+    }
+}
