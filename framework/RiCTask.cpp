@@ -52,6 +52,13 @@ void unregisterTask(RiCTask* me)
     RiCOSCriticalSection_unlock(&r->lock);
 }
 
+// Whether the calling thread holds the task's lock: the owner is written only by the holder.
+bool holdsLock(const RiCTask* me)
+{
+    return std::atomic_ref<const RiCOSThreadId>(me->lockOwner).load(std::memory_order_relaxed) ==
+           RiCOSNT_getCurrentThreadId();
+}
+
 uint8_t stopRequested(const RiCTask* me) { return std::atomic_ref<const uint8_t>(me->stopRequested).load(); }
 
 void threadEntryTrampoline(void* task) { RiCTask_threadEntry(static_cast<RiCTask*>(task)); }
@@ -165,8 +172,7 @@ bool RiCTask_queueEvent(RiCTask* me, RiCEvent* event, uint8_t flag)
     }
     // Sent by the holder of a guarded task's lock: the loop is woken when the lock is given back, not to wait
     // for it now.
-    if (me->guarded != 0 &&
-        std::atomic_ref<RiCOSThreadId>(me->lockOwner).load(std::memory_order_relaxed) == RiCOSNT_getCurrentThreadId()) {
+    if (me->guarded != 0 && holdsLock(me)) {
         me->wakeOnUnlock = 1;
         return RiCOSNT_queuePutQuiet(&me->queue, event);
     }
@@ -240,12 +246,12 @@ RiCReactive* RiCTask_processEvents(RiCTask* me)
     const bool guarded = me->guarded != 0;
     for (;;) {
         if (guarded) {
-            RiCOSCriticalSection_lock(&me->lock);
+            RiCTask_lock(me);
         }
         RiCEvent* event = RiCOSNT_queueGet(&me->queue);
         if (event == nullptr) {
             if (guarded) {
-                RiCOSCriticalSection_unlock(&me->lock);
+                RiCTask_unlock(me);
             }
             return nullptr;
         }
@@ -258,7 +264,7 @@ RiCReactive* RiCTask_processEvents(RiCTask* me)
         RiCEvent_dispose(event);
         const bool ends = result == RiCReactive_NOW_TERMINATED && handleTerminated(me, dest);
         if (guarded) {
-            RiCOSCriticalSection_unlock(&me->lock);
+            RiCTask_unlock(me);
         }
         if (ends) {
             return dest;
@@ -361,17 +367,26 @@ bool RiCTask_start(RiCTask* me) { return me != nullptr && RiCOSTask_start(&me->t
 
 void RiCTask_lock(RiCTask* me)
 {
-    if (me != nullptr) {
-        RiCOSCriticalSection_lock(&me->lock);
-        if (me->lockDepth++ == 0) {
-            std::atomic_ref<RiCOSThreadId>(me->lockOwner).store(RiCOSNT_getCurrentThreadId(), std::memory_order_relaxed);
-        }
+    if (me == nullptr) {
+        return;
     }
+    // Taken again by its holder (the host's services called from a dispatch): only counted.
+    if (holdsLock(me)) {
+        ++me->lockDepth;
+        return;
+    }
+    RiCOSCriticalSection_lock(&me->lock);
+    me->lockDepth = 1;
+    std::atomic_ref<RiCOSThreadId>(me->lockOwner).store(RiCOSNT_getCurrentThreadId(), std::memory_order_relaxed);
 }
 
 void RiCTask_unlock(RiCTask* me)
 {
     if (me == nullptr) {
+        return;
+    }
+    if (me->lockDepth > 1) {
+        --me->lockDepth;
         return;
     }
     bool wake = false;
