@@ -95,6 +95,14 @@ constexpr Page PAGES[] = {
     static_assert(sizeof(title) - 1 <= LCD_COLUMNS, "title of page " #name " too wide");
 #include "controller/menu/LcdMenuTree.def"
 
+// The state numbers of the tree's rows are unique within LcdMenu's menu region.
+constexpr int32_t TREE_STATES[] = {
+#define TOP_MENU(name, state, ...) state,
+#define PAGE(name, state, ...) state,
+#include "controller/menu/LcdMenuTree.def"
+};
+static_assert(controller::allDistinct(TREE_STATES), "two rows of the menu tree share a state number");
+
 constexpr PageRun PAGE_RUNS[] = {
 #define PAGE_RUN(name, suspendsStatus, clearsRows, keepsLit, redrawEvent, exit) \
     {LcdMenu_##name, suspendsStatus, clearsRows, keepsLit, redrawEvent, exit},
