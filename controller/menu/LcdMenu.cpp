@@ -60,8 +60,6 @@ void LcdMenu_resetStateWords(LcdMenu* me) {
 #define STATE_WORD(name) me->name = 0;
 #define STATE_WORDS(name, count) std::fill(std::begin(me->name), std::end(me->name), 0);
 #include "controller/menu/LcdMenuStateWords.def"
-#undef STATE_WORDS
-#undef STATE_WORD
 }
 
 void LcdMenu_enterInitialState(LcdMenu* me) { LcdMenu_enterRoot(me); }

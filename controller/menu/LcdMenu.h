@@ -49,8 +49,6 @@ struct LcdMenu {
 #define STATE_WORD(name) int32_t name;
 #define STATE_WORDS(name, count) int32_t name[count];
 #include "controller/menu/LcdMenuStateWords.def"
-#undef STATE_WORDS
-#undef STATE_WORD
 };
 
 CONTROLLER_CLASS_DECLARE(LcdMenu)

@@ -15,7 +15,6 @@ struct LogInCode {
 inline constexpr LogInCode LOG_IN_CODES[] = {
 #define LOG_IN_CODE(level, code) {level, code},
 #include "controller/menu/LcdMenuLogInCodes.def"
-#undef LOG_IN_CODE
 };
 
 namespace lcdmenu {

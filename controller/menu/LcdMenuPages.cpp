@@ -76,22 +76,15 @@ struct SaveState {
 constexpr TopMenu TOP_MENUS[] = {
 #define TOP_MENU(name, state, word, number, upOut, upIn, downOut, downIn, firstPage, pagesEsc) \
     {state, word, number, upOut, upIn, downOut, downIn, firstPage, pagesEsc},
-#define PAGE(name, state, kind, menu, number, title, upOut, upIn, downOut, downIn, show, run, op, refreshTimeout, \
-             refreshMs)
 #include "controller/menu/LcdMenuTree.def"
-#undef PAGE
-#undef TOP_MENU
 };
 
 constexpr Page PAGES[] = {
-#define TOP_MENU(name, state, word, number, upOut, upIn, downOut, downIn, firstPage, pagesEsc)
 #define PAGE(name, state, kind, menu, number, title, upOut, upIn, downOut, downIn, show, run, op, refreshTimeout, \
              refreshMs)                                                                                          \
     {state,  PageKind::kind, LcdMenu_##menu, number,         title,     upOut,     upIn,         downOut,       \
      downIn, show,           run,            op,             refreshTimeout, refreshMs, LcdMenu_##name##Word},
 #include "controller/menu/LcdMenuTree.def"
-#undef PAGE
-#undef TOP_MENU
 };
 
 // NOTE: every heading fits one display row: the menu word with the number at its right end, and the title.
@@ -101,14 +94,19 @@ constexpr Page PAGES[] = {
              refreshMs)                                                                                          \
     static_assert(sizeof(title) - 1 <= LCD_COLUMNS, "title of page " #name " too wide");
 #include "controller/menu/LcdMenuTree.def"
-#undef PAGE
-#undef TOP_MENU
+
+// The state numbers of the tree's rows are unique within LcdMenu's menu region.
+constexpr int32_t TREE_STATES[] = {
+#define TOP_MENU(name, state, ...) state,
+#define PAGE(name, state, ...) state,
+#include "controller/menu/LcdMenuTree.def"
+};
+static_assert(controller::allDistinct(TREE_STATES), "two rows of the menu tree share a state number");
 
 constexpr PageRun PAGE_RUNS[] = {
 #define PAGE_RUN(name, suspendsStatus, clearsRows, keepsLit, redrawEvent, exit) \
     {LcdMenu_##name, suspendsStatus, clearsRows, keepsLit, redrawEvent, exit},
 #include "controller/menu/LcdMenuPageRuns.def"
-#undef PAGE_RUN
 };
 
 constexpr SaveState SAVE_STATES[] = {

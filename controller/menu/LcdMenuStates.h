@@ -112,19 +112,14 @@ enum LcdMenuMenuPageState : int32_t {
              refreshMs)                                                                                          \
     LcdMenu_##name = state,
 #include "controller/menu/LcdMenuTree.def"
-#undef PAGE
-#undef TOP_MENU
 };
 
 // The sub-word slots of MenuPageRegion_pageWords: one per page of the tree, then one per save state.
 enum LcdMenuPageWord : int {
-#define TOP_MENU(name, state, word, number, upOut, upIn, downOut, downIn, firstPage, pagesEsc)
 #define PAGE(name, state, kind, menu, number, title, upOut, upIn, downOut, downIn, show, run, op, refreshTimeout, \
              refreshMs)                                                                                          \
     LcdMenu_##name##Word,
 #include "controller/menu/LcdMenuTree.def"
-#undef PAGE
-#undef TOP_MENU
     LcdMenu_SaveShowWord,
     LcdMenu_SaveCommissioningWord,
     LcdMenu_SaveSettingsWord,

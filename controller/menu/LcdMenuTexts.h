@@ -9,6 +9,5 @@ namespace lcdmenu {
     inline constexpr char TXT_##name[] = text; \
     static_assert(sizeof(text) - 1 <= LCD_COLUMNS, "display text " #name " is wider than 20 columns");
 #include "controller/menu/LcdMenuTexts.def"
-#undef LCD_TEXT
 
 }  // namespace lcdmenu

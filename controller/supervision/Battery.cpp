@@ -196,7 +196,6 @@ void Battery_init(Battery* me, RiCTask* task) {
 void Battery_initStatechart(Battery* me) {
 #define STATE_WORD(name) me->name = 0;
 #include "controller/supervision/BatteryStateWords.def"
-#undef STATE_WORD
 }
 
 void Battery_enterInitialState(Battery* me) { Battery_startUpEntry(me); }

@@ -42,7 +42,6 @@ struct Battery {
     BATTERY_LINKS(CONTROLLER_LINK_FIELD)
 #define STATE_WORD(name) int32_t name;
 #include "controller/supervision/BatteryStateWords.def"
-#undef STATE_WORD
 };
 
 CONTROLLER_CLASS_DECLARE(Battery)

@@ -13,7 +13,6 @@ using ErrorNumber = uint32_t;
 enum ErrorName : ErrorNumber {
 #define ERROR_ROW(number, name, code, kind, title) ERR_##name = number,
 #include "controller/supervision/ErrorCatalogue.def"
-#undef ERROR_ROW
 };
 
 constexpr ErrorNumber ERROR_NUMBER_FIRST = 1;
@@ -35,14 +34,12 @@ struct ErrorEntry {
 inline constexpr ErrorEntry ERROR_CATALOGUE[] = {
 #define ERROR_ROW(number, name, code, kind, title) {number, code, ErrorKind::kind, title},
 #include "controller/supervision/ErrorCatalogue.def"
-#undef ERROR_ROW
 };
 
 // Every title fits the display line.
 #define ERROR_ROW(number, name, code, kind, title) \
     static_assert(sizeof(title) - 1 <= ERROR_TITLE_COLUMNS, "title of error " #number " is wider than 20 columns");
 #include "controller/supervision/ErrorCatalogue.def"
-#undef ERROR_ROW
 
 // The row of `number`; null for a number outside 1..270.
 constexpr const ErrorEntry* ErrorCatalogue_find(ErrorNumber number) {

@@ -58,7 +58,6 @@ struct DetailRow {
 inline constexpr DetailRow DETAIL_ROWS[] = {
 #define ERROR_TEXT(number, line2, line3, line4) {number, {line2, line3, line4}},
 #include "controller/supervision/ErrorTexts.def"
-#undef ERROR_TEXT
 };
 
 constexpr std::array<ErrorText, ERROR_NUMBER_LAST + 1> buildTexts() {

@@ -37,5 +37,4 @@ void Supervision_initStatechart(Supervision* me) {
     me->rootState_active = 0;
 #define STATE_WORD(name) me->name = 0;
 #include "controller/supervision/SupervisionStateWords.def"
-#undef STATE_WORD
 }

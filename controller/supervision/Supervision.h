@@ -84,7 +84,6 @@ struct Supervision {
     int32_t rootState_active;
 #define STATE_WORD(name) int32_t name;
 #include "controller/supervision/SupervisionStateWords.def"
-#undef STATE_WORD
 };
 
 CONTROLLER_CLASS_DECLARE(Supervision)

@@ -220,7 +220,6 @@ void CarDoorSimulator_init(CarDoorSimulator* me, RiCTask* task) {
 void CarDoorSimulator_initStatechart(CarDoorSimulator* me) {
 #define STATE_WORD(name) me->name = 0;
 #include "controller/system/CarDoorSimulatorStateWords.def"
-#undef STATE_WORD
 }
 
 void CarDoorSimulator_enterInitialState(CarDoorSimulator* me) { controller::enterRegions(me, REGIONS); }

@@ -40,7 +40,6 @@ struct CarDoorSimulator {
     CARDOORSIMULATOR_LINKS(CONTROLLER_LINK_FIELD)
 #define STATE_WORD(name) int32_t name;
 #include "controller/system/CarDoorSimulatorStateWords.def"
-#undef STATE_WORD
 };
 
 CONTROLLER_CLASS_DECLARE(CarDoorSimulator)

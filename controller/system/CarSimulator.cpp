@@ -326,7 +326,6 @@ void CarSimulator_init(CarSimulator* me, RiCTask* task) {
 void CarSimulator_initStatechart(CarSimulator* me) {
 #define STATE_WORD(name) me->name = 0;
 #include "controller/system/CarSimulatorStateWords.def"
-#undef STATE_WORD
 }
 
 void CarSimulator_enterInitialState(CarSimulator* me) { controller::enterRegions(me, REGIONS); }

@@ -56,7 +56,6 @@ struct CarSimulator {
     CARSIMULATOR_LINKS(CONTROLLER_LINK_FIELD)
 #define STATE_WORD(name) int32_t name;
 #include "controller/system/CarSimulatorStateWords.def"
-#undef STATE_WORD
 };
 
 CONTROLLER_CLASS_DECLARE(CarSimulator)

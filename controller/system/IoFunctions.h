@@ -6,19 +6,13 @@
 
 enum InputFunction : int32_t {
 #define INPUT_FUNCTION_CODE(name, code) name = code,
-#define OUTPUT_FUNCTION_CODE(name, code)
 #include "controller/system/IoFunctions.def"
-#undef INPUT_FUNCTION_CODE
-#undef OUTPUT_FUNCTION_CODE
     INFN_COUNT
 };
 
 enum OutputFunction : int32_t {
-#define INPUT_FUNCTION_CODE(name, code)
 #define OUTPUT_FUNCTION_CODE(name, code) name = code,
 #include "controller/system/IoFunctions.def"
-#undef INPUT_FUNCTION_CODE
-#undef OUTPUT_FUNCTION_CODE
     OUTFN_COUNT
 };
 

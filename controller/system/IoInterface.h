@@ -60,7 +60,6 @@ struct IoInterface {
     // --- state words (statechart) ---
 #define STATE_WORD(name) int32_t name;
 #include "controller/system/IoInterfaceStatechartWords.def"
-#undef STATE_WORD
     // --- end state words ---
 };
 

@@ -38,7 +38,6 @@ constexpr int32_t SECONDS_PER_MINUTE = 60;
 void IoInterface_initStatechart(IoInterface* me) {
 #define STATE_WORD(name) me->name = 0;
 #include "controller/system/IoInterfaceStatechartWords.def"
-#undef STATE_WORD
 }
 
 void IoInterface_enterInitialState(IoInterface* me) { IoInterface_rootEntry(me); }

@@ -7,8 +7,6 @@
 #define IO_INPUT(name, point) constexpr int32_t name = point;
 #define IO_OUTPUT(name, point) constexpr int32_t name = point;
 #include "controller/system/IoPoints.def"
-#undef IO_INPUT
-#undef IO_OUTPUT
 
 // Points 0..304 exist in either space; 0 is never used.
 constexpr int32_t IO_FIRST_POINT = 1;

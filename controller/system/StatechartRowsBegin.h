@@ -3,6 +3,9 @@
 #ifndef STATE_WORD
 #define STATE_WORD(name)
 #endif
+#ifndef STATE_WORDS
+#define STATE_WORDS(name, count)
+#endif
 #ifndef REGION
 #define REGION(name)
 #endif

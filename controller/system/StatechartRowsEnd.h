@@ -3,6 +3,7 @@
 // its region tables, and undefines the rows once at its own end.
 #ifndef STATECHART_ROWS_NESTED
 #undef STATE_WORD
+#undef STATE_WORDS
 #undef REGION
 #undef STATE
 #undef TIMEOUT

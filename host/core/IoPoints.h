@@ -12,8 +12,6 @@ namespace HostIo {
 #define IO_INPUT(name, point) constexpr uint32_t name = point;
 #define IO_OUTPUT(name, point) constexpr uint32_t name = point;
 #include "controller/system/IoPoints.def"
-#undef IO_INPUT
-#undef IO_OUTPUT
 
 // Shared image: one block per instance number 0..4 (block 0 belongs to no instance).
 constexpr int kBlockCount = 5;

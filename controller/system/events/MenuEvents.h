@@ -5,4 +5,3 @@
 
 #define EVENT EV_DECLARE
 #include "controller/system/events/MenuEvents.def"
-#undef EVENT

@@ -5,4 +5,3 @@
 
 #define EVENT EV_DEFINE
 #include "controller/system/events/SupervisionEvents.def"
-#undef EVENT

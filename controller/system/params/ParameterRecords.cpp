@@ -39,11 +39,11 @@ void ParameterRecords_setDefaults() {
 #define PARAM_ARRAY(type, key, count, value) \
     std::fill(std::begin(storeParam.key), std::end(storeParam.key), type{value});
 #define PARAM_TEXT(key, size, value) copyText(storeParam.key, value);
+#define PARAM_ROWS_NESTED
 #include "controller/system/params/StoreParam.def"
 #include "controller/system/params/StoreParam3.def"
-#undef PARAM
-#undef PARAM_ARRAY
-#undef PARAM_TEXT
+#undef PARAM_ROWS_NESTED
+#include "controller/system/params/ParamRowsEnd.h"
 
     std::fill(std::begin(floorDoorSides), std::end(floorDoorSides), DOOR_SIDE_NONE);
     topFloor = 0;

@@ -15,6 +15,7 @@ static_assert(sizeof(FloorNodeEntry) == 3);
 #define PARAM(type, key, value) type key;
 #define PARAM_ARRAY(type, key, count, value) type key[count];
 #define PARAM_TEXT(key, size, value) char key[size];
+#define PARAM_ROWS_NESTED
 
 // The keyed installation parameters.
 struct StoreParam {
@@ -26,9 +27,8 @@ struct StoreParam3 {
 #include "controller/system/params/StoreParam3.def"
 };
 
-#undef PARAM
-#undef PARAM_ARRAY
-#undef PARAM_TEXT
+#undef PARAM_ROWS_NESTED
+#include "controller/system/params/ParamRowsEnd.h"
 
 // Both records in one object: every field is reached as storeParam.<key>, the spelling of the setup file
 // and the menu, and the fields of the second record also as storeParam3.<field>.

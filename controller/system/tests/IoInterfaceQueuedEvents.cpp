@@ -18,16 +18,8 @@ struct EventName {
 
 #define EVENT(ev, identifier, ...) {ev##_id, #ev},
 constexpr EventName EVENT_NAMES[] = {
-#include "controller/system/events/BatteryEvents.def"
-#include "controller/system/events/CarControlEvents.def"
-#include "controller/system/events/CarSimulatorEvents.def"
-#include "controller/system/events/CommonEvents.def"
-#include "controller/system/events/GroupControlEvents.def"
-#include "controller/system/events/IoInterfaceEvents.def"
-#include "controller/system/events/MenuEvents.def"
-#include "controller/system/events/SupervisionEvents.def"
+#include "controller/system/events/Events.def"
 };
-#undef EVENT
 
 std::string nameOf(int16_t id) {
     for (const EventName& row : EVENT_NAMES) {

@@ -92,15 +92,7 @@ void expectHeader(const RiCEvent* header, const void* event, int16_t id, RiCEven
 const std::vector<GeneratedEvent>& generatedEvents() {
     static const std::vector<GeneratedEvent> events = {
 #define EVENT GENERATED_ROW
-#include "controller/system/events/IoInterfaceEvents.def"
-#include "controller/system/events/BatteryEvents.def"
-#include "controller/system/events/CarControlEvents.def"
-#include "controller/system/events/CommonEvents.def"
-#include "controller/system/events/CarSimulatorEvents.def"
-#include "controller/system/events/SupervisionEvents.def"
-#include "controller/system/events/MenuEvents.def"
-#include "controller/system/events/GroupControlEvents.def"
-#undef EVENT
+#include "controller/system/events/Events.def"
     };
     return events;
 }

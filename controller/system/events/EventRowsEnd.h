@@ -1,0 +1,5 @@
+// Included last by every package table (no include guard): EVENT is undefined, so the consumer writes no
+// #undef. Events.def defines EVENT_ROWS_NESTED while it includes the package tables.
+#ifndef EVENT_ROWS_NESTED
+#undef EVENT
+#endif
