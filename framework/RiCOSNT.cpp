@@ -977,7 +977,9 @@ uint32_t RiCOSNT_claimTicks(RiCOSTickTimer* me)
     const int64_t late =
         (static_cast<int64_t>(now.tv_sec) - me->next.tv_sec) * 1000000000LL + (now.tv_nsec - me->next.tv_nsec);
     uint32_t ticks = 0;
-    if (late >= 0) {
+    // Once the framework is ending the clock stands. Checked here, under the timer's mutex: a caller that
+    // looked before the end began may come only now.
+    if (late >= 0 && RiCTask_isFrameworkEnding() == 0) {
         const uint64_t passed = static_cast<uint64_t>(late) / (static_cast<uint64_t>(me->period) * 1000000u) + 1;
         ticks = passed < UINT32_MAX ? static_cast<uint32_t>(passed) : UINT32_MAX;
         me->next = addMilliseconds(me->next, static_cast<uint64_t>(ticks) * me->period);

@@ -297,11 +297,11 @@ TEST(RiCTaskThreads, AWaitHookSleepsForTheLoopAndItsOwnDescriptors)
 
 namespace {
 
-// A second of real time passes for the own tick timer at once: its next boundary moves back by a second.
-void letASecondPass(RiCOSTickTimer* tick)
+// Seconds of real time pass for the own tick timer at once: its next boundary moves back by as much.
+void letSecondsPass(RiCOSTickTimer* tick, time_t seconds = 1)
 {
     pthread_mutex_lock(&tick->mutex);
-    tick->next.tv_sec -= 1;
+    tick->next.tv_sec -= seconds;
     pthread_mutex_unlock(&tick->mutex);
 }
 
@@ -318,7 +318,7 @@ TEST_P(RiCTaskSleeps, AfterTheFrameworkCleanupTheClockStandsAndNothingFires)
     RiCTask_cleanupAll();
     RiCTimerManager* timer = RiCTimer_getManager();
     const uint32_t stopped = RiCTimer_getNow(timer);
-    letASecondPass(&timer->tickTimer);
+    letSecondsPass(&timer->tickTimer);
     EXPECT_EQ(stopped, RiCTimer_getNow(timer));
     main.probe.schedule(100, 3);
     EXPECT_EQ(stopped, RiCTimer_getNow(timer));
@@ -332,9 +332,11 @@ TEST(RiCTaskThreads, AfterTheFrameworkCleanupALoopServingTheTickNoLongerWakesFor
     // would wake at once, again and again.
     HookedMainTask hooked;
     LoggingMainTask& main = hooked.main;
-    main.probe.schedule(200, 1);
+    // Due long after the cleanup in real time (a loaded machine may stall the test between the two), and
+    // well within the time passed after it.
+    main.probe.schedule(5000, 1);
     RiCTask_cleanupAll();
-    letASecondPass(&RiCTimer_getManager()->tickTimer);
+    letSecondsPass(&RiCTimer_getManager()->tickTimer, 10);
     main.probe.send(2);
     ASSERT_EQ((std::vector<int>{2}), main.log.waitFor(1));
     const int timedWaits = hooked.hook.deadlines.load();
