@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "controller/car/CarState.h"
+#include "controller/car/DoorTypes.h"
 #include "controller/car/ElevatorControlCalls.h"
 #include "controller/car/ElevatorControlTravel.h"
 #include "controller/car/GroupControl.h"
@@ -121,11 +122,11 @@ void takeCommand(ElevatorControl* me, int32_t code) {
     // Only a changed order makes the idle arbitration run again at once; otherwise its own timeout does.
     if (me->setFloor != floorBefore || me->travelReason != reasonBefore) ectravel::sendSelf(me, evTravelStarted_create());
     const int32_t openTime = storeParam.drTmCls * 1000;
-    if (storeParam.DrR == 1) {
+    if (storeParam.DrR == DOOR_TYPE_AUTOMATIC) {
         me->rightDoorOpenTime = openTime;
         ectravel::sendSelf(me, evRestartDoorOpenTime_create());
     }
-    if (storeParam.DrL == 1) {
+    if (storeParam.DrL == DOOR_TYPE_AUTOMATIC) {
         me->leftDoorOpenTime = openTime;
         ectravel::sendSelf(me, evRestartDoorOpenTime_create());
     }

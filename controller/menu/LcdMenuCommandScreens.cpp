@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "controller/car/CarState.h"
+#include "controller/car/DoorTypes.h"
 #include "controller/car/ElevatorControl.h"
 #include "controller/car/GroupControl.h"
 #include "controller/menu/LcdMenuProcedure.h"
@@ -23,7 +24,6 @@ enum DoorCommandStep : int32_t {
 constexpr uint32_t DOOR_COMMAND_HOLD_MS = 500;
 constexpr int8_t MAIN_DOOR = 1;
 constexpr int8_t SECOND_DOOR = 0;
-constexpr uint8_t AUTOMATIC_DOOR = 1;
 
 int8_t doorChoice = MAIN_DOOR;
 uint8_t doorDialogue = 0;  // 1 while the two-door question is open
@@ -73,8 +73,8 @@ void openTheOneDoor(LcdMenu* me, uint8_t sides, uint32_t key) {
         doorDialogue = 0;
         return;
     }
-    const bool mainAuto = storeParam.DrR == AUTOMATIC_DOOR;
-    const bool secondAuto = storeParam.DrL == AUTOMATIC_DOOR;
+    const bool mainAuto = storeParam.DrR == DOOR_TYPE_AUTOMATIC;
+    const bool secondAuto = storeParam.DrL == DOOR_TYPE_AUTOMATIC;
     if ((sides == DOOR_SIDE_MAIN && mainAuto) || (sides == DOOR_SIDE_BOTH && mainAuto && !secondAuto)) {
         openDoor(me, MAIN_DOOR);
     } else if (secondAuto && (sides == DOOR_SIDE_SECONDARY || (sides == DOOR_SIDE_BOTH && !mainAuto))) {
@@ -208,7 +208,7 @@ const PageProcedure DOOR_COMMAND_PROCEDURE = {LcdMenu_DoorOpenClose, nullptr, st
 // Decided anew at every call from the door sides of the car's floor.
 void editDoorCommand(LcdMenu* me, uint32_t key) {
     const uint8_t sides = carFloorSides();
-    if (sides == DOOR_SIDE_BOTH && storeParam.DrR == AUTOMATIC_DOOR && storeParam.DrL == AUTOMATIC_DOOR) {
+    if (sides == DOOR_SIDE_BOTH && storeParam.DrR == DOOR_TYPE_AUTOMATIC && storeParam.DrL == DOOR_TYPE_AUTOMATIC) {
         askDoorSide(me, key);
     } else {
         openTheOneDoor(me, sides, key);
