@@ -35,7 +35,7 @@ constexpr int32_t AUTO_STOP_LAST = 5;  // the stop-up and stop-down cycles run o
 // A new order: its target, reason and the travel type it sets (TRAVEL_NONE keeps the type found).
 struct Order {
     int32_t floor = 0;
-    int32_t reason = TRAVEL_REASON_NONE;
+    TravelReason reason = TRAVEL_REASON_NONE;
     int32_t mode = TRAVEL_NONE;
     bool holdDoors = false;  // doorMoveAccept := 2
 };
