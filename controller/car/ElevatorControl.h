@@ -31,7 +31,7 @@ struct ElevatorControl {
     int32_t landingOrderSide;     // its side
     uint8_t carCallAccepted;      // 1 after a car call was acknowledged as a destination
     uint32_t lowTopChecked;       // 1 when IoInterface reports the LowTop/LowPit check passed
-    int32_t travelReason;         // 0 none, 1 floor command, 2 service travel, 3 car call, 4 landing call, 5 "Send to"
+    TravelReason travelReason;    // 0 none, 1 floor command, 2 service travel, 3 car call, 4 landing call, 5 "Send to"
     int32_t travelCommand;        // last TravelCommand code taken
     int16_t alarmForwardTime;     // seconds of the alarm-forward delay
     uint8_t autoTravelTime;       // seconds between automatic test travels
@@ -102,9 +102,9 @@ uint8_t ElevatorControl_isTravelling(const ElevatorControl* me);
 void ElevatorControl_setTravelling(ElevatorControl* me, uint8_t value);
 void ElevatorControl_setLastTravelDir(ElevatorControl* me, int32_t direction);
 int8_t ElevatorControl_getSetFloor(const ElevatorControl* me);
-int32_t ElevatorControl_getTravelReason(const ElevatorControl* me);
+TravelReason ElevatorControl_getTravelReason(const ElevatorControl* me);
 bool ElevatorControl_hasTravelReason(const ElevatorControl* me);
-void ElevatorControl_setTravelReason(ElevatorControl* me, int32_t reason);
+void ElevatorControl_setTravelReason(ElevatorControl* me, TravelReason reason);
 void ElevatorControl_clearOrder(ElevatorControl* me);
 void ElevatorControl_setEvacDoorSide(ElevatorControl* me, int32_t side);
 int32_t ElevatorControl_getAutoTravelMode(const ElevatorControl* me);

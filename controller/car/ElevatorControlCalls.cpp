@@ -144,7 +144,7 @@ void ElevatorControl_clearCalls(ElevatorControl* me, int32_t mode) {
             allLampsOff(me);
             me->setFloor = 0;
             ElevatorControl_setCallLamps(me, 1);
-            me->travelReason = 0;
+            me->travelReason = TRAVEL_REASON_NONE;
             return;
         case 4:
             for (int32_t floor = 0; floor < FLOOR_SLOTS; ++floor) {
@@ -153,7 +153,7 @@ void ElevatorControl_clearCalls(ElevatorControl* me, int32_t mode) {
             }
             allLampsOff(me);
             me->setFloor = 0;
-            me->travelReason = 0;
+            me->travelReason = TRAVEL_REASON_NONE;
             me->nextD = ELEVATORCONTROL_DIR_NONE;
             me->carCallAccepted = 0;
             ackSendOff(me);

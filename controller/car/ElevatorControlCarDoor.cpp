@@ -159,7 +159,7 @@ void enterNotOpen(ElevatorControl* me, const CarDoor& d) { enterTop(me, d, d.not
 void idleEntry(ElevatorControl* me, const CarDoor& d) {
     me->*d.notOpenWord = d.idleClosed;
     setActive(me, d, d.idleClosed);
-    if (Supervision_getInspTravelMode(supervision(me)) == INSP_TRAVEL_MODE_NORMAL && door::isCarDoorType(door::typeOf(d))) {
+    if (Supervision_getInspTravelMode(supervision(me)) == INSP_TRAVEL_MODE_NORMAL && DoorType_hasCarDoor(door::typeOf(d))) {
         // A released relay may stay released unless the chain is made up to this door's open contact.
         const bool chainOpenHere = input(me, d.previousContact) == 1 && input(me, d.contact) == 0;
         const bool mayStayReleased = storeParam.*d.relayRelease != 0 && me->travelling == 0 && !chainOpenHere;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "controller/car/CarState.h"
+#include "controller/car/DoorTypes.h"
 #include "controller/car/ElevatorControlCalls.h"
 #include "controller/car/ElevatorControlTravel.h"
 #include "controller/car/GroupControl.h"
@@ -34,7 +35,7 @@ constexpr int32_t AUTO_STOP_LAST = 5;  // the stop-up and stop-down cycles run o
 // A new order: its target, reason and the travel type it sets (TRAVEL_NONE keeps the type found).
 struct Order {
     int32_t floor = 0;
-    int32_t reason = TRAVEL_REASON_NONE;
+    TravelReason reason = TRAVEL_REASON_NONE;
     int32_t mode = TRAVEL_NONE;
     bool holdDoors = false;  // doorMoveAccept := 2
 };
@@ -121,11 +122,11 @@ void takeCommand(ElevatorControl* me, int32_t code) {
     // Only a changed order makes the idle arbitration run again at once; otherwise its own timeout does.
     if (me->setFloor != floorBefore || me->travelReason != reasonBefore) ectravel::sendSelf(me, evTravelStarted_create());
     const int32_t openTime = storeParam.drTmCls * 1000;
-    if (storeParam.DrR == 1) {
+    if (storeParam.DrR == DOOR_TYPE_AUTOMATIC) {
         me->rightDoorOpenTime = openTime;
         ectravel::sendSelf(me, evRestartDoorOpenTime_create());
     }
-    if (storeParam.DrL == 1) {
+    if (storeParam.DrL == DOOR_TYPE_AUTOMATIC) {
         me->leftDoorOpenTime = openTime;
         ectravel::sendSelf(me, evRestartDoorOpenTime_create());
     }

@@ -5,18 +5,11 @@
 
 #include <cstdint>
 
+#include "controller/car/DoorTypes.h"
 #include "controller/car/ElevatorControlStates.h"
 #include "controller/supervision/ErrorCatalogue.h"
 #include "controller/system/params/ParameterRecords.h"
 
-
-// Door types (storeParam.DrR, storeParam.DrL).
-constexpr int8_t DOOR_TYPE_NONE = 0;
-constexpr int8_t DOOR_TYPE_AUTOMATIC = 1;
-constexpr int8_t DOOR_TYPE_SWING = 2;
-constexpr int8_t DOOR_TYPE_SWING_ROOF = 3;
-constexpr int8_t DOOR_TYPE_SWING_CAR_DOOR = 4;
-constexpr int8_t DOOR_TYPE_SWING_CAR_DOOR_EXT = 5;
 
 constexpr int32_t MS_PER_SECOND = 1000;
 constexpr int32_t INPUT_ON = 1;
@@ -96,7 +89,6 @@ uint8_t carFloorSides();
 // True when this door's side exists at the car floor (its own side or both).
 bool carFloorHasSide(const CarDoor& door);
 int8_t typeOf(const CarDoor& door);
-bool isCarDoorType(int8_t type);  // 1, 4 or 5: a door the car-door machine drives
 bool isIn(const ElevatorControl* me, int32_t ElevatorControl::*word, int32_t state);
 // "Disable Flr n" of the car floor is active (only floors 1..8 have one).
 bool isCarFloorDisabled(ElevatorControl* me);

@@ -61,7 +61,7 @@ DoorStatus reportedStatus(const ElevatorControl* me, int8_t ownType, int8_t othe
     if (ownType != DOOR_TYPE_AUTOMATIC) return me->doorClosed == 1 ? DOOR_STATUS_CLOSED : DOOR_STATUS_OPEN;
     if (status == DOOR_STATUS_CLOSED && me->doorClosed == 1) return DOOR_STATUS_CLOSED;
     if (status >= DOOR_STATUS_OPEN_RELAY && status <= DOOR_STATUS_CLOSE_RELAY) return static_cast<DoorStatus>(status);
-    return otherType >= DOOR_TYPE_SWING ? DOOR_STATUS_OPEN : DOOR_STATUS_CLOSED;
+    return DoorType_isSwing(otherType) ? DOOR_STATUS_OPEN : DOOR_STATUS_CLOSED;
 }
 
 }  // namespace
@@ -78,10 +78,6 @@ bool door::carFloorHasSide(const CarDoor& d) {
 }
 
 int8_t door::typeOf(const CarDoor& d) { return storeParam.*d.type; }
-
-bool door::isCarDoorType(int8_t type) {
-    return type == DOOR_TYPE_AUTOMATIC || type == DOOR_TYPE_SWING_CAR_DOOR || type == DOOR_TYPE_SWING_CAR_DOOR_EXT;
-}
 
 bool door::isIn(const ElevatorControl* me, int32_t ElevatorControl::*word, int32_t state) { return me->*word == state; }
 

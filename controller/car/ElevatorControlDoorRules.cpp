@@ -130,7 +130,7 @@ void openTimeExpired(ElevatorControl* me, const CarDoor& d) {
 }
 
 void parkOpenStep(ElevatorControl* me, const CarDoor& d) {
-    const bool swingType = door::typeOf(d) == DOOR_TYPE_SWING_CAR_DOOR || door::typeOf(d) == DOOR_TYPE_SWING_CAR_DOOR_EXT;
+    const bool swingType = DoorType_isSwingWithCarDoor(door::typeOf(d));
     if (me->setFloor >= 1) {
         const bool relevelsOpen = me->setFloor == carFloor && Supervision_isOpenDoorRelevelAllowed(supervision(me));
         if (!relevelsOpen && (!swingType || me->doorClosed == 1)) sendSelf(me, d.makeCloseRequest);
@@ -175,7 +175,7 @@ int32_t normalHold(ElevatorControl* me, const CarDoor& d) {
         return ERR_N9;
     }
     const int8_t type = door::typeOf(d);
-    if ((type == DOOR_TYPE_SWING_CAR_DOOR || type == DOOR_TYPE_SWING_CAR_DOOR_EXT) && me->doorClosed == 0) return CLOSE_WAIT;
+    if (DoorType_isSwingWithCarDoor(type) && me->doorClosed == 0) return CLOSE_WAIT;
     return CLOSE_FREE;
 }
 
@@ -321,7 +321,7 @@ void door::openDecision(ElevatorControl* me, const CarDoor& d, int32_t side, int
         Supervision_getInspTravelMode(supervision(me)) != INSP_TRAVEL_MODE_NORMAL) {
         return;
     }
-    if (!door::isCarDoorType(door::typeOf(d)) || door::isCarFloorDisabled(me)) return;
+    if (!DoorType_hasCarDoor(door::typeOf(d)) || door::isCarFloorDisabled(me)) return;
     if (side == DOOR_SIDE_BOTH) side = d.side;
     const int32_t here = ElevatorControl_getDoorSideAtCarFloor(me, side);
     if (here == d.side && doorMoveBlocked == 0) {
@@ -374,7 +374,7 @@ int door::dispatchOpen(ElevatorControl* me, const CarDoor& d, int16_t id) {
 
 void door::parkCheck(ElevatorControl* me, const CarDoor& d) {
     if (me->travelling == 1 || me->setFloor != 0) return;
-    if (!door::carFloorHasSide(d) || !door::isCarDoorType(door::typeOf(d))) {
+    if (!door::carFloorHasSide(d) || !DoorType_hasCarDoor(door::typeOf(d))) {
         sendSelf(me, d.makeForceClosed);
         return;
     }

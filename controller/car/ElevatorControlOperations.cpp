@@ -24,13 +24,13 @@ uint8_t ElevatorControl_isTravelling(const ElevatorControl* me) { return me->tra
 void ElevatorControl_setTravelling(ElevatorControl* me, uint8_t value) { me->travelling = value; }
 void ElevatorControl_setLastTravelDir(ElevatorControl* me, int32_t direction) { me->lastTravelDir = direction; }
 int8_t ElevatorControl_getSetFloor(const ElevatorControl* me) { return me->setFloor; }
-int32_t ElevatorControl_getTravelReason(const ElevatorControl* me) { return me->travelReason; }
+TravelReason ElevatorControl_getTravelReason(const ElevatorControl* me) { return me->travelReason; }
 bool ElevatorControl_hasTravelReason(const ElevatorControl* me) { return me->travelReason != 0; }
-void ElevatorControl_setTravelReason(ElevatorControl* me, int32_t reason) { me->travelReason = reason; }
+void ElevatorControl_setTravelReason(ElevatorControl* me, TravelReason reason) { me->travelReason = reason; }
 
 void ElevatorControl_clearOrder(ElevatorControl* me) {
     me->setFloor = 0;
-    me->travelReason = 0;
+    me->travelReason = TRAVEL_REASON_NONE;
 }
 
 void ElevatorControl_setEvacDoorSide(ElevatorControl* me, int32_t side) { me->evacDoorSide = side; }

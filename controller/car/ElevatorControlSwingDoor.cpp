@@ -81,7 +81,7 @@ constexpr SwingOperator SIDE2 = {
 
 IoInterface* io(const ElevatorControl* me) { return me->itsIoInterface; }
 int8_t typeOf(const SwingOperator& op) { return storeParam.*op.type; }
-bool isRoofType(const SwingOperator& op) { return typeOf(op) == DOOR_TYPE_SWING_ROOF; }
+bool isRoofType(const SwingOperator& op) { return DoorType_hasRoof(typeOf(op)); }
 void setOutputFunction(ElevatorControl* me, int32_t function, int32_t value) { IoInterface_setOutputFunction(io(me), function, value); }
 bool isAssigned(ElevatorControl* me, int32_t function) { return IoInterface_isOutputFunctionAssigned(io(me), function); }
 bool isRelayFloor(int32_t floor) { return floor >= 1 && floor <= LAST_RELAY_FLOOR; }
@@ -188,7 +188,7 @@ void startRelease(ElevatorControl* me, const SwingOperator& op) {
 
 // A request to release the swing door of this side, refused silently where it may not open.
 void openRequest(ElevatorControl* me, const SwingOperator& op, int32_t side, int32_t reason) {
-    if (typeOf(op) < DOOR_TYPE_SWING || door::isCarFloorDisabled(me)) return;
+    if (!DoorType_isSwing(typeOf(op)) || door::isCarFloorDisabled(me)) return;
     if (!ElevatorControl_hasSwingDoorRelay(me, op.relayCode) && !isRoofType(op)) return;
     if (side == DOOR_SIDE_BOTH) side = op.carSide;
     // One common car panel: a car-call request counts for side 2.
@@ -300,7 +300,7 @@ void swingOpenStep(ElevatorControl* me) {
     controller::send(io(me), evCabinLightOn_create());
     if (input(me, IN_SWING_DOOR) == 1) {
         controller::send(me, evSwingDoorClosed_create());
-    } else if (storeParam.DrR < DOOR_TYPE_SWING && storeParam.DrL < DOOR_TYPE_SWING && me->doorRightClosed == 1 &&
+    } else if (!DoorType_isSwing(storeParam.DrR) && !DoorType_isSwing(storeParam.DrL) && me->doorRightClosed == 1 &&
                me->doorLeftClosed == 1) {
         controller::send(me, evSwingDoorClosed_create());
         const int32_t floorCode = carFloor * SIDE_DIGITS;
@@ -327,14 +327,14 @@ void releaseEmergencyStopWhileOpen(ElevatorControl* me) {
     if (input(me, IN_SWING_DOOR) == 0) controller::send(me, evEmStopRelease_create());
 }
 
-bool isCarDoorBehind(int8_t type) { return type == DOOR_TYPE_SWING_CAR_DOOR || type == DOOR_TYPE_SWING_CAR_DOOR_EXT; }
-
 // The swing door opens: the automatic car door behind it follows.
 void openCarDoorsBehind(ElevatorControl* me) {
     const bool atCarFloor = openSwgAt / SIDE_DIGITS == carFloor;
     const int32_t sideDigit = openSwgAt % SIDE_DIGITS;
-    const bool right = isCarDoorBehind(storeParam.DrR) && ((atCarFloor && sideDigit == DOOR_SIDE_MAIN) || openSwgAt == 0);
-    const bool left = isCarDoorBehind(storeParam.DrL) && ((atCarFloor && sideDigit == DOOR_SIDE_SECONDARY) || openSwgAt == 0);
+    const bool right = DoorType_isSwingWithCarDoor(storeParam.DrR) &&
+                       ((atCarFloor && sideDigit == DOOR_SIDE_MAIN) || openSwgAt == 0);
+    const bool left = DoorType_isSwingWithCarDoor(storeParam.DrL) &&
+                      ((atCarFloor && sideDigit == DOOR_SIDE_SECONDARY) || openSwgAt == 0);
     if (right) controller::send(me, evOpenDoor_create(DOOR_SIDE_MAIN, OPEN_REASON_SWING_DOOR_OPENED));
     if (left) controller::send(me, evOpenDoor_create(DOOR_SIDE_SECONDARY, OPEN_REASON_SWING_DOOR_OPENED));
 }

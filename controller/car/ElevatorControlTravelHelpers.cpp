@@ -2,6 +2,7 @@
 #include <initializer_list>
 
 #include "controller/car/CarState.h"
+#include "controller/car/DoorTypes.h"
 #include "controller/car/ElevatorControlCalls.h"
 #include "controller/car/ElevatorControlTravel.h"
 #include "controller/system/IoInterfaceOutput.h"
@@ -15,7 +16,7 @@ bool isAtFloor(int32_t floor) { return carFloor == floor && CarState_isDoorZone(
 
 bool isStanding() { return carDirection == CAR_DIRECTION_STANDING; }
 
-bool hasSwingDoorType() { return storeParam.DrR >= 2 || storeParam.DrL >= 2; }
+bool hasSwingDoorType() { return DoorType_isSwing(storeParam.DrR) || DoorType_isSwing(storeParam.DrL); }
 
 void sendSelf(ElevatorControl* me, void* event) { controller::send(me, event); }
 

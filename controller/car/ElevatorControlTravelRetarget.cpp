@@ -74,7 +74,7 @@ void exitGroupSetFloor(ElevatorControl* me) {
 
 struct Destination {
     int32_t floor = 0;
-    int32_t reason = TRAVEL_REASON_NONE;
+    TravelReason reason = TRAVEL_REASON_NONE;
     uint8_t reversal = 0;
 };
 

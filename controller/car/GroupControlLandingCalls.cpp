@@ -1,6 +1,7 @@
 // Sub-region landing calls of ElevatorEnable: each landing-call press is ignored, answered by opening the
 // door of the car standing at the floor, registered for this elevator or handed to the group.
 #include "controller/car/CarState.h"
+#include "controller/car/DoorTypes.h"
 #include "controller/car/ElevatorControl.h"
 #include "controller/car/GroupControlStates.h"
 #include "controller/car/GroupControlStore.h"
@@ -46,7 +47,7 @@ void registerGroupCall(GroupControl* me, const Call& call, int32_t dir) {
 
 bool doorOpensOnCall(int32_t side) {
     const int8_t type = side == DOOR_SIDE_MAIN ? storeParam.DrR : storeParam.DrL;
-    return storeParam.SwgDrOpCls == 1 || type == 1;
+    return storeParam.SwgDrOpCls == 1 || type == DOOR_TYPE_AUTOMATIC;
 }
 
 // The floor's "Disable Flr" input (floors 1..8 have one; codes 9 and 10 are other functions), "Disable

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "controller/car/CarState.h"
+#include "controller/car/DoorTypes.h"
 #include "controller/car/ElevatorControl.h"
 #include "controller/car/GroupControl.h"
 #include "controller/menu/LcdMenuProcedure.h"
@@ -21,11 +22,8 @@ enum DoorCommandStep : int32_t {
     DoorCommandRun = 232,
 };
 constexpr uint32_t DOOR_COMMAND_HOLD_MS = 500;
-constexpr int8_t MAIN_DOOR = 1;
-constexpr int8_t SECOND_DOOR = 0;
-constexpr uint8_t AUTOMATIC_DOOR = 1;
 
-int8_t doorChoice = MAIN_DOOR;
+int8_t doorChoice = DOOR_SIDE_MAIN;
 uint8_t doorDialogue = 0;  // 1 while the two-door question is open
 
 uint8_t carFloorSides() { return carFloor >= 0 && carFloor < FLOOR_SLOTS ? floorDoorSides[carFloor] : static_cast<uint8_t>(DOOR_SIDE_NONE); }
@@ -44,18 +42,18 @@ void askDoorSide(LcdMenu* me, uint32_t key) {
     LcdMenu_writeLine(me, 3, 1, "%s", "The main door");
     switch (key) {
         case keyFirstDraw:
-            doorChoice = MAIN_DOOR;
+            doorChoice = DOOR_SIDE_MAIN;
             doorDialogue = 1;
             return;
         case keyDown:
-            if (++doorChoice > MAIN_DOOR) {
-                doorChoice = SECOND_DOOR;
+            if (++doorChoice > DOOR_SIDE_MAIN) {
+                doorChoice = DOOR_SIDE_SECONDARY;
                 LcdMenu_writeLine(me, 3, 1, "%s", "The 2nd door");
             }
             return;
         case keyUp:
-            if (--doorChoice == SECOND_DOOR) LcdMenu_writeLine(me, 3, 1, "%s", "The 2nd door");
-            if (doorChoice < SECOND_DOOR) doorChoice = MAIN_DOOR;
+            if (--doorChoice == DOOR_SIDE_SECONDARY) LcdMenu_writeLine(me, 3, 1, "%s", "The 2nd door");
+            if (doorChoice < DOOR_SIDE_SECONDARY) doorChoice = DOOR_SIDE_MAIN;
             return;
         case keyOk:
             openDoor(me, doorChoice);
@@ -73,12 +71,12 @@ void openTheOneDoor(LcdMenu* me, uint8_t sides, uint32_t key) {
         doorDialogue = 0;
         return;
     }
-    const bool mainAuto = storeParam.DrR == AUTOMATIC_DOOR;
-    const bool secondAuto = storeParam.DrL == AUTOMATIC_DOOR;
+    const bool mainAuto = storeParam.DrR == DOOR_TYPE_AUTOMATIC;
+    const bool secondAuto = storeParam.DrL == DOOR_TYPE_AUTOMATIC;
     if ((sides == DOOR_SIDE_MAIN && mainAuto) || (sides == DOOR_SIDE_BOTH && mainAuto && !secondAuto)) {
-        openDoor(me, MAIN_DOOR);
+        openDoor(me, DOOR_SIDE_MAIN);
     } else if (secondAuto && (sides == DOOR_SIDE_SECONDARY || (sides == DOOR_SIDE_BOTH && !mainAuto))) {
-        openDoor(me, SECOND_DOOR);
+        openDoor(me, DOOR_SIDE_SECONDARY);
     } else {
         LcdMenu_writeLine(me, 3, 1, "%s", "No autodoor at Floor");
     }
@@ -208,7 +206,7 @@ const PageProcedure DOOR_COMMAND_PROCEDURE = {LcdMenu_DoorOpenClose, nullptr, st
 // Decided anew at every call from the door sides of the car's floor.
 void editDoorCommand(LcdMenu* me, uint32_t key) {
     const uint8_t sides = carFloorSides();
-    if (sides == DOOR_SIDE_BOTH && storeParam.DrR == AUTOMATIC_DOOR && storeParam.DrL == AUTOMATIC_DOOR) {
+    if (sides == DOOR_SIDE_BOTH && storeParam.DrR == DOOR_TYPE_AUTOMATIC && storeParam.DrL == DOOR_TYPE_AUTOMATIC) {
         askDoorSide(me, key);
     } else {
         openTheOneDoor(me, sides, key);

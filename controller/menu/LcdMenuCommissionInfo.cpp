@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "controller/car/CarState.h"
+#include "controller/car/DoorTypes.h"
 #include "controller/menu/LcdMenuEditor.h"
 #include "controller/menu/LcdMenuShowScreens.h"
 #include "controller/system/IoInterfaceInput.h"
@@ -34,10 +35,14 @@ static_assert(std::size(NODE_ENTRIES) == LAST_NODE_VIEW && std::size(NODE_NAMES)
 // The texts of the general view by control system and by door type; other values show their number.
 constexpr const char* CONTROL_SYSTEMS[] = {"PICKUP-Control      ", "FULL COLLECTIVE-Ctrl", "ONEWAY COLL Control",
                                            "DIRECT-Control      "};
-constexpr const char* MAIN_DOORS[] = {"Main door NO DOORS  ", "Main door AUTOMATIC ", "Main door SWING DOOR",
-                                      "Main door SWING ROOF", "Main dor SWG+CARDOOR"};
-constexpr const char* SECOND_DOORS[] = {"Sec. door NO DOORS  ", "Sec. door AUTOMATIC ", "Sec. door SWING DOOR",
-                                        "Sec. door SWING ROOF", "Sec door SWG+CARDOOR"};
+constexpr const char* MAIN_DOORS[] = {
+#define DOOR_TYPE(name, editor, mainInfo, secondInfo, swing, carDoor, roof, parksOpen) mainInfo,
+#include "controller/car/DoorTypes.def"
+};
+constexpr const char* SECOND_DOORS[] = {
+#define DOOR_TYPE(name, editor, mainInfo, secondInfo, swing, carDoor, roof, parksOpen) secondInfo,
+#include "controller/car/DoorTypes.def"
+};
 
 EditorState info = screenState(GENERAL);
 
@@ -48,10 +53,10 @@ void setTargets(EditorState& s, int8_t next, int8_t prev, int8_t enter, int8_t b
     s.backItem = back;
 }
 
-// The text of `value` in `texts`, or "<label> <value>" for a value the list has no text for.
+// The text of `value` in `texts`, or "<label> <value>" for a value the list has no text (or nullptr) for.
 template <size_t N>
 void writeChoice(LcdMenu* me, int32_t row, const char* const (&texts)[N], int value, const char* label) {
-    if (value >= 0 && static_cast<size_t>(value) < N) {
+    if (value >= 0 && static_cast<size_t>(value) < N && texts[value]) {
         LcdMenu_writeText(me, row, 1, texts[value]);
     } else {
         LcdMenu_writeLine(me, row, 1, "%s %d", label, value);

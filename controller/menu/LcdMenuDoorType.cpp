@@ -3,6 +3,7 @@
 // sequence. The elevator is out of group service while the editor is open.
 #include <iterator>
 
+#include "controller/car/DoorTypes.h"
 #include "controller/menu/LcdMenuSettingsEditors.h"
 
 using namespace lcdmenu;
@@ -11,8 +12,6 @@ namespace {
 
 constexpr int8_t MAIN_DOOR = 1;    // 6.2.1
 constexpr int8_t SECOND_DOOR = 2;  // 6.2.2
-constexpr int8_t DOOR_TYPE_SWING_CAR_DOOR = 4;
-constexpr int8_t DOOR_TYPE_SWING_CAR_DOOR_EXT = 5;
 constexpr int8_t OPEN_SEQUENCE_BOTH_SWING = 2;
 // kpDrOp: the sides kept open when parked.
 constexpr uint32_t PARK_SECOND = 0;
@@ -20,15 +19,15 @@ constexpr uint32_t PARK_MAIN = 1;
 constexpr uint32_t PARK_BOTH = 2;
 constexpr uint32_t PARK_NONE = 3;
 
-const char* const DOOR_TYPES[] = {"NO DOOR    ", "AUTOMAT    ", "SWING DOOR ", "SWG ROOF   ", "SWG+CARDOOR",
-                                  "SWG+CARDOOR ext"};
-
-bool hasCarDoorOnSwing(int8_t type) { return type == DOOR_TYPE_SWING_CAR_DOOR || type == DOOR_TYPE_SWING_CAR_DOOR_EXT; }
+const char* const DOOR_TYPES[] = {
+#define DOOR_TYPE(name, editor, mainInfo, secondInfo, swing, carDoor, roof, parksOpen) editor,
+#include "controller/car/DoorTypes.def"
+};
 
 // The park and sequence settings that follow from the two door types.
 void deriveDoorSettings() {
-    const bool main = hasCarDoorOnSwing(storeParam.DrR);
-    const bool second = hasCarDoorOnSwing(storeParam.DrL);
+    const bool main = DoorType_parksOpen(storeParam.DrR);
+    const bool second = DoorType_parksOpen(storeParam.DrL);
     if (main && second) {
         storeParam.kpDrOp = PARK_BOTH;
         storeParam.DrSelctv = OPEN_SEQUENCE_BOTH_SWING;
@@ -45,9 +44,9 @@ bool storeDoorType(LcdMenu* me, double value) {
 }
 
 constexpr EditorItem ITEMS[] = {
-    {MAIN_DOOR, "6.2.1", "The main door", SECOND_DOOR, SECOND_DOOR, 0, 0, 0, 5, 1, 0, DOOR_TYPES, std::size(DOOR_TYPES),
+    {MAIN_DOOR, "6.2.1", "The main door", SECOND_DOOR, SECOND_DOOR, 0, 0, DOOR_TYPE_NONE, LAST_DOOR_TYPE, 1, 0, DOOR_TYPES, std::size(DOOR_TYPES),
      loadParam<&StoreParam::DrR>, storeDoorType<&StoreParam::DrR>, EditorStoreFlag::PARAMS, nullptr},
-    {SECOND_DOOR, "6.2.2", "The 2nd door", MAIN_DOOR, MAIN_DOOR, 0, 0, 0, 5, 1, 0, DOOR_TYPES, std::size(DOOR_TYPES),
+    {SECOND_DOOR, "6.2.2", "The 2nd door", MAIN_DOOR, MAIN_DOOR, 0, 0, DOOR_TYPE_NONE, LAST_DOOR_TYPE, 1, 0, DOOR_TYPES, std::size(DOOR_TYPES),
      loadParam<&StoreParam::DrL>, storeDoorType<&StoreParam::DrL>, EditorStoreFlag::PARAMS, nullptr},
 };
 

@@ -2,6 +2,7 @@
 // that reads 0; the fixed contacts by input number, then the landing doors and locks in the order of the node
 // chain. The page draws the picture when it opens and on every change of a safety-circuit point.
 #include "controller/car/CarState.h"
+#include "controller/car/DoorTypes.h"
 #include "controller/menu/LcdMenuEditor.h"
 #include "controller/menu/LcdMenuShowScreens.h"
 #include "controller/system/HostServices.h"
@@ -74,7 +75,7 @@ void showSafetyCircuit(LcdMenu* me) {
     if (!me) return;
     LcdMenu_writeLine(me, 1, 1, "%s", "Safety circuit");
     drawMachineAndCar(me);
-    const bool swingDoors = storeParam.DrR > 1 || storeParam.DrL > 1;
+    const bool swingDoors = DoorType_isSwing(storeParam.DrR) || DoorType_isSwing(storeParam.DrL);
     drawChain(me, swingDoors);
     const int32_t m = chainLength();
     const int32_t s = swingDoors ? m : 0;

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "controller/car/DoorTypes.h"
 #include "controller/menu/LcdMenu.h"
 #include "controller/menu/LcdMenuSetupKeys.h"
 #include "controller/system/params/ParameterRecords.h"
@@ -25,7 +26,7 @@ enum class Limit : uint8_t {
     NODE,                // floor nodes 1..16, 0 none
     CHAIN_POSITION,      // positions 1..16 of the node chain, 0 not in the chain
     DOOR_SIDE,           // 0 second side, 1 main side
-    DOOR_TYPE,           // 0..5
+    DOOR_TYPE,           // the rows of the door-type table
     DOOR_RULE,           // selective door rules 0..3
     LANGUAGE,            // 1 English, the only language
     INPUT_FUNCTION,      // codes of the input-function table
@@ -44,7 +45,6 @@ struct Range {
 constexpr int64_t LAST_IO_POINT = 304;  // input and output points 0..304
 constexpr int64_t LAST_FLOOR = FLOOR_SLOTS - 1;
 constexpr int64_t LAST_NODE = FLOOR_NODE_ENTRIES - 1;
-constexpr int64_t LAST_DOOR_TYPE = 5;
 constexpr int64_t LAST_DOOR_RULE = 3;
 constexpr int64_t ENGLISH = 1;
 constexpr int FIRST_NODE = 1;
@@ -58,7 +58,7 @@ constexpr Range limitRange(Limit limit) {
         case Limit::NODE: return {0, LAST_NODE};
         case Limit::CHAIN_POSITION: return {0, LAST_NODE};
         case Limit::DOOR_SIDE: return {0, 1};
-        case Limit::DOOR_TYPE: return {0, LAST_DOOR_TYPE};
+        case Limit::DOOR_TYPE: return {DOOR_TYPE_NONE, LAST_DOOR_TYPE};
         case Limit::DOOR_RULE: return {0, LAST_DOOR_RULE};
         case Limit::LANGUAGE: return {ENGLISH, ENGLISH};
         case Limit::INPUT_FUNCTION: return {0, INPUT_FUNCTION_COUNT - 1};

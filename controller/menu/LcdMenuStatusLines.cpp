@@ -6,6 +6,7 @@
 
 #include "controller/car/CarState.h"
 #include "controller/car/ControlFunction.h"
+#include "controller/car/DoorTypes.h"
 #include "controller/car/ElevatorControl.h"
 #include "controller/menu/LcdMenuProcedure.h"
 #include "controller/menu/LcdMenuStates.h"
@@ -32,7 +33,6 @@ constexpr uint32_t ERROR_ROTATION_MS = 1000;
 
 constexpr size_t CAR_LINE_SIZE = 32;  // a car line of 20 characters, with room for wide numbers
 constexpr float STANDING_SPEED = 0.01f;
-constexpr int8_t AUTOMATIC_DOOR = 1;
 
 // Codes of the status line: an error of the start or travel, another error, the notices.
 constexpr int32_t STATUS_START_TRAVEL = 0;
@@ -100,11 +100,11 @@ void LcdMenu_drawStandstillLines(LcdMenu* me) {
     }
     char target[8];
     formatTarget(me, target);
-    const bool secondAutomatic = storeParam.DrL == AUTOMATIC_DOOR;
+    const bool secondAutomatic = storeParam.DrL == DOOR_TYPE_AUTOMATIC;
     char line[CAR_LINE_SIZE] = "";
     const char* row4 = nullptr;
     if (ControlFunction_isDriveReady(me->itsControlFunction)) {
-        if (secondAutomatic && storeParam.DrR == AUTOMATIC_DOOR) {
+        if (secondAutomatic && storeParam.DrR == DOOR_TYPE_AUTOMATIC) {
             std::snprintf(line, sizeof line, "%s%s   %-2d%-6s %2s", doorFieldR(me), doorFieldL(me), carFloor, distance,
                           target);
         } else {
@@ -159,7 +159,7 @@ void LcdMenu_drawTravelLines(LcdMenu* me) {
             } else if (inspMode == INSP_MODE_LEARN_HYDRAULICS) {
                 std::snprintf(line, sizeof line, "%.2f %s              ", 0.0, arrow);
             } else if (!inMenuMode(me)) {
-                if (storeParam.DrL == AUTOMATIC_DOOR) {
+                if (storeParam.DrL == DOOR_TYPE_AUTOMATIC) {
                     std::snprintf(line, sizeof line, "%s%s %s         ", doorFieldR(me), doorFieldL(me), arrow);
                 } else {
                     std::snprintf(line, sizeof line, "%s  %s              ", doorFieldR(me), arrow);

@@ -3,6 +3,7 @@
 // start or a travel left pending.
 #include "controller/car/CarState.h"
 #include "controller/car/ControlFunction.h"
+#include "controller/car/DoorTypes.h"
 #include "controller/car/ElevatorControl.h"
 #include "controller/car/GroupControl.h"
 #include "controller/menu/LcdMenu.h"
@@ -160,8 +161,7 @@ void keepBlockingError(Supervision* me) {
 
 // With swing doors and car doors the travel relay comes on while the car door closes towards a target.
 void preActivateTravelRelay(Supervision* me) {
-    const auto withCarDoor = [](int8_t type) { return type == 4 || type == 5; };
-    if (!(withCarDoor(storeParam.DrR) || withCarDoor(storeParam.DrL)) || me->travelMode == TRAVEL_NONE) return;
+    if (!(DoorType_isSwingWithCarDoor(storeParam.DrR) || DoorType_isSwingWithCarDoor(storeParam.DrL)) || me->travelMode == TRAVEL_NONE) return;
     const int8_t target = ElevatorControl_getSetFloor(me->itsElevatorControl);
     const bool targetElsewhere = target > 0 && target != carFloor;
     if (Supervision_isCarDoorClosing(me)) {

@@ -5,6 +5,7 @@
 
 #include "controller/car/CarState.h"
 #include "controller/car/ControlFunction.h"
+#include "controller/car/DoorTypes.h"
 #include "controller/car/ElevatorControl.h"
 #include "controller/supervision/SupervisionChecks.h"
 #include "controller/system/IoFunctions.h"
@@ -76,7 +77,7 @@ ErrorNumber scanDoors(Supervision* me, CheckPhase phase) {
             return ERR_G6;
         }
     }
-    const bool swingDoors = storeParam.DrR >= 2 || storeParam.DrL >= 2;
+    const bool swingDoors = DoorType_isSwing(storeParam.DrR) || DoorType_isSwing(storeParam.DrL);
     const bool swingOpen = is(me, IN_SWING_DOOR, 0);
     if (!swingDoors) return !idle && swingOpen ? ErrorNumber{ERR_R8} : 0;
     if (idle && !outsideZone) return 0;

@@ -1,6 +1,7 @@
 #include "controller/system/CarDoorSimulator.h"
 
 #include "controller/car/CarState.h"
+#include "controller/car/DoorTypes.h"
 #include "controller/car/ElevatorControl.h"
 #include "controller/system/HostServices.h"
 #include "controller/system/IoInterface.h"
@@ -59,7 +60,7 @@ constexpr DoorSide SECONDARY_DOOR = {
 // Door types 4 and 5 (swing landing door with car door) have no simulated car-door closed contact.
 bool simulatesCarDoorClosed(const DoorSide& side) {
     const int8_t type = storeParam.*side.doorType;
-    return type >= 0 && type <= 3;
+    return DoorType_row(type) && !DoorType_isSwingWithCarDoor(type);
 }
 
 void reportContact(CarDoorSimulator* me, int32_t point, int32_t value) {

@@ -3,6 +3,7 @@
 
 #include "controller/car/CarState.h"
 #include "controller/car/ControlFunction.h"
+#include "controller/car/DoorTypes.h"
 #include "controller/car/ElevatorControl.h"
 #include "controller/car/GroupControl.h"
 #include "controller/menu/LcdMenu.h"
@@ -44,7 +45,6 @@ constexpr uint32_t OIL_LEVEL_CALLS_BEFORE_ERROR = 3;
 constexpr int32_t PHOTOCELL_MIN_PHASE_COUNT = 5;
 
 // Low top and low pit.
-constexpr int32_t DOOR_TYPE_SWING = 2;
 constexpr uint32_t LOW_TOP_RELAY_STEPS = 5;
 
 // UCM: the car may sink 15 mm.
@@ -206,7 +206,7 @@ bool IoInterface_lowTopPitHook(IoInterface* me, int32_t point, int32_t value) {
     case IO_HOOK_INPUT_FUNCTION:
         if (value != INFN_RESET_LOW_TOP || !ErrorCatalogue_isLowTopOrPit(actualError)) return false;
         // A swing door that is closed again lets the error go at once.
-        if ((storeParam.DrR >= DOOR_TYPE_SWING || storeParam.DrL >= DOOR_TYPE_SWING) &&
+        if ((DoorType_isSwing(storeParam.DrR) || DoorType_isSwing(storeParam.DrL)) &&
             IoInterface_readInput(me, IN_SWING_DOOR) == 1) {
             IoInterface_setOutputFunction(me, OUTFN_LOWTP_PIT_IND, 0);
             actualError = ERR_NONE;

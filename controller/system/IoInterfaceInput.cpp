@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "controller/car/CarState.h"
+#include "controller/car/DoorTypes.h"
 #include "controller/car/ElevatorControl.h"
 #include "controller/car/GroupControl.h"
 #include "controller/menu/LcdMenu.h"
@@ -38,10 +39,6 @@ constexpr int32_t GROUP_CALL_UP = 2;  // evGroupLandingCall directions
 constexpr int32_t GROUP_CALL_DOWN = 3;
 constexpr int32_t CALL_UP = 0;  // evLandingCall directions
 constexpr int32_t CALL_DOWN = 1;
-
-constexpr int8_t DOOR_AUTOMATIC = 1;
-constexpr int8_t DOOR_SWING_WITH_CAR_DOOR = 4;
-constexpr int8_t DOOR_SWING_WITH_CAR_DOOR_EXT = 5;
 
 constexpr int32_t FULL_LOAD_OPEN_TIME_MS = 5000;  // per second of AutTmOpn
 constexpr int32_t NORMAL_OPEN_TIME_MS = 1000;
@@ -118,7 +115,7 @@ void* rightDoorOpened() { return evRightDoorOpened_create(); }
 void* leftDoorOpened() { return evLeftDoorOpened_create(); }
 
 void mainCarDoorContact(IoInterface* me, int32_t, uint8_t level) {
-    if (storeParam.DrR != DOOR_AUTOMATIC) return;
+    if (storeParam.DrR != DOOR_TYPE_AUTOMATIC) return;
     if (level == 1) return sendToCarControl(me, rightDoorClosed);
     if (IoInterface_readInput(me, IN_INSPECTION_HANDLE) == 1) {
         controller::send(me->itsElevatorControl, evCarDoorContactChanged_create());
@@ -126,10 +123,10 @@ void mainCarDoorContact(IoInterface* me, int32_t, uint8_t level) {
 }
 
 void secondaryCarDoorContact(IoInterface* me, int32_t, uint8_t level) {
-    if (storeParam.DrL != DOOR_AUTOMATIC && storeParam.DrR != DOOR_AUTOMATIC) return;
+    if (storeParam.DrL != DOOR_TYPE_AUTOMATIC && storeParam.DrR != DOOR_TYPE_AUTOMATIC) return;
     if (level == 1) {
-        if (storeParam.DrL == DOOR_AUTOMATIC) sendToCarControl(me, leftDoorClosed);
-        if (storeParam.DrR == DOOR_AUTOMATIC) sendToCarControl(me, rightDoorClosed);
+        if (storeParam.DrL == DOOR_TYPE_AUTOMATIC) sendToCarControl(me, leftDoorClosed);
+        if (storeParam.DrR == DOOR_TYPE_AUTOMATIC) sendToCarControl(me, rightDoorClosed);
         return;
     }
     if (IoInterface_readInput(me, IN_CAR_DOOR_MAIN_CLOSED) == 1) {
@@ -213,7 +210,7 @@ void carDoorOpened(IoInterface* me, int32_t point, uint8_t level) {
 // The closed contact of a swing door with car door (type 4).
 void carDoorClosed(IoInterface* me, int32_t point, uint8_t level) {
     const CarDoorInputs& door = carDoorOf(point);
-    if (storeParam.*door.doorType != DOOR_SWING_WITH_CAR_DOOR) return;
+    if (storeParam.*door.doorType != DOOR_TYPE_SWING_CAR_DOOR) return;
     if (level == 1) return sendToCarControl(me, door.closedEvent);
     controller::send(me->itsElevatorControl, evOpenDoor_create(door.side, OPEN_REASON_FOUND_OPEN));
 }
@@ -223,7 +220,7 @@ void carDoorReverse(IoInterface* me, int32_t point, uint8_t level) {
     if (level != 1) return;
     const CarDoorInputs& door = carDoorOf(point);
     const int8_t type = storeParam.*door.doorType;
-    if ((type == DOOR_SWING_WITH_CAR_DOOR || type == DOOR_SWING_WITH_CAR_DOOR_EXT) &&
+    if (DoorType_isSwingWithCarDoor(type) &&
         IoInterface_readInput(me, door.lock) == 0) {
         controller::send(me->itsSupervision, evStopTravel_create());
     }

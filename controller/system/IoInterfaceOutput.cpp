@@ -4,6 +4,7 @@
 // any value: a programmable slot whose terminal lies outside the image is free, and nothing outside the
 // image is ever handed to the host.
 #include "controller/car/DoorCodes.h"
+#include "controller/car/DoorTypes.h"
 #include "controller/menu/LcdMenu.h"
 #include "controller/system/CarDoorSimulator.h"
 #include "controller/system/HostServices.h"
@@ -21,7 +22,6 @@ namespace {
 
 constexpr int32_t REDRAW_ORDER = 0;
 constexpr uint8_t COMMON_MINUS = 0;  // an output common of 0 inverts the output
-constexpr int8_t DOOR_SWING_WITH_ROOF = 3;
 
 constexpr uint32_t INDICATOR_BLANK_FIRST = 5;   // FlrIndFlr 5 and 6 have no fire or out-of-service segment
 constexpr uint32_t INDICATOR_BLANK_LAST = 6;
@@ -112,13 +112,13 @@ void commandDoorSimulator(IoInterface* me, int32_t point, int32_t value) {
     for (const OpenRelay& relay : OPEN_RELAYS) {
         if (relay.point != point) continue;
         if (value == 1) controller::send(me->itsCarDoorSimulator, relay.open());
-        else if (value == 0 && storeParam.*relay.doorType == DOOR_SWING_WITH_ROOF) {
+        else if (value == 0 && DoorType_hasRoof(storeParam.*relay.doorType)) {
             controller::send(me->itsCarDoorSimulator, relay.close());
         }
         return;
     }
     if (point == OUT_DOOR_CLOSE_RELAY_SEC && value == 1) controller::send(me->itsCarDoorSimulator, simCloseDoorLeft());
-    if (point == OUT_DOOR_CLOSE_RELAY_MAIN && storeParam.DrR != DOOR_SWING_WITH_ROOF) {
+    if (point == OUT_DOOR_CLOSE_RELAY_MAIN && !DoorType_hasRoof(storeParam.DrR)) {
         controller::send(me->itsCarDoorSimulator, simCloseDoorRight());
     }
 }

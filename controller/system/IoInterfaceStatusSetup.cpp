@@ -1,6 +1,7 @@
 // Setup-file lines and the simulator's fixed installation.
 #include <cstring>
 
+#include "controller/car/DoorTypes.h"
 #include "controller/menu/LcdMenu.h"
 #include "controller/system/IoInterface.h"
 #include "controller/system/IoInterfaceStatus.h"
@@ -15,7 +16,6 @@ namespace {
 constexpr int32_t PARAMETER_COUNT_ROW = 2;
 constexpr int32_t PARAMETER_COUNT_COLUMN = 1;
 
-constexpr int8_t DOOR_TYPE_AUTOMATIC = 1;
 constexpr char SIMULATED_ORDER[] = "Simu";
 static_assert(sizeof SIMULATED_ORDER <= sizeof storeParam.ordr);
 

@@ -50,11 +50,11 @@ TEST_F(AutReturnTest, CarAtItsReturnFloorStays) {
 TEST_F(AutReturnTest, OrderRunningOrLandingDoorOpenDefersTheReturn) {
     storeParam.autReturnTime = 7;
     storeParam.aRtFlr = 3;
-    ec->travelReason = 3;
+    ec->travelReason = TRAVEL_REASON_CAR_CALL;
     restartTiming();
     fw.tick(6 * TICKS_PER_SECOND);
     EXPECT_EQ(received("evTravelCommand"), Texts{});
-    ec->travelReason = 0;
+    ec->travelReason = TRAVEL_REASON_NONE;
     ec->doorClosed = 0;
     fw.tick(6 * TICKS_PER_SECOND);
     EXPECT_EQ(received("evTravelCommand"), Texts{});

@@ -42,7 +42,7 @@ protected:
         const Taken taken{ec->setFloor, ec->travelReason, ec->travelMode, ec->doorMoveAccept,
                           std::find(sent.begin(), sent.end(), "EC evTravelStarted") != sent.end()};
         ec->setFloor = 0;
-        ec->travelReason = 0;
+        ec->travelReason = TRAVEL_REASON_NONE;
         clearOrder();
         fw.runUntilIdle();
         return taken;
@@ -141,7 +141,7 @@ TEST_F(TravelCommands, TravelKeysMoveARunningFloorCommand) {
         EXPECT_EQ(ec->setFloor, row.expected);
         EXPECT_EQ(ec->travelReason, row.reason);
         ec->setFloor = 0;
-        ec->travelReason = 0;
+        ec->travelReason = TRAVEL_REASON_NONE;
         fw.runUntilIdle();
     }
 }

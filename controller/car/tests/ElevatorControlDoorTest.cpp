@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "controller/car/CarState.h"
+#include "controller/car/DoorTypes.h"
 #include "controller/car/ElevatorControl.h"
 #include "controller/car/ElevatorControlCalls.h"
 #include "controller/car/ElevatorControlStates.h"
@@ -36,8 +37,6 @@ using car_doors::carControl;
 
 constexpr int32_t LEFT = DOOR_SIDE_SECONDARY;
 constexpr int32_t RIGHT = DOOR_SIDE_MAIN;
-constexpr int8_t DOOR_TYPE_SWING_FOR_TEST = 2;
-constexpr int8_t DOOR_TYPE_SWING_WITH_CAR_DOOR_FOR_TEST = 4;
 
 class DoorTest : public SystemFixture {
 protected:
@@ -692,7 +691,7 @@ TEST_F(DoorTest, DoorButtonsInFireService) {
 
 // A swing door (type 2) is released by "Swg door rel" and its floor relay for its open time.
 TEST_F(DoorTest, TheSwingDoorOperatorReleasesForTheOpenTime) {
-    installDoors(DOOR_TYPE_SWING_FOR_TEST, 1);
+    installDoors(DOOR_TYPE_SWING, 1);
     storeParam.EXOUTCtr[1] = OUTFN_SWG_DOOR_REL;
     storeParam.EXOUTCtr[2] = OUTFN_SWG_RELAY1_1 + 1;  // "Swg.relay2:1", the car floor's relay
     storeParam.SwgDrTmOpn = 2;
@@ -721,7 +720,7 @@ TEST_F(DoorTest, TheSwingDoorOperatorReleasesForTheOpenTime) {
 // Type 4: the swing door opens first and its opening opens the car door (reason 11, 3 s).
 // Type 5: the car door opens first; the swing-door request waits in its latch until the car door is open.
 TEST_F(DoorTest, SwingDoorsWithCarDoorsOpenInTheirOrder) {
-    installDoors(DOOR_TYPE_SWING_WITH_CAR_DOOR_FOR_TEST, 1);
+    installDoors(DOOR_TYPE_SWING_CAR_DOOR, 1);
     storeParam.EXOUTCtr[1] = OUTFN_SWG_DOOR_REL;
     send(evOpenSwingDoor_create(RIGHT, 3));
     EXPECT_EQ(host.Output(OUT_CTRL_EXTRA_BASE + 1), 1);
@@ -730,7 +729,7 @@ TEST_F(DoorTest, SwingDoorsWithCarDoorsOpenInTheirOrder) {
     EXPECT_EQ(ec()->rightDoorOpenTime, 3000);
     ASSERT_TRUE(waitFor([this] { return ec()->swingSide1_subState == ElevatorControl_SwingIdleSide1 && rightClosed(); }, 300));
 
-    storeParam.DrR = DOOR_TYPE_SWING_WITH_CAR_DOOR_FOR_TEST + 1;
+    storeParam.DrR = DOOR_TYPE_SWING_CAR_DOOR_EXT;
     send(evOpenSwingDoor_create(RIGHT, 3));
     EXPECT_EQ(host.Output(OUT_CTRL_EXTRA_BASE + 1), 0);
     open(RIGHT, 3);

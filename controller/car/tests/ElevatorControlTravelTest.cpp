@@ -239,7 +239,7 @@ TEST_F(TravelControl, CommandsWithoutOrderLeaveTheArbitrationToItsTimeout) {
     post(evTravelCommand_create(3));
     EXPECT_EQ(ec->setFloor, 0);
     EXPECT_LE(arbitrationsOver(100), 4);
-    ec->travelReason = 0;
+    ec->travelReason = TRAVEL_REASON_NONE;
 }
 
 // A priority travel to floor 9 cannot be commanded (service codes reach floors 1..8): no command is sent.

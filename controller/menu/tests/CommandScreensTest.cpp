@@ -73,7 +73,7 @@ TEST_F(CommandScreens, CarDestinationProposesTheFloorBelowAtTheTopAndRefusesABus
     escapeTo("Commands         2.1");
     carFloor = 1;
     storeParam.ctrlstm = 3;
-    car.object.travelReason = 3;  // a car call
+    car.object.travelReason = TRAVEL_REASON_CAR_CALL;
     keys("OO");
     EXPECT_EQ(rows(), "Car destination  2.1 | Occupied, can not | serve this command");
     EXPECT_TRUE(car.ids.empty());

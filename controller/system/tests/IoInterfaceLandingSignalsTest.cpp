@@ -19,7 +19,7 @@ protected:
     // operation, and they neither run the trips nor report door states of their own.
     void BeforeFirstTick() override { host.SetInput(IN_CAR_NODE_ACTIVE, 0); }
     void TearDown() override {
-        ec->travelReason = 0;
+        ec->travelReason = TRAVEL_REASON_NONE;
         ec->doorClosed = 1;
         IoSpecialServicesTest::TearDown();
     }
@@ -64,9 +64,9 @@ TEST_F(LandingSignalsTest, SendToPlacesACarCallOnlyFromAnotherFloorAtRest) {
     placeCar(1, CAR_ZONE_INFLOOR, CAR_DIRECTION_UP);
     EXPECT_EQ(only(input(INFN_SEND_TO_2, 1), "EC"), Events{});
     placeCar(1, CAR_ZONE_INFLOOR);
-    ec->travelReason = 3;
+    ec->travelReason = TRAVEL_REASON_CAR_CALL;
     EXPECT_EQ(only(input(INFN_SEND_TO_2, 1), "EC"), Events{});
-    ec->travelReason = 0;
+    ec->travelReason = TRAVEL_REASON_NONE;
     EXPECT_EQ(only(input(INFN_SEND_TO_2, 1), "EC"), Events{"EC evCarButton(57,1)"});
     EXPECT_EQ(output(1), 1);
     EXPECT_EQ(ec->travelReason, 5);
