@@ -189,10 +189,9 @@ std::vector<Row> crossThreadRows()
     std::vector<Row> rows;
     rows.push_back(pairsRow("cross-thread events, quiet", "ns", "ns plain mutex+condvar deque", 1.0, quiet));
     rows.push_back({"cross-thread events, one busy thread per core", median(loaded.figures), "ns",
-                    median(quiet.figures), "ns the same, quiet", 1.5,
-                    median(loaded.figures) / median(quiet.figures)});
-    rows.push_back(pairsRow("cross-thread events, loaded, against the deque", "ns", "ns plain deque, loaded", 1.0,
-                            loaded));
+                    median(quiet.figures), "ns the same, quiet", 1.5, median(loaded.figures) / median(quiet.figures)});
+    rows.push_back(
+        pairsRow("cross-thread events, loaded, against the deque", "ns", "ns plain deque, loaded", 1.0, loaded));
     return rows;
 }
 

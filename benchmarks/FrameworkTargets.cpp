@@ -100,7 +100,8 @@ double armCancelNs(int armed)
     StartedSink sink;
     RiCTask* task = fw.mainTask();
     for (int id = 1; id <= armed; ++id) {
-        RiCTask_scheduleTimeout(task, 1000 + static_cast<uint32_t>(id) * 100, static_cast<int16_t>(id), &sink.reactive, 0);
+        RiCTask_scheduleTimeout(task, 1000 + static_cast<uint32_t>(id) * 100, static_cast<int16_t>(id), &sink.reactive,
+                                0);
     }
     return nsPerOp(
         [&](int n) {
@@ -165,7 +166,7 @@ double postingMs(int count)
     return ms;
 }
 
-constexpr int WAKE_SAMPLES = 1000; // per run
+constexpr int WAKE_SAMPLES = 1000;                        // per run
 constexpr auto WAKE_GAP = std::chrono::microseconds(300); // long enough for the receiver to fall asleep
 
 // The p50 of the time from a send on this thread to the dispatch on the main task's own, sleeping thread.
@@ -247,19 +248,24 @@ int main()
         bench::pairedRow("arm + cancel a timeout", "ns", "mutex lock/unlock pairs", 4.0, noneArmed, pair),
     };
     for (int armed : {10, 100, 1'000, 10'000}) {
-        rows.push_back(bench::pairedRow("arm + cancel with " + std::to_string(armed) + " armed", "ns", "ns with none armed", 1.5,
-                                 [armed] { return armCancelNs(armed); }, noneArmed));
+        rows.push_back(bench::pairedRow(
+            "arm + cancel with " + std::to_string(armed) + " armed", "ns", "ns with none armed", 1.5,
+            [armed] { return armCancelNs(armed); }, noneArmed));
     }
-    rows.push_back(bench::pairedRow("arm + expire + post + dispatch one timeout", "ns", "mutex lock/unlock pairs", 6.0,
-                             [] { return burstNs(1); }, pair));
-    rows.push_back(bench::pairedRow("per timeout, 10,000 due at one tick", "ns", "ns per timeout of 10", 1.5,
-                             [] { return burstNs(10'000); }, [] { return burstNs(10); }));
-    rows.push_back(bench::pairedRow("tick with 10,000 armed, none due", "ns", "ns with 10 armed", 1.5,
-                             [] { return idleTickNs(10'000); }, [] { return idleTickNs(10); }));
-    rows.push_back(bench::pairedRow("posting 1,000,000 pending events", "ms", "ms for 100,000", 15.0,
-                             [] { return postingMs(1'000'000); }, [] { return postingMs(100'000); }));
-    rows.push_back(bench::pairedRow("cross-thread wake-up to dispatch, p50", "us", "us mutex + condvar", 1.5, wakeUpFrameworkUs,
-                             wakeUpBareUs));
+    rows.push_back(bench::pairedRow(
+        "arm + expire + post + dispatch one timeout", "ns", "mutex lock/unlock pairs", 6.0, [] { return burstNs(1); },
+        pair));
+    rows.push_back(bench::pairedRow(
+        "per timeout, 10,000 due at one tick", "ns", "ns per timeout of 10", 1.5, [] { return burstNs(10'000); },
+        [] { return burstNs(10); }));
+    rows.push_back(bench::pairedRow(
+        "tick with 10,000 armed, none due", "ns", "ns with 10 armed", 1.5, [] { return idleTickNs(10'000); },
+        [] { return idleTickNs(10); }));
+    rows.push_back(bench::pairedRow(
+        "posting 1,000,000 pending events", "ms", "ms for 100,000", 15.0, [] { return postingMs(1'000'000); },
+        [] { return postingMs(100'000); }));
+    rows.push_back(bench::pairedRow("cross-thread wake-up to dispatch, p50", "us", "us mutex + condvar", 1.5,
+                                    wakeUpFrameworkUs, wakeUpBareUs));
     rows.push_back(bench::fixedRow("bytes per pending event (1,000,000 pending)", bytes, "B", 40.0));
     rows.push_back(bench::fixedRow("timeout memory reserved at start-up", startBytes, "B", 0.0));
     for (bench::Row& row : bench::crossThreadRows()) {

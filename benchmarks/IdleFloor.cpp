@@ -13,7 +13,8 @@ namespace {
 
 constexpr long kNsPerSecond = 1000000000L;
 
-timespec Now(clockid_t clock) {
+timespec Now(clockid_t clock)
+{
     timespec t{};
     clock_gettime(clock, &t);
     return t;
@@ -21,9 +22,10 @@ timespec Now(clockid_t clock) {
 
 double Seconds(const timespec& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9; }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     const double rate = argc > 1 ? std::atof(argv[1]) : 10.0;
     const double seconds = argc > 2 ? std::atof(argv[2]) : 20.0;
     if (rate <= 0 || seconds <= 0) {

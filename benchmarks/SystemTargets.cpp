@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int SETTLE_TICKS = 400;   // the start-up window and supervision's first checks are over
+constexpr int SETTLE_TICKS = 400; // the start-up window and supervision's first checks are over
 constexpr int MEASURED_TICKS = 4000;
 constexpr int CHUNK_TICKS = 200;    // the host's records are cleared between chunks, off the clock
 constexpr int COUNTED_TICKS = 1000; // the pass that counts the events per tick
@@ -109,8 +109,8 @@ private:
         }
         m_standing = 0;
         // Floor 1 has the main door, floor 3 the secondary one only. Held for one tick, as a click is.
-        const uint32_t button = (m_target == 1 ? MAIN_CALL_BUTTON : SECONDARY_CALL_BUTTON) +
-                                static_cast<uint32_t>(m_target - 1);
+        const uint32_t button =
+            (m_target == 1 ? MAIN_CALL_BUTTON : SECONDARY_CALL_BUTTON) + static_cast<uint32_t>(m_target - 1);
         m_sys.host.Click(button, 1);
         m_sys.fw.tick();
         m_sys.host.Click(button, 0);

@@ -50,8 +50,7 @@ Row fixedRow(std::string workload, double value, const char* unit, double target
 bool printRows(const std::vector<Row>& rows)
 {
     bool allMet = true;
-    std::printf("%-52s %12s %-6s %12s %-30s %7s %7s\n", "workload", "figure", "", "reference", "", "ratio",
-                "target");
+    std::printf("%-52s %12s %-6s %12s %-30s %7s %7s\n", "workload", "figure", "", "reference", "", "ratio", "target");
     for (const Row& row : rows) {
         const bool met = row.ratio <= row.target;
         allMet = allMet && met;

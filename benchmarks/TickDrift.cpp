@@ -110,10 +110,10 @@ int main(int argc, char** argv)
         sumSquares += residual * residual;
     }
     const double span = t.back();
-    std::printf("tick drift: %zu ticks of %u ms over %.3f s: drift %+.3f ms, jitter rms %.3f ms, max %.3f ms, "
-                "end-to-end %+.3f ms, cpu %.3f ms (%.4f %%)\n",
-                ticks, TICK_MS, span / 1000.0, drift, std::sqrt(sumSquares / static_cast<double>(firings.size())),
-                worst, span - static_cast<double>(ticks * TICK_MS), cpuUsed * 1000.0,
-                cpuUsed * 100.0 / (span / 1000.0));
+    std::printf(
+        "tick drift: %zu ticks of %u ms over %.3f s: drift %+.3f ms, jitter rms %.3f ms, max %.3f ms, "
+        "end-to-end %+.3f ms, cpu %.3f ms (%.4f %%)\n",
+        ticks, TICK_MS, span / 1000.0, drift, std::sqrt(sumSquares / static_cast<double>(firings.size())), worst,
+        span - static_cast<double>(ticks * TICK_MS), cpuUsed * 1000.0, cpuUsed * 100.0 / (span / 1000.0));
     return std::fabs(drift) < 1.0 ? 0 : 1;
 }

@@ -23,9 +23,9 @@ struct MemAllocPool {
     MemAllocSetNext setNext;
     MemAllocOnEmpty onEmpty;
     size_t blockSize;
-    int growCount;    // blocks fetched when the free list is empty
+    int growCount; // blocks fetched when the free list is empty
     int initialCount;
-    uint8_t useLock;  // 0: the pool's user serialises every call
+    uint8_t useLock; // 0: the pool's user serialises every call
     uint8_t reportEmpty;
     MemAllocChunk* chunks;
     unsigned char* fresh; // fetched blocks never handed out yet, taken in address order
@@ -34,8 +34,7 @@ struct MemAllocPool {
 };
 
 void MemAlloc_initPool(MemAllocPool* me, void* buffer, size_t blockSize, int initialCount, int growCount,
-                       uint8_t useLock, MemAllocGetNext getNext, MemAllocSetNext setNext,
-                       MemAllocOnEmpty onEmpty);
+                       uint8_t useLock, MemAllocGetNext getNext, MemAllocSetNext setNext, MemAllocOnEmpty onEmpty);
 // Frees the buffers the pool fetched and deletes its lock.
 void MemAlloc_cleanupPool(MemAllocPool* me);
 void* MemAlloc_alloc(MemAllocPool* me, size_t size);

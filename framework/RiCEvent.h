@@ -9,13 +9,13 @@ struct RiCEvent;
 using RiCEventDeleteFn = void (*)(RiCEvent* event);
 
 // Framework event identifiers; model identifiers are package * 100 + n and always positive.
-constexpr int16_t RiC_NULL_EVENT_ID = -1;       // drives triggerless transitions; also written into a dead event
-constexpr int16_t RiC_TIMEOUT_EVENT_ID = -2;    // a RiCTimeout
-constexpr int16_t RiC_CANCELLED_EVENT_ID = -3;  // a fired timeout cancelled before its dispatch: skipped
-constexpr int16_t RiC_ANY_TIMEOUT_ID = -4;      // timeout-id wildcard: matches every timeout of one object
-constexpr int16_t RiC_START_EVENT_ID = -5;      // runs the deferred null steps of the initial configuration
-constexpr int16_t RiC_DESTROY_EVENT_ID = -6;    // the only event an object being destroyed still accepts
-constexpr int16_t RiC_DELAY_TIMEOUT_ID = -1;    // timeout id of the framework's internal delay
+constexpr int16_t RiC_NULL_EVENT_ID = -1;      // drives triggerless transitions; also written into a dead event
+constexpr int16_t RiC_TIMEOUT_EVENT_ID = -2;   // a RiCTimeout
+constexpr int16_t RiC_CANCELLED_EVENT_ID = -3; // a fired timeout cancelled before its dispatch: skipped
+constexpr int16_t RiC_ANY_TIMEOUT_ID = -4;     // timeout-id wildcard: matches every timeout of one object
+constexpr int16_t RiC_START_EVENT_ID = -5;     // runs the deferred null steps of the initial configuration
+constexpr int16_t RiC_DESTROY_EVENT_ID = -6;   // the only event an object being destroyed still accepts
+constexpr int16_t RiC_DELAY_TIMEOUT_ID = -1;   // timeout id of the framework's internal delay
 
 // NOTE: the header of every event; model events put their arguments after it (first member). The id sits
 // before the reserved word so that the header packs into 24 bytes.

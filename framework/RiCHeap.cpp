@@ -69,7 +69,10 @@ bool RiCHeap_insert(RiCHeap* me, void* item)
 
 void* RiCHeap_top(const RiCHeap* me) { return RiCHeap_isEmpty(me) ? nullptr : me->storage[1]; }
 
-void* RiCHeap_pop(RiCHeap* me) { return RiCHeap_isEmpty(me) ? nullptr : ric_detail::heapRemoveAt(me, 1, StoredOrder{me}); }
+void* RiCHeap_pop(RiCHeap* me)
+{
+    return RiCHeap_isEmpty(me) ? nullptr : ric_detail::heapRemoveAt(me, 1, StoredOrder{me});
+}
 
 void* RiCHeap_remove(RiCHeap* me, const void* item)
 {
@@ -79,7 +82,9 @@ void* RiCHeap_remove(RiCHeap* me, const void* item)
 
 void* RiCHeap_removeAt(RiCHeap* me, int position)
 {
-    return me == nullptr || position < 1 || position > me->count ? nullptr : ric_detail::heapRemoveAt(me, position, StoredOrder{me});
+    return me == nullptr || position < 1 || position > me->count
+               ? nullptr
+               : ric_detail::heapRemoveAt(me, position, StoredOrder{me});
 }
 
 void RiCHeap_setMoved(RiCHeap* me, RiCHeapMoved moved)

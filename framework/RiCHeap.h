@@ -10,11 +10,11 @@ using RiCHeapLaterThan = bool (*)(const void* a, const void* b);
 using RiCHeapMoved = void (*)(void* item, int position);
 
 struct RiCHeap {
-    void** storage;          // position 0 holds nothing
+    void** storage; // position 0 holds nothing
     RiCHeapLaterThan laterThan;
-    int slots;               // capacity + 1
+    int slots; // capacity + 1
     int count;
-    RiCHeapMoved moved;      // null: nobody is told
+    RiCHeapMoved moved; // null: nobody is told
 };
 
 // A null laterThan compares the pointers as unsigned values (a > b).

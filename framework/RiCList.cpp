@@ -64,10 +64,7 @@ void RiCList_destroy(RiCList* me) { ric_detail::destroyObject(me, RiCList_cleanu
 
 bool RiCList_addFirst(RiCList* me, void* item) { return RiCList_insertAt(me, 0, item) >= 0; }
 
-bool RiCList_addLast(RiCList* me, void* item)
-{
-    return me != nullptr && RiCList_insertAt(me, me->count, item) >= 0;
-}
+bool RiCList_addLast(RiCList* me, void* item) { return me != nullptr && RiCList_insertAt(me, me->count, item) >= 0; }
 
 int RiCList_insertAt(RiCList* me, int index, void* item)
 {

@@ -268,8 +268,7 @@ namespace {
 // Whether this process may use the expedited process-wide barrier; registered once, at the first contention.
 bool processBarrierAvailable()
 {
-    static const bool available =
-        syscall(SYS_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0, 0) == 0;
+    static const bool available = syscall(SYS_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0, 0) == 0;
     return available;
 }
 
@@ -290,7 +289,7 @@ void spinForShortLock(std::atomic_ref<uint32_t> held)
     }
 }
 
-}  // namespace
+} // namespace
 
 void RiCOSShortLock_wait(RiCOSShortLock* me)
 {
@@ -474,7 +473,8 @@ bool batchHolds(RiCOSMessageQueue* me) { return static_cast<int>(batchTaken(me))
 
 void mirrorCount(RiCOSMessageQueue* me)
 {
-    std::atomic_ref<uint32_t>(me->pending).store(static_cast<uint32_t>(RiCPackedQueue_getCount(&me->queue)), std::memory_order_release);
+    std::atomic_ref<uint32_t>(me->pending)
+        .store(static_cast<uint32_t>(RiCPackedQueue_getCount(&me->queue)), std::memory_order_release);
 }
 
 // Under the lock: takes the waiter's registration; the descriptor to signal it through when a waiter is to
@@ -586,14 +586,13 @@ uint8_t pollQueueOnly(void* /*argument*/, int queueFd, const timespec* deadline)
     timespec left{};
     if (deadline != nullptr) {
         const timespec now = monotonicNow();
-        const int64_t ns = (static_cast<int64_t>(deadline->tv_sec) - now.tv_sec) * 1000000000LL +
-                           (deadline->tv_nsec - now.tv_nsec);
+        const int64_t ns =
+            (static_cast<int64_t>(deadline->tv_sec) - now.tv_sec) * 1000000000LL + (deadline->tv_nsec - now.tv_nsec);
         left = ns > 0 ? timespec{static_cast<time_t>(ns / 1000000000LL), static_cast<long>(ns % 1000000000LL)}
                       : timespec{0, 0};
     }
-    return ppoll(&polled, 1, deadline != nullptr ? &left : nullptr, nullptr) > 0 && (polled.revents & POLLIN) != 0
-               ? 1
-               : 0;
+    return ppoll(&polled, 1, deadline != nullptr ? &left : nullptr, nullptr) > 0 && (polled.revents & POLLIN) != 0 ? 1
+                                                                                                                   : 0;
 }
 
 // A pollable queue's sleep: in the caller's function or on the descriptor alone, to the hosted tick's next

@@ -26,9 +26,9 @@ constexpr uint32_t RiCOS_INFINITE = 0xFFFFFFFFu; // wait without a time limit
 struct RiCOSEvent {
     pthread_mutex_t mutex;
     pthread_cond_t cond;
-    uint32_t waiters;  // threads blocked in RiCOSEvent_wait
+    uint32_t waiters; // threads blocked in RiCOSEvent_wait
     uint8_t signalled;
-    uint8_t created;   // 0 after close
+    uint8_t created; // 0 after close
 };
 
 bool RiCOSEvent_create(RiCOSEvent* me);
@@ -107,17 +107,16 @@ using RiCOSThreadEntry = void (*)(void* argument);
 
 // Thread descriptor.
 struct RiCOSTask {
-    RiCOSThread* hThread;  // the thread's handle; null when none
+    RiCOSThread* hThread; // the thread's handle; null when none
     RiCOSThreadId threadId;
-    uint8_t wrapped;       // the descriptor adopted an already running thread
-    uint8_t endOnDelete;   // end the thread when the descriptor is ended
+    uint8_t wrapped;     // the descriptor adopted an already running thread
+    uint8_t endOnDelete; // end the thread when the descriptor is ended
 };
 
 // Adopts the calling thread (wrapped 1, endOnDelete 1).
 bool RiCOSTask_initCurrentThread(RiCOSTask* me);
 // Creates a thread held at its start gate until resumed; the name is not used.
-bool RiCOSNT_createThread(RiCOSTask* me, RiCOSThreadEntry entry, void* argument, const char* name,
-                          uint32_t stackSize);
+bool RiCOSNT_createThread(RiCOSTask* me, RiCOSThreadEntry entry, void* argument, const char* name, uint32_t stackSize);
 // Ends the descriptor: nothing for an adopted thread or without endOnDelete. The calling thread hands its
 // handle to the handle closer (and ends by returning from its entry); any other thread is joined: its owner
 // has made it stop first. The handle becomes null in every case.
@@ -155,8 +154,8 @@ constexpr int RiCOS_QUEUE_BATCH = 32;
 // getter's batch comes last, apart from them.
 struct RiCOSMessageQueue {
     RiCOSShortLock lock;
-    uint32_t pending;      // item count of `queue` mirrored for lock-free peeking (atomic access only)
-    uint8_t waiting;       // a getter found the queue empty and waits on the event (under the lock)
+    uint32_t pending; // item count of `queue` mirrored for lock-free peeking (atomic access only)
+    uint8_t waiting;  // a getter found the queue empty and waits on the event (under the lock)
     RiCPackedQueue queue;
     // A pollable queue's waiter sleeps in poll and is signalled through this eventfd instead of the event
     // (-1: not pollable). It may also serve the tick timer and sleep in a function of the caller's. All four
@@ -166,7 +165,7 @@ struct RiCOSMessageQueue {
     RiCOSWaitFn waitFn;
     RiCOSReadyFn readyFn;
     void* waitArgument;
-    RiCOSEvent event;      // signalled when a put finds a waiter
+    RiCOSEvent event; // signalled when a put finds a waiter
     // The oldest items, taken out of `queue` by the getter in one hold of the lock and handed out from there
     // without it. They still count as queued until handed out: every look at the items under the lock sees
     // those first. The getter claims an item by a plain store of batchTaken and then reads `looking`; a look
@@ -234,16 +233,16 @@ using RiCOSTickCallback = void (*)(void* argument);
 struct RiCOSTickTimer {
     RiCOSTickCallback callback;
     RiCOSTask tickerThread;
-    uint32_t period;          // ms between tick boundaries
+    uint32_t period; // ms between tick boundaries
     RiCOSThreadId tickerThreadId;
-    void* argument;           // the timer manager
-    uint32_t timerId;         // 1 while the ticker runs
-    uint8_t stop;             // ends the ticker (atomic access)
-    pthread_mutex_t mutex;    // guards the arming of the timer, next and quiet
-    int timerFd;              // the ticker's absolute monotonic timer
-    timespec next;            // the first boundary not claimed yet
-    uint32_t quiet;           // boundaries from `next` on that need no call of the callback
-    RiCOSMessageQueue* host;  // whose waiter serves the tick instead of the ticker thread; null for none
+    void* argument;          // the timer manager
+    uint32_t timerId;        // 1 while the ticker runs
+    uint8_t stop;            // ends the ticker (atomic access)
+    pthread_mutex_t mutex;   // guards the arming of the timer, next and quiet
+    int timerFd;             // the ticker's absolute monotonic timer
+    timespec next;           // the first boundary not claimed yet
+    uint32_t quiet;          // boundaries from `next` on that need no call of the callback
+    RiCOSMessageQueue* host; // whose waiter serves the tick instead of the ticker thread; null for none
 };
 
 bool RiCOSNT_startTickTimer(RiCOSTickTimer* me, uint32_t period, RiCOSTickCallback callback, void* argument,

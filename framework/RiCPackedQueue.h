@@ -12,9 +12,9 @@ struct RiCPackedQueue {
     int slots;         // capacity of `numbers`
     int head;          // index of the oldest item
     int count;
-    int capacity;      // a fixed queue refuses a put beyond it; a growable one doubles its storage instead
+    int capacity; // a fixed queue refuses a put beyond it; a growable one doubles its storage instead
     uint8_t fixed;
-    RiCQueue others;   // the items that have no small-block number, in order
+    RiCQueue others; // the items that have no small-block number, in order
 };
 
 void RiCPackedQueue_init(RiCPackedQueue* me, int capacity, uint8_t fixed);

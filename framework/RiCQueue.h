@@ -10,11 +10,11 @@ constexpr int RiCQueue_GROW_BY = 20;
 
 struct RiCQueue {
     void** storage;
-    int slots;     // capacity + 1
-    int head;      // index of the oldest item
-    int tail;      // index the next put writes
+    int slots; // capacity + 1
+    int head;  // index of the oldest item
+    int tail;  // index the next put writes
     int count;
-    uint8_t fixed; // a full fixed queue refuses a put
+    uint8_t fixed;    // a full fixed queue refuses a put
     uint8_t doubling; // 1: growth doubles the storage instead of adding RiCQueue_GROW_BY entries
 };
 

@@ -12,19 +12,19 @@ struct IRiCReactive;
 
 // The operations table of a reactive class; one constant table per class, slots not filled stay null.
 struct RiCReactiveOps {
-    int (*dispatchEvent)(void* owner, int16_t id);                 // 0: not consumed
-    void (*enterInitialState)(void* owner);                       // called once by startBehavior
-    void (*reserved2)(void* owner);                               // always null
-    void (*destroy)(void* owner);                                 // cleanup and free of a heap object
-    int (*consumeEvent)(RiCReactive* reactive, RiCEvent* event);  // replaces the standard consume step
+    int (*dispatchEvent)(void* owner, int16_t id);                  // 0: not consumed
+    void (*enterInitialState)(void* owner);                         // called once by startBehavior
+    void (*reserved2)(void* owner);                                 // always null
+    void (*destroy)(void* owner);                                   // cleanup and free of a heap object
+    int (*consumeEvent)(RiCReactive* reactive, RiCEvent* event);    // replaces the standard consume step
     void (*unhandledEvent)(RiCReactive* reactive, RiCEvent* event); // called when consume yields 0
-    void (*reserved6)(RiCReactive* reactive, RiCEvent* event);    // always null
-    void (*cleanup)(RiCReactive* reactive);                       // replaces RiCReactive_cleanup on destroy
-    void (*freeReactive)(RiCReactive* reactive);                  // replaces free when destroyed
+    void (*reserved6)(RiCReactive* reactive, RiCEvent* event);      // always null
+    void (*cleanup)(RiCReactive* reactive);                         // replaces RiCReactive_cleanup on destroy
+    void (*freeReactive)(RiCReactive* reactive);                    // replaces free when destroyed
 };
 
 // Bits of RiCReactive.status.
-constexpr uint32_t RiCReactive_NULL_CONFIGS_MASK = 0xFFFFu;  // active states owning a triggerless transition
+constexpr uint32_t RiCReactive_NULL_CONFIGS_MASK = 0xFFFFu; // active states owning a triggerless transition
 constexpr uint32_t RiCReactive_TERMINATED = 0x10000u;
 constexpr uint32_t RiCReactive_BEING_DESTROYED = 0x20000u;
 constexpr uint32_t RiCReactive_HEAP_ALLOCATED = 0x40000u;
@@ -42,18 +42,18 @@ constexpr int RiCReactive_NOW_TERMINATED = 3;
 // NOTE: the first member of every controller object.
 struct RiCReactive {
     const RiCReactiveOps* ops;
-    const IRiCReactive* iface;  // the shared interface record
-    RiCEvent startEvent;        // id RiC_START_EVENT_ID, dest this object, never deleted
-    void* owner;                // the object the table's functions expect; the object itself
-    RiCTask* task;              // queues and dispatches this object's events; never null after init
-    RiCEvent* currentEvent;     // the event being dispatched; null between dispatches
-    RiCProtected* guard;        // optional lock held around each dispatch
+    const IRiCReactive* iface; // the shared interface record
+    RiCEvent startEvent;       // id RiC_START_EVENT_ID, dest this object, never deleted
+    void* owner;               // the object the table's functions expect; the object itself
+    RiCTask* task;             // queues and dispatches this object's events; never null after init
+    RiCEvent* currentEvent;    // the event being dispatched; null between dispatches
+    RiCProtected* guard;       // optional lock held around each dispatch
     uint32_t status;
     uint32_t maxNullSteps;
-    uint8_t busy;               // 1 while consuming (re-entrancy guard)
-    uint8_t ownsThread;         // termination ends the task's loop
-    uint8_t guarded;            // asks the task to hold its lock around dispatch
-    uint8_t* deletedFlag;       // set only during startBehavior; termination writes 1 through it
+    uint8_t busy;         // 1 while consuming (re-entrancy guard)
+    uint8_t ownsThread;   // termination ends the task's loop
+    uint8_t guarded;      // asks the task to hold its lock around dispatch
+    uint8_t* deletedFlag; // set only during startBehavior; termination writes 1 through it
 };
 
 bool RiCReactive_init(RiCReactive* me, void* owner, RiCTask* task, const RiCReactiveOps* ops);

@@ -259,8 +259,8 @@ RiCReactive* RiCTask_processEvents(RiCTask* me)
         if (dest == nullptr && event->id != RiC_CANCELLED_EVENT_ID) {
             RiCOxf_onError("RiCTask", RiCTask_ERROR_NO_DESTINATION);
         }
-        const int result = event->id == RiC_CANCELLED_EVENT_ID ? RiCReactive_CONSUMED
-                                                               : RiCReactive_dispatchFromTask(dest, event);
+        const int result =
+            event->id == RiC_CANCELLED_EVENT_ID ? RiCReactive_CONSUMED : RiCReactive_dispatchFromTask(dest, event);
         RiCEvent_dispose(event);
         const bool ends = result == RiCReactive_NOW_TERMINATED && handleTerminated(me, dest);
         if (guarded) {
@@ -299,8 +299,8 @@ int RiCTask_threadEntry(RiCTask* me)
     if (me == nullptr) {
         return 1;
     }
-    RiCReactive* ended = me->runHook != nullptr && me->runHook->run != nullptr ? me->runHook->run(me)
-                                                                                : RiCTask_runEventLoop(me);
+    RiCReactive* ended =
+        me->runHook != nullptr && me->runHook->run != nullptr ? me->runHook->run(me) : RiCTask_runEventLoop(me);
     if (stopRequested(me) != 0) {
         // Stopped: from outside (the stopping thread joins this one and cleans the task up), or by the task's
         // cleanup on this thread (which has handed the handle to the handle closer).

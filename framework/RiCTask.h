@@ -20,14 +20,14 @@ constexpr int RiCTask_DEFAULT_QUEUE_SIZE = 100;
 constexpr int RiCTask_ERROR_NO_DESTINATION = 1; // a queued event without a destination: disposed of unseen
 
 struct RiCTask {
-    RiCOSCriticalSection lock;  // held around each dispatch when guarded
+    RiCOSCriticalSection lock; // held around each dispatch when guarded
     RiCOSTask thread;
     RiCOSMessageQueue queue;
     RiCTaskRunHook* runHook;
     uint8_t guarded;
     uint8_t initialised;
-    void* core;                 // simulated-time core; always null here
-    uint8_t stopRequested;      // ends the loop cooperatively (atomic access)
+    void* core;            // simulated-time core; always null here
+    uint8_t stopRequested; // ends the loop cooperatively (atomic access)
     int priority;
     // Who holds the lock through RiCTask_lock (atomic access; 0 for none), how deep, and whether an event it
     // queued meanwhile still has to wake the loop: the loop would only wait for the lock at once.
@@ -36,8 +36,8 @@ struct RiCTask {
     uint8_t wakeOnUnlock;
 };
 
-bool RiCTask_init(RiCTask* me, uint8_t adoptCurrentThread, const char* name, uint32_t stackSize,
-                  int queueSize, uint8_t growable, RiCTaskRunHook* runHook);
+bool RiCTask_init(RiCTask* me, uint8_t adoptCurrentThread, const char* name, uint32_t stackSize, int queueSize,
+                  uint8_t growable, RiCTaskRunHook* runHook);
 // Name none, default stack, a growable queue of 100, no run hook.
 bool RiCTask_initDefaults(RiCTask* me, uint8_t adoptCurrentThread);
 bool RiCTask_initWithPriority(RiCTask* me, uint8_t adoptCurrentThread, const char* name, int priority,
@@ -71,7 +71,7 @@ bool RiCTask_resume(RiCTask* me);
 bool RiCTask_start(RiCTask* me);
 void RiCTask_lock(RiCTask* me);
 void RiCTask_unlock(RiCTask* me);
-void RiCTask_setGuarded(RiCTask* me, uint8_t flag);  // ORs the flag in
+void RiCTask_setGuarded(RiCTask* me, uint8_t flag); // ORs the flag in
 void RiCTask_setEndOnDelete(RiCTask* me, uint8_t flag);
 // The task's loop serves the framework's real-time tick in place of a ticker thread: it sleeps at most to the
 // next tick boundary at which a timeout falls due and ticks there itself. For a task whose loop runs as long

@@ -36,7 +36,8 @@ constexpr uint32_t FIRST_BUCKETS = 16;
 // RiCTimeout_compareDue(a, b) > 0 for the heap's elements, which are never null.
 bool laterDue(const void* a, const void* b)
 {
-    return static_cast<int32_t>(static_cast<const RiCTimeout*>(a)->dueTime - static_cast<const RiCTimeout*>(b)->dueTime) > 0;
+    return static_cast<int32_t>(static_cast<const RiCTimeout*>(a)->dueTime -
+                                static_cast<const RiCTimeout*>(b)->dueTime) > 0;
 }
 
 void pendingMoved(void* item, int position) { static_cast<RiCTimeout*>(item)->position = position; }
@@ -158,8 +159,8 @@ bool isCurrent(const RiCReactive* dest, int16_t timeoutId)
 uint32_t bucketOf(const RiCTimerManager* me, const RiCReactive* dest, int16_t timeoutId)
 {
     // Multiplicative hashing: the top bits of the product mix every bit of the object and of the id.
-    const uint64_t key = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(dest)) * 31u +
-                         static_cast<uint16_t>(timeoutId);
+    const uint64_t key =
+        static_cast<uint64_t>(reinterpret_cast<uintptr_t>(dest)) * 31u + static_cast<uint16_t>(timeoutId);
     const int bits = __builtin_ctz(me->bucketCount);
     return bits == 0 ? 0 : static_cast<uint32_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - bits));
 }
@@ -554,8 +555,7 @@ void RiCTimer_schedule(RiCTimerManager* me, RiCTimeout* timeout)
     }
 }
 
-void RiCTimer_scheduleNew(RiCTimerManager* me, uint32_t delayMs, int16_t timeoutId, RiCReactive* dest,
-                          uint32_t arg)
+void RiCTimer_scheduleNew(RiCTimerManager* me, uint32_t delayMs, int16_t timeoutId, RiCReactive* dest, uint32_t arg)
 {
     if (me == nullptr) {
         return;
@@ -568,8 +568,7 @@ void RiCTimer_scheduleNew(RiCTimerManager* me, uint32_t delayMs, int16_t timeout
     }
 }
 
-RiCTimeout* RiCTimer_newTimeout(RiCTimerManager* me, int16_t timeoutId, RiCReactive* dest, uint32_t delay,
-                                uint32_t arg)
+RiCTimeout* RiCTimer_newTimeout(RiCTimerManager* me, int16_t timeoutId, RiCReactive* dest, uint32_t delay, uint32_t arg)
 {
     if (me == nullptr) {
         return nullptr;

@@ -15,7 +15,7 @@ struct RiCReactive;
 
 constexpr uint32_t RiCTimer_DEFAULT_TICK_PERIOD = 100; // ms
 constexpr uint32_t RiCTimer_DEFAULT_MAX_TIMEOUTS = 100;
-constexpr uint32_t RiCTimer_CLOCK_WRAP = 0x80000000u;  // the clock stays below this (31 bits)
+constexpr uint32_t RiCTimer_CLOCK_WRAP = 0x80000000u; // the clock stays below this (31 bits)
 constexpr uint32_t RiCTimer_CLOCK_MASK = 0x7FFFFFFFu;
 // The longest span one timeout is armed for at a time; a longer delay is re-armed in parts.
 constexpr uint32_t RiCTimer_MAX_SPAN = 0x40000000u;
@@ -27,21 +27,21 @@ constexpr int RiCTimer_ERROR_NO_DESTINATION = 3; // a fired timeout without a de
 
 struct RiCTimerManager {
     RiCOSTickTimer tickTimer;
-    RiCHeap pending;          // scheduled timeouts; the root is due first
-    RiCCollection fired;      // queued to their task and not yet disposed of
-    std::mutex lock;          // guards pending, fired, now, the index and the timeout pool; never recursive
-    void* externalTimer;      // what a tick-timer start hook returned
-    uint32_t tickPeriod;      // ms
-    uint32_t now;             // the framework clock in ms
-    uint8_t realTime;         // 1: the clock follows real time; 0: simulated time
+    RiCHeap pending;     // scheduled timeouts; the root is due first
+    RiCCollection fired; // queued to their task and not yet disposed of
+    std::mutex lock;     // guards pending, fired, now, the index and the timeout pool; never recursive
+    void* externalTimer; // what a tick-timer start hook returned
+    uint32_t tickPeriod; // ms
+    uint32_t now;        // the framework clock in ms
+    uint8_t realTime;    // 1: the clock follows real time; 0: simulated time
     RiCOSCriticalSection busyLock;
-    int32_t busyCount;        // task loops working through their queues
+    int32_t busyCount; // task loops working through their queues
     uint8_t initialised;
-    uint8_t quietTicks;       // 1: the own ticker sleeps through ticks in which nothing falls due (real time)
+    uint8_t quietTicks; // 1: the own ticker sleeps through ticks in which nothing falls due (real time)
     // Every pending and fired timeout by (dest, timeoutId), so that a cancel finds its timeout at once.
-    RiCTimeout** buckets;     // bucketCount chains through RiCTimeout.sameKey
-    uint32_t bucketCount;     // a power of two, or 0 before the first timeout is scheduled
-    uint32_t indexed;         // timeouts in the index
+    RiCTimeout** buckets; // bucketCount chains through RiCTimeout.sameKey
+    uint32_t bucketCount; // a power of two, or 0 before the first timeout is scheduled
+    uint32_t indexed;     // timeouts in the index
     // The number of this run of the manager (never 0 while initialised, 0 otherwise): timeouts a thread has
     // disposed of wait for that thread's next hold of the lock only within one run.
     std::atomic<uint32_t> generation;
@@ -58,8 +58,7 @@ bool RiCTimer_hostTick(RiCTimerManager* me, RiCOSMessageQueue* queue);
 void RiCTimer_schedule(RiCTimerManager* me, RiCTimeout* timeout);
 // Takes a timeout from the pool and schedules it, in one step (RiCTask_scheduleTimeout); the pool-empty
 // line and nothing scheduled when the pool is empty.
-void RiCTimer_scheduleNew(RiCTimerManager* me, uint32_t delayMs, int16_t timeoutId, RiCReactive* dest,
-                          uint32_t arg);
+void RiCTimer_scheduleNew(RiCTimerManager* me, uint32_t delayMs, int16_t timeoutId, RiCReactive* dest, uint32_t arg);
 // The timeout pool's two ends, under the manager's lock: RiCTimeout_create and RiCTimeout_destroy.
 RiCTimeout* RiCTimer_newTimeout(RiCTimerManager* me, int16_t timeoutId, RiCReactive* dest, uint32_t delay,
                                 uint32_t arg);

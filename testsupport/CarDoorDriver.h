@@ -40,7 +40,8 @@ inline void bringIntoService(SystemHarness& sys) {
 inline bool openDoor(SystemHarness& sys, int32_t side) {
     sendToCarControl(sys, evOpenDoor_create(side, AUTOMATIC_OPENING));
     const auto isOpen = [&sys, side] {
-        return side == 1 ? ElevatorControl_isInDoorOpenRight(carControl(sys)) : ElevatorControl_isInDoorOpenLeft(carControl(sys));
+        return side == 1 ? ElevatorControl_isInDoorOpenRight(carControl(sys))
+                         : ElevatorControl_isInDoorOpenLeft(carControl(sys));
     };
     return sys.fw.ticksUntil(isOpen, OPEN_TICKS_LIMIT) >= 0;
 }

@@ -35,7 +35,8 @@ CGroupCalls::CPress CGroupCalls::Choose(const CGroupHarness& group, uint64_t tic
         if (floor <= 0) continue;
         if (floor < top) landing.push_back(static_cast<uint32_t>(IN_CALL_UP_NODE + node));
         if (floor > 1) landing.push_back(static_cast<uint32_t>(IN_CALL_DOWN_NODE + node));
-        if (floor <= group_copy::kCarFloors) car.push_back(group_copy::CarCallButton(floor, view.nodeSide[static_cast<size_t>(node)]));
+        if (floor <= group_copy::kCarFloors)
+            car.push_back(group_copy::CarCallButton(floor, view.nodeSide[static_cast<size_t>(node)]));
     }
     const std::vector<uint32_t>& buttons = std::bernoulli_distribution(0.5)(m_random) ? landing : car;
     const auto pick = std::uniform_int_distribution<size_t>(0, buttons.size() - 1)(m_random);
@@ -44,6 +45,7 @@ CGroupCalls::CPress CGroupCalls::Choose(const CGroupHarness& group, uint64_t tic
 
 std::string CGroupCalls::Recent() const {
     std::ostringstream out;
-    for (const CPress& press : m_recent) out << "tick " << press.tick << ": copy " << press.copy << " point " << press.point << "\n";
+    for (const CPress& press : m_recent)
+        out << "tick " << press.tick << ": copy " << press.copy << " point " << press.point << "\n";
     return out.str();
 }

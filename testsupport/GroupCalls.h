@@ -12,7 +12,8 @@
 
 class CGroupCalls {
 public:
-    CGroupCalls(uint32_t seed, uint64_t period, uint64_t firstTick) : m_random(seed), m_period(period), m_first(firstTick) {}
+    CGroupCalls(uint32_t seed, uint64_t period, uint64_t firstTick)
+        : m_random(seed), m_period(period), m_first(firstTick) {}
 
     // Called before every step of the harness.
     void BeforeStep(CGroupHarness& group);

@@ -41,8 +41,9 @@ public:
             m_sys.host.Click(point, value);
         }
         const std::vector<uint8_t> records = cursor.TakeBytes();
-        m_reader.Feed(records.data(), records.size(), [this](const CWireRecord& r) { m_sys.host.InjectRecord(r); },
-                      [](const std::string& problem) { std::fprintf(stderr, "group copy: %s\n", problem.c_str()); });
+        m_reader.Feed(
+            records.data(), records.size(), [this](const CWireRecord& r) { m_sys.host.InjectRecord(r); },
+            [](const std::string& problem) { std::fprintf(stderr, "group copy: %s\n", problem.c_str()); });
         m_sys.host.DeliverLoopback();
         m_sys.fw.tick();
         return Reply();
@@ -52,10 +53,10 @@ public:
         const ElevatorControl* ec = ElevatorSystem_getElevatorControl(m_sys.system);
         const GroupControl* gc = ElevatorSystem_getGroupControl(m_sys.system);
         std::ostringstream out;
-        out << "car floor " << int{carFloor} << " direction " << carDirection << " zone " << carZone
-            << " set floor " << int{ElevatorControl_getSetFloor(ec)} << " travel reason " << ec->travelReason
-            << " next direction " << ElevatorControl_getNextD(ec) << " prio " << int{gc->ownPrioNo}
-            << " peers' status " << gc->elevator2Status << "/" << gc->elevator3Status << "\n";
+        out << "car floor " << int{carFloor} << " direction " << carDirection << " zone " << carZone << " set floor "
+            << int{ElevatorControl_getSetFloor(ec)} << " travel reason " << ec->travelReason << " next direction "
+            << ElevatorControl_getNextD(ec) << " prio " << int{gc->ownPrioNo} << " peers' status "
+            << gc->elevator2Status << "/" << gc->elevator3Status << "\n";
         for (int8_t f = 1; f <= GroupControl_lastStoreFloor(); ++f) {
             out << "  floor " << int{f} << ": calls up " << int{gc->callStateUpMain[f]} << "/"
                 << int{gc->callStateUpSecondary[f]} << " down " << int{gc->callStateDownMain[f]} << "/"

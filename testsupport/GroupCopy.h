@@ -19,8 +19,12 @@ constexpr int kCarFloors = 8;
 constexpr int kSides = 2;  // 0 secondary, 1 main
 
 // Car-call buttons and lamps of floor 1 by side; floors 2..8 follow.
-constexpr uint32_t CarCallButton(int floor, int side) { return static_cast<uint32_t>((side == 1 ? 56 : 64) + floor - 1); }
-constexpr uint32_t CarCallLamp(int floor, int side) { return static_cast<uint32_t>((side == 1 ? 237 : 229) + floor - 1); }
+constexpr uint32_t CarCallButton(int floor, int side) {
+    return static_cast<uint32_t>((side == 1 ? 56 : 64) + floor - 1);
+}
+constexpr uint32_t CarCallLamp(int floor, int side) {
+    return static_cast<uint32_t>((side == 1 ? 237 : 229) + floor - 1);
+}
 
 // Commands of a step request.
 constexpr uint8_t kStep = 'S';
@@ -34,10 +38,10 @@ struct CGroupCopyView {
     int8_t carFloor = 0;
     uint8_t carDirection = 0;  // 1 down, 2 up, 3 standing
     uint8_t carZone = 0;
-    std::array<int32_t, group_copy::kSides> doorStatus{};  // 0 closed
+    std::array<int32_t, group_copy::kSides> doorStatus{};    // 0 closed
     std::array<int8_t, group_copy::kNodes + 1> nodeFloor{};  // per floor node; 0 not used
     std::array<int8_t, group_copy::kNodes + 1> nodeSide{};
-    std::array<uint8_t, group_copy::kNodes + 1> ackUp{};    // call acknowledge lamps per node
+    std::array<uint8_t, group_copy::kNodes + 1> ackUp{};  // call acknowledge lamps per node
     std::array<uint8_t, group_copy::kNodes + 1> ackDown{};
     std::array<std::array<uint8_t, group_copy::kSides>, group_copy::kCarFloors + 1> carCallLamp{};
     uint32_t frameworkErrors = 0;

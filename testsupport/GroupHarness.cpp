@@ -78,9 +78,12 @@ void CGroupHarness::Step() {
         const std::vector<uint8_t> records = cursor.TakeBytes();
         size_t next = 0;
         CFrameReader reader;
-        reader.Feed(records.data(), records.size(),
-                    [&](const CWireRecord& record) { sent[i].push_back({static_cast<int8_t>(targets[next++]), record}); },
-                    [](const std::string& problem) { std::fprintf(stderr, "group harness: %s\n", problem.c_str()); });
+        reader.Feed(
+            records.data(), records.size(),
+            [&](const CWireRecord& record) {
+                sent[i].push_back({static_cast<int8_t>(targets[next++]), record});
+            },
+            [](const std::string& problem) { std::fprintf(stderr, "group harness: %s\n", problem.c_str()); });
     }
     ++m_ticks;
     for (size_t i = 0; i < sent.size(); ++i) {

@@ -16,8 +16,8 @@
 
 struct CGroupOptions {
     int copies = 3;
-    int fixedDelay = 0;      // ticks every record waits beyond the next tick
-    int randomDelay = 0;     // with a seed: up to this many ticks more per record, in order on each link
+    int fixedDelay = 0;   // ticks every record waits beyond the next tick
+    int randomDelay = 0;  // with a seed: up to this many ticks more per record, in order on each link
     uint32_t delaySeed = 0;
 };
 

@@ -10,11 +10,11 @@
 struct CGroupSoakOptions {
     CGroupOptions group;
     uint32_t pressSeed = 1;
-    uint64_t pressPeriod = 60;       // ticks between presses
-    uint64_t ticks = 36000;          // simulated time of the run
-    uint64_t settleTicks = 100;      // before the first press: the copies start and link up
-    uint64_t servedWindow = 50;      // ticks around a lamp going out in which its door must open
-    uint64_t boundTicks = 3000;      // the longest a lamp may stay lit
+    uint64_t pressPeriod = 60;   // ticks between presses
+    uint64_t ticks = 36000;      // simulated time of the run
+    uint64_t settleTicks = 100;  // before the first press: the copies start and link up
+    uint64_t servedWindow = 50;  // ticks around a lamp going out in which its door must open
+    uint64_t boundTicks = 3000;  // the longest a lamp may stay lit
 };
 
 struct CGroupSoakResult {

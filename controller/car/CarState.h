@@ -34,15 +34,15 @@ constexpr bool CarState_isDoorZone(uint32_t zone) {
 // True when `floor` indexes the per-floor arrays (floorDoorSides, the car-call arrays): 0..10.
 constexpr bool CarState_isFloorSlot(int32_t floor) { return floor >= 0 && floor < FLOOR_SLOTS; }
 
-extern int8_t carFloor;          // floor the car is at or passing
-extern uint32_t carDirection;    // CAR_DIRECTION_*
-extern uint32_t carZone;         // CAR_ZONE_*
-extern float floorDistance;      // metres from the floor level, positive below it
-extern float carSpeed;           // metres per second, positive upwards
-extern uint8_t noNextFloor;      // 1 while the car is on its final approach
-extern uint32_t fullLoad;        // 1 while the car is fully loaded; updated only while standing
-extern int8_t openSwgAt;         // floor * 10 + side of the open landing swing door, 0 none
-extern uint8_t groupMode;        // 1 while group operation with a peer elevator runs
-extern uint32_t doorMoveBlocked; // 1 while the safety-circuit watch blocks door movement
-extern uint32_t hereLampHold;    // 1 while car control holds the car at its floor during a travel order
-extern uint32_t carNodeActive;   // 1 while the car node answers
+extern int8_t carFloor;           // floor the car is at or passing
+extern uint32_t carDirection;     // CAR_DIRECTION_*
+extern uint32_t carZone;          // CAR_ZONE_*
+extern float floorDistance;       // metres from the floor level, positive below it
+extern float carSpeed;            // metres per second, positive upwards
+extern uint8_t noNextFloor;       // 1 while the car is on its final approach
+extern uint32_t fullLoad;         // 1 while the car is fully loaded; updated only while standing
+extern int8_t openSwgAt;          // floor * 10 + side of the open landing swing door, 0 none
+extern uint8_t groupMode;         // 1 while group operation with a peer elevator runs
+extern uint32_t doorMoveBlocked;  // 1 while the safety-circuit watch blocks door movement
+extern uint32_t hereLampHold;     // 1 while car control holds the car at its floor during a travel order
+extern uint32_t carNodeActive;    // 1 while the car node answers

@@ -29,7 +29,6 @@ constexpr int32_t FINAL_LIMIT_TARGET = 100;
 constexpr int32_t SYNC_TRAVEL_TARGET = 101;  // the synchronisation travel down from floor 1 to the buffer
 constexpr int32_t SYNC_TRAVEL_TYPE = 2;
 
-
 constexpr uint8_t DOOR_COMMAND_EARLY_OPEN = 1;
 constexpr uint8_t DOOR_COMMAND_FAULT_LOW = 2;
 constexpr uint8_t DOOR_COMMAND_FAULT_HIGH = 3;
@@ -42,8 +41,7 @@ bool isValidTarget(uint8_t floor, int32_t travelType) {
 }
 
 void showStatus() {
-    GuiSetStatus(static_cast<uint8_t>(carFloor), static_cast<uint8_t>(carDirection),
-                 static_cast<uint8_t>(carZone));
+    GuiSetStatus(static_cast<uint8_t>(carFloor), static_cast<uint8_t>(carDirection), static_cast<uint8_t>(carZone));
 }
 
 // NOTE: the order GroupControl, ElevatorControl, LcdMenu, IoInterface is relied on by the receivers.
@@ -147,7 +145,11 @@ void ControlFunction_emergencyStop(ControlFunction* me, int32_t cause) {
     if (me->itsIoInterface) IoInterface_applySimulatedIo(me->itsIoInterface, 0, 0, 0);
     me->emergencyStopFlag = 1;
     // The cause is only traced; the drive reports the stop itself.
-    if (me->itsLcdMenu) LcdMenu_trace(me->itsLcdMenu, "N\xD6" "DSTOPPET ORSAKADES AV %d", 2, cause);
+    if (me->itsLcdMenu)
+        LcdMenu_trace(me->itsLcdMenu,
+                      "N\xD6"
+                      "DSTOPPET ORSAKADES AV %d",
+                      2, cause);
 }
 
 void ControlFunction_emergencyStopOnFlag(ControlFunction* me, uint8_t flag) {

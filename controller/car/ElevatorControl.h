@@ -9,13 +9,13 @@
 #include "controller/car/DoorCodes.h"
 #include "controller/system/ControllerClass.h"
 
-#define ELEVATORCONTROL_LINKS(X)          \
-    X(ElevatorControl, Battery)           \
-    X(ElevatorControl, CarDoorSimulator)  \
-    X(ElevatorControl, ControlFunction)   \
-    X(ElevatorControl, IoInterface)       \
-    X(ElevatorControl, LcdMenu)           \
-    X(ElevatorControl, Supervision)       \
+#define ELEVATORCONTROL_LINKS(X)         \
+    X(ElevatorControl, Battery)          \
+    X(ElevatorControl, CarDoorSimulator) \
+    X(ElevatorControl, ControlFunction)  \
+    X(ElevatorControl, IoInterface)      \
+    X(ElevatorControl, LcdMenu)          \
+    X(ElevatorControl, Supervision)      \
     X(ElevatorControl, GroupControl)
 
 // Codes of nextD and lastTravelDir.

@@ -344,10 +344,17 @@ int32_t ElevatorControl_chooseGroupReturnCode(const AutReturnGroup& group, const
     const int32_t lower = group.lower * LEVEL_CODE;
     const int32_t higher = group.higher * LEVEL_CODE;
     switch (group.elevid) {
-    case 1: a = own, b = lower, c = higher; break;
-    case 2: a = lower, b = own, c = higher; break;
-    case 3: a = lower, b = higher, c = own; break;
-    default: break;
+    case 1:
+        a = own, b = lower, c = higher;
+        break;
+    case 2:
+        a = lower, b = own, c = higher;
+        break;
+    case 3:
+        a = lower, b = higher, c = own;
+        break;
+    default:
+        break;
     }
     const int32_t codes[3] = {a, b, c};
     const int32_t held[2] = {heldCode(shifted(peers[0], group.locFlr), codes),
@@ -382,7 +389,8 @@ int ElevatorControl_autReturnDispatch(ElevatorControl* me, int16_t id) {
         if (controller::isTimeout(me, id, ElevatorControl_LEAVE_FLOOR_TIMEOUT) ||
             (id == evCarPositionChanged_id && hasLeftFloorZone())) {
             controller::cancelTimeout(me, ElevatorControl_LEAVE_FLOOR_TIMEOUT);
-            if (me->autReturnActive == 1 && (me->travelMode == TRAVEL_LEAVE_DOWN || me->travelMode == TRAVEL_LEAVE_UP)) {
+            if (me->autReturnActive == 1 &&
+                (me->travelMode == TRAVEL_LEAVE_DOWN || me->travelMode == TRAVEL_LEAVE_UP)) {
                 ControlFunction_emergencyStop(me->itsControlFunction, EMERGENCY_STOP_CAUSE);
             }
             enterLeaf(me, me->AutReturnToFloor_subState, ElevatorControl_ReturnTravel);

@@ -12,11 +12,11 @@ struct AutReturnPeer {
 
 // The return floors of the group and the elevator that chooses.
 struct AutReturnGroup {
-    int8_t elevid;    // this elevator's number
-    uint8_t own;      // its return floor
-    uint8_t lower;    // return floor of the lower-numbered other elevator
-    uint8_t higher;   // return floor of the higher-numbered other elevator
-    int8_t locFlr;    // floor served by this elevator alone (0 none): the others' codes from it on count one up
+    int8_t elevid;   // this elevator's number
+    uint8_t own;     // its return floor
+    uint8_t lower;   // return floor of the lower-numbered other elevator
+    uint8_t higher;  // return floor of the higher-numbered other elevator
+    int8_t locFlr;   // floor served by this elevator alone (0 none): the others' codes from it on count one up
 };
 
 // The level code (floor x 10) of the return floor no other elevator holds, 0 none.

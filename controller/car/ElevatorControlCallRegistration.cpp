@@ -26,7 +26,9 @@ constexpr int32_t SELECTIVE_MAIN_CALL = 56;  // situation of the selective-door 
 constexpr int8_t PRIORITY_TRAVEL = 11;       // priority states from 11 on: a priority travel runs
 constexpr int8_t PRIORITY_WAITING = 1;
 
-bool isActive(ElevatorControl* me, int32_t function) { return IoInterface_isInputFunction(me->itsIoInterface, function, 1); }
+bool isActive(ElevatorControl* me, int32_t function) {
+    return IoInterface_isInputFunction(me->itsIoInterface, function, 1);
+}
 
 // Call models 3 (direct) and 0 (queue) acknowledge only: the command sub-region registers the call.
 bool isAckOnlyModel() { return storeParam.ctrlstm == 3 || storeParam.ctrlstm == 0; }
@@ -46,7 +48,8 @@ void enterCallsBlocked(ElevatorControl* me) {
     if (ectravel::isStanding() && IoInterface_getFiremanState(me->itsIoInterface) < FIREMAN_V1 &&
         !LcdMenu_isInNoCallButtons(me->itsLcdMenu))
         ElevatorControl_clearCalls(me, 4);
-    if (Supervision_canEnableElevator(me->itsSupervision)) controller::send(me->itsGroupControl, evElevatorEnable_create());
+    if (Supervision_canEnableElevator(me->itsSupervision))
+        controller::send(me->itsGroupControl, evElevatorEnable_create());
     enterBlockedCallIdle(me);
 }
 
@@ -60,8 +63,12 @@ void enterEmStopBlockCall(ElevatorControl* me) {
     controller::scheduleTimeout(me, EM_STOP_BLOCK_MS, ElevatorControl_EM_STOP_BLOCK_CALL_TIMEOUT);
 }
 
-void enterCarCallIdle(ElevatorControl* me) { controller::enterState(me->callIntake_subState, me->callIntake_active, ElevatorControl_CarCallIdle); }
-void enterCallAckIdle(ElevatorControl* me) { controller::enterState(me->callAck_subState, me->callAck_active, ElevatorControl_CallAckIdle); }
+void enterCarCallIdle(ElevatorControl* me) {
+    controller::enterState(me->callIntake_subState, me->callIntake_active, ElevatorControl_CarCallIdle);
+}
+void enterCallAckIdle(ElevatorControl* me) {
+    controller::enterState(me->callAck_subState, me->callAck_active, ElevatorControl_CallAckIdle);
+}
 
 void enterDestEnable(ElevatorControl* me) {
     me->callRegistration_subState = ElevatorControl_DestEnable;
@@ -121,7 +128,8 @@ void takeBlockedCall(ElevatorControl* me, int32_t floor, int32_t side) {
     ElevatorControl_clearCalls(me, 4);
     me->travelReason = TRAVEL_REASON_CAR_CALL;
     if (!ectravel::markCall(me, floor, side)) {
-        LcdMenu_trace(me->itsLcdMenu, "Fireman call %d side %d has no call entry: refused", ELEVATORCONTROL_TRACE, floor, side);
+        LcdMenu_trace(me->itsLcdMenu, "Fireman call %d side %d has no call entry: refused", ELEVATORCONTROL_TRACE,
+                      floor, side);
         return;
     }
     if (int32_t lamp = ElevatorControl_getCallLampOutput(floor, side)) IoInterface_writeOutput(io, lamp, 1);
@@ -147,7 +155,8 @@ void takeCall(ElevatorControl* me, int32_t floor, int32_t side) {
     }
     if (storeParam.grpPckp == 1 && (me->carCallAccepted == 1 || !ectravel::isStanding())) return;
     if (!ectravel::markCall(me, floor, side)) {
-        LcdMenu_trace(me->itsLcdMenu, "Car call %d side %d has no call entry: refused", ELEVATORCONTROL_TRACE, floor, side);
+        LcdMenu_trace(me->itsLcdMenu, "Car call %d side %d has no call entry: refused", ELEVATORCONTROL_TRACE, floor,
+                      side);
         return;
     }
     if (side == DOOR_SIDE_MAIN) LcdMenu_applySelectiveDoorRule(me->itsLcdMenu, SELECTIVE_MAIN_CALL, floor);
@@ -165,7 +174,8 @@ void startAckPulse(ElevatorControl* me) {
     controller::enterState(me->callAck_subState, me->callAck_active, ElevatorControl_CallAckPulse);
     if (!isAckOnlyModel()) {
         setAckOutputs(me, 1);
-    } else if (me->travelReason != TRAVEL_REASON_CAR_CALL || isCalledAt(me, ElevatorControl_getButtonFloor(me->carButtonId))) {
+    } else if (me->travelReason != TRAVEL_REASON_CAR_CALL ||
+               isCalledAt(me, ElevatorControl_getButtonFloor(me->carButtonId))) {
         IoInterface_setOutputFunction(me->itsIoInterface, OUTFN_SOUND_ACKNOW, 1);
     }
     controller::scheduleTimeout(me, CALL_ACK_PULSE_MS, ElevatorControl_CALL_ACK_PULSE_TIMEOUT);

@@ -32,14 +32,16 @@ void allLampsOff(ElevatorControl* me) {
 }
 
 void ackSendOff(ElevatorControl* me) {
-    for (int32_t k = 0; k < ACK_SEND_FLOORS; ++k) IoInterface_setOutputFunction(me->itsIoInterface, ACK_SEND_FIRST + k, 0);
+    for (int32_t k = 0; k < ACK_SEND_FLOORS; ++k)
+        IoInterface_setOutputFunction(me->itsIoInterface, ACK_SEND_FIRST + k, 0);
 }
 
 // Cancels the call of one side at the car's floor and switches its lamp off.
 void cancelAtCarFloor(ElevatorControl* me, int32_t side) {
     if (!ElevatorControl_isCallFloor(carFloor)) return;
     callArray(me, side)[carFloor] = 0;
-    if (int32_t lamp = ElevatorControl_getCallLampOutput(carFloor, side)) IoInterface_writeOutput(me->itsIoInterface, lamp, 0);
+    if (int32_t lamp = ElevatorControl_getCallLampOutput(carFloor, side))
+        IoInterface_writeOutput(me->itsIoInterface, lamp, 0);
 }
 
 }  // namespace
@@ -60,8 +62,10 @@ void ElevatorControl_setCallLamps(ElevatorControl* me, int32_t mode) {
     }
     if (mode != 1) return;
     for (int32_t floor = 1; floor <= ELEVATORCONTROL_BUTTON_FLOORS; ++floor) {
-        if (me->carCallL[floor]) IoInterface_writeOutput(me->itsIoInterface, ElevatorControl_getCallLampOutput(floor, 0), 1);
-        if (me->carCallR[floor]) IoInterface_writeOutput(me->itsIoInterface, ElevatorControl_getCallLampOutput(floor, 1), 1);
+        if (me->carCallL[floor])
+            IoInterface_writeOutput(me->itsIoInterface, ElevatorControl_getCallLampOutput(floor, 0), 1);
+        if (me->carCallR[floor])
+            IoInterface_writeOutput(me->itsIoInterface, ElevatorControl_getCallLampOutput(floor, 1), 1);
     }
 }
 
@@ -126,40 +130,40 @@ int32_t ElevatorControl_findCarCall(const ElevatorControl* me, int32_t dir, int3
 
 void ElevatorControl_clearCalls(ElevatorControl* me, int32_t mode) {
     switch (mode) {
-        case 0:
-        case 1:
-        case 2:
-            if (mode != 1) cancelAtCarFloor(me, DOOR_SIDE_SECONDARY);
-            if (mode != 0) {
-                cancelAtCarFloor(me, DOOR_SIDE_MAIN);
-                if (carFloor >= 1 && carFloor <= ACK_SEND_FLOORS)
-                    IoInterface_setOutputFunction(me->itsIoInterface, ACK_SEND_FIRST + carFloor - 1, 0);
-            }
-            return;
-        case 6:
-            for (int32_t floor = carFloor < 1 ? 1 : carFloor; floor <= topFloor && floor < FLOOR_SLOTS; ++floor) {
-                me->carCallL[floor] = 0;
-                me->carCallR[floor] = 0;
-            }
-            allLampsOff(me);
-            me->setFloor = 0;
-            ElevatorControl_setCallLamps(me, 1);
-            me->travelReason = TRAVEL_REASON_NONE;
-            return;
-        case 4:
-            for (int32_t floor = 0; floor < FLOOR_SLOTS; ++floor) {
-                me->carCallL[floor] = 0;
-                me->carCallR[floor] = 0;
-            }
-            allLampsOff(me);
-            me->setFloor = 0;
-            me->travelReason = TRAVEL_REASON_NONE;
-            me->nextD = ELEVATORCONTROL_DIR_NONE;
-            me->carCallAccepted = 0;
-            ackSendOff(me);
-            return;
-        default:
-            return;
+    case 0:
+    case 1:
+    case 2:
+        if (mode != 1) cancelAtCarFloor(me, DOOR_SIDE_SECONDARY);
+        if (mode != 0) {
+            cancelAtCarFloor(me, DOOR_SIDE_MAIN);
+            if (carFloor >= 1 && carFloor <= ACK_SEND_FLOORS)
+                IoInterface_setOutputFunction(me->itsIoInterface, ACK_SEND_FIRST + carFloor - 1, 0);
+        }
+        return;
+    case 6:
+        for (int32_t floor = carFloor < 1 ? 1 : carFloor; floor <= topFloor && floor < FLOOR_SLOTS; ++floor) {
+            me->carCallL[floor] = 0;
+            me->carCallR[floor] = 0;
+        }
+        allLampsOff(me);
+        me->setFloor = 0;
+        ElevatorControl_setCallLamps(me, 1);
+        me->travelReason = TRAVEL_REASON_NONE;
+        return;
+    case 4:
+        for (int32_t floor = 0; floor < FLOOR_SLOTS; ++floor) {
+            me->carCallL[floor] = 0;
+            me->carCallR[floor] = 0;
+        }
+        allLampsOff(me);
+        me->setFloor = 0;
+        me->travelReason = TRAVEL_REASON_NONE;
+        me->nextD = ELEVATORCONTROL_DIR_NONE;
+        me->carCallAccepted = 0;
+        ackSendOff(me);
+        return;
+    default:
+        return;
     }
 }
 
@@ -205,7 +209,8 @@ bool ElevatorControl_isCarCallAllowed(ElevatorControl* me, int32_t floor) {
     if (IoInterface_applySimulatedIo(io, HOOK_CALL_ADMISSION, floor, 0) == 1) return false;
     if (IoInterface_ucmRelayHook(io, HOOK_CALL_ADMISSION, 0) == 1) return false;
     if (floor < 1 || floor > topFloor || !ElevatorControl_isCallFloor(floor)) {
-        LcdMenu_trace(me->itsLcdMenu, "Car call for floor %d outside 1..%d refused", 1, floor, static_cast<int>(topFloor));
+        LcdMenu_trace(me->itsLcdMenu, "Car call for floor %d outside 1..%d refused", 1, floor,
+                      static_cast<int>(topFloor));
         return false;
     }
     if (IoInterface_getFireRecallState(io) == FIRE_RECALL_NONE) return isAllowedInNormalService(me, floor);

@@ -6,12 +6,12 @@
 #include "controller/car/ElevatorControl.h"
 
 // Input points of the car-call buttons (floor 1..8 added) and door buttons, output points of the call lamps.
-constexpr int32_t ELEVATORCONTROL_CALL_BUTTON_MAIN = 56;  // side 1, floor 1
-constexpr int32_t ELEVATORCONTROL_CALL_BUTTON_SEC = 64;   // side 0, floor 1
-constexpr int32_t ELEVATORCONTROL_DOOR_BUTTON_FIRST = 72; // 72, 73 side 1; 74, 75 side 0
+constexpr int32_t ELEVATORCONTROL_CALL_BUTTON_MAIN = 56;   // side 1, floor 1
+constexpr int32_t ELEVATORCONTROL_CALL_BUTTON_SEC = 64;    // side 0, floor 1
+constexpr int32_t ELEVATORCONTROL_DOOR_BUTTON_FIRST = 72;  // 72, 73 side 1; 74, 75 side 0
 constexpr int32_t ELEVATORCONTROL_DOOR_BUTTON_LAST = 75;
-constexpr int32_t ELEVATORCONTROL_CALL_LAMP_SEC = 229;    // side 0, floor 1
-constexpr int32_t ELEVATORCONTROL_CALL_LAMP_MAIN = 237;   // side 1, floor 1
+constexpr int32_t ELEVATORCONTROL_CALL_LAMP_SEC = 229;   // side 0, floor 1
+constexpr int32_t ELEVATORCONTROL_CALL_LAMP_MAIN = 237;  // side 1, floor 1
 constexpr int32_t ELEVATORCONTROL_CALL_LAMP_LAST = 244;
 
 // True for a floor 1..10 that indexes the call arrays.

@@ -31,91 +31,225 @@ constexpr int32_t BRIDGE_TEST_OPENINGS = 10;
 #define DOOR_EVENT(ev) [] { return static_cast<void*>(ev##_create()); }
 
 const CarDoor LEFT_DOOR = {
-    DOOR_SIDE_SECONDARY, &StoreParam::DrL, &StoreParam::RelDrL,
-    OUT_DOOR_OPEN_RELAY_SEC, OUT_DOOR_CLOSE_RELAY_SEC,
-    IN_DOOR_SEC_OPEN, IN_DOOR_SEC_CLOSED, IN_DOOR_SEC_REVERSE,
-    IN_CAR_DOOR_SEC_CLOSED, IN_CAR_DOOR_SEC_LOCKED, IN_CAR_DOOR_MAIN_CLOSED,
-    OUTFN_DOOROPEN_S_2, OUTFN_DOORCL_S_2,
-    &ElevatorControl::doorStatusL, &ElevatorControl::doorLeftClosed, &ElevatorControl::leftDoorOpenTime,
-    &ElevatorControl::leftDoorOpenReason, &ElevatorControl::reopenCountL, &ElevatorControl::closeBlockedTimeL,
-    &ElevatorControl::doorLeft_subState, &ElevatorControl::doorLeft_active,
-    &ElevatorControl::DoorOpenRelayLeft_subState, &ElevatorControl::DoorOpeningLeft_subState,
-    &ElevatorControl::openTimeLeft_subState, &ElevatorControl::openTimeLeft_active,
-    &ElevatorControl::closeBlockLeft_subState, &ElevatorControl::closeBlockLeft_active,
-    &ElevatorControl::DoorNotOpenLeft_subState, &ElevatorControl::DoorCloseRelayLeft_subState,
-    &ElevatorControl::CloseRunLeft_subState, &ElevatorControl::DoorClosedLeft_subState,
-    ElevatorControl_DoorNodeWaitLeft, ElevatorControl_OpenDelayLeft, ElevatorControl_DoorOpenRelayLeft,
-    ElevatorControl_DoorOpeningLeft, ElevatorControl_OpenCheckLeft, ElevatorControl_OpenFaultWaitLeft,
-    ElevatorControl_OpenCheckDoneLeft, ElevatorControl_DoorOpenLeft,
-    ElevatorControl_OpenTimeLeft, ElevatorControl_OpenTimeEndLeft, ElevatorControl_ParkOpenDoorLeft,
-    ElevatorControl_CloseAttemptLeft, ElevatorControl_CloseBlockIdleLeft, ElevatorControl_CloseBlockCountLeft,
-    ElevatorControl_DoorNotOpenLeft, ElevatorControl_IdleDoorClosedLeft, ElevatorControl_RecloseDelayLeft,
-    ElevatorControl_DoorCloseRelayLeft, ElevatorControl_CloseRunLeft, ElevatorControl_CloseRunEndLeft,
-    ElevatorControl_DoorClosingLeft, ElevatorControl_DoorClosedLeft,
-    ElevatorControl_ParkWaitLeft, ElevatorControl_ParkCheckLeft,
-    ElevatorControl_OPEN_DELAY_LEFT_TIMEOUT, ElevatorControl_CLOSE_BLOCK_COUNT_LEFT_TIMEOUT,
-    ElevatorControl_PARK_OPEN_DOOR_LEFT_TIMEOUT, ElevatorControl_OPEN_TIME_LEFT_TIMEOUT,
-    ElevatorControl_CLOSE_ATTEMPT_LEFT_TIMEOUT, ElevatorControl_DOOR_OPENING_LEFT_TIMEOUT,
-    ElevatorControl_OPEN_CHECK_LEFT_TIMEOUT, ElevatorControl_OPEN_FAULT_WAIT_LEFT_TIMEOUT,
-    ElevatorControl_IDLE_DOOR_CLOSED_LEFT_TIMEOUT, ElevatorControl_RECLOSE_DELAY_LEFT_TIMEOUT,
-    ElevatorControl_CLOSE_RUN_LEFT_TIMEOUT, ElevatorControl_DOOR_CLOSING_LEFT_TIMEOUT,
+    DOOR_SIDE_SECONDARY,
+    &StoreParam::DrL,
+    &StoreParam::RelDrL,
+    OUT_DOOR_OPEN_RELAY_SEC,
+    OUT_DOOR_CLOSE_RELAY_SEC,
+    IN_DOOR_SEC_OPEN,
+    IN_DOOR_SEC_CLOSED,
+    IN_DOOR_SEC_REVERSE,
+    IN_CAR_DOOR_SEC_CLOSED,
+    IN_CAR_DOOR_SEC_LOCKED,
+    IN_CAR_DOOR_MAIN_CLOSED,
+    OUTFN_DOOROPEN_S_2,
+    OUTFN_DOORCL_S_2,
+    &ElevatorControl::doorStatusL,
+    &ElevatorControl::doorLeftClosed,
+    &ElevatorControl::leftDoorOpenTime,
+    &ElevatorControl::leftDoorOpenReason,
+    &ElevatorControl::reopenCountL,
+    &ElevatorControl::closeBlockedTimeL,
+    &ElevatorControl::doorLeft_subState,
+    &ElevatorControl::doorLeft_active,
+    &ElevatorControl::DoorOpenRelayLeft_subState,
+    &ElevatorControl::DoorOpeningLeft_subState,
+    &ElevatorControl::openTimeLeft_subState,
+    &ElevatorControl::openTimeLeft_active,
+    &ElevatorControl::closeBlockLeft_subState,
+    &ElevatorControl::closeBlockLeft_active,
+    &ElevatorControl::DoorNotOpenLeft_subState,
+    &ElevatorControl::DoorCloseRelayLeft_subState,
+    &ElevatorControl::CloseRunLeft_subState,
+    &ElevatorControl::DoorClosedLeft_subState,
+    ElevatorControl_DoorNodeWaitLeft,
+    ElevatorControl_OpenDelayLeft,
+    ElevatorControl_DoorOpenRelayLeft,
+    ElevatorControl_DoorOpeningLeft,
+    ElevatorControl_OpenCheckLeft,
+    ElevatorControl_OpenFaultWaitLeft,
+    ElevatorControl_OpenCheckDoneLeft,
+    ElevatorControl_DoorOpenLeft,
+    ElevatorControl_OpenTimeLeft,
+    ElevatorControl_OpenTimeEndLeft,
+    ElevatorControl_ParkOpenDoorLeft,
+    ElevatorControl_CloseAttemptLeft,
+    ElevatorControl_CloseBlockIdleLeft,
+    ElevatorControl_CloseBlockCountLeft,
+    ElevatorControl_DoorNotOpenLeft,
+    ElevatorControl_IdleDoorClosedLeft,
+    ElevatorControl_RecloseDelayLeft,
+    ElevatorControl_DoorCloseRelayLeft,
+    ElevatorControl_CloseRunLeft,
+    ElevatorControl_CloseRunEndLeft,
+    ElevatorControl_DoorClosingLeft,
+    ElevatorControl_DoorClosedLeft,
+    ElevatorControl_ParkWaitLeft,
+    ElevatorControl_ParkCheckLeft,
+    ElevatorControl_OPEN_DELAY_LEFT_TIMEOUT,
+    ElevatorControl_CLOSE_BLOCK_COUNT_LEFT_TIMEOUT,
+    ElevatorControl_PARK_OPEN_DOOR_LEFT_TIMEOUT,
+    ElevatorControl_OPEN_TIME_LEFT_TIMEOUT,
+    ElevatorControl_CLOSE_ATTEMPT_LEFT_TIMEOUT,
+    ElevatorControl_DOOR_OPENING_LEFT_TIMEOUT,
+    ElevatorControl_OPEN_CHECK_LEFT_TIMEOUT,
+    ElevatorControl_OPEN_FAULT_WAIT_LEFT_TIMEOUT,
+    ElevatorControl_IDLE_DOOR_CLOSED_LEFT_TIMEOUT,
+    ElevatorControl_RECLOSE_DELAY_LEFT_TIMEOUT,
+    ElevatorControl_CLOSE_RUN_LEFT_TIMEOUT,
+    ElevatorControl_DOOR_CLOSING_LEFT_TIMEOUT,
     ElevatorControl_PARK_WAIT_LEFT_TIMEOUT,
-    evOpenDoorLeft_id, evLeftDoorOpened_id, evLeftDoorClosed_id, evCloseDoorLeft_id, evRecloseDoorLeft_id,
-    evForceDoorClosedLeft_id, evLeftDoorOpenStart_id, evLeftDoorCloseRequest_id, evLeftDoorCloseBlocked_id,
-    DOOR_EVENT(evOpenDoorLeft), DOOR_EVENT(evLeftDoorOpened), DOOR_EVENT(evLeftDoorClosed),
-    DOOR_EVENT(evCloseDoorLeft), DOOR_EVENT(evRecloseDoorLeft), DOOR_EVENT(evForceDoorClosedLeft),
-    DOOR_EVENT(evLeftDoorOpenStart), DOOR_EVENT(evLeftDoorCloseRequest), DOOR_EVENT(evLeftDoorCloseBlocked),
+    evOpenDoorLeft_id,
+    evLeftDoorOpened_id,
+    evLeftDoorClosed_id,
+    evCloseDoorLeft_id,
+    evRecloseDoorLeft_id,
+    evForceDoorClosedLeft_id,
+    evLeftDoorOpenStart_id,
+    evLeftDoorCloseRequest_id,
+    evLeftDoorCloseBlocked_id,
+    DOOR_EVENT(evOpenDoorLeft),
+    DOOR_EVENT(evLeftDoorOpened),
+    DOOR_EVENT(evLeftDoorClosed),
+    DOOR_EVENT(evCloseDoorLeft),
+    DOOR_EVENT(evRecloseDoorLeft),
+    DOOR_EVENT(evForceDoorClosedLeft),
+    DOOR_EVENT(evLeftDoorOpenStart),
+    DOOR_EVENT(evLeftDoorCloseRequest),
+    DOOR_EVENT(evLeftDoorCloseBlocked),
     DOOR_EVENT(evArrivalSignalLeft),
-    false, false, true, true, false, 0,
-    IN_DOOR_OPEN_SEC, IN_DOOR_OPEN_MAIN, 78,
-    IO_QUERY_HOLD_SECOND, IO_QUERY_DOOR_SECOND,
-    "state DoorOpenRelayLeft", "state DoorOpenLeft", "IdleDoorClosed Left", "State DoorCloseRelayLeft ",
-    "doorLeftClosed=YES", "Parkera \xF6ppen d\xF6rr sida 2", "Skickar evCloseDoorLeft", nullptr,
-    "SSCLOSEDCD_L", "SSLOCKEDCD_L",
+    false,
+    false,
+    true,
+    true,
+    false,
+    0,
+    IN_DOOR_OPEN_SEC,
+    IN_DOOR_OPEN_MAIN,
+    78,
+    IO_QUERY_HOLD_SECOND,
+    IO_QUERY_DOOR_SECOND,
+    "state DoorOpenRelayLeft",
+    "state DoorOpenLeft",
+    "IdleDoorClosed Left",
+    "State DoorCloseRelayLeft ",
+    "doorLeftClosed=YES",
+    "Parkera \xF6ppen d\xF6rr sida 2",
+    "Skickar evCloseDoorLeft",
+    nullptr,
+    "SSCLOSEDCD_L",
+    "SSLOCKEDCD_L",
 };
 
 const CarDoor RIGHT_DOOR = {
-    DOOR_SIDE_MAIN, &StoreParam::DrR, &StoreParam::RelDrR,
-    OUT_DOOR_OPEN_RELAY_MAIN, OUT_DOOR_CLOSE_RELAY_MAIN,
-    IN_DOOR_MAIN_OPEN, IN_DOOR_MAIN_CLOSED, IN_DOOR_MAIN_REVERSE,
-    IN_CAR_DOOR_MAIN_CLOSED, IN_CAR_DOOR_MAIN_LOCKED, IN_INSPECTION_HANDLE,
-    OUTFN_DOOROPEN_S_1, OUTFN_DOORCL_S_1,
-    &ElevatorControl::doorStatusR, &ElevatorControl::doorRightClosed, &ElevatorControl::rightDoorOpenTime,
-    &ElevatorControl::rightDoorOpenReason, &ElevatorControl::reopenCountR, &ElevatorControl::closeBlockedTimeR,
-    &ElevatorControl::doorRight_subState, &ElevatorControl::doorRight_active,
-    &ElevatorControl::DoorOpenRelayRight_subState, &ElevatorControl::DoorOpeningRight_subState,
-    &ElevatorControl::openTimeRight_subState, &ElevatorControl::openTimeRight_active,
-    &ElevatorControl::closeBlockRight_subState, &ElevatorControl::closeBlockRight_active,
-    &ElevatorControl::DoorNotOpenRight_subState, &ElevatorControl::DoorCloseRelayRight_subState,
-    &ElevatorControl::CloseRunRight_subState, &ElevatorControl::DoorClosedRight_subState,
-    ElevatorControl_DoorNodeWaitRight, ElevatorControl_OpenDelayRight, ElevatorControl_DoorOpenRelayRight,
-    ElevatorControl_DoorOpeningRight, ElevatorControl_OpenCheckRight, ElevatorControl_OpenFaultWaitRight,
-    ElevatorControl_OpenCheckDoneRight, ElevatorControl_DoorOpenRight,
-    ElevatorControl_OpenTimeRight, ElevatorControl_OpenTimeEndRight, ElevatorControl_ParkOpenDoorRight,
-    ElevatorControl_CloseAttemptRight, ElevatorControl_CloseBlockIdleRight, ElevatorControl_CloseBlockCountRight,
-    ElevatorControl_DoorNotOpenRight, ElevatorControl_IdleDoorClosedRight, ElevatorControl_RecloseDelayRight,
-    ElevatorControl_DoorCloseRelayRight, ElevatorControl_CloseRunRight, ElevatorControl_CloseRunEndRight,
-    ElevatorControl_DoorClosingRight, ElevatorControl_DoorClosedRight,
-    ElevatorControl_ParkWaitRight, ElevatorControl_ParkCheckRight,
-    ElevatorControl_OPEN_DELAY_RIGHT_TIMEOUT, ElevatorControl_CLOSE_BLOCK_COUNT_RIGHT_TIMEOUT,
-    ElevatorControl_PARK_OPEN_DOOR_RIGHT_TIMEOUT, ElevatorControl_OPEN_TIME_RIGHT_TIMEOUT,
-    ElevatorControl_CLOSE_ATTEMPT_RIGHT_TIMEOUT, ElevatorControl_DOOR_OPENING_RIGHT_TIMEOUT,
-    ElevatorControl_OPEN_CHECK_RIGHT_TIMEOUT, ElevatorControl_OPEN_FAULT_WAIT_RIGHT_TIMEOUT,
-    ElevatorControl_IDLE_DOOR_CLOSED_RIGHT_TIMEOUT, ElevatorControl_RECLOSE_DELAY_RIGHT_TIMEOUT,
-    ElevatorControl_CLOSE_RUN_RIGHT_TIMEOUT, ElevatorControl_DOOR_CLOSING_RIGHT_TIMEOUT,
+    DOOR_SIDE_MAIN,
+    &StoreParam::DrR,
+    &StoreParam::RelDrR,
+    OUT_DOOR_OPEN_RELAY_MAIN,
+    OUT_DOOR_CLOSE_RELAY_MAIN,
+    IN_DOOR_MAIN_OPEN,
+    IN_DOOR_MAIN_CLOSED,
+    IN_DOOR_MAIN_REVERSE,
+    IN_CAR_DOOR_MAIN_CLOSED,
+    IN_CAR_DOOR_MAIN_LOCKED,
+    IN_INSPECTION_HANDLE,
+    OUTFN_DOOROPEN_S_1,
+    OUTFN_DOORCL_S_1,
+    &ElevatorControl::doorStatusR,
+    &ElevatorControl::doorRightClosed,
+    &ElevatorControl::rightDoorOpenTime,
+    &ElevatorControl::rightDoorOpenReason,
+    &ElevatorControl::reopenCountR,
+    &ElevatorControl::closeBlockedTimeR,
+    &ElevatorControl::doorRight_subState,
+    &ElevatorControl::doorRight_active,
+    &ElevatorControl::DoorOpenRelayRight_subState,
+    &ElevatorControl::DoorOpeningRight_subState,
+    &ElevatorControl::openTimeRight_subState,
+    &ElevatorControl::openTimeRight_active,
+    &ElevatorControl::closeBlockRight_subState,
+    &ElevatorControl::closeBlockRight_active,
+    &ElevatorControl::DoorNotOpenRight_subState,
+    &ElevatorControl::DoorCloseRelayRight_subState,
+    &ElevatorControl::CloseRunRight_subState,
+    &ElevatorControl::DoorClosedRight_subState,
+    ElevatorControl_DoorNodeWaitRight,
+    ElevatorControl_OpenDelayRight,
+    ElevatorControl_DoorOpenRelayRight,
+    ElevatorControl_DoorOpeningRight,
+    ElevatorControl_OpenCheckRight,
+    ElevatorControl_OpenFaultWaitRight,
+    ElevatorControl_OpenCheckDoneRight,
+    ElevatorControl_DoorOpenRight,
+    ElevatorControl_OpenTimeRight,
+    ElevatorControl_OpenTimeEndRight,
+    ElevatorControl_ParkOpenDoorRight,
+    ElevatorControl_CloseAttemptRight,
+    ElevatorControl_CloseBlockIdleRight,
+    ElevatorControl_CloseBlockCountRight,
+    ElevatorControl_DoorNotOpenRight,
+    ElevatorControl_IdleDoorClosedRight,
+    ElevatorControl_RecloseDelayRight,
+    ElevatorControl_DoorCloseRelayRight,
+    ElevatorControl_CloseRunRight,
+    ElevatorControl_CloseRunEndRight,
+    ElevatorControl_DoorClosingRight,
+    ElevatorControl_DoorClosedRight,
+    ElevatorControl_ParkWaitRight,
+    ElevatorControl_ParkCheckRight,
+    ElevatorControl_OPEN_DELAY_RIGHT_TIMEOUT,
+    ElevatorControl_CLOSE_BLOCK_COUNT_RIGHT_TIMEOUT,
+    ElevatorControl_PARK_OPEN_DOOR_RIGHT_TIMEOUT,
+    ElevatorControl_OPEN_TIME_RIGHT_TIMEOUT,
+    ElevatorControl_CLOSE_ATTEMPT_RIGHT_TIMEOUT,
+    ElevatorControl_DOOR_OPENING_RIGHT_TIMEOUT,
+    ElevatorControl_OPEN_CHECK_RIGHT_TIMEOUT,
+    ElevatorControl_OPEN_FAULT_WAIT_RIGHT_TIMEOUT,
+    ElevatorControl_IDLE_DOOR_CLOSED_RIGHT_TIMEOUT,
+    ElevatorControl_RECLOSE_DELAY_RIGHT_TIMEOUT,
+    ElevatorControl_CLOSE_RUN_RIGHT_TIMEOUT,
+    ElevatorControl_DOOR_CLOSING_RIGHT_TIMEOUT,
     ElevatorControl_PARK_WAIT_RIGHT_TIMEOUT,
-    evOpenDoorRight_id, evRightDoorOpened_id, evRightDoorClosed_id, evCloseDoorRight_id, evRecloseDoorRight_id,
-    evForceDoorClosedRight_id, evRightDoorOpenStart_id, evRightDoorCloseRequest_id, evRightDoorCloseBlocked_id,
-    DOOR_EVENT(evOpenDoorRight), DOOR_EVENT(evRightDoorOpened), DOOR_EVENT(evRightDoorClosed),
-    DOOR_EVENT(evCloseDoorRight), DOOR_EVENT(evRecloseDoorRight), DOOR_EVENT(evForceDoorClosedRight),
-    DOOR_EVENT(evRightDoorOpenStart), DOOR_EVENT(evRightDoorCloseRequest), DOOR_EVENT(evRightDoorCloseBlocked),
+    evOpenDoorRight_id,
+    evRightDoorOpened_id,
+    evRightDoorClosed_id,
+    evCloseDoorRight_id,
+    evRecloseDoorRight_id,
+    evForceDoorClosedRight_id,
+    evRightDoorOpenStart_id,
+    evRightDoorCloseRequest_id,
+    evRightDoorCloseBlocked_id,
+    DOOR_EVENT(evOpenDoorRight),
+    DOOR_EVENT(evRightDoorOpened),
+    DOOR_EVENT(evRightDoorClosed),
+    DOOR_EVENT(evCloseDoorRight),
+    DOOR_EVENT(evRecloseDoorRight),
+    DOOR_EVENT(evForceDoorClosedRight),
+    DOOR_EVENT(evRightDoorOpenStart),
+    DOOR_EVENT(evRightDoorCloseRequest),
+    DOOR_EVENT(evRightDoorCloseBlocked),
     DOOR_EVENT(evArrivalSignalRight),
-    true, true, false, false, true, 1,
-    IN_DOOR_OPEN_MAIN, IN_DOOR_OPEN_SEC, 76,
-    IO_QUERY_HOLD_MAIN, IO_QUERY_DOOR_MAIN,
-    nullptr, "\xD6ppend\xF6rrstateR", "IdleDoorClosedRight", "state DoorCloseRelayRight ",
-    "doorRightClosed=YES", "Parkera \xF6ppen d\xF6rr sida 1", "Skickar evCloseDoorRight",
-    "F\xF6rs\xF6ker st\xE4nga sida 1", nullptr, nullptr,
+    true,
+    true,
+    false,
+    false,
+    true,
+    1,
+    IN_DOOR_OPEN_MAIN,
+    IN_DOOR_OPEN_SEC,
+    76,
+    IO_QUERY_HOLD_MAIN,
+    IO_QUERY_DOOR_MAIN,
+    nullptr,
+    "\xD6ppend\xF6rrstateR",
+    "IdleDoorClosedRight",
+    "state DoorCloseRelayRight ",
+    "doorRightClosed=YES",
+    "Parkera \xF6ppen d\xF6rr sida 1",
+    "Skickar evCloseDoorRight",
+    "F\xF6rs\xF6ker st\xE4nga sida 1",
+    nullptr,
+    nullptr,
 };
 
 #undef DOOR_EVENT
@@ -131,7 +265,9 @@ using door::trace;
 
 Supervision* supervision(const ElevatorControl* me) { return me->itsSupervision; }
 
-void enterTop(ElevatorControl* me, const CarDoor& d, int32_t state) { controller::enterState(me->*d.top, me->*d.topActive, state); }
+void enterTop(ElevatorControl* me, const CarDoor& d, int32_t state) {
+    controller::enterState(me->*d.top, me->*d.topActive, state);
+}
 void setActive(ElevatorControl* me, const CarDoor& d, int32_t state) { me->*d.topActive = state; }
 
 void loadRunTime(ElevatorControl* me) { me->doorRunTime = static_cast<uint32_t>(storeParam.drRnTm) * MS_PER_SECOND; }
@@ -159,7 +295,8 @@ void enterNotOpen(ElevatorControl* me, const CarDoor& d) { enterTop(me, d, d.not
 void idleEntry(ElevatorControl* me, const CarDoor& d) {
     me->*d.notOpenWord = d.idleClosed;
     setActive(me, d, d.idleClosed);
-    if (Supervision_getInspTravelMode(supervision(me)) == INSP_TRAVEL_MODE_NORMAL && DoorType_hasCarDoor(door::typeOf(d))) {
+    if (Supervision_getInspTravelMode(supervision(me)) == INSP_TRAVEL_MODE_NORMAL &&
+        DoorType_hasCarDoor(door::typeOf(d))) {
         // A released relay may stay released unless the chain is made up to this door's open contact.
         const bool chainOpenHere = input(me, d.previousContact) == 1 && input(me, d.contact) == 0;
         const bool mayStayReleased = storeParam.*d.relayRelease != 0 && me->travelling == 0 && !chainOpenHere;
@@ -504,7 +641,8 @@ void firemanRefresh(ElevatorControl* me) {
     IoInterface* io = me->itsIoInterface;
     for (int32_t function : {INFN_FIREMAN_V1, INFN_FIREMAN_V2, INFN_FIREMAN_V3}) {
         if (!IoInterface_isInputFunction(io, function, IO_LEVEL_ANY)) continue;
-        if (!IoInterface_isInputFunction(io, function, 1)) controller::send(io, evInputFunction_create(function, 0, 100, 3));
+        if (!IoInterface_isInputFunction(io, function, 1))
+            controller::send(io, evInputFunction_create(function, 0, 100, 3));
         return;
     }
     if (IoInterface_getFiremanState(io) == FIREMAN_V2 && me->setFloor == 0) {
@@ -555,7 +693,8 @@ int contactWatchDispatch(ElevatorControl* me, int16_t id) {
         controller::scheduleTimeout(me, CONTACT_WATCH_DELAY_MS, ElevatorControl_CONTACT_WATCH_DELAY_TIMEOUT);
         return 1;
     }
-    if (state == ElevatorControl_ContactWatchDelay && controller::isTimeout(me, id, ElevatorControl_CONTACT_WATCH_DELAY_TIMEOUT)) {
+    if (state == ElevatorControl_ContactWatchDelay &&
+        controller::isTimeout(me, id, ElevatorControl_CONTACT_WATCH_DELAY_TIMEOUT)) {
         // The first open contact after a closed one in the chain 15, 16, 17 names the door opened by hand.
         if (me->doorClosed == 1) {
             if (input(me, IN_CAR_DOOR_MAIN_CLOSED) == 1 && input(me, IN_CAR_DOOR_SEC_CLOSED) == 0) {
@@ -749,13 +888,33 @@ int ElevatorControl_carDoorControlDispatch(ElevatorControl* me, int16_t id) {
     return result;
 }
 
-bool ElevatorControl_isInDoorOpenRelayLeft(const ElevatorControl* me) { return me->doorLeft_subState == ElevatorControl_DoorOpenRelayLeft; }
-bool ElevatorControl_isInDoorOpenRelayRight(const ElevatorControl* me) { return me->doorRight_subState == ElevatorControl_DoorOpenRelayRight; }
-bool ElevatorControl_isInDoorOpenLeft(const ElevatorControl* me) { return me->DoorOpenRelayLeft_subState == ElevatorControl_DoorOpenLeft; }
-bool ElevatorControl_isInDoorOpenRight(const ElevatorControl* me) { return me->DoorOpenRelayRight_subState == ElevatorControl_DoorOpenRight; }
-bool ElevatorControl_isInIdleDoorClosedLeft(const ElevatorControl* me) { return me->DoorNotOpenLeft_subState == ElevatorControl_IdleDoorClosedLeft; }
-bool ElevatorControl_isInIdleDoorClosedRight(const ElevatorControl* me) { return me->DoorNotOpenRight_subState == ElevatorControl_IdleDoorClosedRight; }
-bool ElevatorControl_isInDoorClosingLeft(const ElevatorControl* me) { return me->CloseRunLeft_subState == ElevatorControl_DoorClosingLeft; }
-bool ElevatorControl_isInDoorClosingRight(const ElevatorControl* me) { return me->CloseRunRight_subState == ElevatorControl_DoorClosingRight; }
-bool ElevatorControl_isInDoorClosedLeft(const ElevatorControl* me) { return me->DoorCloseRelayLeft_subState == ElevatorControl_DoorClosedLeft; }
-bool ElevatorControl_isInDoorClosedRight(const ElevatorControl* me) { return me->DoorCloseRelayRight_subState == ElevatorControl_DoorClosedRight; }
+bool ElevatorControl_isInDoorOpenRelayLeft(const ElevatorControl* me) {
+    return me->doorLeft_subState == ElevatorControl_DoorOpenRelayLeft;
+}
+bool ElevatorControl_isInDoorOpenRelayRight(const ElevatorControl* me) {
+    return me->doorRight_subState == ElevatorControl_DoorOpenRelayRight;
+}
+bool ElevatorControl_isInDoorOpenLeft(const ElevatorControl* me) {
+    return me->DoorOpenRelayLeft_subState == ElevatorControl_DoorOpenLeft;
+}
+bool ElevatorControl_isInDoorOpenRight(const ElevatorControl* me) {
+    return me->DoorOpenRelayRight_subState == ElevatorControl_DoorOpenRight;
+}
+bool ElevatorControl_isInIdleDoorClosedLeft(const ElevatorControl* me) {
+    return me->DoorNotOpenLeft_subState == ElevatorControl_IdleDoorClosedLeft;
+}
+bool ElevatorControl_isInIdleDoorClosedRight(const ElevatorControl* me) {
+    return me->DoorNotOpenRight_subState == ElevatorControl_IdleDoorClosedRight;
+}
+bool ElevatorControl_isInDoorClosingLeft(const ElevatorControl* me) {
+    return me->CloseRunLeft_subState == ElevatorControl_DoorClosingLeft;
+}
+bool ElevatorControl_isInDoorClosingRight(const ElevatorControl* me) {
+    return me->CloseRunRight_subState == ElevatorControl_DoorClosingRight;
+}
+bool ElevatorControl_isInDoorClosedLeft(const ElevatorControl* me) {
+    return me->DoorCloseRelayLeft_subState == ElevatorControl_DoorClosedLeft;
+}
+bool ElevatorControl_isInDoorClosedRight(const ElevatorControl* me) {
+    return me->DoorCloseRelayRight_subState == ElevatorControl_DoorClosedRight;
+}

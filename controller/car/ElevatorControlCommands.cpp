@@ -59,17 +59,27 @@ Order newOrder(int32_t code) {
     if (code >= TRAVEL_COMMAND_FLOOR_FIRST && code < TRAVEL_COMMAND_UP)
         return {code - 10, TRAVEL_REASON_COMMAND, TRAVEL_NONE, true};
     switch (code) {
-    case TRAVEL_COMMAND_UP: return {topFloor, TRAVEL_REASON_COMMAND};
-    case TRAVEL_COMMAND_DOWN: return {1, TRAVEL_REASON_COMMAND};
-    case COMMAND_LEARN_UP: return {topFloor, TRAVEL_REASON_SERVICE, TRAVEL_LEARN_UP, true};
-    case COMMAND_LEARN_START: return {1, TRAVEL_REASON_SERVICE, TRAVEL_LEARN_START, true};
-    case COMMAND_OVERSPEED: return {1, TRAVEL_REASON_SERVICE, TRAVEL_OVERSPEED};
-    case TRAVEL_COMMAND_LOWER_TO_LEVEL: return lowerToLevel();
+    case TRAVEL_COMMAND_UP:
+        return {topFloor, TRAVEL_REASON_COMMAND};
+    case TRAVEL_COMMAND_DOWN:
+        return {1, TRAVEL_REASON_COMMAND};
+    case COMMAND_LEARN_UP:
+        return {topFloor, TRAVEL_REASON_SERVICE, TRAVEL_LEARN_UP, true};
+    case COMMAND_LEARN_START:
+        return {1, TRAVEL_REASON_SERVICE, TRAVEL_LEARN_START, true};
+    case COMMAND_OVERSPEED:
+        return {1, TRAVEL_REASON_SERVICE, TRAVEL_OVERSPEED};
+    case TRAVEL_COMMAND_LOWER_TO_LEVEL:
+        return lowerToLevel();
     case COMMAND_LEAVE_FLOOR:
-        return carFloor < 2 ? Order{2, TRAVEL_REASON_SERVICE, TRAVEL_FINAL_LIMIT} : Order{1, TRAVEL_REASON_SERVICE, TRAVEL_LEAVE_DOWN};
-    case COMMAND_FINAL_LIMIT: return {TARGET_FINAL_LIMIT, TRAVEL_REASON_SERVICE, TRAVEL_FINAL_LIMIT};
-    case COMMAND_RUPTURE_VALVE: return {1, TRAVEL_REASON_SERVICE, TRAVEL_RUPTURE_VALVE};
-    default: return {};
+        return carFloor < 2 ? Order{2, TRAVEL_REASON_SERVICE, TRAVEL_FINAL_LIMIT}
+                            : Order{1, TRAVEL_REASON_SERVICE, TRAVEL_LEAVE_DOWN};
+    case COMMAND_FINAL_LIMIT:
+        return {TARGET_FINAL_LIMIT, TRAVEL_REASON_SERVICE, TRAVEL_FINAL_LIMIT};
+    case COMMAND_RUPTURE_VALVE:
+        return {1, TRAVEL_REASON_SERVICE, TRAVEL_RUPTURE_VALVE};
+    default:
+        return {};
     }
 }
 
@@ -120,7 +130,8 @@ void takeCommand(ElevatorControl* me, int32_t code) {
         takeNewOrder(me, code);
     }
     // Only a changed order makes the idle arbitration run again at once; otherwise its own timeout does.
-    if (me->setFloor != floorBefore || me->travelReason != reasonBefore) ectravel::sendSelf(me, evTravelStarted_create());
+    if (me->setFloor != floorBefore || me->travelReason != reasonBefore)
+        ectravel::sendSelf(me, evTravelStarted_create());
     const int32_t openTime = storeParam.drTmCls * 1000;
     if (storeParam.DrR == DOOR_TYPE_AUTOMATIC) {
         me->rightDoorOpenTime = openTime;
@@ -143,7 +154,8 @@ bool mayBecomeDestination(ElevatorControl* me) {
         return true;
     case 1:
     case 2:
-        return me->travelReason == TRAVEL_REASON_SEND_TO || IoInterface_isInputFunction(me->itsIoInterface, INFN_PRIORITY, 1) ||
+        return me->travelReason == TRAVEL_REASON_SEND_TO ||
+               IoInterface_isInputFunction(me->itsIoInterface, INFN_PRIORITY, 1) ||
                IoInterface_getPriorityState(me->itsIoInterface) == 1 || LcdMenu_isInNoCallButtons(me->itsLcdMenu);
     default:
         return false;
@@ -152,8 +164,8 @@ bool mayBecomeDestination(ElevatorControl* me) {
 
 void takeCarCallAck(ElevatorControl* me, int32_t floor, int32_t side) {
     const int32_t reason = me->travelReason;
-    const bool free = reason == TRAVEL_REASON_NONE || reason == TRAVEL_REASON_COMMAND || reason == TRAVEL_REASON_SEND_TO ||
-                      (reason == TRAVEL_REASON_CAR_CALL && me->setFloor == 0);
+    const bool free = reason == TRAVEL_REASON_NONE || reason == TRAVEL_REASON_COMMAND ||
+                      reason == TRAVEL_REASON_SEND_TO || (reason == TRAVEL_REASON_CAR_CALL && me->setFloor == 0);
     if (mayBecomeDestination(me) && free) {
         me->travelReason = TRAVEL_REASON_CAR_CALL;
         if (ectravel::registerCall(me, floor, side)) ectravel::lightCall(me, floor, side);
@@ -176,12 +188,16 @@ void enterCommandIdle(ElevatorControl* me) {
 
 int32_t stopUpFloor() {
     switch (carFloor) {
-    case 1: return 2;
+    case 1:
+        return 2;
     case 2:
     case 3:
-    case 4: return topFloor < carFloor + 1 ? 1 : carFloor + 1;
-    case AUTO_STOP_LAST: return 1;
-    default: return 0;
+    case 4:
+        return topFloor < carFloor + 1 ? 1 : carFloor + 1;
+    case AUTO_STOP_LAST:
+        return 1;
+    default:
+        return 0;
     }
 }
 
@@ -202,10 +218,14 @@ int32_t randomFloor() {
 
 int32_t chooseTestFloor(const ElevatorControl* me) {
     switch (me->autoTravelMode) {
-    case AUTO_STOP_UP: return stopUpFloor();
-    case AUTO_STOP_DOWN: return stopDownFloor();
-    case AUTO_RANDOM: return randomFloor();
-    default: return 0;
+    case AUTO_STOP_UP:
+        return stopUpFloor();
+    case AUTO_STOP_DOWN:
+        return stopDownFloor();
+    case AUTO_RANDOM:
+        return randomFloor();
+    default:
+        return 0;
     }
 }
 
@@ -261,7 +281,8 @@ int ElevatorControl_autoTravelDispatch(ElevatorControl* me, int16_t id) {
     switch (static_cast<ElevatorControlAutoTravelState>(me->autoTravel_subState)) {
     // AutoTravelWait: timeout 23 orders a test travel while a test mode is chosen.
     case ElevatorControl_AutoTravelWait: {
-        if (!controller::isTimeout(me, id, ElevatorControl_AUTO_TRAVEL_WAIT_TIMEOUT) || me->autoTravelMode == 0) return 0;
+        if (!controller::isTimeout(me, id, ElevatorControl_AUTO_TRAVEL_WAIT_TIMEOUT) || me->autoTravelMode == 0)
+            return 0;
         controller::enterState(me->autoTravel_subState, me->autoTravel_active, ElevatorControl_AutoTravelSent);
         const int32_t floor = chooseTestFloor(me);
         if (floor >= 1 && floor <= ELEVATORCONTROL_BUTTON_FLOORS)

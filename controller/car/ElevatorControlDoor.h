@@ -10,7 +10,6 @@
 #include "controller/supervision/ErrorCatalogue.h"
 #include "controller/system/params/ParameterRecords.h"
 
-
 constexpr int32_t MS_PER_SECOND = 1000;
 constexpr int32_t INPUT_ON = 1;
 
@@ -18,9 +17,9 @@ using EventMaker = void* (*)();
 
 // One car door: its I/O, attributes, state words, states, timeouts and events, and what else differs.
 struct CarDoor {
-    int32_t side;                         // 0 left, 1 right
+    int32_t side;  // 0 left, 1 right
     int8_t StoreParam::*type;
-    uint8_t StoreParam::*relayRelease;    // RelDrL / RelDrR
+    uint8_t StoreParam::*relayRelease;  // RelDrL / RelDrR
     int32_t openRelay, closeRelay;
     int32_t openLimit, closedLimit, reverse;
     int32_t contact, lock, previousContact;
@@ -58,24 +57,24 @@ struct CarDoor {
     EventMaker makeOpenNow, makeOpened, makeReachedClosed, makeCloseNow, makeReclose, makeForceClosed;
     EventMaker makeOpenStart, makeCloseRequest, makeCloseBlocked, makeArrivalSignal;
     // Differences of the rules.
-    bool alreadyOpenForType5;             // the already-open check also for type 5
-    bool pollsLockForType5;               // type 5 reports closed by its lock contact
-    bool closedAtOnceForType0;            // a door of type 0 reports closed at once
-    bool closeFaultNeedsOwnSide;          // error 156 only at floors with this side
-    bool openTimeEndClosedForType5;       // a parked door of type 5 counts as closed
-    uint32_t keepOpenSideOther;           // the kpDrOp value besides 2 that counts the door as closed
+    bool alreadyOpenForType5;        // the already-open check also for type 5
+    bool pollsLockForType5;          // type 5 reports closed by its lock contact
+    bool closedAtOnceForType0;       // a door of type 0 reports closed at once
+    bool closeFaultNeedsOwnSide;     // error 156 only at floors with this side
+    bool openTimeEndClosedForType5;  // a parked door of type 5 counts as closed
+    uint32_t keepOpenSideOther;      // the kpDrOp value besides 2 that counts the door as closed
     int32_t ownOpenButton, otherOpenButton, registerButton;  // registerButton: 78 left, 76 right
     uint32_t holdQuery, fireDoorQuery;
-    const char* openRelayTrace;           // null: none
+    const char* openRelayTrace;  // null: none
     const char* openTrace;
     const char* idleTrace;
     const char* closeRelayTrace;
     const char* closedTrace;
     const char* parkOpenTrace;
     const char* closeSendTrace;
-    const char* closeAttemptTrace;        // null: none
-    const char* closedPollTrace;          // null: none
-    const char* lockedPollTrace;          // null: none
+    const char* closeAttemptTrace;  // null: none
+    const char* closedPollTrace;    // null: none
+    const char* lockedPollTrace;    // null: none
 };
 
 extern const CarDoor LEFT_DOOR;

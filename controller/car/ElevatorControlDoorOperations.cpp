@@ -17,18 +17,18 @@
 
 namespace {
 
-constexpr int32_t LAST_DISABLE_FLOOR = 8;      // "Disable Flr 1".."Disable Flr 8"
+constexpr int32_t LAST_DISABLE_FLOOR = 8;  // "Disable Flr 1".."Disable Flr 8"
 constexpr uint8_t START_ATTEMPTS_REFUSED = 5;
 constexpr uint32_t SERVICE_USER_LEVEL = 3;
 constexpr int32_t SHAFT_DOOR_FIRST = 18;
 constexpr int32_t SHAFT_DOOR_LAST = 33;
 constexpr int32_t CONTROL_EXTRA_INPUTS[] = {0, 238, 239, 248, 249, 250};  // control extra inputs 1..5
 constexpr int32_t FLOOR_EXTRA_ENTRIES = 32;
-constexpr int32_t SWING_RELAY_FLOOR_SIDE1 = 2;  // + floor: "Swg.relay1:1".."Swg.relay8:1"
-constexpr int32_t SWING_RELAY_FLOOR_SIDE2 = 10; // + floor: "Swg.relay1:2".."Swg.relay8:2"
-constexpr int32_t SWING_RELAY_ASK_SIDE1 = 2;    // hasSwingDoorRelay codes
+constexpr int32_t SWING_RELAY_FLOOR_SIDE1 = 2;   // + floor: "Swg.relay1:1".."Swg.relay8:1"
+constexpr int32_t SWING_RELAY_FLOOR_SIDE2 = 10;  // + floor: "Swg.relay1:2".."Swg.relay8:2"
+constexpr int32_t SWING_RELAY_ASK_SIDE1 = 2;     // hasSwingDoorRelay codes
 constexpr int32_t SWING_RELAY_ASK_SIDE2 = 1;
-constexpr int32_t LATCH_RELEASE = 42;           // latchSwingDoorOpen situations
+constexpr int32_t LATCH_RELEASE = 42;  // latchSwingDoorOpen situations
 constexpr int32_t LATCH_CAR_DOOR_OPEN = 26;
 
 // Output function 29 "Door Nudge" as each door wants it; the output is their OR.
@@ -41,7 +41,8 @@ bool isButtonFloor(int32_t floor) { return floor >= 1 && floor <= LAST_DISABLE_F
 bool wantsOpenIndication(const ElevatorControl* me, const CarDoor& d) { return me->*d.top == d.openRelayState; }
 
 bool wantsClosingIndication(const ElevatorControl* me, const CarDoor& d) {
-    return me->*d.top == d.notOpen && me->*d.notOpenWord == d.closeRelayState && me->*d.status == DOOR_STATUS_CLOSE_RELAY;
+    return me->*d.top == d.notOpen && me->*d.notOpenWord == d.closeRelayState &&
+           me->*d.status == DOOR_STATUS_CLOSE_RELAY;
 }
 
 // The left door has its own indication when its function is assigned, else it shares the right door's.
@@ -120,7 +121,8 @@ void door::resetSharedState() {
 // --- operations of ElevatorControl ---
 
 uint8_t ElevatorControl_mayOpenDoor(ElevatorControl* me, int32_t side) {
-    if (Supervision_getStartAttempts(me->itsSupervision) >= START_ATTEMPTS_REFUSED && storeParam.locCB != storeParam.elevid) {
+    if (Supervision_getStartAttempts(me->itsSupervision) >= START_ATTEMPTS_REFUSED &&
+        storeParam.locCB != storeParam.elevid) {
         return 0;
     }
     if (side != DOOR_SIDE_SECONDARY && side != DOOR_SIDE_MAIN) return 0;
@@ -196,7 +198,8 @@ bool ElevatorControl_hasSwingDoorRelay(ElevatorControl* me, int32_t code) {
     IoInterface* io = me->itsIoInterface;
     const auto assigned = [io](int32_t function) { return IoInterface_isOutputFunctionAssigned(io, function); };
     if (code == SWING_RELAY_ASK_SIDE1) {
-        return assigned(OUTFN_SWG_DOOR_REL) || (isButtonFloor(carFloor) && assigned(SWING_RELAY_FLOOR_SIDE1 + carFloor));
+        return assigned(OUTFN_SWG_DOOR_REL) ||
+               (isButtonFloor(carFloor) && assigned(SWING_RELAY_FLOOR_SIDE1 + carFloor));
     }
     if (code == SWING_RELAY_ASK_SIDE2) {
         return assigned(OUTFN_SWG_D_REL_2) || assigned(OUTFN_SWG_DOOR_REL) ||
@@ -210,8 +213,8 @@ bool ElevatorControl_latchSwingDoorOpen(ElevatorControl* me, int32_t situation, 
     if (situation == LATCH_RELEASE) {
         if (side != DOOR_SIDE_SECONDARY && side != DOOR_SIDE_MAIN) return false;
         const CarDoor& d = side == DOOR_SIDE_MAIN ? RIGHT_DOOR : LEFT_DOOR;
-        const bool carDoorOpen = side == DOOR_SIDE_MAIN ? ElevatorControl_isInDoorOpenRight(me)
-                                                                    : ElevatorControl_isInDoorOpenLeft(me);
+        const bool carDoorOpen =
+            side == DOOR_SIDE_MAIN ? ElevatorControl_isInDoorOpenRight(me) : ElevatorControl_isInDoorOpenLeft(me);
         if (door::typeOf(d) != DOOR_TYPE_SWING_CAR_DOOR_EXT || carDoorOpen) return false;
         swingOpenLatch[side] = 1;
         return true;
@@ -229,13 +232,16 @@ bool ElevatorControl_latchSwingDoorOpen(ElevatorControl* me, int32_t situation, 
 // At service user level 3 the simulated shaft-door, UCM and low-top contacts are all made.
 void ElevatorControl_closeSimulatedContacts(ElevatorControl* me) {
     if (LcdMenu_getUserLevel(me->itsLcdMenu) != SERVICE_USER_LEVEL) return;
-    for (int32_t point = SHAFT_DOOR_FIRST; point <= SHAFT_DOOR_LAST; ++point) GuiSetInput(static_cast<uint32_t>(point), 1);
+    for (int32_t point = SHAFT_DOOR_FIRST; point <= SHAFT_DOOR_LAST; ++point)
+        GuiSetInput(static_cast<uint32_t>(point), 1);
     for (int32_t n = 1; n < static_cast<int32_t>(std::size(CONTROL_EXTRA_INPUTS)); ++n) {
         const uint32_t function = storeParam.EXINCtrl[n];
-        if (function == INFN_UCM_RELAY_SUPV || function == INFN_VIDI_PLUS_PHASEFAIL) GuiSetInput(static_cast<uint32_t>(CONTROL_EXTRA_INPUTS[n]), 1);
+        if (function == INFN_UCM_RELAY_SUPV || function == INFN_VIDI_PLUS_PHASEFAIL)
+            GuiSetInput(static_cast<uint32_t>(CONTROL_EXTRA_INPUTS[n]), 1);
     }
     for (int32_t k = 1; k <= FLOOR_EXTRA_ENTRIES; ++k) {
         const int32_t function = storeParam.EXINFlr[k];
-        if (function >= INFN_LOWPIT && function <= INFN_LOWTOP) GuiSetInput(static_cast<uint32_t>(IN_FLOOR_EXTRA_BASE + k), 1);
+        if (function >= INFN_LOWPIT && function <= INFN_LOWTOP)
+            GuiSetInput(static_cast<uint32_t>(IN_FLOOR_EXTRA_BASE + k), 1);
     }
 }

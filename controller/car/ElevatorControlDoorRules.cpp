@@ -40,7 +40,8 @@ Supervision* supervision(const ElevatorControl* me) { return me->itsSupervision;
 IoInterface* io(const ElevatorControl* me) { return me->itsIoInterface; }
 
 bool fireServiceActive(const ElevatorControl* me) {
-    return IoInterface_getFireRecallState(io(me)) != FIRE_RECALL_NONE || IoInterface_getFiremanState(io(me)) != FIREMAN_NONE;
+    return IoInterface_getFireRecallState(io(me)) != FIRE_RECALL_NONE ||
+           IoInterface_getFiremanState(io(me)) != FIREMAN_NONE;
 }
 
 int32_t seconds(uint32_t value) { return static_cast<int32_t>(value) * MS_PER_SECOND; }
@@ -48,15 +49,20 @@ int32_t seconds(uint32_t value) { return static_cast<int32_t>(value) * MS_PER_SE
 // The open time an accepted request sets, by its reason.
 int32_t openTimeFor(const ElevatorControl* me, const CarDoor& d, int32_t reason) {
     switch (reason) {
-        case OPEN_REASON_CAR_CALL: return seconds(storeParam.drTmDst);
-        case OPEN_REASON_LANDING_CALL:
-            return IoInterface_getFireRecallState(io(me)) != FIRE_RECALL_NONE ? 0 : seconds(storeParam.drTmCll);
-        case OPEN_REASON_AUTOMATIC: return storeParam.AutTmOpn * MS_PER_SECOND;
-        case OPEN_REASON_REVERSAL: return seconds(storeParam.drTmRtrn);
-        case OPEN_REASON_CAR_AND_LANDING_CALL:
-            return seconds(storeParam.drTmDst > storeParam.drTmCll ? storeParam.drTmDst : storeParam.drTmCll);
-        case OPEN_REASON_KEEP_TIME: return me->*d.openTime;
-        default: return OTHER_OPEN_TIME_MS;
+    case OPEN_REASON_CAR_CALL:
+        return seconds(storeParam.drTmDst);
+    case OPEN_REASON_LANDING_CALL:
+        return IoInterface_getFireRecallState(io(me)) != FIRE_RECALL_NONE ? 0 : seconds(storeParam.drTmCll);
+    case OPEN_REASON_AUTOMATIC:
+        return storeParam.AutTmOpn * MS_PER_SECOND;
+    case OPEN_REASON_REVERSAL:
+        return seconds(storeParam.drTmRtrn);
+    case OPEN_REASON_CAR_AND_LANDING_CALL:
+        return seconds(storeParam.drTmDst > storeParam.drTmCll ? storeParam.drTmDst : storeParam.drTmCll);
+    case OPEN_REASON_KEEP_TIME:
+        return me->*d.openTime;
+    default:
+        return OTHER_OPEN_TIME_MS;
     }
 }
 
@@ -101,8 +107,9 @@ void setOpenTimeState(ElevatorControl* me, const CarDoor& d, int32_t state) {
 void openTimeEntry(ElevatorControl* me, const CarDoor& d) {
     setOpenTimeState(me, d, d.openTimeState);
     controller::send(me, evEmStopRelease_create());
-    LcdMenu_trace(me->itsLcdMenu, d.side == DOOR_SIDE_SECONDARY ? "me->leftDoorOpenTime=%d" : "me->rightDoorOpenTime=%d",
-                  1, static_cast<int>(me->*d.openTime));
+    LcdMenu_trace(me->itsLcdMenu,
+                  d.side == DOOR_SIDE_SECONDARY ? "me->leftDoorOpenTime=%d" : "me->rightDoorOpenTime=%d", 1,
+                  static_cast<int>(me->*d.openTime));
     controller::scheduleTimeout(me, static_cast<uint32_t>(me->*d.openTime), d.openTimeTimeout);
 }
 
@@ -115,14 +122,16 @@ void exitOpenTime(ElevatorControl* me, const CarDoor& d) {
 void openTimeExpired(ElevatorControl* me, const CarDoor& d) {
     me->*d.openReason = 0;
     if (me->setFloor != 0 && me->setFloor != carFloor) return;
-    if (GroupControl_getParkOpenSide(me->itsGroupControl, d.side) == d.side && IoInterface_getFireRecallState(io(me)) == FIRE_RECALL_NONE &&
+    if (GroupControl_getParkOpenSide(me->itsGroupControl, d.side) == d.side &&
+        IoInterface_getFireRecallState(io(me)) == FIRE_RECALL_NONE &&
         GroupControl_getPeerOpenDoorSide(me->itsGroupControl) == DOOR_SIDE_NONE) {
         me->*d.closedFlag = 1;
         controller::send(me, evDoorClosed_create());
         me->*d.openTime = OTHER_OPEN_TIME_MS;
     }
     const int8_t type = door::typeOf(d);
-    const bool parkedType = type == DOOR_TYPE_SWING_CAR_DOOR || (d.openTimeEndClosedForType5 && type == DOOR_TYPE_SWING_CAR_DOOR_EXT);
+    const bool parkedType =
+        type == DOOR_TYPE_SWING_CAR_DOOR || (d.openTimeEndClosedForType5 && type == DOOR_TYPE_SWING_CAR_DOOR_EXT);
     if (parkedType && (storeParam.kpDrOp == d.keepOpenSideOther || storeParam.kpDrOp == DOOR_SIDE_BOTH)) {
         me->*d.closedFlag = 1;
         controller::send(me, evDoorClosed_create());
@@ -155,7 +164,8 @@ constexpr int32_t CLOSE_FREE = 0;
 
 int32_t normalHold(ElevatorControl* me, const CarDoor& d) {
     if (IoInterface_overloadHook(io(me), IO_HOOK_OPEN_DOOR) == 1) return CLOSE_WAIT;
-    if (LcdMenu_applySelectiveDoorRule(me->itsLcdMenu, DOOR_RULE_CLOSE_ATTEMPT, d.side) == DOOR_RULE_KEEP_OPEN) return ERR_N9;
+    if (LcdMenu_applySelectiveDoorRule(me->itsLcdMenu, DOOR_RULE_CLOSE_ATTEMPT, d.side) == DOOR_RULE_KEEP_OPEN)
+        return ERR_N9;
     if (IoInterface_queryOperatingMode(io(me), d.holdQuery) == 1 || me->doorBridgeActive == 1) return CLOSE_WAIT;
     const bool onlyThisSide = door::carFloorSides() == static_cast<uint8_t>(d.side);
     int32_t ownCall = 0, otherCall = 0, up = 0, down = 0;
@@ -186,7 +196,8 @@ void closeAttempt(ElevatorControl* me, const CarDoor& d) {
     if (!fireService) {
         hold = normalHold(me, d);
     } else if (IoInterface_queryOperatingMode(io(me), d.fireDoorQuery) != 0) {
-        if (IoInterface_getFireRecallState(io(me)) >= FIRE_RECALL_AT_FLOOR) IoInterface_setFireRecallState(io(me), FIRE_RECALL_DOOR_OPENED);
+        if (IoInterface_getFireRecallState(io(me)) >= FIRE_RECALL_AT_FLOOR)
+            IoInterface_setFireRecallState(io(me), FIRE_RECALL_DOOR_OPENED);
         hold = CLOSE_WAIT;
     } else if (input(me, d.reverse) == 1) {
         hold = ERR_N9;
@@ -241,8 +252,10 @@ int dispatchOpenTime(ElevatorControl* me, const CarDoor& d, int16_t id) {
     if (state == d.openTimeEnd) {
         if (id != RiC_NULL_EVENT_ID) return 0;
         exitOpenTimeRegion(me, d);
-        if (me->*d.closedFlag != 1) closeAttemptEntry(me, d);
-        else parkOpenEntry(me, d);
+        if (me->*d.closedFlag != 1)
+            closeAttemptEntry(me, d);
+        else
+            parkOpenEntry(me, d);
         return 1;
     }
     if (state == d.parkOpen) {
@@ -276,7 +289,8 @@ void closeBlockStep(ElevatorControl* me, const CarDoor& d) {
     if (blocked == HOLD_REGISTER_SECONDS) {
         if (input(me, d.reverse) == 1) {
             door::registerError(me, ERR_N9);
-        } else if (input(me, IN_DOOR_OPEN_MAIN) == 1 || input(me, IN_DOOR_OPEN_SEC) == 1 || input(me, d.registerButton) == 1) {
+        } else if (input(me, IN_DOOR_OPEN_MAIN) == 1 || input(me, IN_DOOR_OPEN_SEC) == 1 ||
+                   input(me, d.registerButton) == 1) {
             door::registerError(me, ERR_Y9);
         }
     }
@@ -303,7 +317,8 @@ int dispatchCloseBlock(ElevatorControl* me, const CarDoor& d, int16_t id) {
 void priorityReopen(ElevatorControl* me, const CarDoor& d, int32_t side) {
     IoInterface* ioi = io(me);
     door::exitOpen(me, d);
-    if (IoInterface_isInputFunction(ioi, INFN_PRIO_ONE_TR, IO_LEVEL_ANY) || IoInterface_isInputFunction(ioi, INFN_PRIORITY, IO_LEVEL_ANY)) {
+    if (IoInterface_isInputFunction(ioi, INFN_PRIO_ONE_TR, IO_LEVEL_ANY) ||
+        IoInterface_isInputFunction(ioi, INFN_PRIORITY, IO_LEVEL_ANY)) {
         me->*d.openTime = storeParam.AutTmOpn * MS_PER_SECOND;
     } else if (!(door::carFloorSides() == DOOR_SIDE_BOTH && side != d.side)) {
         const int32_t priority = storeParam.prioTm * PRIORITY_MINUTE_MS;
@@ -367,7 +382,8 @@ int door::dispatchOpen(ElevatorControl* me, const CarDoor& d, int16_t id) {
     if (result) return 1;
     if (id != evOpenDoor_id) return 0;
     const auto* ev = controller::currentEvent<evOpenDoor>(me);
-    if (storeParam.prioTm <= 0 || ev->reason != OPEN_REASON_AUTOMATIC || door::typeOf(d) != DOOR_TYPE_AUTOMATIC) return 0;
+    if (storeParam.prioTm <= 0 || ev->reason != OPEN_REASON_AUTOMATIC || door::typeOf(d) != DOOR_TYPE_AUTOMATIC)
+        return 0;
     priorityReopen(me, d, ev->side);
     return 1;
 }
@@ -393,7 +409,8 @@ void door::parkCheck(ElevatorControl* me, const CarDoor& d) {
 
 void door::recloseParkCheck(ElevatorControl* me, const CarDoor& d) {
     const uint8_t sides = door::carFloorSides();
-    if (sides == storeParam.kpDrOp && GroupControl_isInElevatorEnable(me->itsGroupControl) && door::carFloorHasSide(d)) {
+    if (sides == storeParam.kpDrOp && GroupControl_isInElevatorEnable(me->itsGroupControl) &&
+        door::carFloorHasSide(d)) {
         controller::send(me, evOpenDoor_create(d.side, OPEN_REASON_AUTOMATIC));
     }
 }

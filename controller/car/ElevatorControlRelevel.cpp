@@ -32,7 +32,8 @@ bool isRelevelPossible(ElevatorControl* me) {
     IoInterface* io = me->itsIoInterface;
     if (ControlFunction_getDriveMode(cf) != DriveMode::NORMAL || !ControlFunction_isDriveReady(cf)) return false;
     if (ControlFunction_isRelevelOn(cf) != 1 || actualError != ERR_NONE) return false;
-    if (IoInterface_readInput(io, IN_INSPECTION_HANDLE) != 1 && Supervision_getBatteryTravelMode(me->itsSupervision) == 0)
+    if (IoInterface_readInput(io, IN_INSPECTION_HANDLE) != 1 &&
+        Supervision_getBatteryTravelMode(me->itsSupervision) == 0)
         return false;
     if (Battery_isInBatteryTest(me->itsBattery)) return false;
     if (IoInterface_applySimulatedIo(io, HOOK_RELEVEL, 0, 0) == 1) return false;

@@ -15,8 +15,8 @@ namespace {
 #define TIMEOUT(name, number, ms) constexpr uint32_t name##_MS = ms;
 #include "controller/car/ElevatorControlSelfMonitoring.def"
 
-constexpr int32_t OUT_UCM_VALVE = 298;           // valve of the UCM test
-constexpr uint32_t USER_LEVEL_SERVICE = 3;       // from this level a travel ends the rest period
+constexpr int32_t OUT_UCM_VALVE = 298;      // valve of the UCM test
+constexpr uint32_t USER_LEVEL_SERVICE = 3;  // from this level a travel ends the rest period
 constexpr int TRACE_LEVEL = 1;
 
 void trace(const ElevatorControl* me, const char* text) { LcdMenu_trace(me->itsLcdMenu, "%s", TRACE_LEVEL, text); }
@@ -195,8 +195,8 @@ int ElevatorControl_selfMonitoringDispatch(ElevatorControl* me, int16_t id) {
         return dispatchStartMonitoring(me, id);
     // MonitoringRest: the rest period is over, or a travel at service level ends it.
     case ElevatorControl_MonitoringRest: {
-        const bool serviceTravel = id == evCarPositionChanged_id &&
-                                   LcdMenu_getUserLevel(me->itsLcdMenu) >= USER_LEVEL_SERVICE;
+        const bool serviceTravel =
+            id == evCarPositionChanged_id && LcdMenu_getUserLevel(me->itsLcdMenu) >= USER_LEVEL_SERVICE;
         if (!serviceTravel && !controller::isTimeout(me, id, ElevatorControl_MONITORING_REST_TIMEOUT)) return 0;
         controller::cancelTimeout(me, ElevatorControl_MONITORING_REST_TIMEOUT);
         enterIdle(me);

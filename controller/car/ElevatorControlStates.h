@@ -11,7 +11,10 @@
 // names a forgotten state. A region word of 0 (NoState) means that the region is not active.
 enum ElevatorControlRootState : int32_t {
     ElevatorControl_NoState = 0,
-#define REGION(name) }; enum ElevatorControl##name##State : int32_t {
+#define REGION(name) \
+    }                \
+    ;                \
+    enum ElevatorControl##name##State : int32_t {
 #define STATE(name, number) ElevatorControl_##name = number,
 #include "controller/car/ElevatorControlStatechart.def"
 };
@@ -47,8 +50,8 @@ static_assert(controller::allDistinct(ElevatorControl_timeoutNumbers), "Elevator
     X(syncTravelTimer)             \
     X(selfMonitoring)
 
-#define ELEVATORCONTROL_REGION_DECLARE(region)                   \
-    void ElevatorControl_##region##Entry(ElevatorControl* me);   \
+#define ELEVATORCONTROL_REGION_DECLARE(region)                 \
+    void ElevatorControl_##region##Entry(ElevatorControl* me); \
     int ElevatorControl_##region##Dispatch(ElevatorControl* me, int16_t id);
 ELEVATORCONTROL_REGIONS(ELEVATORCONTROL_REGION_DECLARE)
 #undef ELEVATORCONTROL_REGION_DECLARE

@@ -38,8 +38,8 @@ struct SwingOperator {
     int32_t carSide;
     int8_t StoreParam::*type;
     int32_t openRelay, closeRelay;
-    int32_t relayCode;          // ElevatorControl_hasSwingDoorRelay
-    int32_t floorRelayBase;     // + car floor: the floor's release output function
+    int32_t relayCode;       // ElevatorControl_hasSwingDoorRelay
+    int32_t floorRelayBase;  // + car floor: the floor's release output function
     int32_t ElevatorControl::*carDoorStatus;
     int32_t ElevatorControl::*word;
     int32_t ElevatorControl::*active;
@@ -54,27 +54,57 @@ struct SwingOperator {
 #define SWING_EVENT(ev) [] { return static_cast<void*>(ev##_create()); }
 
 constexpr SwingOperator SIDE1 = {
-    DOOR_SIDE_MAIN, &StoreParam::DrR, OUT_DOOR_OPEN_RELAY_MAIN, OUT_DOOR_CLOSE_RELAY_MAIN, 2, 2,
-    &ElevatorControl::doorStatusR, &ElevatorControl::swingSide1_subState, &ElevatorControl::swingSide1_active,
+    DOOR_SIDE_MAIN,
+    &StoreParam::DrR,
+    OUT_DOOR_OPEN_RELAY_MAIN,
+    OUT_DOOR_CLOSE_RELAY_MAIN,
+    2,
+    2,
+    &ElevatorControl::doorStatusR,
+    &ElevatorControl::swingSide1_subState,
+    &ElevatorControl::swingSide1_active,
     &ElevatorControl::SwingActiveSide1_subState,
-    ElevatorControl_SwingIdleSide1, ElevatorControl_SwingActiveSide1, ElevatorControl_SwingOpeningSide1,
-    ElevatorControl_SwingOpenSide1, ElevatorControl_SwingCloseAttemptSide1,
-    ElevatorControl_SWING_OPEN_SIDE1_TIMEOUT, ElevatorControl_SWING_OPENING_SIDE1_TIMEOUT,
+    ElevatorControl_SwingIdleSide1,
+    ElevatorControl_SwingActiveSide1,
+    ElevatorControl_SwingOpeningSide1,
+    ElevatorControl_SwingOpenSide1,
+    ElevatorControl_SwingCloseAttemptSide1,
+    ElevatorControl_SWING_OPEN_SIDE1_TIMEOUT,
+    ElevatorControl_SWING_OPENING_SIDE1_TIMEOUT,
     ElevatorControl_SWING_CLOSE_ATTEMPT_SIDE1_TIMEOUT,
-    evOpenSwingDoorSide1_id, evCloseSwingDoorSide1_id, evSwingDoorClosingSide1_id,
-    SWING_EVENT(evOpenSwingDoorSide1), SWING_EVENT(evSwingDoorClosingSide1), true,
+    evOpenSwingDoorSide1_id,
+    evCloseSwingDoorSide1_id,
+    evSwingDoorClosingSide1_id,
+    SWING_EVENT(evOpenSwingDoorSide1),
+    SWING_EVENT(evSwingDoorClosingSide1),
+    true,
 };
 
 constexpr SwingOperator SIDE2 = {
-    DOOR_SIDE_SECONDARY, &StoreParam::DrL, OUT_DOOR_OPEN_RELAY_SEC, OUT_DOOR_CLOSE_RELAY_SEC, 1, 10,
-    &ElevatorControl::doorStatusL, &ElevatorControl::swingSide2_subState, &ElevatorControl::swingSide2_active,
+    DOOR_SIDE_SECONDARY,
+    &StoreParam::DrL,
+    OUT_DOOR_OPEN_RELAY_SEC,
+    OUT_DOOR_CLOSE_RELAY_SEC,
+    1,
+    10,
+    &ElevatorControl::doorStatusL,
+    &ElevatorControl::swingSide2_subState,
+    &ElevatorControl::swingSide2_active,
     &ElevatorControl::SwingActiveSide2_subState,
-    ElevatorControl_SwingIdleSide2, ElevatorControl_SwingActiveSide2, ElevatorControl_SwingOpeningSide2,
-    ElevatorControl_SwingOpenSide2, ElevatorControl_SwingCloseAttemptSide2,
-    ElevatorControl_SWING_OPEN_SIDE2_TIMEOUT, ElevatorControl_SWING_OPENING_SIDE2_TIMEOUT,
+    ElevatorControl_SwingIdleSide2,
+    ElevatorControl_SwingActiveSide2,
+    ElevatorControl_SwingOpeningSide2,
+    ElevatorControl_SwingOpenSide2,
+    ElevatorControl_SwingCloseAttemptSide2,
+    ElevatorControl_SWING_OPEN_SIDE2_TIMEOUT,
+    ElevatorControl_SWING_OPENING_SIDE2_TIMEOUT,
     ElevatorControl_SWING_CLOSE_ATTEMPT_SIDE2_TIMEOUT,
-    evOpenSwingDoorSide2_id, evCloseSwingDoorSide2_id, evSwingDoorClosingSide2_id,
-    SWING_EVENT(evOpenSwingDoorSide2), SWING_EVENT(evSwingDoorClosingSide2), false,
+    evOpenSwingDoorSide2_id,
+    evCloseSwingDoorSide2_id,
+    evSwingDoorClosingSide2_id,
+    SWING_EVENT(evOpenSwingDoorSide2),
+    SWING_EVENT(evSwingDoorClosingSide2),
+    false,
 };
 
 #undef SWING_EVENT
@@ -82,8 +112,12 @@ constexpr SwingOperator SIDE2 = {
 IoInterface* io(const ElevatorControl* me) { return me->itsIoInterface; }
 int8_t typeOf(const SwingOperator& op) { return storeParam.*op.type; }
 bool isRoofType(const SwingOperator& op) { return DoorType_hasRoof(typeOf(op)); }
-void setOutputFunction(ElevatorControl* me, int32_t function, int32_t value) { IoInterface_setOutputFunction(io(me), function, value); }
-bool isAssigned(ElevatorControl* me, int32_t function) { return IoInterface_isOutputFunctionAssigned(io(me), function); }
+void setOutputFunction(ElevatorControl* me, int32_t function, int32_t value) {
+    IoInterface_setOutputFunction(io(me), function, value);
+}
+bool isAssigned(ElevatorControl* me, int32_t function) {
+    return IoInterface_isOutputFunctionAssigned(io(me), function);
+}
 bool isRelayFloor(int32_t floor) { return floor >= 1 && floor <= LAST_RELAY_FLOOR; }
 
 // --- one operator: SwingIdle, SwingActive (SwingOpening, SwingOpen, SwingCloseAttempt) ---
@@ -104,7 +138,8 @@ void openEntry(ElevatorControl* me, const SwingOperator& op) {
     setActiveState(me, op, op.open);
     LcdMenu_trace(me->itsLcdMenu, "%s me->swgDoorOpenTime=%d", 1, op.isMainSide ? "s1" : "s2",
                   static_cast<int>(me->swgDoorOpenTime));
-    if (me->swgDoorOpenTime != 0) controller::scheduleTimeout(me, static_cast<uint32_t>(me->swgDoorOpenTime), op.openTimeout);
+    if (me->swgDoorOpenTime != 0)
+        controller::scheduleTimeout(me, static_cast<uint32_t>(me->swgDoorOpenTime), op.openTimeout);
 }
 
 void closeAttempt(ElevatorControl* me, const SwingOperator& op) {
@@ -196,7 +231,8 @@ void openRequest(ElevatorControl* me, const SwingOperator& op, int32_t side, int
     if (ElevatorControl_getDoorSideAtCarFloor(me, side) == op.carSide &&
         !IoInterface_isInputFunction(io(me), INFN_CLOSE_SWG_DOOR, 1) &&
         !ElevatorControl_latchSwingDoorOpen(me, LATCH_RELEASE, op.carSide) &&
-        !IoInterface_swingDoorLockHook(io(me), IO_HOOK_SWING_DOOR) && me->*op.carDoorStatus != DOOR_STATUS_CLOSE_RELAY) {
+        !IoInterface_swingDoorLockHook(io(me), IO_HOOK_SWING_DOOR) &&
+        me->*op.carDoorStatus != DOOR_STATUS_CLOSE_RELAY) {
         door::sendSelf(me, op.makeOpenNow);
     }
 }
@@ -259,7 +295,8 @@ int operatorDispatch(ElevatorControl* me, const SwingOperator& op, int16_t id) {
 // --- the position: SwingDoorClosed (SwingClosedIdle, SwingOpenedDelay), SwingDoorOpen (SwingOpenPoll) ---
 
 void setShaftDoorContacts(int32_t value) {
-    for (int32_t point = SHAFT_DOOR_FIRST; point <= SHAFT_DOOR_LAST; ++point) GuiSetInput(static_cast<uint32_t>(point), value);
+    for (int32_t point = SHAFT_DOOR_FIRST; point <= SHAFT_DOOR_LAST; ++point)
+        GuiSetInput(static_cast<uint32_t>(point), value);
 }
 
 void traceOpenSide(const ElevatorControl* me) {
@@ -331,8 +368,8 @@ void releaseEmergencyStopWhileOpen(ElevatorControl* me) {
 void openCarDoorsBehind(ElevatorControl* me) {
     const bool atCarFloor = openSwgAt / SIDE_DIGITS == carFloor;
     const int32_t sideDigit = openSwgAt % SIDE_DIGITS;
-    const bool right = DoorType_isSwingWithCarDoor(storeParam.DrR) &&
-                       ((atCarFloor && sideDigit == DOOR_SIDE_MAIN) || openSwgAt == 0);
+    const bool right =
+        DoorType_isSwingWithCarDoor(storeParam.DrR) && ((atCarFloor && sideDigit == DOOR_SIDE_MAIN) || openSwgAt == 0);
     const bool left = DoorType_isSwingWithCarDoor(storeParam.DrL) &&
                       ((atCarFloor && sideDigit == DOOR_SIDE_SECONDARY) || openSwgAt == 0);
     if (right) controller::send(me, evOpenDoor_create(DOOR_SIDE_MAIN, OPEN_REASON_SWING_DOOR_OPENED));
@@ -396,7 +433,8 @@ int positionDispatch(ElevatorControl* me, int16_t id) {
 }  // namespace
 
 void ElevatorControl_swingDoorControlEntry(ElevatorControl* me) {
-    controller::enterState(me->swingDoorControl_subState, me->swingDoorControl_active, ElevatorControl_SwingDoorControl);
+    controller::enterState(me->swingDoorControl_subState, me->swingDoorControl_active,
+                           ElevatorControl_SwingDoorControl);
     swingClosedEntry(me);
     idleEntry(me, SIDE2);
     idleEntry(me, SIDE1);

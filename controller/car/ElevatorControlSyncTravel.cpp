@@ -41,9 +41,7 @@ bool isExpectedError(int32_t number) {
 }
 
 // The car stands at floor 1 below its level or under the floor zone: on its way to the buffer.
-bool isBelowFloorOne() {
-    return carFloor == SYNC_FLOOR && (carZone == CAR_ZONE_INUNDER || carZone == CAR_ZONE_UNDER);
-}
+bool isBelowFloorOne() { return carFloor == SYNC_FLOOR && (carZone == CAR_ZONE_INUNDER || carZone == CAR_ZONE_UNDER); }
 
 // Every trace of the region shows the interval after its text.
 void trace(const ElevatorControl* me, const char* text) {

@@ -45,7 +45,9 @@ void chooseNonCollective(ElevatorControl* me) {
     if (highest == 0) return;
     me->setFloor = static_cast<int8_t>(highest);
     if (me->travelReason != TRAVEL_REASON_SEND_TO) me->travelReason = TRAVEL_REASON_CAR_CALL;
-    me->nextD = highest > carFloor ? ELEVATORCONTROL_DIR_UP : highest < carFloor ? ELEVATORCONTROL_DIR_DOWN : ELEVATORCONTROL_DIR_NONE;
+    me->nextD = highest > carFloor   ? ELEVATORCONTROL_DIR_UP
+                : highest < carFloor ? ELEVATORCONTROL_DIR_DOWN
+                                     : ELEVATORCONTROL_DIR_NONE;
 }
 
 void chooseCollective(ElevatorControl* me) {
@@ -143,11 +145,13 @@ void enterGroupCallCheck(ElevatorControl* me) {
     }
     me->allocationDelay = ElevatorControl_allocationDelayFor(storeParam.elevid);
     me->GroupCallCheck_subState = me->targetChoice_active = ElevatorControl_GroupCallWait;
-    controller::scheduleTimeout(me, static_cast<uint32_t>(me->allocationDelay), ElevatorControl_GROUP_CALL_WAIT_TIMEOUT);
+    controller::scheduleTimeout(me, static_cast<uint32_t>(me->allocationDelay),
+                                ElevatorControl_GROUP_CALL_WAIT_TIMEOUT);
 }
 
 void exitActive(ElevatorControl* me) {
-    if (me->targetChoice_subState == ElevatorControl_TargetDelay) controller::cancelTimeout(me, ElevatorControl_TARGET_DELAY_TIMEOUT);
+    if (me->targetChoice_subState == ElevatorControl_TargetDelay)
+        controller::cancelTimeout(me, ElevatorControl_TARGET_DELAY_TIMEOUT);
     if (me->GroupCallCheck_subState == ElevatorControl_GroupCallWait)
         controller::cancelTimeout(me, ElevatorControl_GROUP_CALL_WAIT_TIMEOUT);
     me->GroupCallCheck_subState = 0;

@@ -20,7 +20,9 @@ constexpr int32_t HOOK_EM_STOP = 43;
 // Floor-node extra inputs: point FLOOR_EXTRA_INPUT_BASE + n carries the function storeParam.EXINFlr[n].
 constexpr int32_t FLOOR_EXTRA_INPUT_BASE = 148;
 
-void trace(const ElevatorControl* me, const char* text) { LcdMenu_trace(me->itsLcdMenu, "%s", ELEVATORCONTROL_TRACE, text); }
+void trace(const ElevatorControl* me, const char* text) {
+    LcdMenu_trace(me->itsLcdMenu, "%s", ELEVATORCONTROL_TRACE, text);
+}
 
 // WaitCarNode on evCarNodeRestored: the simulated LowPit and LowTop door contacts read open. The node logic
 // reads entries 1..9 and 17..25 of the floor extra-input table.
@@ -107,11 +109,16 @@ int32_t travelModeTowards(int32_t target, int32_t current) {
     if (carFloor < target) return TRAVEL_UP;
     if (carFloor > target) return TRAVEL_DOWN;
     switch (carZone) {
-    case CAR_ZONE_UNDER: return TRAVEL_UP;
-    case CAR_ZONE_INUNDER: return TRAVEL_UP_RELEVEL;
-    case CAR_ZONE_OVER: return TRAVEL_DOWN;
-    case CAR_ZONE_INOVER: return TRAVEL_DOWN_RELEVEL;
-    default: return current;
+    case CAR_ZONE_UNDER:
+        return TRAVEL_UP;
+    case CAR_ZONE_INUNDER:
+        return TRAVEL_UP_RELEVEL;
+    case CAR_ZONE_OVER:
+        return TRAVEL_DOWN;
+    case CAR_ZONE_INOVER:
+        return TRAVEL_DOWN_RELEVEL;
+    default:
+        return current;
     }
 }
 
@@ -131,7 +138,8 @@ void takeEmStopCall(ElevatorControl* me, const evCarCall* call) {
     me->setFloor = static_cast<int8_t>(target);
     ectravel::registerCall(me, target, call->side);
     me->travelReason = TRAVEL_REASON_CAR_CALL;
-    if (int32_t lamp = ElevatorControl_getCallLampOutput(target, call->side)) IoInterface_writeOutput(me->itsIoInterface, lamp, 1);
+    if (int32_t lamp = ElevatorControl_getCallLampOutput(target, call->side))
+        IoInterface_writeOutput(me->itsIoInterface, lamp, 1);
     me->travelMode = travelModeTowards(target, me->travelMode);
     ectravel::sendSelf(me, evStartTravelRequest_create());
 }
@@ -247,19 +255,23 @@ void ElevatorControl_enterStartTravel(ElevatorControl* me) {
 }
 
 bool ElevatorControl_isInSetNextDir(const ElevatorControl* me) {
-    return me->travelControl_subState == ElevatorControl_StartTravel && me->arrival_subState == ElevatorControl_SetNextDir;
+    return me->travelControl_subState == ElevatorControl_StartTravel &&
+           me->arrival_subState == ElevatorControl_SetNextDir;
 }
 
 bool ElevatorControl_isInRelevel(const ElevatorControl* me) {
-    return me->travelControl_subState == ElevatorControl_Operating && me->relevelControl_subState == ElevatorControl_Relevel;
+    return me->travelControl_subState == ElevatorControl_Operating &&
+           me->relevelControl_subState == ElevatorControl_Relevel;
 }
 
 bool ElevatorControl_isInRemoveFromGroup(const ElevatorControl* me) {
-    return me->travelControl_subState == ElevatorControl_Operating && me->idleDoor_subState == ElevatorControl_DoorOpenPhase &&
+    return me->travelControl_subState == ElevatorControl_Operating &&
+           me->idleDoor_subState == ElevatorControl_DoorOpenPhase &&
            me->DoorOpenPhase_subState == ElevatorControl_DoorOpenCheck &&
            me->groupRemove_subState == ElevatorControl_RemoveFromGroup;
 }
 
 bool ElevatorControl_isInIdleSettravel(const ElevatorControl* me) {
-    return me->travelControl_subState == ElevatorControl_Operating && me->idleDoor_subState == ElevatorControl_IdleSettravel;
+    return me->travelControl_subState == ElevatorControl_Operating &&
+           me->idleDoor_subState == ElevatorControl_IdleSettravel;
 }

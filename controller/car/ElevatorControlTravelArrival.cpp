@@ -32,9 +32,13 @@ constexpr int32_t HERE_LAMP_FLOORS = 5;
 
 bool isRelevelType(int32_t mode) { return mode == TRAVEL_UP_RELEVEL || mode == TRAVEL_DOWN_RELEVEL; }
 
-void trace(const ElevatorControl* me, const char* text) { LcdMenu_trace(me->itsLcdMenu, "%s", ELEVATORCONTROL_TRACE, text); }
+void trace(const ElevatorControl* me, const char* text) {
+    LcdMenu_trace(me->itsLcdMenu, "%s", ELEVATORCONTROL_TRACE, text);
+}
 
-bool isActive(ElevatorControl* me, int32_t function) { return IoInterface_isInputFunction(me->itsIoInterface, function, 1); }
+bool isActive(ElevatorControl* me, int32_t function) {
+    return IoInterface_isInputFunction(me->itsIoInterface, function, 1);
+}
 
 void sendOrder(ElevatorControl* me, int32_t floor, int32_t mode) {
     controller::send(me->itsSupervision, evStartSupervision_create(floor, mode));
@@ -58,15 +62,16 @@ void giveTravelOrder(ElevatorControl* me) {
 // ---- Next direction ----
 
 struct Searches {
-    int32_t carCall = 0;      // DQ
-    int32_t landingCall = 0;  // CQ
-    int32_t groupRequest = 0; // GF
+    int32_t carCall = 0;       // DQ
+    int32_t landingCall = 0;   // CQ
+    int32_t groupRequest = 0;  // GF
 };
 
 void takeGroupRequestAtStop(ElevatorControl* me, const Searches& s) {
     GroupControl* group = me->itsGroupControl;
     if (me->nextD == ELEVATORCONTROL_DIR_UP && s.groupRequest > 0) {
-        const int32_t m = s.carCall > 0 && (s.landingCall <= 0 || s.carCall < s.landingCall) ? s.carCall : s.landingCall;
+        const int32_t m =
+            s.carCall > 0 && (s.landingCall <= 0 || s.carCall < s.landingCall) ? s.carCall : s.landingCall;
         if (m >= 1 && s.groupRequest <= m) GroupControl_takeCall(group, s.groupRequest, GROUP_UP);
         return;
     }
@@ -161,8 +166,9 @@ void decideDoorSide(ElevatorControl* me) {
     const bool twoSided = ElevatorControl_isCallFloor(carFloor) && floorDoorSides[carFloor] == DOOR_SIDE_BOTH;
     ElevatorControl_clearCalls(me, twoSided ? me->sourceSide : DOOR_SIDE_BOTH);
     GroupControl_clearCalls(me->itsGroupControl, me->sourceSide, landingDir);
-    const bool swingArrival = ectravel::hasSwingDoorType() &&
-                              (me->arrivalOpenReason == OPEN_REASON_LANDING_CALL || me->arrivalOpenReason == OPEN_REASON_CAR_AND_LANDING_CALL);
+    const bool swingArrival =
+        ectravel::hasSwingDoorType() && (me->arrivalOpenReason == OPEN_REASON_LANDING_CALL ||
+                                         me->arrivalOpenReason == OPEN_REASON_CAR_AND_LANDING_CALL);
     for (int k = 0; k < (storeParam.ArrvlSgnl == 0) + swingArrival; ++k) {
         controller::send(me->itsGroupControl, evArrivalSignalRight_create());
         controller::send(me->itsGroupControl, evArrivalSignalLeft_create());
@@ -207,7 +213,8 @@ void decideDoorOpening(ElevatorControl* me) {
     if (me->sourceSide != DOOR_SIDE_NONE) me->doorMoveAccept = 1;
     const int8_t priority = IoInterface_getPriorityState(io);
     if (priority == 1) {
-        controller::send(io, evInputFunction_create(PRIORITY_DONE_FUNCTION, NOTICE_LEVEL_END, NOTICE_ANY_FLOOR, DOOR_SIDE_NONE));
+        controller::send(
+            io, evInputFunction_create(PRIORITY_DONE_FUNCTION, NOTICE_LEVEL_END, NOTICE_ANY_FLOOR, DOOR_SIDE_NONE));
     } else if (priority == carFloor + 10) {
         me->sourceSide = IoInterface_getPrioritySide(io);
         IoInterface_setPriorityState(io, 1);
@@ -216,7 +223,8 @@ void decideDoorOpening(ElevatorControl* me) {
     }
     if (isRelevelType(me->travelMode) && me->sourceSide == DOOR_SIDE_NONE) me->doorMoveAccept = 2;
     if (LcdMenu_isInNoCallButtons(me->itsLcdMenu) &&
-        (me->travelReason == TRAVEL_REASON_COMMAND || me->travelReason == TRAVEL_REASON_SERVICE || me->autoTravelMode != 0))
+        (me->travelReason == TRAVEL_REASON_COMMAND || me->travelReason == TRAVEL_REASON_SERVICE ||
+         me->autoTravelMode != 0))
         me->doorMoveAccept = 2;
     decideFireDoors(me);
     if (me->doorMoveAccept == 1) {
@@ -233,8 +241,8 @@ void decideDoorOpening(ElevatorControl* me) {
                 ectravel::sendSelf(me, evOpenSwingDoor_create(me->sourceSide, reason));
         }
     }
-    LcdMenu_trace(me->itsLcdMenu, "D\xF6rr\xF6ppning   me->sourceSide=%d   me->doorMoveAccept=%d", ELEVATORCONTROL_TRACE,
-                  me->sourceSide, me->doorMoveAccept);
+    LcdMenu_trace(me->itsLcdMenu, "D\xF6rr\xF6ppning   me->sourceSide=%d   me->doorMoveAccept=%d",
+                  ELEVATORCONTROL_TRACE, me->sourceSide, me->doorMoveAccept);
 }
 
 // ---- End of the travel ----
@@ -251,7 +259,8 @@ void finishEvacuationAndFire(ElevatorControl* me) {
     if (IoInterface_getFiremanState(io) == FIREMAN_ON_THE_WAY) {
         for (const int32_t function : {INFN_FIREMAN_V1, INFN_FIREMAN_V2, INFN_FIREMAN_V3}) {
             if (!isActive(me, function)) continue;
-            controller::send(io, evInputFunction_create(function, NOTICE_LEVEL_ACTIVE, NOTICE_ANY_FLOOR, DOOR_SIDE_NONE));
+            controller::send(io,
+                             evInputFunction_create(function, NOTICE_LEVEL_ACTIVE, NOTICE_ANY_FLOOR, DOOR_SIDE_NONE));
             break;
         }
     }
@@ -259,8 +268,10 @@ void finishEvacuationAndFire(ElevatorControl* me) {
     if (IoInterface_getFireRecallState(io) == FIRE_RECALL_RUNNING && ectravel::isAtFloor(fireFloor)) {
         IoInterface_setFireRecallState(io, FIRE_RECALL_AT_FLOOR);
         IoInterface_setOutputFunction(io, OUTFN_EVAC_FINISH, 1);
-        if (carFloor >= 1 && carFloor <= HERE_LAMP_FLOORS) IoInterface_setOutputFunction(io, OUTFN_HERELAMP_1 + carFloor - 1, 1);
-        if (IoInterface_queryOperatingMode(io, IO_QUERY_DOOR_MAIN) == 1 || IoInterface_queryOperatingMode(io, IO_QUERY_DOOR_SECOND) == 1)
+        if (carFloor >= 1 && carFloor <= HERE_LAMP_FLOORS)
+            IoInterface_setOutputFunction(io, OUTFN_HERELAMP_1 + carFloor - 1, 1);
+        if (IoInterface_queryOperatingMode(io, IO_QUERY_DOOR_MAIN) == 1 ||
+            IoInterface_queryOperatingMode(io, IO_QUERY_DOOR_SECOND) == 1)
             IoInterface_setFireRecallState(io, FIRE_RECALL_DOOR_OPENED);
     }
 }

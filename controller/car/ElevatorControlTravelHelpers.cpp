@@ -56,7 +56,8 @@ void lightCall(ElevatorControl* me, int32_t floor, int32_t side) {
     const bool oneSide = sides == DOOR_SIDE_SECONDARY || sides == DOOR_SIDE_MAIN;
     for (int32_t s : {DOOR_SIDE_SECONDARY, DOOR_SIDE_MAIN}) {
         if (!oneSide && s != side) continue;
-        if (int32_t lamp = ElevatorControl_getCallLampOutput(floor, s)) IoInterface_writeOutput(me->itsIoInterface, lamp, 1);
+        if (int32_t lamp = ElevatorControl_getCallLampOutput(floor, s))
+            IoInterface_writeOutput(me->itsIoInterface, lamp, 1);
     }
 }
 

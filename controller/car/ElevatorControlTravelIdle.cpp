@@ -43,11 +43,17 @@ constexpr int32_t SHAFT_CONTACT_LAST = 33;
 constexpr int32_t SHAFT_CONTACT_OPEN_FIRST = 26;
 constexpr int32_t SHAFT_CONTACT_OPEN_LAST = 27;
 
-void trace(const ElevatorControl* me, const char* text) { LcdMenu_trace(me->itsLcdMenu, "%s", ELEVATORCONTROL_TRACE, text); }
+void trace(const ElevatorControl* me, const char* text) {
+    LcdMenu_trace(me->itsLcdMenu, "%s", ELEVATORCONTROL_TRACE, text);
+}
 
-bool isActive(ElevatorControl* me, int32_t function) { return IoInterface_isInputFunction(me->itsIoInterface, function, 1); }
+bool isActive(ElevatorControl* me, int32_t function) {
+    return IoInterface_isInputFunction(me->itsIoInterface, function, 1);
+}
 bool reads(ElevatorControl* me, int32_t point) { return IoInterface_readInput(me->itsIoInterface, point) == 1; }
-bool isUserLevelSimulation(const ElevatorControl* me) { return LcdMenu_getUserLevel(me->itsLcdMenu) == USER_LEVEL_SIMULATION; }
+bool isUserLevelSimulation(const ElevatorControl* me) {
+    return LcdMenu_getUserLevel(me->itsLcdMenu) == USER_LEVEL_SIMULATION;
+}
 bool isLandingDoorOpenInZone(const ElevatorControl* me) { return me->doorClosed == 0 && CarState_isDoorZone(carZone); }
 bool isDriveUp(ElevatorControl* me) {
     return ControlFunction_getDriveMode(me->itsControlFunction) == DriveMode::NORMAL &&
@@ -109,7 +115,8 @@ void arbitrateSpecialModes(ElevatorControl* me) {
         return;
     }
     const int32_t evacFloor = storeParam.EvFlr;
-    if ((isActive(me, INFN_EVAC_TRAVEL) || IoInterface_getEvacuationRequest(io) == 1) && isActive(me, INFN_EMRGPOW_DSBL)) {
+    if ((isActive(me, INFN_EVAC_TRAVEL) || IoInterface_getEvacuationRequest(io) == 1) &&
+        isActive(me, INFN_EMRGPOW_DSBL)) {
         if (!isActive(me, INFN_EMRGPOW_REL) && !(carFloor == evacFloor && carZone == CAR_ZONE_INFLOOR)) {
             if (evacFloor != 0) {
                 commandServiceFloor(me, evacFloor);
@@ -267,7 +274,8 @@ void enterWaitDoorClosed(ElevatorControl* me) {
     controller::enterState(me->idleDoor_subState, me->idleDoor_active, ElevatorControl_WaitDoorClosed);
     const bool doorsIdle = me->doorStatusR == 0 && me->doorStatusL == 0 && me->doorClosed == 1;
     if (doorsIdle || (ElevatorControl_areAllDoorsClosed(me) && me->setFloor == carFloor)) {
-        if (me->targetChoice_subState == ElevatorControl_TargetChosen) ectravel::sendSelf(me, evStartTravelRequest_create());
+        if (me->targetChoice_subState == ElevatorControl_TargetChosen)
+            ectravel::sendSelf(me, evStartTravelRequest_create());
     } else if (CarState_isDoorZone(carZone)) {
         controller::send(me->itsGroupControl, evShowNextDirection_create());
     } else {
@@ -333,9 +341,11 @@ bool isLowTopDoorActive(ElevatorControl* me) {
 void blockLowTop(ElevatorControl* me) {
     controller::enterState(me->lowTopCheck_subState, me->lowTopCheck_active, ElevatorControl_BlockLT);
     trace(me, "Block LT");
-    const int32_t openFloor = IoInterface_readInput(me->itsIoInterface, IN_CAR_DOOR_SEC_CLOSED) == 1 ? openSwgAt / 10 : carFloor;
-    if (ControlFunction_isDriveReady(me->itsControlFunction) && IoInterface_readInput(me->itsIoInterface, IN_SWING_DOOR) == 0 &&
-        reads(me, IN_INSPECTION_HANDLE) && CarState_isDoorZone(carZone) && openFloor == carFloor && me->lowTopCheckSide == 0)
+    const int32_t openFloor =
+        IoInterface_readInput(me->itsIoInterface, IN_CAR_DOOR_SEC_CLOSED) == 1 ? openSwgAt / 10 : carFloor;
+    if (ControlFunction_isDriveReady(me->itsControlFunction) &&
+        IoInterface_readInput(me->itsIoInterface, IN_SWING_DOOR) == 0 && reads(me, IN_INSPECTION_HANDLE) &&
+        CarState_isDoorZone(carZone) && openFloor == carFloor && me->lowTopCheckSide == 0)
         me->lowTopCheckSide = openSwgAt % 10 == 1 ? 2 : 1;
 }
 

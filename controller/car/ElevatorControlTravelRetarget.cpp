@@ -18,7 +18,9 @@ bool isRelevel(const ElevatorControl* me) {
     return me->travelMode == TRAVEL_UP_RELEVEL || me->travelMode == TRAVEL_DOWN_RELEVEL;
 }
 
-void trace(const ElevatorControl* me, const char* text) { LcdMenu_trace(me->itsLcdMenu, "%s", ELEVATORCONTROL_TRACE, text); }
+void trace(const ElevatorControl* me, const char* text) {
+    LcdMenu_trace(me->itsLcdMenu, "%s", ELEVATORCONTROL_TRACE, text);
+}
 
 // A new stop for the running travel when the drive takes it: only a floor of the shaft is asked for.
 bool retarget(ElevatorControl* me, int32_t target) {
@@ -59,7 +61,8 @@ void enterGroupSetFloor(ElevatorControl* me) {
     trace(me, "GroupSetFloor TRAVEL");
     me->allocationDelay = ElevatorControl_allocationDelayFor(storeParam.elevid);
     me->GroupSetFloor_subState = me->travelTarget_active = ElevatorControl_AllocationWait;
-    controller::scheduleTimeout(me, static_cast<uint32_t>(me->allocationDelay), ElevatorControl_ALLOCATION_WAIT_TIMEOUT);
+    controller::scheduleTimeout(me, static_cast<uint32_t>(me->allocationDelay),
+                                ElevatorControl_ALLOCATION_WAIT_TIMEOUT);
 }
 
 void exitGroupSetFloor(ElevatorControl* me) {
@@ -97,8 +100,8 @@ Destination chooseDestination(ElevatorControl* me, int32_t carCall, int32_t land
 void evaluateNewDestination(ElevatorControl* me) {
     const bool byCall = me->posSetFloor >= 1 && storeParam.ctrlstm >= 1 && me->retargetAllowed == 1 &&
                         me->travelReason != TRAVEL_REASON_SEND_TO;
-    const bool special = IoInterface_getFiremanState(me->itsIoInterface) >= FIREMAN_V1 ||
-                         LcdMenu_isInNoCallButtons(me->itsLcdMenu);
+    const bool special =
+        IoInterface_getFiremanState(me->itsIoInterface) >= FIREMAN_V1 || LcdMenu_isInNoCallButtons(me->itsLcdMenu);
     const bool normalTravel = isMoving() && (me->travelMode == TRAVEL_UP || me->travelMode == TRAVEL_DOWN);
     // On the final approach (no stop floor reported) the searches would start behind the car.
     if (!(byCall || special) || !(me->autReturnActive == 1 || normalTravel) || me->posSetFloor < 1) return;
@@ -112,10 +115,13 @@ void evaluateNewDestination(ElevatorControl* me) {
         me->travelReason = d.reason;
         me->reversalTarget = d.reversal;
         me->autReturnActive = 0;
-        me->nextD = d.reversal == 0 ? dir : (carDirection == CAR_DIRECTION_UP ? ELEVATORCONTROL_DIR_DOWN : ELEVATORCONTROL_DIR_UP);
+        me->nextD = d.reversal == 0
+                        ? dir
+                        : (carDirection == CAR_DIRECTION_UP ? ELEVATORCONTROL_DIR_DOWN : ELEVATORCONTROL_DIR_UP);
         controller::send(me->itsLcdMenu, evTravelStatusChanged_create());
     }
-    LcdMenu_trace(me->itsLcdMenu, "setFloor=%d Dest=%d Call=%d", ELEVATORCONTROL_TRACE, me->setFloor, carCall, landingCall);
+    LcdMenu_trace(me->itsLcdMenu, "setFloor=%d Dest=%d Call=%d", ELEVATORCONTROL_TRACE, me->setFloor, carCall,
+                  landingCall);
 }
 
 void enterNewDestination(ElevatorControl* me) {

@@ -17,7 +17,7 @@
 namespace {
 
 constexpr uint8_t REFUSING_START_ATTEMPTS = 5;
-constexpr int32_t PRIORITY_END_FUNCTION = 79;     // the end notice of priority service
+constexpr int32_t PRIORITY_END_FUNCTION = 79;  // the end notice of priority service
 constexpr int32_t PRIORITY_END_LEVEL = 4;
 
 using door::trace;
@@ -155,7 +155,8 @@ void closeButton(ElevatorControl* me, int32_t side) {
             (right ? me->rightDoorOpenTime : me->leftDoorOpenTime) = closeButtonTime();
             send(me, evRestartDoorOpenTime_create());
         }
-        send(me, right ? static_cast<void*>(evCloseSwingDoorSide1_create()) : static_cast<void*>(evCloseSwingDoorSide2_create()));
+        send(me, right ? static_cast<void*>(evCloseSwingDoorSide1_create())
+                       : static_cast<void*>(evCloseSwingDoorSide2_create()));
     } else {
         if (isMoving(me->doorStatusR) || isMoving(me->doorStatusL)) {
             me->leftDoorOpenTime = me->rightDoorOpenTime = closeButtonTime();
@@ -186,7 +187,8 @@ void doorButtonPressed(ElevatorControl* me, int32_t buttonId, int32_t reason) {
 void doorButtonReleased(ElevatorControl* me, int32_t buttonId, int32_t reason) {
     const FiremanState fireman = firemanState(me);
     if (buttonId == IN_DOOR_OPEN_MAIN || buttonId == IN_DOOR_OPEN_SEC) {
-        if (fireman >= FIREMAN_ON_THE_WAY && fireman <= FIREMAN_V2 && !ElevatorControl_isInDoorOpenLeft(me) && !ElevatorControl_isInDoorOpenRight(me)) {
+        if (fireman >= FIREMAN_ON_THE_WAY && fireman <= FIREMAN_V2 && !ElevatorControl_isInDoorOpenLeft(me) &&
+            !ElevatorControl_isInDoorOpenRight(me)) {
             send(me, evCloseCarDoors_create());
         }
     }
@@ -202,8 +204,10 @@ void doorButton(ElevatorControl* me, int32_t buttonId, int32_t value) {
     enterStep(me, ElevatorControl_DoorButtonTaken);
     trace(me, "state TurnDoor");
     const int32_t reason = doorButtonReason(me);
-    if (value == 1) doorButtonPressed(me, buttonId, reason);
-    else doorButtonReleased(me, buttonId, reason);
+    if (value == 1)
+        doorButtonPressed(me, buttonId, reason);
+    else
+        doorButtonReleased(me, buttonId, reason);
 }
 
 }  // namespace

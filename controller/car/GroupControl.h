@@ -35,8 +35,8 @@ constexpr int32_t GROUPCONTROL_DIR_EITHER = 0;  // getCallSidesHere, clearCalls:
 
 // Call states of the four call arrays.
 constexpr int8_t GROUPCONTROL_CALL_NONE = 0;
-constexpr int8_t GROUPCONTROL_CALL_HERE = 1;    // registered here
-constexpr int8_t GROUPCONTROL_CALL_GIVEN = 2;   // given to this elevator by the group
+constexpr int8_t GROUPCONTROL_CALL_HERE = 1;   // registered here
+constexpr int8_t GROUPCONTROL_CALL_GIVEN = 2;  // given to this elevator by the group
 constexpr int8_t GROUPCONTROL_CALL_BOTH = 3;
 
 // Bits of the calls a peer took (elevator2Taken, elevator3Taken): the direction it announces, and the sides
@@ -79,7 +79,7 @@ struct GroupControl {
     uint8_t elevator3PrioNo;
     uint8_t elevator3SetFloor;
     uint32_t elevator3Status;
-    int8_t callFloor;  // floor of the last landing-call event taken
+    int8_t callFloor;                                               // floor of the last landing-call event taken
     uint8_t groupRequestDownSecondary[GROUPCONTROL_FLOOR_ENTRIES];  // 1 = open request in the group
     uint8_t groupRequestDownMain[GROUPCONTROL_FLOOR_ENTRIES];
     uint8_t groupRequestUpSecondary[GROUPCONTROL_FLOOR_ENTRIES];
@@ -92,12 +92,12 @@ struct GroupControl {
     int32_t callSide;                             // side of the last landing-call event
     uint8_t arrivalCountSecondary;                // cycles of the arrival signals
     uint8_t arrivalCountMain;
-    int8_t flashFloor;  // floor of the running call-acknowledge flash
+    int8_t flashFloor;                                  // floor of the running call-acknowledge flash
     uint8_t maskScratch[GROUPCONTROL_MASK_FLOORS + 1];  // source bytes of the floor mask being built
-    int32_t flashSide;  // side and direction of the running call-acknowledge flash
+    int32_t flashSide;                                  // side and direction of the running call-acknowledge flash
     int32_t flashDir;
-    int32_t callDir;          // direction of the last landing-call event
-    uint8_t ownNumberKnown;   // 1 once the host has passed the elevator number; no record goes out before
+    int32_t callDir;         // direction of the last landing-call event
+    uint8_t ownNumberKnown;  // 1 once the host has passed the elevator number; no record goes out before
     // Per floor, the calls each peer announced as taken (its SQ masks) with the door sides this elevator knew
     // them on: bits GROUPCONTROL_TAKEN_*. They are open again when the link to that peer is lost.
     uint8_t elevator2Taken[GROUPCONTROL_FLOOR_ENTRIES];
@@ -175,7 +175,7 @@ void GroupControl_showFloorOneOfN(GroupControl* me, int32_t floor);
 void GroupControl_showFloorOddCode(GroupControl* me, int32_t floor);
 void GroupControl_writeCarIndicator(GroupControl* me, uint8_t code);
 void GroupControl_writeLandingIndicators(GroupControl* me, uint8_t code);
-extern uint8_t lastCarIndicatorCode;      // the codes last written; an unchanged code is not written again
+extern uint8_t lastCarIndicatorCode;  // the codes last written; an unchanged code is not written again
 extern uint8_t lastLandingIndicatorCode;
 
 // State tests.

@@ -82,8 +82,8 @@ int32_t result(const GroupControl* me, const char* trace, int32_t value) {
 // The door of that side of a peer standing at the call floor: 0 none, 1 not closed, 2 closed and openable.
 int32_t peerDoorAt(uint32_t status, uint8_t floor, uint32_t door, int32_t call, int32_t dir) {
     if (status == 0 || floor != call) return 0;
-    const bool opposite = (dir == GROUPCONTROL_DIR_UP && status == STATUS_DOWN) ||
-                          (dir == GROUPCONTROL_DIR_DOWN && status == STATUS_UP);
+    const bool opposite =
+        (dir == GROUPCONTROL_DIR_UP && status == STATUS_DOWN) || (dir == GROUPCONTROL_DIR_DOWN && status == STATUS_UP);
     if (opposite) return 0;
     if (door == DOOR_NOT_CLOSED) return 1;
     return door == DOOR_MAY_OPEN ? 2 : 0;
@@ -100,7 +100,8 @@ int32_t GroupControl_allocateCall(GroupControl* me, int8_t floor, int32_t dir) {
     LcdMenu_trace(me->itsLcdMenu, "Elev2=%d  Elev3=%d  Loc=%d", TRACE_LEVEL, claims[0].distance, claims[1].distance,
                   own.distance);
     if (!own.eligible) return result(me, "LocElev==NOT", GROUPCONTROL_ALLOCATE_CANNOT);
-    if (!claims[0].eligible && !claims[1].eligible) return result(me, "Elev2==NOT,Elev3==NOT", GROUPCONTROL_ALLOCATE_HERE);
+    if (!claims[0].eligible && !claims[1].eligible)
+        return result(me, "Elev2==NOT,Elev3==NOT", GROUPCONTROL_ALLOCATE_HERE);
     // The best peer: the nearer one, on equal distances the smaller PrioNo, on equal PrioNos Elevator3.
     int best = claims[0].eligible ? 0 : 1;
     if (claims[0].eligible && claims[1].eligible) {
@@ -118,12 +119,15 @@ int32_t GroupControl_checkPeerDoorsAtFloor(GroupControl* me, int8_t floor, int32
     if (!me) return checkOnly ? 0 : GROUPCONTROL_NO_PEER;
     const int32_t call = GroupControl_toLevelCode(floor);
     const bool main = side == DOOR_SIDE_MAIN;
-    const int32_t r2 = peerDoorAt(me->elevator2Status, me->elevator2Floor, main ? me->elevator2DoorStR : me->elevator2DoorStL, call, dir);
-    const int32_t r3 = peerDoorAt(me->elevator3Status, me->elevator3Floor, main ? me->elevator3DoorStR : me->elevator3DoorStL, call, dir);
+    const int32_t r2 = peerDoorAt(me->elevator2Status, me->elevator2Floor,
+                                  main ? me->elevator2DoorStR : me->elevator2DoorStL, call, dir);
+    const int32_t r3 = peerDoorAt(me->elevator3Status, me->elevator3Floor,
+                                  main ? me->elevator3DoorStR : me->elevator3DoorStL, call, dir);
     LcdMenu_trace(me->itsLcdMenu, "floor=%d", TRACE_LEVEL, call);
     LcdMenu_trace(me->itsLcdMenu, "elev2_doorop=%d elev3_doorop=%d", TRACE_LEVEL, r2, r3);
     if (checkOnly) return r2 == 1 || r3 == 1 ? GROUPCONTROL_PEER_DOOR_OPEN : 0;
-    if (r2 != 0 && r3 != 0) return me->elevator2PrioNo < me->elevator3PrioNo ? me->elevator2PrioNo : me->elevator3PrioNo;
+    if (r2 != 0 && r3 != 0)
+        return me->elevator2PrioNo < me->elevator3PrioNo ? me->elevator2PrioNo : me->elevator3PrioNo;
     if (r2 != 0) return me->elevator2PrioNo;
     if (r3 != 0) return me->elevator3PrioNo;
     return GROUPCONTROL_NO_PEER;

@@ -13,7 +13,8 @@ using group_control::schedule;
 namespace {
 
 void setFlash(GroupControl* me, int32_t floor, int32_t side, int32_t value) {
-    if (me->itsIoInterface) IoInterface_setFloorOutputFunction(me->itsIoInterface, OUTFN_SOUND_ACKNOW, value, floor, side);
+    if (me->itsIoInterface)
+        IoInterface_setFloorOutputFunction(me->itsIoInterface, OUTFN_SOUND_ACKNOW, value, floor, side);
 }
 
 void allOff(GroupControl* me) {

@@ -77,18 +77,24 @@ void registerCollective(GroupControl* me) {
     if (dir == GROUPCONTROL_DIR_DOWN) dir = GROUPCONTROL_DIR_OWN_DOWN;
     if (dir == GROUPCONTROL_DIR_UP) dir = GROUPCONTROL_DIR_OWN_UP;
     dir = entranceDir(me, dir, GROUPCONTROL_DIR_OWN_UP, GROUPCONTROL_DIR_OWN_DOWN);
-    if (dir == GROUPCONTROL_DIR_OWN_DOWN || isEntranceFloor(me)) registerHere(callStates(me, false, me->callSide)[me->callFloor]);
-    if (dir == GROUPCONTROL_DIR_OWN_UP || isEntranceFloor(me)) registerHere(callStates(me, true, me->callSide)[me->callFloor]);
+    if (dir == GROUPCONTROL_DIR_OWN_DOWN || isEntranceFloor(me))
+        registerHere(callStates(me, false, me->callSide)[me->callFloor]);
+    if (dir == GROUPCONTROL_DIR_OWN_UP || isEntranceFloor(me))
+        registerHere(callStates(me, true, me->callSide)[me->callFloor]);
     controller::send(me->itsElevatorControl, evDestB_create());
 }
 
 void registerCall(GroupControl* me) {
     switch (model()) {
-    case MODEL_DIRECT: return registerDirect(me);
-    case MODEL_QUEUE: return registerQueued(me);
+    case MODEL_DIRECT:
+        return registerDirect(me);
+    case MODEL_QUEUE:
+        return registerQueued(me);
     case MODEL_COLLECTIVE:
-    case MODEL_ENTRANCE: return registerCollective(me);
-    default: return;
+    case MODEL_ENTRANCE:
+        return registerCollective(me);
+    default:
+        return;
     }
 }
 

@@ -9,7 +9,6 @@ using namespace group_store;
 
 namespace {
 
-
 // Direction codes of the searches: 2 up, 1 down.
 bool isSearchDir(int32_t dir) { return dir == GROUPCONTROL_DIR_UP || dir == GROUPCONTROL_DIR_OWN_DOWN; }
 
@@ -89,7 +88,8 @@ int32_t GroupControl_getCallSidesHere(const GroupControl* me, int32_t dir) {
     }
     if (!isFloor(carFloor) || (dir != GROUPCONTROL_DIR_EITHER && !isSearchDir(dir))) return DOOR_SIDE_NONE;
     const auto hasSide = [&](int32_t side) {
-        const bool up = dir != GROUPCONTROL_DIR_OWN_DOWN && callStates(me, true, side)[carFloor] >= GROUPCONTROL_CALL_HERE;
+        const bool up =
+            dir != GROUPCONTROL_DIR_OWN_DOWN && callStates(me, true, side)[carFloor] >= GROUPCONTROL_CALL_HERE;
         const bool down = dir != GROUPCONTROL_DIR_UP && callStates(me, false, side)[carFloor] >= GROUPCONTROL_CALL_HERE;
         return up || down;
     };

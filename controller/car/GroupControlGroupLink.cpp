@@ -27,7 +27,8 @@ using ReadHalf = RecordHalf (*)(const GroupControl* me);
 template <class Ev>
 RecordHalf readFirstHalf(const GroupControl* me) {
     const Ev* e = controller::currentEvent<Ev>(me);
-    return {e->elevatorNo, {e->status, e->floor, e->setfloor, e->doorStR, e->doorStL, e->PrioNo, e->returnFloorCode, e->byte8}};
+    return {e->elevatorNo,
+            {e->status, e->floor, e->setfloor, e->doorStR, e->doorStL, e->PrioNo, e->returnFloorCode, e->byte8}};
 }
 
 template <class Ev>
@@ -55,34 +56,60 @@ struct PeerLink {
 };
 
 constexpr PeerLink ELEVATOR2 = {
-    &GroupControl::linkElevator2_subState, &GroupControl::linkElevator2_active, &GroupControl::Elevator2Wait_subState,
-    &GroupControl::Elevator2Receiving_subState, &GroupControl::elevator2Link,
+    &GroupControl::linkElevator2_subState,
+    &GroupControl::linkElevator2_active,
+    &GroupControl::Elevator2Wait_subState,
+    &GroupControl::Elevator2Receiving_subState,
+    &GroupControl::elevator2Link,
     {&GroupControl::elevator2Status, &GroupControl::elevator2Floor, &GroupControl::elevator2SetFloor,
      &GroupControl::elevator2DoorStR, &GroupControl::elevator2DoorStL, &GroupControl::elevator2PrioNo},
-    &GroupControl::elevator2Taken, 1,
-    GroupControl_Elevator2Wait, GroupControl_Elevator2Send, GroupControl_Elevator2Receiving,
-    GroupControl_Elevator2GotFirstHalf, GroupControl_Elevator2GotSecondHalf, GroupControl_Elevator2Linked,
+    &GroupControl::elevator2Taken,
+    1,
+    GroupControl_Elevator2Wait,
+    GroupControl_Elevator2Send,
+    GroupControl_Elevator2Receiving,
+    GroupControl_Elevator2GotFirstHalf,
+    GroupControl_Elevator2GotSecondHalf,
+    GroupControl_Elevator2Linked,
     GroupControl_Elevator2Lost,
-    GroupControl_ELEVATOR2_WAIT_TIMEOUT, GroupControl_ELEVATOR2_SEND_TIMEOUT, GroupControl_ELEVATOR2_RECEIVING_TIMEOUT,
+    GroupControl_ELEVATOR2_WAIT_TIMEOUT,
+    GroupControl_ELEVATOR2_SEND_TIMEOUT,
+    GroupControl_ELEVATOR2_RECEIVING_TIMEOUT,
     GroupControl_ELEVATOR2_LINKED_TIMEOUT,
-    evSetElevator2Mess1_id, evSetElevator2_Mess2_id,
-    readFirstHalf<evSetElevator2Mess1>, readSecondHalf<evSetElevator2_Mess2>,
-    "evSetElevator2Mess1", "evSetElevator2_Mess2"};
+    evSetElevator2Mess1_id,
+    evSetElevator2_Mess2_id,
+    readFirstHalf<evSetElevator2Mess1>,
+    readSecondHalf<evSetElevator2_Mess2>,
+    "evSetElevator2Mess1",
+    "evSetElevator2_Mess2"};
 
 constexpr PeerLink ELEVATOR3 = {
-    &GroupControl::linkElevator3_subState, &GroupControl::linkElevator3_active, &GroupControl::Elevator3Wait_subState,
-    &GroupControl::Elevator3Receiving_subState, &GroupControl::elevator3Link,
+    &GroupControl::linkElevator3_subState,
+    &GroupControl::linkElevator3_active,
+    &GroupControl::Elevator3Wait_subState,
+    &GroupControl::Elevator3Receiving_subState,
+    &GroupControl::elevator3Link,
     {&GroupControl::elevator3Status, &GroupControl::elevator3Floor, &GroupControl::elevator3SetFloor,
      &GroupControl::elevator3DoorStR, &GroupControl::elevator3DoorStL, &GroupControl::elevator3PrioNo},
-    &GroupControl::elevator3Taken, 2,
-    GroupControl_Elevator3Wait, GroupControl_Elevator3Send, GroupControl_Elevator3Receiving,
-    GroupControl_Elevator3GotFirstHalf, GroupControl_Elevator3GotSecondHalf, GroupControl_Elevator3Linked,
+    &GroupControl::elevator3Taken,
+    2,
+    GroupControl_Elevator3Wait,
+    GroupControl_Elevator3Send,
+    GroupControl_Elevator3Receiving,
+    GroupControl_Elevator3GotFirstHalf,
+    GroupControl_Elevator3GotSecondHalf,
+    GroupControl_Elevator3Linked,
     GroupControl_Elevator3Lost,
-    GroupControl_ELEVATOR3_WAIT_TIMEOUT, GroupControl_ELEVATOR3_SEND_TIMEOUT, GroupControl_ELEVATOR3_RECEIVING_TIMEOUT,
+    GroupControl_ELEVATOR3_WAIT_TIMEOUT,
+    GroupControl_ELEVATOR3_SEND_TIMEOUT,
+    GroupControl_ELEVATOR3_RECEIVING_TIMEOUT,
     GroupControl_ELEVATOR3_LINKED_TIMEOUT,
-    evSetElevator3_Mess1_id, evSetElevator3_Mess2_id,
-    readFirstHalf<evSetElevator3_Mess1>, readSecondHalf<evSetElevator3_Mess2>,
-    "evSetElevator3_Mess1", "evSetElevator3_Mess2"};
+    evSetElevator3_Mess1_id,
+    evSetElevator3_Mess2_id,
+    readFirstHalf<evSetElevator3_Mess1>,
+    readSecondHalf<evSetElevator3_Mess2>,
+    "evSetElevator3_Mess1",
+    "evSetElevator3_Mess2"};
 
 group_control::PeerCalls peerCalls(GroupControl* me, const PeerLink& peer) {
     const PeerLink& other = &peer == &ELEVATOR2 ? ELEVATOR3 : ELEVATOR2;
@@ -148,8 +175,10 @@ void enterLinked(GroupControl* me, const PeerLink& peer) {
 }
 
 void takeHalf(GroupControl* me, const RecordHalf& half, bool first, const PeerLink& peer) {
-    if (first) group_control::applyFirstHalf(me, peer.data, half);
-    else group_control::applySecondHalf(me, half, peerCalls(me, peer));
+    if (first)
+        group_control::applyFirstHalf(me, peer.data, half);
+    else
+        group_control::applySecondHalf(me, half, peerCalls(me, peer));
 }
 
 int dispatchPeer(GroupControl* me, int16_t id, const PeerLink& peer) {
@@ -158,7 +187,8 @@ int dispatchPeer(GroupControl* me, int16_t id, const PeerLink& peer) {
     RecordHalf half{};
     if (first || second) {
         half = first ? peer.readFirst(me) : peer.readSecond(me);
-        const bool valid = first ? group_control::isValidFirstHalf(me, half) : group_control::isValidSecondHalf(me, half);
+        const bool valid =
+            first ? group_control::isValidFirstHalf(me, half) : group_control::isValidSecondHalf(me, half);
         if (!valid) return 1;
     }
     const int32_t state = me->*peer.subState;

@@ -84,7 +84,8 @@ uint8_t floorByte(const ElevatorControl* car) {
 }
 
 uint8_t doorByte(ElevatorControl* car, int32_t side) {
-    const DoorStatus status = side == DOOR_SIDE_MAIN ? ElevatorControl_getDoorStatusR(car) : ElevatorControl_getDoorStatusL(car);
+    const DoorStatus status =
+        side == DOOR_SIDE_MAIN ? ElevatorControl_getDoorStatusR(car) : ElevatorControl_getDoorStatusL(car);
     if (status != 0) return DOOR_NOT_CLOSED;
     if (ElevatorControl_isTravelling(car) || !CarState_isDoorZone(carZone)) return DOOR_AWAY;
     return ElevatorControl_mayOpenDoor(car, side) == 1 ? DOOR_MAY_OPEN : DOOR_MAY_NOT_OPEN;
@@ -92,10 +93,14 @@ uint8_t doorByte(ElevatorControl* car, int32_t side) {
 
 uint8_t statusByte(const ElevatorControl* car) {
     switch (ElevatorControl_getNextD(car)) {
-    case ELEVATORCONTROL_DIR_UP: return STATUS_UP;
-    case ELEVATORCONTROL_DIR_DOWN: return STATUS_DOWN;
-    case ELEVATORCONTROL_DIR_NONE: return ElevatorControl_areAllDoorsClosed(car) ? STATUS_IDLE_CLOSED : STATUS_IDLE_OPEN;
-    default: return static_cast<uint8_t>(ElevatorControl_getNextD(car));
+    case ELEVATORCONTROL_DIR_UP:
+        return STATUS_UP;
+    case ELEVATORCONTROL_DIR_DOWN:
+        return STATUS_DOWN;
+    case ELEVATORCONTROL_DIR_NONE:
+        return ElevatorControl_areAllDoorsClosed(car) ? STATUS_IDLE_CLOSED : STATUS_IDLE_OPEN;
+    default:
+        return static_cast<uint8_t>(ElevatorControl_getNextD(car));
     }
 }
 
@@ -171,19 +176,23 @@ int32_t group_store::floorOfMaskBit(int bit) {
 uint8_t GroupControl_toLevelCode(int32_t floor) {
     if (floor <= 0) return 0;
     int32_t code = floor * 10;
-    if (storeParam.locFlr > 0 && floor == storeParam.locFlr) code = floor * 10 - 5;
-    else if (storeParam.locFlr > 0 && floor > storeParam.locFlr) code = (floor - 1) * 10;
+    if (storeParam.locFlr > 0 && floor == storeParam.locFlr)
+        code = floor * 10 - 5;
+    else if (storeParam.locFlr > 0 && floor > storeParam.locFlr)
+        code = (floor - 1) * 10;
     return static_cast<uint8_t>(code);
 }
 
 int32_t GroupControl_getServiceClass(const GroupControl* me) {
     if (!me) return SERVICE_UNAVAILABLE;
-    const bool unavailable = (me->itsLcdMenu && LcdMenu_isInNoCallButtons(me->itsLcdMenu)) ||
-                             (me->itsElevatorControl && ElevatorControl_isInRemoveFromGroup(me->itsElevatorControl)) ||
-                             (me->itsSupervision && Supervision_getStartAttempts(me->itsSupervision) >= START_ATTEMPTS_UNAVAILABLE) ||
-                             (me->itsIoInterface && IoInterface_readInput(me->itsIoInterface, IN_MAX_LOAD) == 1);
+    const bool unavailable =
+        (me->itsLcdMenu && LcdMenu_isInNoCallButtons(me->itsLcdMenu)) ||
+        (me->itsElevatorControl && ElevatorControl_isInRemoveFromGroup(me->itsElevatorControl)) ||
+        (me->itsSupervision && Supervision_getStartAttempts(me->itsSupervision) >= START_ATTEMPTS_UNAVAILABLE) ||
+        (me->itsIoInterface && IoInterface_readInput(me->itsIoInterface, IN_MAX_LOAD) == 1);
     if (unavailable) return SERVICE_UNAVAILABLE;
-    if (me->itsIoInterface && IoInterface_getPriorityState(me->itsIoInterface) == PRIORITY_RUNNING) return SERVICE_PRIORITY;
+    if (me->itsIoInterface && IoInterface_getPriorityState(me->itsIoInterface) == PRIORITY_RUNNING)
+        return SERVICE_PRIORITY;
     return SERVICE_AVAILABLE;
 }
 
@@ -309,10 +318,12 @@ int32_t GroupControl_getPeerOpenDoorSide(const GroupControl* me) {
     const uint8_t here = GroupControl_toLevelCode(carFloor);
     const bool peer2Here = me->elevator2Floor == here;
     const bool peer3Here = me->elevator3Floor == here;
-    if ((peer2Here && me->elevator2DoorStR == DOOR_NOT_CLOSED) || (peer3Here && me->elevator3DoorStR == DOOR_NOT_CLOSED)) {
+    if ((peer2Here && me->elevator2DoorStR == DOOR_NOT_CLOSED) ||
+        (peer3Here && me->elevator3DoorStR == DOOR_NOT_CLOSED)) {
         return DOOR_SIDE_MAIN;
     }
-    if ((peer2Here && me->elevator2DoorStL == DOOR_NOT_CLOSED) || (peer3Here && me->elevator3DoorStL == DOOR_NOT_CLOSED)) {
+    if ((peer2Here && me->elevator2DoorStL == DOOR_NOT_CLOSED) ||
+        (peer3Here && me->elevator3DoorStL == DOOR_NOT_CLOSED)) {
         return DOOR_SIDE_SECONDARY;
     }
     return DOOR_SIDE_NONE;
@@ -328,7 +339,7 @@ int32_t GroupControl_getParkOpenSide(const GroupControl* me, int32_t side) {
                           storeParam.kpDrOp == 2;
         return open ? DOOR_SIDE_MAIN : DOOR_SIDE_NONE;
     }
-    const bool open = (floor == storeParam.aRtFlr && storeParam.kpLDrOp == 1) || storeParam.kpDrOp == 0 ||
-                      storeParam.kpDrOp == 2;
+    const bool open =
+        (floor == storeParam.aRtFlr && storeParam.kpLDrOp == 1) || storeParam.kpDrOp == 0 || storeParam.kpDrOp == 2;
     return open ? DOOR_SIDE_SECONDARY : DOOR_SIDE_NONE;
 }

@@ -65,7 +65,8 @@ void cancelCalls(GroupControl* me) {
     const bool alone = me->elevator2Status == 0 && me->elevator3Status == 0;
     if (alone) group_store::switchOffRequestLamps(me);
     GroupControl_clearCalls(me, GROUPCONTROL_CLEAR_ALL, GROUPCONTROL_DIR_EITHER);
-    if (car && carDirection == CAR_DIRECTION_STANDING && ElevatorControl_getTravelReason(car) == TRAVEL_REASON_LANDING_CALL) {
+    if (car && carDirection == CAR_DIRECTION_STANDING &&
+        ElevatorControl_getTravelReason(car) == TRAVEL_REASON_LANDING_CALL) {
         ElevatorControl_clearOrder(car);
         controller::send(car, evDestB_create());
     }
@@ -74,7 +75,9 @@ void cancelCalls(GroupControl* me) {
 
 void fireFloorDoorCheck(GroupControl* me) {
     if (carFloor != me->callFloor || !CarState_isDoorZone(carZone) || !me->itsIoInterface) return;
-    if (IoInterface_queryOperatingMode(me->itsIoInterface, QUERY_SPECIAL_TARGET_FLOOR) != static_cast<uint32_t>(carFloor)) return;
+    if (IoInterface_queryOperatingMode(me->itsIoInterface, QUERY_SPECIAL_TARGET_FLOOR) !=
+        static_cast<uint32_t>(carFloor))
+        return;
     if (storeParam.kpLDrOpFi == FIRE_DOOR_OPEN && me->callSide == DOOR_SIDE_SECONDARY) {
         controller::send(me->itsElevatorControl, evOpenDoor_create(DOOR_SIDE_SECONDARY, OPEN_REASON_LANDING_CALL));
     } else if (storeParam.kpRDrOpFi == FIRE_DOOR_OPEN && me->callSide == DOOR_SIDE_MAIN) {
@@ -97,7 +100,8 @@ void enterDisable(GroupControl* me) {
     setFunction(me, OUTFN_DIRECTION_DW, 0);
     group_store::setLamp(me, carFloor, DOOR_SIDE_MAIN, IO_LAMP_ARRIVAL, 0);
     group_store::setLamp(me, carFloor, DOOR_SIDE_SECONDARY, IO_LAMP_ARRIVAL, 0);
-    if (me->itsIoInterface && IoInterface_readInput(me->itsIoInterface, IN_MAINS_POWER) == 0) setFunction(me, OUTFN_OCCUPIED, 0);
+    if (me->itsIoInterface && IoInterface_readInput(me->itsIoInterface, IN_MAINS_POWER) == 0)
+        setFunction(me, OUTFN_OCCUPIED, 0);
     LcdMenu_trace(me->itsLcdMenu, "Elevator Disable", TRACE_LEVEL);
     setFunction(me, OUTFN_OUT_OF_FUNC, outOfFunction(me) ? 1 : 0);
     me->ElevatorDisable_subState = GroupControl_DisabledWaiting;
@@ -179,8 +183,10 @@ void GroupControl_groupServiceEntry(GroupControl* me) { enterDisable(me); }
 
 int GroupControl_groupServiceDispatch(GroupControl* me, int16_t id) {
     switch (static_cast<GroupControlGroupServiceState>(me->groupService_subState)) {
-    case GroupControl_ElevatorDisable: return dispatchDisable(me, id);
-    case GroupControl_ElevatorEnable: return dispatchEnable(me, id);
+    case GroupControl_ElevatorDisable:
+        return dispatchDisable(me, id);
+    case GroupControl_ElevatorEnable:
+        return dispatchEnable(me, id);
     }
     return 0;
 }

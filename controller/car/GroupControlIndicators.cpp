@@ -69,7 +69,9 @@ void setLiftComming(GroupControl* me, int32_t floor, int32_t value) {
     setFloorFunction(me, OUTFN_LIFT_COMMING, value, floor, DOOR_SIDE_SECONDARY);
 }
 
-bool selectsEither(const FloorCode& code) { return selects(code, storeParam.FlrInd) || selects(code, storeParam.FlrIndFlr); }
+bool selectsEither(const FloorCode& code) {
+    return selects(code, storeParam.FlrInd) || selects(code, storeParam.FlrIndFlr);
+}
 
 void indicate(GroupControl* me) {
     if (selectsEither(GRAY_CODE)) GroupControl_showFloorGray(me, carFloor);
@@ -110,7 +112,8 @@ void indicate(GroupControl* me) {
 }
 
 void positionIndicationEntry(GroupControl* me) {
-    controller::enterState(me->positionIndication_subState, me->positionIndication_active, GroupControl_PositionIndication);
+    controller::enterState(me->positionIndication_subState, me->positionIndication_active,
+                           GroupControl_PositionIndication);
     indicate(me);
     group_control::schedule(me, GroupControl_POSITION_INDICATION_TIMEOUT);
 }
@@ -125,7 +128,8 @@ void GroupControl_showFloorOddCode(GroupControl* me, int32_t floor) { show(me, O
 void GroupControl_writeCarIndicator(GroupControl* me, uint8_t code) {
     if (code == lastCarIndicatorCode) return;
     lastCarIndicatorCode = code;
-    for (int segment = 1; segment <= SEGMENTS; ++segment) writeOutput(me, OUT_CAR_FLOOR_IND + segment, (code >> (segment - 1)) & 1);
+    for (int segment = 1; segment <= SEGMENTS; ++segment)
+        writeOutput(me, OUT_CAR_FLOOR_IND + segment, (code >> (segment - 1)) & 1);
 }
 
 void GroupControl_writeLandingIndicators(GroupControl* me, uint8_t code) {

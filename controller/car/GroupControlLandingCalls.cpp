@@ -55,7 +55,8 @@ bool doorOpensOnCall(int32_t side) {
 bool isDisabled(GroupControl* me, const Call& call) {
     IoInterface* io = me->itsIoInterface;
     if (!io) return false;
-    const bool floorDisabled = call.floor <= INFN_DISABLE_FLR_8 && io_status::isActive(io, INFN_DISABLE_FLR_1 + call.floor - 1);
+    const bool floorDisabled =
+        call.floor <= INFN_DISABLE_FLR_8 && io_status::isActive(io, INFN_DISABLE_FLR_1 + call.floor - 1);
     return floorDisabled ||
            IoInterface_isFloorInputFunction(io, INFN_DISABLE_CALL_FL, io_status::LEVEL_ACTIVE, call.floor, call.side) ||
            IoInterface_isLandingCallBlocked(io, call.floor, call.side);
@@ -107,8 +108,10 @@ void localAcceptance(GroupControl* me, Call call) {
             registerCall(me, call, call.dir);
         } else {
             openDoor(me, call.side);
-            if (call.side == DOOR_SIDE_SECONDARY) controller::send(car, evCloseSwingDoorSide2_create());
-            else controller::send(car, evCloseSwingDoorSide1_create());
+            if (call.side == DOOR_SIDE_SECONDARY)
+                controller::send(car, evCloseSwingDoorSide2_create());
+            else
+                controller::send(car, evCloseSwingDoorSide1_create());
             if (ElevatorControl_isDoorClosed(car)) controller::send(me, evFlashCallAck_create());
             keepDirection(me, call.dir);
             controller::send(me->itsIoInterface, evCabinLightOn_create());
@@ -145,19 +148,24 @@ void groupAcceptanceAtFloor(GroupControl* me, const Call& call) {
     // PrioNo opens too.
     const bool first = peer == GROUPCONTROL_NO_PEER ||
                        (call.side == DOOR_SIDE_SECONDARY ? me->ownPrioNo <= peer : me->ownPrioNo < peer);
-    const DoorStatus doorStatus = call.side == DOOR_SIDE_MAIN ? ElevatorControl_getDoorStatusR(car) : ElevatorControl_getDoorStatusL(car);
-    const bool extend = GroupControl_checkPeerDoorsAtFloor(me, call.floor, call.dir, call.side, true) == GROUPCONTROL_PEER_DOOR_OPEN &&
-                        doorStatus == 0 && storeParam.grOpExt == 1;
+    const DoorStatus doorStatus =
+        call.side == DOOR_SIDE_MAIN ? ElevatorControl_getDoorStatusR(car) : ElevatorControl_getDoorStatusL(car);
+    const bool extend =
+        GroupControl_checkPeerDoorsAtFloor(me, call.floor, call.dir, call.side, true) == GROUPCONTROL_PEER_DOOR_OPEN &&
+        doorStatus == 0 && storeParam.grOpExt == 1;
     if (!first && !extend) return;
     openDoor(me, call.side);
     keepDirection(me, call.dir);
 }
 
 void groupAcceptance(GroupControl* me, const Call& call) {
-    const bool downAtBottom = call.dir == GROUPCONTROL_DIR_DOWN && call.floor == 1 && storeParam.ctrlstm == group_store::MODEL_COLLECTIVE;
+    const bool downAtBottom =
+        call.dir == GROUPCONTROL_DIR_DOWN && call.floor == 1 && storeParam.ctrlstm == group_store::MODEL_COLLECTIVE;
     if (!isDisabled(me, call) && !downAtBottom) {
-        if (isTravelling(me) || !isStandingAt(call)) toGroupUnlessPeerThere(me, call, call.dir);
-        else groupAcceptanceAtFloor(me, call);
+        if (isTravelling(me) || !isStandingAt(call))
+            toGroupUnlessPeerThere(me, call, call.dir);
+        else
+            groupAcceptanceAtFloor(me, call);
     }
     LcdMenu_trace(me->itsLcdMenu, "I TurnDoor Group Call", TRACE_LEVEL);
 }
@@ -232,7 +240,8 @@ int GroupControl_landingCallsDispatch(GroupControl* me, int16_t id) {
 
 void GroupControl_landingCallsExit(GroupControl* me) {
     const int32_t state = me->landingCalls_active;
-    if (state == GroupControl_LocalCallCheck || state == GroupControl_CallReleased || state == GroupControl_GroupCallReview) {
+    if (state == GroupControl_LocalCallCheck || state == GroupControl_CallReleased ||
+        state == GroupControl_GroupCallReview) {
         group_control::leaveTransient(me);
     }
     me->landingCalls_subState = 0;

@@ -85,31 +85,48 @@ RiCEvent* stopEvent() {
     return RiCReactive_asEvent(Create());
 }
 
-constexpr ArrivalSignal MAIN = {DOOR_SIDE_MAIN, &GroupControl::arrivalMain_subState,
-                                &GroupControl::arrivalMain_active, &GroupControl::ArrivalSignalMainActive_subState,
-                                &GroupControl::arrivalCountMain, GroupControl_ArrivalSignalMainIdle,
-                                GroupControl_ArrivalSignalMainActive, GroupControl_ArrivalSignalMainOn,
-                                GroupControl_ArrivalSignalMainOff, GroupControl_ARRIVAL_MAIN_ON_TIMEOUT,
-                                GroupControl_ARRIVAL_MAIN_OFF_TIMEOUT, evArrivalSignalRight_id,
-                                evArrivalSignalRightOff_id, stopEvent<evArrivalSignalRightOff_create>, true};
-constexpr ArrivalSignal SECONDARY = {DOOR_SIDE_SECONDARY, &GroupControl::arrivalSecondary_subState,
+constexpr ArrivalSignal MAIN = {DOOR_SIDE_MAIN,
+                                &GroupControl::arrivalMain_subState,
+                                &GroupControl::arrivalMain_active,
+                                &GroupControl::ArrivalSignalMainActive_subState,
+                                &GroupControl::arrivalCountMain,
+                                GroupControl_ArrivalSignalMainIdle,
+                                GroupControl_ArrivalSignalMainActive,
+                                GroupControl_ArrivalSignalMainOn,
+                                GroupControl_ArrivalSignalMainOff,
+                                GroupControl_ARRIVAL_MAIN_ON_TIMEOUT,
+                                GroupControl_ARRIVAL_MAIN_OFF_TIMEOUT,
+                                evArrivalSignalRight_id,
+                                evArrivalSignalRightOff_id,
+                                stopEvent<evArrivalSignalRightOff_create>,
+                                true};
+constexpr ArrivalSignal SECONDARY = {DOOR_SIDE_SECONDARY,
+                                     &GroupControl::arrivalSecondary_subState,
                                      &GroupControl::arrivalSecondary_active,
                                      &GroupControl::ArrivalSignalSecondaryActive_subState,
-                                     &GroupControl::arrivalCountSecondary, GroupControl_ArrivalSignalSecondaryIdle,
-                                     GroupControl_ArrivalSignalSecondaryActive, GroupControl_ArrivalSignalSecondaryOn,
-                                     GroupControl_ArrivalSignalSecondaryOff, GroupControl_ARRIVAL_SECONDARY_ON_TIMEOUT,
-                                     GroupControl_ARRIVAL_SECONDARY_OFF_TIMEOUT, evArrivalSignalLeft_id,
-                                     evArrivalSignalLeftOff_id, stopEvent<evArrivalSignalLeftOff_create>, false};
+                                     &GroupControl::arrivalCountSecondary,
+                                     GroupControl_ArrivalSignalSecondaryIdle,
+                                     GroupControl_ArrivalSignalSecondaryActive,
+                                     GroupControl_ArrivalSignalSecondaryOn,
+                                     GroupControl_ArrivalSignalSecondaryOff,
+                                     GroupControl_ARRIVAL_SECONDARY_ON_TIMEOUT,
+                                     GroupControl_ARRIVAL_SECONDARY_OFF_TIMEOUT,
+                                     evArrivalSignalLeft_id,
+                                     evArrivalSignalLeftOff_id,
+                                     stopEvent<evArrivalSignalLeftOff_create>,
+                                     false};
 
-constexpr int32_t SIGNAL_LAMP = 0;        // "Summer": the lamp until the stop event
-constexpr int32_t SIGNAL_GONG = 1;        // three pulses
-constexpr int32_t SIGNAL_CAR_HERE = 2;    // lit for three cycles, with the floor gong
+constexpr int32_t SIGNAL_LAMP = 0;      // "Summer": the lamp until the stop event
+constexpr int32_t SIGNAL_GONG = 1;      // three pulses
+constexpr int32_t SIGNAL_CAR_HERE = 2;  // lit for three cycles, with the floor gong
 constexpr int32_t SIGNAL_GONG_UP_DOWN = 3;
 constexpr uint8_t SIGNAL_CYCLES = 3;
 constexpr uint8_t STROKE_CYCLE = 2;
 constexpr uint8_t LONG_CYCLES = 5;
 
-void sendStop(GroupControl* me, const ArrivalSignal& signal) { controller::sendEvent(&me->ric_reactive, signal.stop()); }
+void sendStop(GroupControl* me, const ArrivalSignal& signal) {
+    controller::sendEvent(&me->ric_reactive, signal.stop());
+}
 
 void setSignal(GroupControl* me, const ArrivalSignal& signal, int32_t value) {
     setLamp(me, carFloor, signal.side, IO_LAMP_ARRIVAL, value);
@@ -118,7 +135,8 @@ void setSignal(GroupControl* me, const ArrivalSignal& signal, int32_t value) {
 
 // The gong of the signal's own floor and side.
 void setFloorGong(GroupControl* me, const ArrivalSignal& signal, int32_t value) {
-    if (me->itsIoInterface) IoInterface_setFloorOutputFunction(me->itsIoInterface, OUTFN_GONG, value, carFloor, signal.side);
+    if (me->itsIoInterface)
+        IoInterface_setFloorOutputFunction(me->itsIoInterface, OUTFN_GONG, value, carFloor, signal.side);
 }
 
 // The floor gong of type 2 goes off with the signal, so that no type leaves it on.
@@ -136,7 +154,8 @@ void enterOn(GroupControl* me, const ArrivalSignal& signal) {
     me->*signal.active = signal.on;
     schedule(me, signal.onTimeout);
     const uint8_t count = me->*signal.count;
-    const int32_t next = me->itsElevatorControl ? ElevatorControl_getNextD(me->itsElevatorControl) : ELEVATORCONTROL_DIR_NONE;
+    const int32_t next =
+        me->itsElevatorControl ? ElevatorControl_getNextD(me->itsElevatorControl) : ELEVATORCONTROL_DIR_NONE;
     switch (storeParam.ArrvlSgnl) {
     case SIGNAL_LAMP:
         setLamp(me, carFloor, signal.side, IO_LAMP_ARRIVAL, 1);

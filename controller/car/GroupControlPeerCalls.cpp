@@ -14,7 +14,8 @@ namespace {
 
 constexpr int32_t TRACE_LEVEL = 1;
 constexpr uint8_t UP_BITS = GROUPCONTROL_TAKEN_UP | GROUPCONTROL_TAKEN_UP_MAIN | GROUPCONTROL_TAKEN_UP_SECONDARY;
-constexpr uint8_t DOWN_BITS = GROUPCONTROL_TAKEN_DOWN | GROUPCONTROL_TAKEN_DOWN_MAIN | GROUPCONTROL_TAKEN_DOWN_SECONDARY;
+constexpr uint8_t DOWN_BITS =
+    GROUPCONTROL_TAKEN_DOWN | GROUPCONTROL_TAKEN_DOWN_MAIN | GROUPCONTROL_TAKEN_DOWN_SECONDARY;
 
 uint8_t announcedBit(bool up) { return up ? GROUPCONTROL_TAKEN_UP : GROUPCONTROL_TAKEN_DOWN; }
 
@@ -85,7 +86,8 @@ void notePeerCalls(GroupControl* me, const PeerCalls& calls, const PeerCallMasks
                 taken |= static_cast<uint8_t>(announcedBit(up) | knownSides(me, up, floor));
                 continue;
             }
-            const bool requested = inMask(up ? masks.RQup : masks.RQdw, bit) || inMask(up ? masks.LQup : masks.LQdw, bit);
+            const bool requested =
+                inMask(up ? masks.RQup : masks.RQdw, bit) || inMask(up ? masks.LQup : masks.LQdw, bit);
             if (calls.status == 0 && !requested && GroupControl_isInElevatorEnable(me)) {
                 reopened = reopen(me, calls, floor, up) || reopened;
             }

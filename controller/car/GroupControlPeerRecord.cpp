@@ -80,9 +80,12 @@ void applyFirstHalf(GroupControl* me, const PeerData& peer, const RecordHalf& ha
     me->*peer.prioNo = b[PRIO];
 
     const uint8_t p = b[PRIO];
-    if (p >= PRIO_HIGH) me->ownPrioNo = 0;
-    else if (p <= PRIO_LOW_LAST && me->ownPrioNo >= PRIO_HIGH) me->ownPrioNo = PRIO_AFTER_HIGH;
-    else if (p == me->ownPrioNo) me->ownPrioNo = static_cast<uint8_t>(me->ownPrioNo - storeParam.elevid);
+    if (p >= PRIO_HIGH)
+        me->ownPrioNo = 0;
+    else if (p <= PRIO_LOW_LAST && me->ownPrioNo >= PRIO_HIGH)
+        me->ownPrioNo = PRIO_AFTER_HIGH;
+    else if (p == me->ownPrioNo)
+        me->ownPrioNo = static_cast<uint8_t>(me->ownPrioNo - storeParam.elevid);
 
     // The return floors of the two other elevators: B the lower-numbered, C the higher-numbered.
     const ReturnCode code = decodeReturn(b[RETURN_FLOOR]);
@@ -102,7 +105,8 @@ void applyFirstHalf(GroupControl* me, const PeerData& peer, const RecordHalf& ha
 void applySecondHalf(GroupControl* me, const RecordHalf& half, const PeerCalls& calls) {
     const uint8_t* b = half.bytes;
     notePeerCalls(me, calls, {b[RQ_UP], b[RQ_DOWN], b[LQ_UP], b[LQ_DOWN], b[SQ_UP], b[SQ_DOWN]});
-    GroupControl_applyPeerRequests(me, b[RQ_UP], b[RQ_DOWN], b[LQ_UP], b[LQ_DOWN], b[SQ_UP], b[SQ_DOWN], b[TARGET_CALL]);
+    GroupControl_applyPeerRequests(me, b[RQ_UP], b[RQ_DOWN], b[LQ_UP], b[LQ_DOWN], b[SQ_UP], b[SQ_DOWN],
+                                   b[TARGET_CALL]);
 }
 
 }  // namespace group_control

@@ -11,7 +11,10 @@
 // names a forgotten state. A region word of 0 (NoState) means that the region is not active.
 enum GroupControlRootState : int32_t {
     GroupControl_NoState = 0,
-#define REGION(name) }; enum GroupControl##name##State : int32_t {
+#define REGION(name) \
+    }                \
+    ;                \
+    enum GroupControl##name##State : int32_t {
 #define STATE(name, number) GroupControl_##name = number,
 #include "controller/car/GroupControlStatechart.def"
 };
@@ -26,10 +29,12 @@ enum GroupControlTimeout : int16_t {
 // The delay of each timeout in ms, from the same tables.
 constexpr uint32_t GroupControl_timeoutMs(GroupControlTimeout timeout) {
     switch (timeout) {
-#define TIMEOUT(name, number, ms) \
-    case GroupControl_##name##_TIMEOUT: return ms;
+#define TIMEOUT(name, number, ms)       \
+    case GroupControl_##name##_TIMEOUT: \
+        return ms;
 #include "controller/car/GroupControlStatechart.def"
-    case GroupControl_NO_TIMEOUT: return 0;
+    case GroupControl_NO_TIMEOUT:
+        return 0;
     }
     return 0;
 }
@@ -54,8 +59,8 @@ static_assert(controller::allDistinct(GroupControl_timeoutNumbers), "GroupContro
     X(groupLink)                \
     X(groupService)
 
-#define GROUPCONTROL_REGION_DECLARE(region)                  \
-    void GroupControl_##region##Entry(GroupControl* me);     \
+#define GROUPCONTROL_REGION_DECLARE(region)              \
+    void GroupControl_##region##Entry(GroupControl* me); \
     int GroupControl_##region##Dispatch(GroupControl* me, int16_t id);
 GROUPCONTROL_REGIONS(GROUPCONTROL_REGION_DECLARE)
 #undef GROUPCONTROL_REGION_DECLARE
@@ -69,9 +74,9 @@ GROUPCONTROL_REGIONS(GROUPCONTROL_REGION_DECLARE)
     X(lampTest)                        \
     X(landingCalls)
 
-#define GROUPCONTROL_ENABLE_REGION_DECLARE(region)                      \
-    void GroupControl_##region##Entry(GroupControl* me);                \
-    int GroupControl_##region##Dispatch(GroupControl* me, int16_t id);  \
+#define GROUPCONTROL_ENABLE_REGION_DECLARE(region)                     \
+    void GroupControl_##region##Entry(GroupControl* me);               \
+    int GroupControl_##region##Dispatch(GroupControl* me, int16_t id); \
     void GroupControl_##region##Exit(GroupControl* me);
 GROUPCONTROL_ENABLE_REGIONS(GROUPCONTROL_ENABLE_REGION_DECLARE)
 #undef GROUPCONTROL_ENABLE_REGION_DECLARE

@@ -35,7 +35,7 @@ constexpr int FIRST_WIDE_OUTPUT = 66;
 template <size_t N>
 constexpr bool wellFormed(const FunctionName (&rows)[N], bool outputs) {
     for (size_t i = 0; i < N; ++i) {
-        const size_t length = !outputs                          ? INPUT_NAME_LENGTH
+        const size_t length = !outputs                           ? INPUT_NAME_LENGTH
                               : rows[i].code < FIRST_WIDE_OUTPUT ? OUTPUT_NAME_LENGTH
                                                                  : WIDE_OUTPUT_NAME_LENGTH;
         if (rows[i].code != static_cast<int>(i) || rows[i].name.size() != length) return false;

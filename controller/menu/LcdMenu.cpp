@@ -23,12 +23,9 @@ namespace {
 
 // NOTE: the regions are entered and offered every event in this order.
 constexpr controller::Region<LcdMenu> REGIONS[] = {
-    {enterMenuPageRegion, dispatchMenuPageRegion},
-    {enterBacklightRegion, dispatchBacklightRegion},
-    {enterIdlePrintRegion, dispatchIdlePrintRegion},
-    {enterTravelKeyRegion, dispatchTravelKeyRegion},
-    {enterDisplayRegion, dispatchDisplayRegion},
-    {enterCallButtonRegion, dispatchCallButtonRegion},
+    {enterMenuPageRegion, dispatchMenuPageRegion},   {enterBacklightRegion, dispatchBacklightRegion},
+    {enterIdlePrintRegion, dispatchIdlePrintRegion}, {enterTravelKeyRegion, dispatchTravelKeyRegion},
+    {enterDisplayRegion, dispatchDisplayRegion},     {enterCallButtonRegion, dispatchCallButtonRegion},
     {enterKeyRepeatRegion, dispatchKeyRepeatRegion},
 };
 

@@ -23,28 +23,28 @@ constexpr int LCDMENU_PIN_SIZE = 5;  // four characters of a PIN entry and the t
 
 struct LcdMenu {
     RiCReactive ric_reactive;
-    uint8_t alarmScreenStep;      // step of the alarm-screen rotation
-    uint32_t batteryTestMinutes;  // minutes of the battery test, up to 45
-    uint8_t driveParamsChanged;   // a drive parameter was changed and is not saved
-    uint32_t commissioningTravel; // 1 while a commissioning travel runs from the menu
-    uint32_t parametersLoaded;    // setup-file lines accepted so far
-    uint8_t debugLevel;           // trace filter: 0 printouts, 1..3 levels, 4 id numbers only, 10 silent
-    uint8_t printoutKind;         // PC printout of page 1.3, 0 none
-    uint32_t repeatKey;           // key being repeated: 1 down, 2 up, 3 escape
-    uint32_t repeatDelay;         // ms before the next repeated key
-    uint32_t ruptureTestMode;     // page 4.6: 1 overspeed travel, else rupture valve travel
-    uint8_t errorDetailView;      // 1 while the operating display shows its detail view
-    uint8_t alarmShown;           // 1 while an alarm or error text stands in the operating display
-    uint8_t paramsChanged;        // a menu parameter was changed and is not saved
-    int32_t clockOffset;          // seconds added to the PC clock
-    uint32_t userLevel;           // 1 logged out, 2 service, 3 superuser, 4 second superuser, 0 PIN entry
-    float spdispupCopy;           // working values of the drive editor, taken when the menu starts
+    uint8_t alarmScreenStep;       // step of the alarm-screen rotation
+    uint32_t batteryTestMinutes;   // minutes of the battery test, up to 45
+    uint8_t driveParamsChanged;    // a drive parameter was changed and is not saved
+    uint32_t commissioningTravel;  // 1 while a commissioning travel runs from the menu
+    uint32_t parametersLoaded;     // setup-file lines accepted so far
+    uint8_t debugLevel;            // trace filter: 0 printouts, 1..3 levels, 4 id numbers only, 10 silent
+    uint8_t printoutKind;          // PC printout of page 1.3, 0 none
+    uint32_t repeatKey;            // key being repeated: 1 down, 2 up, 3 escape
+    uint32_t repeatDelay;          // ms before the next repeated key
+    uint32_t ruptureTestMode;      // page 4.6: 1 overspeed travel, else rupture valve travel
+    uint8_t errorDetailView;       // 1 while the operating display shows its detail view
+    uint8_t alarmShown;            // 1 while an alarm or error text stands in the operating display
+    uint8_t paramsChanged;         // a menu parameter was changed and is not saved
+    int32_t clockOffset;           // seconds added to the PC clock
+    uint32_t userLevel;            // 1 logged out, 2 service, 3 superuser, 4 second superuser, 0 PIN entry
+    float spdispupCopy;            // working values of the drive editor, taken when the menu starts
     float spdispdwCopy;
     char pinEntry[LCDMENU_PIN_SIZE];  // page 3.1: "-" or a digit per position
-    int8_t pinCursor;             // page 3.1: the position being set, 0..3
-    char pinDigit;                // page 3.1: the digit shown at the cursor
-    uint8_t wrongPinCount;        // wrong codes in a row; from the fifth on, the next try waits longer
-    uint32_t logInWaitMs;         // the wait of the refusal state before the next try
+    int8_t pinCursor;                 // page 3.1: the position being set, 0..3
+    char pinDigit;                    // page 3.1: the digit shown at the cursor
+    uint8_t wrongPinCount;            // wrong codes in a row; from the fifth on, the next try waits longer
+    uint32_t logInWaitMs;             // the wait of the refusal state before the next try
     LCDMENU_LINKS(CONTROLLER_LINK_FIELD)
 #define STATE_WORD(name) int32_t name;
 #define STATE_WORDS(name, count) int32_t name[count];
@@ -62,13 +62,13 @@ extern uint8_t valuesValid;
 void LcdMenu_enterRoot(LcdMenu* me);
 int LcdMenu_dispatchRegions(LcdMenu* me, int16_t id);
 bool LcdMenu_isInRoot(const LcdMenu* me);
-bool LcdMenu_isInNoCallButtons(const LcdMenu* me);      // state 8: call buttons switched off
-bool LcdMenu_isInOperatingDisplay(const LcdMenu* me);   // state 12: the welcome screen has passed
-bool LcdMenu_isInOperatingScreen(const LcdMenu* me);    // state 14
-bool LcdMenu_isInDisplayLightOn(const LcdMenu* me);     // state 47
-bool LcdMenu_isInLearnFloors(const LcdMenu* me);        // state 160 of page 4.4
-bool LcdMenu_isInUcmTestDelay(const LcdMenu* me);       // state 54 of page 4.8
-bool LcdMenu_isInUcmTesting(const LcdMenu* me);         // state 55 of page 4.8
+bool LcdMenu_isInNoCallButtons(const LcdMenu* me);        // state 8: call buttons switched off
+bool LcdMenu_isInOperatingDisplay(const LcdMenu* me);     // state 12: the welcome screen has passed
+bool LcdMenu_isInOperatingScreen(const LcdMenu* me);      // state 14
+bool LcdMenu_isInDisplayLightOn(const LcdMenu* me);       // state 47
+bool LcdMenu_isInLearnFloors(const LcdMenu* me);          // state 160 of page 4.4
+bool LcdMenu_isInUcmTestDelay(const LcdMenu* me);         // state 54 of page 4.8
+bool LcdMenu_isInUcmTesting(const LcdMenu* me);           // state 55 of page 4.8
 bool LcdMenu_isInFinalLimitTestReady(const LcdMenu* me);  // state 193 of page 4.7
 
 // --- display line writers ---

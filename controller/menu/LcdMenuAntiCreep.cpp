@@ -29,7 +29,7 @@ enum AntiCreepItem : int8_t {
 constexpr int STEP_COMPLETE = 0;
 constexpr int STEP_IDLE = 100;
 constexpr int STEP_FUNCTION_OFFERED = 100;  // plus the function item being offered
-constexpr int DEVICES = 10;                  // the tens digit counts the devices
+constexpr int DEVICES = 10;                 // the tens digit counts the devices
 constexpr int8_t TRACE_LEVEL = 1;
 
 const char* const FUNCTION_NAMES[] = {"Only travel", "Catch and travel", "Superv. Travel"};
@@ -153,8 +153,8 @@ constexpr EditorItem ITEMS[] = {
     item(SUPERVISED_TRAVEL, ONLY_TRAVEL, CATCH_AND_TRAVEL, drawFunction),
 };
 
-const Editor EDITOR{&state, ITEMS, std::size(ITEMS), NO_DEVICE, "", "", EditorKind::STANDARD,
-                    false,  true,  false,            true,      leaveAntiCreep};
+const Editor EDITOR{&state, ITEMS, std::size(ITEMS), NO_DEVICE, "", "", EditorKind::STANDARD, false, true,
+                    false,  true,  leaveAntiCreep};
 
 bool isPanelKey(uint32_t key) { return key == keyDown || key == keyEsc || key == keyOk || key == keyUp; }
 

@@ -123,6 +123,6 @@ int dispatchBatteryTest(LcdMenu* me, int16_t id) {
 }  // namespace
 
 namespace lcdmenu {
-const PageProcedure BATTERY_TEST_PROCEDURE = {LcdMenu_CommandsAdvanced, nullptr, startBatteryTest,
-                                              dispatchBatteryTest, exitBatteryStep};
+const PageProcedure BATTERY_TEST_PROCEDURE = {LcdMenu_CommandsAdvanced, nullptr, startBatteryTest, dispatchBatteryTest,
+                                              exitBatteryStep};
 }  // namespace lcdmenu

@@ -17,9 +17,9 @@ constexpr uint8_t STEP_CHOOSE_FLOOR = 10;
 constexpr uint8_t STEP_FLOOR_CHOSEN = 20;
 constexpr uint8_t STEP_CHOOSE_SIDE = 30;
 constexpr uint8_t STEP_CHOOSE_DIRECTION = 40;
-constexpr int8_t CAR_CALL_FLOORS = 8;       // floors with car-call buttons
-constexpr int32_t MAIN_CAR_BUTTON = 55;     // + floor: the main side's car-call button
-constexpr int32_t SECOND_CAR_BUTTON = 63;   // + floor: the secondary side's
+constexpr int8_t CAR_CALL_FLOORS = 8;      // floors with car-call buttons
+constexpr int32_t MAIN_CAR_BUTTON = 55;    // + floor: the main side's car-call button
+constexpr int32_t SECOND_CAR_BUTTON = 63;  // + floor: the secondary side's
 constexpr int32_t DIRECTION_UP = 0;
 constexpr int32_t DIRECTION_DOWN = 1;
 constexpr uint8_t CONTROL_PICKUP = 0;
@@ -39,7 +39,9 @@ FloorChoice floorCalls;
 uint8_t floorCallSide = DOOR_SIDE_MAIN;
 
 // The door sides of a floor; a floor outside the table has no door.
-uint8_t sidesOf(int32_t floor) { return floor >= 0 && floor < FLOOR_SLOTS ? floorDoorSides[floor] : static_cast<uint8_t>(DOOR_SIDE_NONE); }
+uint8_t sidesOf(int32_t floor) {
+    return floor >= 0 && floor < FLOOR_SLOTS ? floorDoorSides[floor] : static_cast<uint8_t>(DOOR_SIDE_NONE);
+}
 
 void drawFloorChoice(LcdMenu* me, const FloorChoice& choice) {
     LcdMenu_writeLine(me, 2, 1, "%s", "to floor number");
@@ -176,7 +178,9 @@ void chooseCarDestination(LcdMenu* me, FloorChoice& choice) {
 // --- 2.2 ---
 bool withDirection() { return storeParam.ctrlstm != CONTROL_PICKUP && storeParam.ctrlstm != CONTROL_DIRECT; }
 
-int32_t sideOfOneSidedFloor(int32_t floor) { return sidesOf(floor) == DOOR_SIDE_SECONDARY ? DOOR_SIDE_SECONDARY : DOOR_SIDE_MAIN; }
+int32_t sideOfOneSidedFloor(int32_t floor) {
+    return sidesOf(floor) == DOOR_SIDE_SECONDARY ? DOOR_SIDE_SECONDARY : DOOR_SIDE_MAIN;
+}
 
 void chooseFloorCall(LcdMenu* me, FloorChoice& choice) {
     const int8_t floor = choice.chosen;

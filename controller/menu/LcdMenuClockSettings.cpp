@@ -30,8 +30,8 @@ struct ClockFieldText {
     const char* changing;  // row 1 while it is changed
 };
 constexpr ClockFieldText FIELD_TEXTS[FIELD_COUNT] = {
-    {"Set years", "5.1.1", "Change year"},  {"Set months", "5.1.2", "Change month"},
-    {"Set days", "5.1.3", "Change day"},    {"Set hours", "5.1.4", "Change hour"},
+    {"Set years", "5.1.1", "Change year"},     {"Set months", "5.1.2", "Change month"},
+    {"Set days", "5.1.3", "Change day"},       {"Set hours", "5.1.4", "Change hour"},
     {"Set minutes", "5.1.5", "Change minute"},
 };
 
@@ -112,19 +112,21 @@ uint32_t changeField(LcdMenu* me, uint32_t key, uint32_t now, const CalendarFiel
             c.year = std::clamp(f.year + clockEditor.delta, FIRST_YEAR, LAST_YEAR);
         } else {
             // The month stays within the year: the change itself is corrected by twelve.
-            if (f.month + clockEditor.delta > MONTHS) clockEditor.delta = static_cast<int8_t>(clockEditor.delta - MONTHS);
+            if (f.month + clockEditor.delta > MONTHS)
+                clockEditor.delta = static_cast<int8_t>(clockEditor.delta - MONTHS);
             if (f.month + clockEditor.delta < 1) clockEditor.delta = static_cast<int8_t>(clockEditor.delta + MONTHS);
             c.month = f.month + clockEditor.delta;
         }
         // A day past the end of the new month is its last day: the line shows the date the clock will hold.
         c.day = std::min(c.day, lastDayOfMonth(c.year, c.month));
-        LcdMenu_writeLine(me, 2, 1, "%4d-%02d-%02d     %02d:%02d", c.year, c.month, c.day,
-                          c.hour + summerHour(me, c), c.minute);
+        LcdMenu_writeLine(me, 2, 1, "%4d-%02d-%02d     %02d:%02d", c.year, c.month, c.day, c.hour + summerHour(me, c),
+                          c.minute);
         if (key == keyOk) setClock(me, c);
         return now;
     }
     constexpr int32_t UNIT_SECONDS[] = {SECONDS_PER_DAY, SECONDS_PER_HOUR, SECONDS_PER_MINUTE};
-    const int64_t candidate = static_cast<int64_t>(now) + int64_t{clockEditor.delta} * UNIT_SECONDS[clockEditor.item - DAY];
+    const int64_t candidate =
+        static_cast<int64_t>(now) + int64_t{clockEditor.delta} * UNIT_SECONDS[clockEditor.item - DAY];
     const uint32_t tc = static_cast<uint32_t>(std::clamp<int64_t>(candidate, 0, INT32_MAX));
     writeDateTimeLine(me, tc);
     if (key == keyOk) setClock(me, localFields(tc));
@@ -136,9 +138,7 @@ constexpr int8_t ENGLISH = 1;
 constexpr int8_t LAST_LANGUAGE = 5;
 int8_t chosenLanguage = 0;  // 0 none chosen
 
-const char* languageName(int32_t code) {
-    return code >= 1 && code <= LAST_LANGUAGE ? LANGUAGE_NAMES[code] : "";
-}
+const char* languageName(int32_t code) { return code >= 1 && code <= LAST_LANGUAGE ? LANGUAGE_NAMES[code] : ""; }
 
 }  // namespace
 
@@ -168,8 +168,8 @@ void editClock(LcdMenu* me, uint32_t key) {
         writeDateTimeLine(me, now);
         LcdMenu_writeText(me, 3, 1, TXT_BLANK_LINE);
         const ClockFieldText& text = FIELD_TEXTS[clockEditor.item - 1];
-        LcdMenu_writeLine(me, 1, 1, "%s%*s", text.choosing,
-                          LCD_COLUMNS - static_cast<int>(std::strlen(text.choosing)), text.number);
+        LcdMenu_writeLine(me, 1, 1, "%s%*s", text.choosing, LCD_COLUMNS - static_cast<int>(std::strlen(text.choosing)),
+                          text.number);
     } else {
         traced = changeField(me, key, now, f);
     }

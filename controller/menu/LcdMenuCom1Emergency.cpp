@@ -35,10 +35,28 @@ constexpr EditorItem EMERGENCY_ITEMS[] = {
 EditorState com1State{PROGRAMS, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 EditorState emergencyState{FORWARD_TIME, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
-constexpr Editor COM1{&com1State, COM1_ITEMS, std::size(COM1_ITEMS), PROGRAMS, "Settings", "COM1 Function",
-                      EditorKind::STANDARD, false, false, false, false};
-constexpr Editor EMERGENCY{&emergencyState, EMERGENCY_ITEMS, std::size(EMERGENCY_ITEMS), FORWARD_TIME, "Settings",
-                           "Emerg.equip", EditorKind::STANDARD, false, false, false, true};
+constexpr Editor COM1{&com1State,
+                      COM1_ITEMS,
+                      std::size(COM1_ITEMS),
+                      PROGRAMS,
+                      "Settings",
+                      "COM1 Function",
+                      EditorKind::STANDARD,
+                      false,
+                      false,
+                      false,
+                      false};
+constexpr Editor EMERGENCY{&emergencyState,
+                           EMERGENCY_ITEMS,
+                           std::size(EMERGENCY_ITEMS),
+                           FORWARD_TIME,
+                           "Settings",
+                           "Emerg.equip",
+                           EditorKind::STANDARD,
+                           false,
+                           false,
+                           false,
+                           true};
 
 }  // namespace
 

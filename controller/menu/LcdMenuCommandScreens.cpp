@@ -26,7 +26,9 @@ constexpr uint32_t DOOR_COMMAND_HOLD_MS = 500;
 int8_t doorChoice = DOOR_SIDE_MAIN;
 uint8_t doorDialogue = 0;  // 1 while the two-door question is open
 
-uint8_t carFloorSides() { return carFloor >= 0 && carFloor < FLOOR_SLOTS ? floorDoorSides[carFloor] : static_cast<uint8_t>(DOOR_SIDE_NONE); }
+uint8_t carFloorSides() {
+    return carFloor >= 0 && carFloor < FLOOR_SLOTS ? floorDoorSides[carFloor] : static_cast<uint8_t>(DOOR_SIDE_NONE);
+}
 
 void openDoor(LcdMenu* me, int8_t side) {
     if (me->itsElevatorControl) {
@@ -188,13 +190,20 @@ constexpr EditorItem AUTO_TRAVEL_ITEMS[] = {
      AUTO_TRAVEL_MODE_LAST, 1, 0, AUTO_TRAVEL_TEXTS, std::size(AUTO_TRAVEL_TEXTS), loadAutoTravelMode,
      storeAutoTravelMode, EditorStoreFlag::NONE, nullptr},
     {ITEM_AUTO_TRAVEL_TIME, "2.5.2", "Time between aut.tr.", ITEM_AUTO_TRAVEL_MODE, ITEM_AUTO_TRAVEL_MODE, 0, 0, 0,
-     AUTO_TRAVEL_TIME_MAX_S, 1, 0, nullptr, 0, loadAutoTravelTime, storeAutoTravelTime, EditorStoreFlag::NONE,
-     nullptr},
+     AUTO_TRAVEL_TIME_MAX_S, 1, 0, nullptr, 0, loadAutoTravelTime, storeAutoTravelTime, EditorStoreFlag::NONE, nullptr},
 };
 EditorState autoTravelState{ITEM_AUTO_TRAVEL_MODE, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-const Editor AUTO_TRAVEL_EDITOR{&autoTravelState, AUTO_TRAVEL_ITEMS, std::size(AUTO_TRAVEL_ITEMS),
-                                ITEM_AUTO_TRAVEL_MODE, "Commands", "Extra", EditorKind::STANDARD,
-                                false, false, false, false};
+const Editor AUTO_TRAVEL_EDITOR{&autoTravelState,
+                                AUTO_TRAVEL_ITEMS,
+                                std::size(AUTO_TRAVEL_ITEMS),
+                                ITEM_AUTO_TRAVEL_MODE,
+                                "Commands",
+                                "Extra",
+                                EditorKind::STANDARD,
+                                false,
+                                false,
+                                false,
+                                false};
 
 }  // namespace
 

@@ -23,21 +23,22 @@ enum : int8_t {
     SECOND_VIEW = 12,
 };
 
-
 // The points of one door's view.
 struct DoorView {
     const char* name;
     int32_t (*openReason)(const ElevatorControl* me);
-    int32_t openRelay, closeRelay;                    // outputs
+    int32_t openRelay, closeRelay;                            // outputs
     int32_t openSwitch, closedSwitch, reverse, safetySwitch;  // inputs
 };
 
-constexpr DoorView MAIN_DOOR_VIEW = {"The main door",      ElevatorControl_getRightDoorOpenReason,
-                                     OUT_DOOR_OPEN_RELAY_MAIN, OUT_DOOR_CLOSE_RELAY_MAIN, IN_DOOR_MAIN_OPEN,
-                                     IN_DOOR_MAIN_CLOSED, IN_DOOR_MAIN_REVERSE, IN_CAR_DOOR_MAIN_CLOSED};
-constexpr DoorView SECOND_DOOR_VIEW = {"The 2nd door",       ElevatorControl_getLeftDoorOpenReason,
-                                       OUT_DOOR_OPEN_RELAY_SEC, OUT_DOOR_CLOSE_RELAY_SEC, IN_DOOR_SEC_OPEN,
-                                       IN_DOOR_SEC_CLOSED, IN_DOOR_SEC_REVERSE, IN_CAR_DOOR_SEC_CLOSED};
+constexpr DoorView MAIN_DOOR_VIEW = {"The main door",          ElevatorControl_getRightDoorOpenReason,
+                                     OUT_DOOR_OPEN_RELAY_MAIN, OUT_DOOR_CLOSE_RELAY_MAIN,
+                                     IN_DOOR_MAIN_OPEN,        IN_DOOR_MAIN_CLOSED,
+                                     IN_DOOR_MAIN_REVERSE,     IN_CAR_DOOR_MAIN_CLOSED};
+constexpr DoorView SECOND_DOOR_VIEW = {"The 2nd door",          ElevatorControl_getLeftDoorOpenReason,
+                                       OUT_DOOR_OPEN_RELAY_SEC, OUT_DOOR_CLOSE_RELAY_SEC,
+                                       IN_DOOR_SEC_OPEN,        IN_DOOR_SEC_CLOSED,
+                                       IN_DOOR_SEC_REVERSE,     IN_CAR_DOOR_SEC_CLOSED};
 
 EditorState door = screenState(MAIN_DOOR);
 

@@ -27,14 +27,42 @@ bool storeTenths(LcdMenu* me, double seconds) {
 
 // Item codes: 1 to 5 the top ring 5.5.1 to 5.5.5, then small codes per group below them (5.5.1.2.x from 51).
 enum : int8_t {
-    AUTO_DOOR = 1, SWING_DOOR, DELAYS, EARLY_OPENING, RELEVEL_OPEN,
-    OPEN_TIMES = 11, FUNCTIONS,
-    OPEN_BUTTON = 111, AFTER_DESTINATION, AFTER_CALLING, AFTER_CLOSE_BUTTON, AFTER_RETURNED, NUDGE_TIME, PRIORITY_TIME,
-    CLOSE_ON_DEST = 51, OPEN_CLOSE_BUTTON, KEEP_OPEN_PB, RUN_TIME, RELEASE_RELAY, OPEN_SEQUENCE, PARK_OPEN, CALL_EXTEND,
-    RELEASE_MAIN = 91, RELEASE_SECOND, RELEASE_INSPECTION,
-    SWING_CLOSE_ON_DEST = 21, SWING_OPEN_TIME, SWING_OPEN_ON_DEST, SWING_CALL_BUTTON, SWING_AUTO_OPEN, SWING_OPEN_BUTTON,
-    START_DELAY = 31, STOP_DELAY,
-    EARLY_UP = 41, EARLY_DOWN, EARLY_SPEED,
+    AUTO_DOOR = 1,
+    SWING_DOOR,
+    DELAYS,
+    EARLY_OPENING,
+    RELEVEL_OPEN,
+    OPEN_TIMES = 11,
+    FUNCTIONS,
+    OPEN_BUTTON = 111,
+    AFTER_DESTINATION,
+    AFTER_CALLING,
+    AFTER_CLOSE_BUTTON,
+    AFTER_RETURNED,
+    NUDGE_TIME,
+    PRIORITY_TIME,
+    CLOSE_ON_DEST = 51,
+    OPEN_CLOSE_BUTTON,
+    KEEP_OPEN_PB,
+    RUN_TIME,
+    RELEASE_RELAY,
+    OPEN_SEQUENCE,
+    PARK_OPEN,
+    CALL_EXTEND,
+    RELEASE_MAIN = 91,
+    RELEASE_SECOND,
+    RELEASE_INSPECTION,
+    SWING_CLOSE_ON_DEST = 21,
+    SWING_OPEN_TIME,
+    SWING_OPEN_ON_DEST,
+    SWING_CALL_BUTTON,
+    SWING_AUTO_OPEN,
+    SWING_OPEN_BUTTON,
+    START_DELAY = 31,
+    STOP_DELAY,
+    EARLY_UP = 41,
+    EARLY_DOWN,
+    EARLY_SPEED,
 };
 
 constexpr auto PARAMS = EditorStoreFlag::PARAMS;
@@ -44,10 +72,25 @@ constexpr EditorItem group(int8_t code, int8_t next, int8_t prev, int8_t enter, 
     return {code, nullptr, "", next, prev, enter, back, 0, 0, 0, 0, nullptr, 0, nullptr, nullptr, PARAMS, nullptr};
 }
 template <auto Field>
-constexpr EditorItem value(int8_t code, const char* title, int8_t next, int8_t prev, int8_t back, double min, double max,
-                           double step = 1) {
-    return {code, nullptr, title, next, prev, 0, back, min, max, step, 0, nullptr, 0, loadParam<Field>,
-            storeParamField<Field>, PARAMS, nullptr};
+constexpr EditorItem value(int8_t code, const char* title, int8_t next, int8_t prev, int8_t back, double min,
+                           double max, double step = 1) {
+    return {code,
+            nullptr,
+            title,
+            next,
+            prev,
+            0,
+            back,
+            min,
+            max,
+            step,
+            0,
+            nullptr,
+            0,
+            loadParam<Field>,
+            storeParamField<Field>,
+            PARAMS,
+            nullptr};
 }
 
 constexpr EditorItem ITEMS[] = {
@@ -60,7 +103,8 @@ constexpr EditorItem ITEMS[] = {
     group(FUNCTIONS, OPEN_TIMES, OPEN_TIMES, CLOSE_ON_DEST, AUTO_DOOR),
     value<&StoreParam::AutTmOpn>(OPEN_BUTTON, "Open button", AFTER_DESTINATION, PRIORITY_TIME, OPEN_TIMES, 0, 300),
     value<&StoreParam::drTmDst>(AFTER_DESTINATION, "After destination", AFTER_CALLING, OPEN_BUTTON, OPEN_TIMES, 0, 60),
-    value<&StoreParam::drTmCll>(AFTER_CALLING, "After calling", AFTER_CLOSE_BUTTON, AFTER_DESTINATION, OPEN_TIMES, 0, 60),
+    value<&StoreParam::drTmCll>(AFTER_CALLING, "After calling", AFTER_CLOSE_BUTTON, AFTER_DESTINATION, OPEN_TIMES, 0,
+                                60),
     value<&StoreParam::drTmCls>(AFTER_CLOSE_BUTTON, "After close button", AFTER_RETURNED, AFTER_CALLING, OPEN_TIMES, 0,
                                 60),
     value<&StoreParam::drTmRtrn>(AFTER_RETURNED, "After returned door", NUDGE_TIME, AFTER_CLOSE_BUTTON, OPEN_TIMES, 0,
@@ -80,8 +124,8 @@ constexpr EditorItem ITEMS[] = {
     value<&StoreParam::RelDrL>(RELEASE_SECOND, YES_NO, RELEASE_INSPECTION, RELEASE_MAIN, RELEASE_RELAY, 0, 1),
     value<&StoreParam::relInsp>(RELEASE_INSPECTION, YES_NO, RELEASE_MAIN, RELEASE_SECOND, RELEASE_RELAY, 0, 1),
     value<&StoreParam::drClsDst>(SWING_CLOSE_ON_DEST, YES_NO, SWING_OPEN_TIME, SWING_OPEN_BUTTON, SWING_DOOR, 0, 1),
-    value<&StoreParam::SwgDrTmOpn>(SWING_OPEN_TIME, "Open time", SWING_OPEN_ON_DEST, SWING_CLOSE_ON_DEST, SWING_DOOR,
-                                   0, 300),
+    value<&StoreParam::SwgDrTmOpn>(SWING_OPEN_TIME, "Open time", SWING_OPEN_ON_DEST, SWING_CLOSE_ON_DEST, SWING_DOOR, 0,
+                                   300),
     value<&StoreParam::SwgDrOpDst>(SWING_OPEN_ON_DEST, YES_NO, SWING_CALL_BUTTON, SWING_OPEN_TIME, SWING_DOOR, 0, 1),
     value<&StoreParam::SwgDrOpCls>(SWING_CALL_BUTTON, YES_NO, SWING_AUTO_OPEN, SWING_OPEN_ON_DEST, SWING_DOOR, 0, 1),
     value<&StoreParam::SwgDrOpn>(SWING_AUTO_OPEN, YES_NO, SWING_OPEN_BUTTON, SWING_CALL_BUTTON, SWING_DOOR, 0, 1),
@@ -138,8 +182,8 @@ constexpr ItemHeading HEADINGS[] = {
 
 EditorState state{AUTO_DOOR, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
-constexpr Editor EDITOR{&state, ITEMS, std::size(ITEMS), AUTO_DOOR, "Settings", "Doors", EditorKind::STANDARD,
-                        false, true, false, false};
+constexpr Editor EDITOR{
+    &state, ITEMS, std::size(ITEMS), AUTO_DOOR, "Settings", "Doors", EditorKind::STANDARD, false, true, false, false};
 
 void runItems(LcdMenu* me, uint32_t key) { LcdMenu_runEditor(me, EDITOR, key); }
 

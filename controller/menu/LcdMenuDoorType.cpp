@@ -44,16 +44,18 @@ bool storeDoorType(LcdMenu* me, double value) {
 }
 
 constexpr EditorItem ITEMS[] = {
-    {MAIN_DOOR, "6.2.1", "The main door", SECOND_DOOR, SECOND_DOOR, 0, 0, DOOR_TYPE_NONE, LAST_DOOR_TYPE, 1, 0, DOOR_TYPES, std::size(DOOR_TYPES),
-     loadParam<&StoreParam::DrR>, storeDoorType<&StoreParam::DrR>, EditorStoreFlag::PARAMS, nullptr},
-    {SECOND_DOOR, "6.2.2", "The 2nd door", MAIN_DOOR, MAIN_DOOR, 0, 0, DOOR_TYPE_NONE, LAST_DOOR_TYPE, 1, 0, DOOR_TYPES, std::size(DOOR_TYPES),
-     loadParam<&StoreParam::DrL>, storeDoorType<&StoreParam::DrL>, EditorStoreFlag::PARAMS, nullptr},
+    {MAIN_DOOR, "6.2.1", "The main door", SECOND_DOOR, SECOND_DOOR, 0, 0, DOOR_TYPE_NONE, LAST_DOOR_TYPE, 1, 0,
+     DOOR_TYPES, std::size(DOOR_TYPES), loadParam<&StoreParam::DrR>, storeDoorType<&StoreParam::DrR>,
+     EditorStoreFlag::PARAMS, nullptr},
+    {SECOND_DOOR, "6.2.2", "The 2nd door", MAIN_DOOR, MAIN_DOOR, 0, 0, DOOR_TYPE_NONE, LAST_DOOR_TYPE, 1, 0, DOOR_TYPES,
+     std::size(DOOR_TYPES), loadParam<&StoreParam::DrL>, storeDoorType<&StoreParam::DrL>, EditorStoreFlag::PARAMS,
+     nullptr},
 };
 
 EditorState state{MAIN_DOOR, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
-constexpr Editor EDITOR{&state, ITEMS, std::size(ITEMS), MAIN_DOOR, "Advanced", "Doors", EditorKind::STANDARD,
-                        false, true, true, true};
+constexpr Editor EDITOR{
+    &state, ITEMS, std::size(ITEMS), MAIN_DOOR, "Advanced", "Doors", EditorKind::STANDARD, false, true, true, true};
 
 }  // namespace
 

@@ -71,13 +71,29 @@ bool storeInspectionSpeed(LcdMenu* me, double value) {
 }
 
 enum : int8_t {
-    UP_PARAMS = 1, DOWN_PARAMS, MOTOR, SERVO, RELEVEL, RELEVEL_NOTE,
-    UP_CURVE = 11, UP_INSTALLATION, UP_INSPECTION,
-    UP_ACCELERATION = 111, UP_DECELERATION, UP_REGULATED,
-    UP_INSPECTION_SPEED = 16, UP_STOP_DISTANCE,
-    DOWN_CURVE = 21, DOWN_INSTALLATION, DOWN_INSPECTION,
-    DOWN_ACCELERATION = 24, DOWN_DECELERATION, DOWN_INSPECTION_SPEED, DOWN_STOP_DISTANCE,
-    LONGEST_RUN = 31, ADDITIONAL_RUN,
+    UP_PARAMS = 1,
+    DOWN_PARAMS,
+    MOTOR,
+    SERVO,
+    RELEVEL,
+    RELEVEL_NOTE,
+    UP_CURVE = 11,
+    UP_INSTALLATION,
+    UP_INSPECTION,
+    UP_ACCELERATION = 111,
+    UP_DECELERATION,
+    UP_REGULATED,
+    UP_INSPECTION_SPEED = 16,
+    UP_STOP_DISTANCE,
+    DOWN_CURVE = 21,
+    DOWN_INSTALLATION,
+    DOWN_INSPECTION,
+    DOWN_ACCELERATION = 24,
+    DOWN_DECELERATION,
+    DOWN_INSPECTION_SPEED,
+    DOWN_STOP_DISTANCE,
+    LONGEST_RUN = 31,
+    ADDITIONAL_RUN,
 };
 
 constexpr auto PARAMS = EditorStoreFlag::PARAMS;
@@ -89,7 +105,8 @@ constexpr EditorItem group(int8_t code, int8_t next, int8_t prev, int8_t enter, 
 constexpr EditorItem value(int8_t code, const char* title, int8_t next, int8_t prev, int8_t back, double min,
                            double max, double step, int8_t decimals, double (*load)(const LcdMenu*),
                            bool (*store)(LcdMenu*, double), EditorStoreFlag flag) {
-    return {code, nullptr, title, next, prev, 0, back, min, max, step, decimals, nullptr, 0, load, store, flag, nullptr};
+    return {code, nullptr,  title,   next, prev, 0,     back, min,    max,
+            step, decimals, nullptr, 0,    load, store, flag, nullptr};
 }
 
 constexpr EditorItem ITEMS[] = {
@@ -116,8 +133,7 @@ constexpr EditorItem ITEMS[] = {
           0.1, 2, loadParam<&StoreParam::insDstUp>, storeParamField<&StoreParam::insDstUp>, PARAMS),
     group(DOWN_CURVE, DOWN_INSTALLATION, DOWN_INSPECTION, DOWN_ACCELERATION, DOWN_PARAMS),
     value(DOWN_INSTALLATION, "Installation travel", DOWN_INSPECTION, DOWN_CURVE, DOWN_PARAMS, 25, 100, 25, 0,
-          loadParam<&StoreParam::NEvlDw>, storeInstallationSpeed<DRIVE_DOWN_INSTALLATION, &StoreParam::NEvlDw>,
-          PARAMS),
+          loadParam<&StoreParam::NEvlDw>, storeInstallationSpeed<DRIVE_DOWN_INSTALLATION, &StoreParam::NEvlDw>, PARAMS),
     group(DOWN_INSPECTION, DOWN_CURVE, DOWN_INSTALLATION, DOWN_INSPECTION_SPEED, DOWN_PARAMS),
     value(DOWN_ACCELERATION, "Acceleration", DOWN_DECELERATION, DOWN_DECELERATION, DOWN_CURVE, 0.1, 1.0, 0.1, 2,
           loadDriveFloat<DRIVE_DOWN_ACCELERATION>, storeDriveFloat<DRIVE_DOWN_ACCELERATION>, DRIVE),
@@ -161,8 +177,8 @@ constexpr ItemHeading HEADINGS[] = {
 
 EditorState state{UP_PARAMS, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
-constexpr Editor EDITOR{&state, ITEMS, std::size(ITEMS), UP_PARAMS, "Settings", "Drive", EditorKind::STANDARD,
-                        false, true, true, false};
+constexpr Editor EDITOR{
+    &state, ITEMS, std::size(ITEMS), UP_PARAMS, "Settings", "Drive", EditorKind::STANDARD, false, true, true, false};
 
 void runItems(LcdMenu* me, uint32_t key) { LcdMenu_runEditor(me, EDITOR, key); }
 

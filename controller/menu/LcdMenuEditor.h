@@ -40,7 +40,7 @@ struct EditorState {
     double minValue;
     double maxValue;
     double stepValue;
-    int8_t decimals;   // shown decimals, 0 to 3
+    int8_t decimals;  // shown decimals, 0 to 3
 };
 
 // The flag a store sets: a parameter field or the drive.
@@ -65,17 +65,17 @@ struct EditorItem {
     int8_t nextItem;
     int8_t prevItem;
     int8_t enterItem;
-    int8_t backItem;     // in a chain: the next question (0 at its end), unless `successor` decides
+    int8_t backItem;  // in a chain: the next question (0 at its end), unless `successor` decides
     double minValue;
     double maxValue;
     double stepValue;
     int8_t decimals;
     const char* const* texts;  // a value chosen from a list: the text of each index; null for numbers
     size_t textCount;
-    double (*load)(const LcdMenu* me);            // the stored value
-    bool (*store)(LcdMenu* me, double value);     // false: the target refuses the value
+    double (*load)(const LcdMenu* me);         // the stored value
+    bool (*store)(LcdMenu* me, double value);  // false: the target refuses the value
     EditorStoreFlag flag;
-    int8_t (*successor)(const LcdMenu* me);       // a chain's next question by the configuration; may be null
+    int8_t (*successor)(const LcdMenu* me);  // a chain's next question by the configuration; may be null
     // Deviations of single items (Advanced pages 6.x); null or 0 for the standard behaviour.
     const char* menuWord;    // row 1 of this item's heading view instead of the editor's menu word
     const char* subMenu;     // row 2 of this item's heading view instead of the editor's
@@ -102,10 +102,10 @@ struct Editor {
     const char* menuWord;  // row 1 of a heading view: the menu word, the item number at its right end
     const char* subMenu;   // row 2 of a heading view
     EditorKind kind;
-    bool singleValue;        // ESC from the value view leaves at the second press
-    bool compareWithActual;  // OK stores when newValue differs from actValue (not from the stored value)
-    bool outOfService;       // the elevator leaves service while the editor is open
-    bool keepItemOnLeave;    // leaving does not set the initial item again
+    bool singleValue;            // ESC from the value view leaves at the second press
+    bool compareWithActual;      // OK stores when newValue differs from actValue (not from the stored value)
+    bool outOfService;           // the elevator leaves service while the editor is open
+    bool keepItemOnLeave;        // leaving does not set the initial item again
     void (*leave)(LcdMenu* me);  // what leaving does instead of evMenuEditDone (null: evMenuEditDone)
 };
 

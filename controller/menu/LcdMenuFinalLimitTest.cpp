@@ -71,7 +71,9 @@ constexpr StepTimeout TIMEOUTS[] = {
 
 void exitFinalLimitStep(LcdMenu* me) { cancelStepTimeout(me, stepOf(me, LcdMenu_FinalLimitTestWord), TIMEOUTS); }
 
-int finalLimitTransition(LcdMenu* me, int32_t step) { return transition(me, exitFinalLimitStep, enterFinalLimitStep, step); }
+int finalLimitTransition(LcdMenu* me, int32_t step) {
+    return transition(me, exitFinalLimitStep, enterFinalLimitStep, step);
+}
 
 void startFinalLimitTest(LcdMenu* me) { enterFinalLimitStep(me, LcdMenu_FinalLimitTestReady); }
 

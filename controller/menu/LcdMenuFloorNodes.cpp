@@ -259,7 +259,8 @@ void writeShown(LcdMenu* me, int32_t row, const char* label, int value) {
 }
 void editingRows(LcdMenu* me, const EditorState& s) {
     if (choosesNode(s)) {
-        LcdMenu_writeLine(me, 1, 1, selectedSide == DOOR_SIDE_MAIN ? "FLOOR %d MAIN SIDE   " : "FLOOR %d SECOND SIDE ", selectedFloor);
+        LcdMenu_writeLine(me, 1, 1, selectedSide == DOOR_SIDE_MAIN ? "FLOOR %d MAIN SIDE   " : "FLOOR %d SECOND SIDE ",
+                          selectedFloor);
     } else {
         LcdMenu_writeLine(me, 1, 1, "%s", "Safety circuit order");
     }
@@ -383,8 +384,8 @@ void leaveFloorNodes(LcdMenu* me) {
     LcdMenu_editDone(me);
 }
 
-constexpr EditorItem heading(int8_t code, const char* word, const char* number, const char* subMenu,
-                             const char* title, int8_t next, int8_t prev, int8_t enter, int8_t back,
+constexpr EditorItem heading(int8_t code, const char* word, const char* number, const char* subMenu, const char* title,
+                             int8_t next, int8_t prev, int8_t enter, int8_t back,
                              int8_t (*prepare)(LcdMenu*, EditorState&)) {
     EditorItem item{};
     item.code = code;
@@ -448,7 +449,7 @@ constexpr auto joinItems() {
 }
 constexpr auto ITEMS = joinItems();
 
-const Editor EDITOR{&state, ITEMS.data(), ITEMS.size(), ADD_CHANGE, "Advanced", "Floor", EditorKind::STANDARD,
+const Editor EDITOR{&state, ITEMS.data(), ITEMS.size(), ADD_CHANGE, "Advanced",     "Floor", EditorKind::STANDARD,
                     false,  false,        true,         false,      leaveFloorNodes};
 
 }  // namespace

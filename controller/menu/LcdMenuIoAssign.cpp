@@ -15,17 +15,17 @@ using namespace lcdmenu;
 namespace {
 
 enum AssignItem : int8_t {
-    CONTROL_INPUTS = 10,  // terminals 11..15
-    CONTROL_OUTPUTS = 20, // 21..24
-    CABIN_INPUTS = 30,    // 31..38
-    CABIN_OUTPUTS = 40,   // 41..48
-    FLOOR_INPUTS = 50,    // 51, 52 of the node shown
+    CONTROL_INPUTS = 10,   // terminals 11..15
+    CONTROL_OUTPUTS = 20,  // 21..24
+    CABIN_INPUTS = 30,     // 31..38
+    CABIN_OUTPUTS = 40,    // 41..48
+    FLOOR_INPUTS = 50,     // 51, 52 of the node shown
     FLOOR_INPUT_1 = 51,
     FLOOR_INPUT_2 = 52,
-    FLOOR_INPUT_NEXT = 53,  // the next node's terminal 1
-    FLOOR_INPUT_PREV = 54,  // the previous node's terminal 2
-    FLOOR_INPUT_FIRST = 55, // the first node's terminal 1
-    FLOOR_OUTPUTS = 90,     // 91, 92 of the node shown
+    FLOOR_INPUT_NEXT = 53,   // the next node's terminal 1
+    FLOOR_INPUT_PREV = 54,   // the previous node's terminal 2
+    FLOOR_INPUT_FIRST = 55,  // the first node's terminal 1
+    FLOOR_OUTPUTS = 90,      // 91, 92 of the node shown
     FLOOR_OUTPUT_1 = 91,
     FLOOR_OUTPUT_2 = 92,
     FLOOR_OUTPUT_NEXT = 93,
@@ -111,9 +111,7 @@ void nodeTerminalRows(LcdMenu* me, const EditorState& s) {
     LcdMenu_writeLine(me, 2, 1, "Act=%s", value);
 }
 
-constexpr ItemPlace group(const char* number, int8_t next, int8_t prev) {
-    return {IO, number, EXTRA, next, prev, 0};
-}
+constexpr ItemPlace group(const char* number, int8_t next, int8_t prev) { return {IO, number, EXTRA, next, prev, 0}; }
 constexpr ItemPlace terminal(const char* subMenu, int8_t code, int8_t group, int8_t count) {
     return {EXTRA, "", subMenu, ringNext(code, group + 1, group + count), ringPrev(code, group + 1, group + count),
             group};
@@ -121,13 +119,13 @@ constexpr ItemPlace terminal(const char* subMenu, int8_t code, int8_t group, int
 
 template <auto Array, int Element>
 constexpr ItemValue inputFunction() {
-    return {0, INPUT_FUNCTION_COUNT - 1, loadElement<Array, Element>, storeElement<Array, Element>, nullptr,
-            INPUT_NAMES.data(), INPUT_NAMES.size()};
+    return {0,       INPUT_FUNCTION_COUNT - 1, loadElement<Array, Element>, storeElement<Array, Element>,
+            nullptr, INPUT_NAMES.data(),       INPUT_NAMES.size()};
 }
 template <auto Array, int Element>
 constexpr ItemValue outputFunction() {
-    return {0, OUTPUT_FUNCTION_COUNT - 1, loadElement<Array, Element>, storeElement<Array, Element>, nullptr,
-            OUTPUT_NAMES.data(), OUTPUT_NAMES.size()};
+    return {0,       OUTPUT_FUNCTION_COUNT - 1, loadElement<Array, Element>, storeElement<Array, Element>,
+            nullptr, OUTPUT_NAMES.data(),       OUTPUT_NAMES.size()};
 }
 template <int K>
 constexpr EditorItem controlInput(const char* title) {
@@ -157,14 +155,23 @@ constexpr EditorItem nodeTerminal() {
     constexpr int8_t code = static_cast<int8_t>(groupCode + Terminal);
     constexpr int8_t next = Terminal == 1 ? code + 1 : groupCode + 3;
     constexpr int8_t prev = Terminal == 2 ? code - 1 : groupCode + 4;
-    constexpr const char* terminals[] = {"at terminal P4:3", "at terminal P4:4", "at terminal P4:8", "at terminal P4:9"};
+    constexpr const char* terminals[] = {"at terminal P4:3", "at terminal P4:4", "at terminal P4:8",
+                                         "at terminal P4:9"};
     const ItemPlace place{Input ? "Floor node input" : "Floor node output", "", "", next, prev, groupCode};
-    ItemValue value = Input ? ItemValue{0, INPUT_FUNCTION_COUNT - 1, loadNodeTerminal<&StoreParam::EXINFlr, Terminal>,
-                                        storeNodeTerminal<&StoreParam::EXINFlr, Terminal>, nullptr, INPUT_NAMES.data(),
+    ItemValue value = Input ? ItemValue{0,
+                                        INPUT_FUNCTION_COUNT - 1,
+                                        loadNodeTerminal<&StoreParam::EXINFlr, Terminal>,
+                                        storeNodeTerminal<&StoreParam::EXINFlr, Terminal>,
+                                        nullptr,
+                                        INPUT_NAMES.data(),
                                         INPUT_NAMES.size()}
-                            : ItemValue{0, OUTPUT_FUNCTION_COUNT - 1, loadNodeTerminal<&StoreParam::EXOUTFlr, Terminal>,
-                                        storeNodeTerminal<&StoreParam::EXOUTFlr, Terminal>, nullptr,
-                                        OUTPUT_NAMES.data(), OUTPUT_NAMES.size()};
+                            : ItemValue{0,
+                                        OUTPUT_FUNCTION_COUNT - 1,
+                                        loadNodeTerminal<&StoreParam::EXOUTFlr, Terminal>,
+                                        storeNodeTerminal<&StoreParam::EXOUTFlr, Terminal>,
+                                        nullptr,
+                                        OUTPUT_NAMES.data(),
+                                        OUTPUT_NAMES.size()};
     EditorItem item = valueItem(code, place, terminals[(Input ? 0 : 2) + Terminal - 1], value);
     item.prepare = prepareNodeTerminal<Terminal, groupCode>;
     item.valueRows = nodeTerminalRows<Terminal, Input>;
@@ -182,16 +189,12 @@ constexpr EditorItem walkItem(int8_t code, int8_t (*walk)(LcdMenu*, EditorState&
 const EditorItem ITEMS[] = {
     groupItem(CONTROL_INPUTS, group("6.5.1.1 ", CONTROL_OUTPUTS, FLOOR_OUTPUTS), "Control node input",
               CONTROL_INPUTS + 1),
-    groupItem(CONTROL_OUTPUTS, group("6.5.1.2 ", CABIN_INPUTS, CONTROL_INPUTS),
-              "Control node output", CONTROL_OUTPUTS + 1),
-    groupItem(CABIN_INPUTS, group("6.5.1.3 ", CABIN_OUTPUTS, CONTROL_OUTPUTS), "Cabin node input",
-              CABIN_INPUTS + 1),
-    groupItem(CABIN_OUTPUTS, group("6.5.1.4 ", FLOOR_INPUTS, CABIN_INPUTS), "Cabin node output",
-              CABIN_OUTPUTS + 1),
-    groupItem(FLOOR_INPUTS, group("6.5.1.5 ", FLOOR_OUTPUTS, CABIN_OUTPUTS), "Floor node input",
-              FLOOR_INPUT_FIRST),
-    groupItem(FLOOR_OUTPUTS, group("6.5.1.6 ", CONTROL_INPUTS, FLOOR_INPUTS), "Floor node output",
-              FLOOR_OUTPUT_FIRST),
+    groupItem(CONTROL_OUTPUTS, group("6.5.1.2 ", CABIN_INPUTS, CONTROL_INPUTS), "Control node output",
+              CONTROL_OUTPUTS + 1),
+    groupItem(CABIN_INPUTS, group("6.5.1.3 ", CABIN_OUTPUTS, CONTROL_OUTPUTS), "Cabin node input", CABIN_INPUTS + 1),
+    groupItem(CABIN_OUTPUTS, group("6.5.1.4 ", FLOOR_INPUTS, CABIN_INPUTS), "Cabin node output", CABIN_OUTPUTS + 1),
+    groupItem(FLOOR_INPUTS, group("6.5.1.5 ", FLOOR_OUTPUTS, CABIN_OUTPUTS), "Floor node input", FLOOR_INPUT_FIRST),
+    groupItem(FLOOR_OUTPUTS, group("6.5.1.6 ", CONTROL_INPUTS, FLOOR_INPUTS), "Floor node output", FLOOR_OUTPUT_FIRST),
     controlInput<1>("no 1 at P206:11"),
     controlInput<2>("no 2 at P206:13"),
     controlInput<3>("no 3 at P206:9"),
@@ -229,8 +232,8 @@ const EditorItem ITEMS[] = {
     walkItem(FLOOR_OUTPUT_FIRST, firstNode<FLOOR_OUTPUT_1, FLOOR_OUTPUTS>),
 };
 
-const Editor EDITOR{&state, ITEMS, std::size(ITEMS), CONTROL_INPUTS, IO, EXTRA, EditorKind::STANDARD,
-                    false,  true,  false,            false,          nullptr};
+const Editor EDITOR{&state, ITEMS, std::size(ITEMS), CONTROL_INPUTS, IO, EXTRA, EditorKind::STANDARD, false, true,
+                    false,  false, nullptr};
 
 }  // namespace
 

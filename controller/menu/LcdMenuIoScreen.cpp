@@ -17,11 +17,11 @@ using namespace lcdmenu;
 
 namespace {
 
-constexpr int8_t ITEM_COUNT = 7;  // sub-pages 1.7.1 .. 1.7.7
-constexpr int32_t CONTROL_INPUTS_END = 5;   // positions 1..5: control-node inputs
+constexpr int8_t ITEM_COUNT = 7;           // sub-pages 1.7.1 .. 1.7.7
+constexpr int32_t CONTROL_INPUTS_END = 5;  // positions 1..5: control-node inputs
 constexpr int32_t NO_OUTPUT_POSITION = 5;
-constexpr int32_t CABIN_END = 13;           // positions 6..13: cabin-node terminals
-constexpr int32_t LAST_POSITION = 45;       // two per node slot 1..16 behind the cabin
+constexpr int32_t CABIN_END = 13;      // positions 6..13: cabin-node terminals
+constexpr int32_t LAST_POSITION = 45;  // two per node slot 1..16 behind the cabin
 constexpr int32_t NODE_SLOTS = 16;
 constexpr int32_t MACHINE_ROOM_FUNCTION = 17;  // function entries 17 and 18: the machine-room node
 constexpr int32_t INPUT_ID_LIMIT = 268;
@@ -201,7 +201,8 @@ void writeOutputStatus(LcdMenu* me, const Terminal& t, int32_t value) {
         std::snprintf(line, sizeof line, "Status=%s", value == 1 ? "ACTIVE" : "INACT ");
     } else {
         const bool active = (value == 1 && t.mode == 1) || (value == 0 && t.mode == 0);
-        std::snprintf(line, sizeof line, "Status=%s, %s", active ? "ACTIVE" : "INACT ", t.mode == 1 ? "com +" : "com -");
+        std::snprintf(line, sizeof line, "Status=%s, %s", active ? "ACTIVE" : "INACT ",
+                      t.mode == 1 ? "com +" : "com -");
     }
     LcdMenu_writeText(me, 4, 1, line);
 }
@@ -219,9 +220,11 @@ void drawAntiCreep(LcdMenu* me) {
         return;
     }
     char line[ROW_SIZE];
-    std::snprintf(line, sizeof line, "SKN 1=%s  SKN 2=%s  ", closedText(me, IN_PAWL_SKN_1), closedText(me, IN_PAWL_SKN_2));
+    std::snprintf(line, sizeof line, "SKN 1=%s  SKN 2=%s  ", closedText(me, IN_PAWL_SKN_1),
+                  closedText(me, IN_PAWL_SKN_2));
     LcdMenu_writeLine(me, 2, 1, "%s", line);
-    std::snprintf(line, sizeof line, "KKN 1=%s  KKN 2=%s  ", closedText(me, IN_PAWL_KKN_1), closedText(me, IN_PAWL_KKN_2));
+    std::snprintf(line, sizeof line, "KKN 1=%s  KKN 2=%s  ", closedText(me, IN_PAWL_KKN_1),
+                  closedText(me, IN_PAWL_KKN_2));
     LcdMenu_writeLine(me, 3, 1, "%s", line);
     std::snprintf(line, sizeof line, "Buff.1=%s Buff.2=%s ", closedText(me, IN_BUFFER_1), closedText(me, IN_BUFFER_2));
     LcdMenu_writeLine(me, 4, 1, "%s", line);

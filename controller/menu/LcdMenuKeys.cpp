@@ -24,7 +24,7 @@ enum RepeatKey : uint32_t {
 constexpr uint32_t REPEAT_FIRST_DELAY_MS = 700;
 constexpr uint32_t REPEAT_NEXT_DELAY_MS = 200;
 
-constexpr uint32_t LIGHT_ON_MS = 1200000;           // 20 minutes without a key
+constexpr uint32_t LIGHT_ON_MS = 1200000;             // 20 minutes without a key
 constexpr uint32_t LOG_OUT_AFTER_LIGHT_MS = 7200000;  // 2 hours more
 constexpr uint32_t IDLE_PRINT_MS = 5000;
 constexpr int8_t IDLE_PRINT_TRACE_LEVEL = 1;

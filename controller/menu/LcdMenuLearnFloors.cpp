@@ -21,10 +21,10 @@ enum LearnFloorsStep : int32_t {
     EndCheckDown = 164,       // the travel back runs
     EndCheckOrderBack = 165,  // at the top: the travel back is ordered (triggerless)
     DisplayWait = 167,
-    DisplayOrderUp = 168,     // the travel up is ordered (triggerless)
+    DisplayOrderUp = 168,  // the travel up is ordered (triggerless)
     DisplayRunning = 169,
     LearnFloorsPrompt = 170,
-    LearnFloorsCheck = 172,   // triggerless
+    LearnFloorsCheck = 172,  // triggerless
     LearnFloorsAborted = 173,
 };
 constexpr uint32_t PROMPT_REPEAT_MS = 1000;
@@ -38,8 +38,8 @@ constexpr float LEVELLING_LEARNED = 15.0f;
 constexpr float LEVELLING_MICRO = 10.0f;
 
 // The start needs the door zone of floor 1: the learn travel takes the car's floor to be 1.
-constexpr ReadinessTexts READINESS = {"Hyd. learn missing", false, "INSPECTION -> NORMAL", "RECALL -> NORMAL",
-                                      false, false, true};
+constexpr ReadinessTexts READINESS = {
+    "Hyd. learn missing", false, "INSPECTION -> NORMAL", "RECALL -> NORMAL", false, false, true};
 
 uint8_t blinkCount = 0;
 
@@ -172,7 +172,9 @@ void enterLearnFloorsStep(LcdMenu* me, int32_t step) {
     }
 }
 
-int learnFloorsTransition(LcdMenu* me, int32_t step) { return transition(me, exitLearnFloorsStep, enterLearnFloorsStep, step); }
+int learnFloorsTransition(LcdMenu* me, int32_t step) {
+    return transition(me, exitLearnFloorsStep, enterLearnFloorsStep, step);
+}
 
 void startLearnFloors(LcdMenu* me) { enterLearnFloorsStep(me, LcdMenu_LearnFloorsRunning); }
 
@@ -235,8 +237,7 @@ int dispatchDisplay(LcdMenu* me, int16_t id) {
 
 int dispatchLearnFloorsRunning(LcdMenu* me, int16_t id) {
     if (stepOf(me, LcdMenu_LearnFloorsStepWord) == LearnFloorsPrompt) {
-        if (controller::isTimeout(me, id, LcdMenu_LEARN_FLOORS_PROMPT_TIMEOUT) ||
-            (id == evKeyOk_id && !mayStart(me))) {
+        if (controller::isTimeout(me, id, LcdMenu_LEARN_FLOORS_PROMPT_TIMEOUT) || (id == evKeyOk_id && !mayStart(me))) {
             exitLearnFloors(me);
             enterInner(me, LearnFloorsPrompt);
             return 1;

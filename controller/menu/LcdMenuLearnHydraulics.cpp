@@ -13,17 +13,17 @@ using namespace lcdmenu;
 namespace {
 
 enum LearnHydrStep : int32_t {
-    LearnHydraulics = 142,     // composite
-    LearnHydrStart = 143,      // triggerless
-    LearnHydrUpDone = 144,     // triggerless
+    LearnHydraulics = 142,  // composite
+    LearnHydrStart = 143,   // triggerless
+    LearnHydrUpDone = 144,  // triggerless
     LearnHydrSucceeded = 145,
     LearnHydrReleaseKey = 146,
-    LearnHydrUp = 147,         // composite
-    LearnHydrUpChoice = 148,   // triggerless
+    LearnHydrUp = 147,        // composite
+    LearnHydrUpChoice = 148,  // triggerless
     LearnHydrSpeedKnown = 149,
     LearnHydrLearningUp = 150,
     LearnHydrUpLight = 151,
-    LearnHydrDown = 152,       // composite, triggerless
+    LearnHydrDown = 152,  // composite, triggerless
     LearnHydrDownLight = 153,
     LearnHydrLearningDown = 154,
     LearnHydrAborted = 156,
@@ -240,7 +240,9 @@ void exitLearnHydrStep(LcdMenu* me) {
     leaveCommissioningMode(me);
 }
 
-int learnHydrTransition(LcdMenu* me, int32_t step) { return transition(me, exitLearnHydrStep, enterLearnHydrStep, step); }
+int learnHydrTransition(LcdMenu* me, int32_t step) {
+    return transition(me, exitLearnHydrStep, enterLearnHydrStep, step);
+}
 
 void startLearnHydraulics(LcdMenu* me) { enterLearnHydrStep(me, LearnHydraulics); }
 

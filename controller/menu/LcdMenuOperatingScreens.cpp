@@ -30,7 +30,7 @@ constexpr int32_t UCM_HOOK_ARM_WATCH = 82;
 constexpr int32_t TRAVEL_TO_FLOOR_1 = 11;
 constexpr uint32_t SUPERUSER = 3;
 constexpr uint8_t DATA_CHANGED_RESET = 1;
-constexpr int32_t LOW_TOP_HOOK_RESET = 33;    // (33, 76): starts the reset of a low-top or low-pit block
+constexpr int32_t LOW_TOP_HOOK_RESET = 33;  // (33, 76): starts the reset of a low-top or low-pit block
 constexpr int32_t INPUT_FUNCTION_RESET_LOW_TOP = 76;
 
 constexpr float DISTANCE_STEP_M = 0.1f;

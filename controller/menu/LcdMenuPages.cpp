@@ -80,10 +80,10 @@ constexpr TopMenu TOP_MENUS[] = {
 };
 
 constexpr Page PAGES[] = {
-#define PAGE(name, state, kind, menu, number, title, upOut, upIn, downOut, downIn, show, run, op, refreshTimeout, \
-             refreshMs)                                                                                          \
-    {state,  PageKind::kind, LcdMenu_##menu, number,         title,     upOut,     upIn,         downOut,       \
-     downIn, show,           run,            op,             refreshTimeout, refreshMs, LcdMenu_##name##Word},
+#define PAGE(name, state, kind, menu, number, title, upOut, upIn, downOut, downIn, show, run, op, refreshTimeout,     \
+             refreshMs)                                                                                               \
+    {state,          PageKind::kind, LcdMenu_##menu,      number, title, upOut, upIn, downOut, downIn, show, run, op, \
+     refreshTimeout, refreshMs,      LcdMenu_##name##Word},
 #include "controller/menu/LcdMenuTree.def"
 };
 
@@ -91,7 +91,7 @@ constexpr Page PAGES[] = {
 #define TOP_MENU(name, state, word, number, upOut, upIn, downOut, downIn, firstPage, pagesEsc) \
     static_assert(sizeof(word) + sizeof(number) - 2 <= LCD_COLUMNS, "menu word of " #name " too wide");
 #define PAGE(name, state, kind, menu, number, title, upOut, upIn, downOut, downIn, show, run, op, refreshTimeout, \
-             refreshMs)                                                                                          \
+             refreshMs)                                                                                           \
     static_assert(sizeof(title) - 1 <= LCD_COLUMNS, "title of page " #name " too wide");
 #include "controller/menu/LcdMenuTree.def"
 

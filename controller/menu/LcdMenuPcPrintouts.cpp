@@ -43,9 +43,9 @@ struct PrintoutItem {
     const char* line2;
     const char* line3;
     int8_t down, up, ok, esc;
-    const char* done;     // row 3 after executing
-    bool idlePrint;       // a periodic printout: debugLevel 0, printoutKind, evStartIdlePrint
-    uint8_t level;        // debugLevel of a debug or drive choice; printoutKind of a printout
+    const char* done;  // row 3 after executing
+    bool idlePrint;    // a periodic printout: debugLevel 0, printoutKind, evStartIdlePrint
+    uint8_t level;     // debugLevel of a debug or drive choice; printoutKind of a printout
     uint8_t drivePrintout;
 };
 
@@ -58,14 +58,14 @@ constexpr const char* CONTENT = "Content in memory";
 
 // NOTE: rows 1 to 3 of every item and every execution text fit 20 columns.
 constexpr PrintoutItem ITEMS[] = {
-    {PRINT_DRIVE, SHOW, "1.3.1", PC_PRINTOUTS, "Print drive", PRINT_DEBUG, GROUP, NONE, NONE, "Drive is printed",
-     false, 0, 1},
-    {PRINT_DEBUG, SHOW, "1.3.2", PC_PRINTOUTS, "Print debug", IO_STATUS, PRINT_DRIVE, DEBUG_FIRST, NONE, nullptr,
-     false, 0, 0},
+    {PRINT_DRIVE, SHOW, "1.3.1", PC_PRINTOUTS, "Print drive", PRINT_DEBUG, GROUP, NONE, NONE, "Drive is printed", false,
+     0, 1},
+    {PRINT_DEBUG, SHOW, "1.3.2", PC_PRINTOUTS, "Print debug", IO_STATUS, PRINT_DRIVE, DEBUG_FIRST, NONE, nullptr, false,
+     0, 0},
     {IO_STATUS, SHOW, "1.3.3", PC_PRINTOUTS, IO, MEMORY, PRINT_DEBUG, IO_SAFETY, NONE, nullptr, false, 0, 0},
     {MEMORY, SHOW, "1.3.4", PC_PRINTOUTS, CONTENT, GROUP, IO_STATUS, MEMORY_ERRORS, NONE, nullptr, false, 0, 0},
-    {GROUP, SHOW, "1.3.5", PC_PRINTOUTS, "Group control", PRINT_DRIVE, MEMORY, NONE, NONE, "Group Inform. shown ",
-     true, 8, 0},
+    {GROUP, SHOW, "1.3.5", PC_PRINTOUTS, "Group control", PRINT_DRIVE, MEMORY, NONE, NONE, "Group Inform. shown ", true,
+     8, 0},
     {DEBUG_FIRST, DEBUG, "1.3.2.1", DEBUG_LEVEL, "Only 1st level", DEBUG_BOTH, DEBUG_ID, NONE, PRINT_DEBUG,
      "1st lvl debug shown", false, 1, 0},
     {DEBUG_BOTH, DEBUG, "1.3.2.2", DEBUG_LEVEL, "1st and 2nd level", DEBUG_ALL, DEBUG_FIRST, NONE, PRINT_DEBUG,
@@ -76,8 +76,8 @@ constexpr PrintoutItem ITEMS[] = {
      "Only Id number shown", false, 4, 0},
     {IO_SAFETY, PC_PRINTOUTS, "1.3.3.1", IO, "Safety circuit", IO_NODES, IO_OTHERS, NONE, IO_STATUS,
      "Safety circuit shown", true, 1, 0},
-    {IO_NODES, PC_PRINTOUTS, "1.3.3.2", IO, "Nodes", IO_OTHERS, IO_SAFETY, NONE, IO_STATUS, "Nodes are shown", true,
-     2, 0},
+    {IO_NODES, PC_PRINTOUTS, "1.3.3.2", IO, "Nodes", IO_OTHERS, IO_SAFETY, NONE, IO_STATUS, "Nodes are shown", true, 2,
+     0},
     {IO_OTHERS, PC_PRINTOUTS, "1.3.3.3", IO, "Others", IO_SAFETY, IO_NODES, NONE, IO_STATUS, "Others shown", true, 3,
      0},
     {MEMORY_ERRORS, PC_PRINTOUTS, "1.3.4.1", CONTENT, "Error log", MEMORY_INPUTS, MEMORY_OTHERS, NONE, MEMORY,

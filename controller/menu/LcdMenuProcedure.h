@@ -96,13 +96,13 @@ void leaveCommissioningMode(LcdMenu* me);
 
 // The readiness prompt of a test travel (row 3): the first condition that fails, or the "start" text.
 struct ReadinessTexts {
-    const char* driveMissing;   // the drive is not commissioned
-    bool needsDriveReady;       // the drive must also be ready
-    const char* inspection;     // the inspection switch is off normal
-    const char* recall;         // the recall switch is off normal
-    bool needsTopFloor;         // the test starts at the top floor
-    bool needsLevel;            // ... level with it
-    bool needsFloor1DoorZone;   // the test starts in the door zone of floor 1
+    const char* driveMissing;  // the drive is not commissioned
+    bool needsDriveReady;      // the drive must also be ready
+    const char* inspection;    // the inspection switch is off normal
+    const char* recall;        // the recall switch is off normal
+    bool needsTopFloor;        // the test starts at the top floor
+    bool needsLevel;           // ... level with it
+    bool needsFloor1DoorZone;  // the test starts in the door zone of floor 1
 };
 // Null when no row applies: row 3 is left as it stands.
 const char* readinessText(LcdMenu* me, const ReadinessTexts& texts);

@@ -15,9 +15,9 @@ namespace lcdmenu {
 namespace {
 
 constexpr const PageProcedure* PROCEDURES[] = {
-    &DOOR_COMMAND_PROCEDURE,  &BATTERY_TEST_PROCEDURE, &AIRBLEED_PROCEDURE,
+    &DOOR_COMMAND_PROCEDURE,        &BATTERY_TEST_PROCEDURE,     &AIRBLEED_PROCEDURE,
     &INSTALLATION_TRAVEL_PROCEDURE, &LEARN_HYDRAULICS_PROCEDURE, &LEARN_FLOORS_PROCEDURE,
-    &RUPTURE_TEST_PROCEDURE,  &FINAL_LIMIT_TEST_PROCEDURE, &UCM_TEST_PROCEDURE,
+    &RUPTURE_TEST_PROCEDURE,        &FINAL_LIMIT_TEST_PROCEDURE, &UCM_TEST_PROCEDURE,
 };
 
 constexpr float MM_PER_M = 1000.0f;
@@ -69,7 +69,8 @@ const char* readinessText(LcdMenu* me, const ReadinessTexts& texts) {
     if (driveMode(me) != DriveMode::NORMAL || (texts.needsDriveReady && !driveReady(me))) {
         return texts.driveMissing;
     }
-    if (texts.needsFloor1DoorZone && !(readInput(me, IN_DOOR_ZONE) == 1 && carFloor == 1)) return "Start fr. DoorZone 1";
+    if (texts.needsFloor1DoorZone && !(readInput(me, IN_DOOR_ZONE) == 1 && carFloor == 1))
+        return "Start fr. DoorZone 1";
     const int32_t recall = readInput(me, IN_RECALL_SWITCH);
     const int32_t inspection = readInput(me, IN_NORMAL_INSPECTION);
     if (recall == 1 && inspection == 1) {

@@ -27,14 +27,14 @@ constexpr uint32_t MODE_RUPTURE_VALVE = 2;
 constexpr uint32_t PROMPT_REPEAT_MS = 1000;
 constexpr uint32_t WAIT_MS = 3500;
 constexpr uint32_t ABORTED_MS = 2000;
-constexpr uint32_t DRIVE_SPEED = 35;               // the drive's speed value, m/s
-constexpr float OVERSPEED_MARGIN = 0.1f;           // test speed of the overspeed travel above it
-constexpr float RUPTURE_MARGIN = 0.3f;             // ... of the rupture valve travel
-constexpr float MAX_DOWN_SPEED = 0.7f;             // m/s
-constexpr int32_t DOORS_HELD = 2;                  // ElevatorControl_setDoorMoveAccept
+constexpr uint32_t DRIVE_SPEED = 35;      // the drive's speed value, m/s
+constexpr float OVERSPEED_MARGIN = 0.1f;  // test speed of the overspeed travel above it
+constexpr float RUPTURE_MARGIN = 0.3f;    // ... of the rupture valve travel
+constexpr float MAX_DOWN_SPEED = 0.7f;    // m/s
+constexpr int32_t DOORS_HELD = 2;         // ElevatorControl_setDoorMoveAccept
 
-constexpr ReadinessTexts READINESS = {"Learn trip missing", true, "INSPECTION -> NORMAL", "RECALL -> NORMAL",
-                                      true, true, false};
+constexpr ReadinessTexts READINESS = {
+    "Learn trip missing", true, "INSPECTION -> NORMAL", "RECALL -> NORMAL", true, true, false};
 
 // The errors a rupture valve that stopped the car leaves: "No speed down" and "Pressure too low".
 bool valveStopped() { return actualError == ERR_H4 || actualError == ERR_E3; }
@@ -140,7 +140,9 @@ void exitSpeedTestStep(LcdMenu* me) {
     if (step == RuptureStoppedOverspeed) clearTestBlock();
 }
 
-int speedTestTransition(LcdMenu* me, int32_t step) { return transition(me, exitSpeedTestStep, enterSpeedTestStep, step); }
+int speedTestTransition(LcdMenu* me, int32_t step) {
+    return transition(me, exitSpeedTestStep, enterSpeedTestStep, step);
+}
 
 void startSpeedTest(LcdMenu* me) { enterSpeedTestStep(me, OverspeedPrompt); }
 

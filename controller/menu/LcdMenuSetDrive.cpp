@@ -21,8 +21,8 @@ constexpr uint8_t MAX_LEARNED_SPEED_INDEX = 27;
 constexpr uint8_t RELEVEL_TOLERANCE_INDEX = 59;
 constexpr float MICROLEVELLING_TOLERANCE = 10.0f;  // relevel tolerance with microlevelling on
 constexpr float PLAIN_TOLERANCE = 15.0f;           // and off
-constexpr double REGULATED_WINDOW = 0.85;  // a refused speed above this part of the learned maximum toggles
-constexpr double REGULATED_PART = 0.83;    // the regulated speed switched on: this part of the learned maximum
+constexpr double REGULATED_WINDOW = 0.85;          // a refused speed above this part of the learned maximum toggles
+constexpr double REGULATED_PART = 0.83;            // the regulated speed switched on: this part of the learned maximum
 constexpr const char* YES_NO_LEGEND = "0=No   1=Yes";
 
 // --- loads and stores ---
@@ -130,23 +130,33 @@ struct Bounds {
 };
 template <uint8_t Index>
 constexpr DriveRow floatItem(const char* number, const char* title, Bounds b) {
-    return {number, title, nullptr, nullptr, b.minValue, b.maxValue, b.stepValue, b.decimals, readFloat<Index>,
-            writeFloat<Index>};
+    return {number,     title,       nullptr,    nullptr,          b.minValue,
+            b.maxValue, b.stepValue, b.decimals, readFloat<Index>, writeFloat<Index>};
 }
 template <uint8_t Index>
 constexpr DriveRow byteItem(const char* number, const char* title, Bounds b, const char* valueTitle = nullptr) {
-    return {number,     title, nullptr, nullptr, b.minValue, b.maxValue, b.stepValue, b.decimals, readByte<Index>,
-            writeInteger<Index>, EditorStoreFlag::DRIVE, valueTitle};
+    return {number,
+            title,
+            nullptr,
+            nullptr,
+            b.minValue,
+            b.maxValue,
+            b.stepValue,
+            b.decimals,
+            readByte<Index>,
+            writeInteger<Index>,
+            EditorStoreFlag::DRIVE,
+            valueTitle};
 }
 template <uint8_t Index>
 constexpr DriveRow longItem(const char* number, const char* title, Bounds b) {
-    return {number, title, nullptr, nullptr, b.minValue, b.maxValue, b.stepValue, b.decimals, readLong<Index>,
-            writeInteger<Index>};
+    return {number,     title,       nullptr,    nullptr,         b.minValue,
+            b.maxValue, b.stepValue, b.decimals, readLong<Index>, writeInteger<Index>};
 }
 constexpr DriveRow recordItem(const char* number, const char* title, Bounds b, double (*load)(const LcdMenu*),
                               bool (*store)(LcdMenu*, double), EditorStoreFlag flag, const char* valueTitle) {
-    return {number, title, nullptr, nullptr, b.minValue, b.maxValue, b.stepValue, b.decimals, load, store, flag,
-            valueTitle};
+    return {number,      title,      nullptr, nullptr, b.minValue, b.maxValue,
+            b.stepValue, b.decimals, load,    store,   flag,       valueTitle};
 }
 
 constexpr Bounds YES_NO{0, 1, 1, 0};
@@ -331,7 +341,7 @@ static_assert(ITEMS[0].nextItem == codeOf(rowOf("6.1.2")) && ITEMS[0].prevItem =
 
 EditorState state{1, 0, 0, 0, 0, 0, 0.0, 0.0, 0.0, 0.0, 0.0, 0};
 
-const Editor EDITOR{&state, ITEMS.data(), ITEMS.size(), 1, "Advanced", "Set drive", EditorKind::STANDARD,
+const Editor EDITOR{&state, ITEMS.data(), ITEMS.size(), 1,     "Advanced", "Set drive", EditorKind::STANDARD,
                     false,  true,         true,         false, nullptr};
 
 }  // namespace

@@ -22,17 +22,17 @@ namespace {
 // The range a value must lie in besides its field's own range.
 enum class Limit : uint8_t {
     ANY,
-    FLOOR,               // floors 0..10, 0 none
-    NODE,                // floor nodes 1..16, 0 none
-    CHAIN_POSITION,      // positions 1..16 of the node chain, 0 not in the chain
-    DOOR_SIDE,           // 0 second side, 1 main side
-    DOOR_TYPE,           // the rows of the door-type table
-    DOOR_RULE,           // selective door rules 0..3
-    LANGUAGE,            // 1 English, the only language
-    INPUT_FUNCTION,      // codes of the input-function table
-    OUTPUT_FUNCTION,     // codes of the output-function table
-    PROGRAMMABLE_INPUT,  // an input function, or the first code after the table plus a standard input
-    PROGRAMMABLE_OUTPUT, // an output function, or the first code after the table plus a standard output
+    FLOOR,                // floors 0..10, 0 none
+    NODE,                 // floor nodes 1..16, 0 none
+    CHAIN_POSITION,       // positions 1..16 of the node chain, 0 not in the chain
+    DOOR_SIDE,            // 0 second side, 1 main side
+    DOOR_TYPE,            // the rows of the door-type table
+    DOOR_RULE,            // selective door rules 0..3
+    LANGUAGE,             // 1 English, the only language
+    INPUT_FUNCTION,       // codes of the input-function table
+    OUTPUT_FUNCTION,      // codes of the output-function table
+    PROGRAMMABLE_INPUT,   // an input function, or the first code after the table plus a standard input
+    PROGRAMMABLE_OUTPUT,  // an output function, or the first code after the table plus a standard output
     INPUT_POINT,
     OUTPUT_POINT,
 };
@@ -53,20 +53,34 @@ constexpr int LAST_SLOT = 14;
 
 constexpr Range limitRange(Limit limit) {
     switch (limit) {
-        case Limit::ANY: return {std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()};
-        case Limit::FLOOR: return {0, LAST_FLOOR};
-        case Limit::NODE: return {0, LAST_NODE};
-        case Limit::CHAIN_POSITION: return {0, LAST_NODE};
-        case Limit::DOOR_SIDE: return {0, 1};
-        case Limit::DOOR_TYPE: return {DOOR_TYPE_NONE, LAST_DOOR_TYPE};
-        case Limit::DOOR_RULE: return {0, LAST_DOOR_RULE};
-        case Limit::LANGUAGE: return {ENGLISH, ENGLISH};
-        case Limit::INPUT_FUNCTION: return {0, INPUT_FUNCTION_COUNT - 1};
-        case Limit::OUTPUT_FUNCTION: return {0, OUTPUT_FUNCTION_COUNT - 1};
-        case Limit::PROGRAMMABLE_INPUT: return {0, INPUT_FUNCTION_COUNT + LAST_IO_POINT};
-        case Limit::PROGRAMMABLE_OUTPUT: return {0, OUTPUT_FUNCTION_COUNT + LAST_IO_POINT};
-        case Limit::INPUT_POINT: return {0, LAST_IO_POINT};
-        case Limit::OUTPUT_POINT: return {0, LAST_IO_POINT};
+        case Limit::ANY:
+            return {std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()};
+        case Limit::FLOOR:
+            return {0, LAST_FLOOR};
+        case Limit::NODE:
+            return {0, LAST_NODE};
+        case Limit::CHAIN_POSITION:
+            return {0, LAST_NODE};
+        case Limit::DOOR_SIDE:
+            return {0, 1};
+        case Limit::DOOR_TYPE:
+            return {DOOR_TYPE_NONE, LAST_DOOR_TYPE};
+        case Limit::DOOR_RULE:
+            return {0, LAST_DOOR_RULE};
+        case Limit::LANGUAGE:
+            return {ENGLISH, ENGLISH};
+        case Limit::INPUT_FUNCTION:
+            return {0, INPUT_FUNCTION_COUNT - 1};
+        case Limit::OUTPUT_FUNCTION:
+            return {0, OUTPUT_FUNCTION_COUNT - 1};
+        case Limit::PROGRAMMABLE_INPUT:
+            return {0, INPUT_FUNCTION_COUNT + LAST_IO_POINT};
+        case Limit::PROGRAMMABLE_OUTPUT:
+            return {0, OUTPUT_FUNCTION_COUNT + LAST_IO_POINT};
+        case Limit::INPUT_POINT:
+            return {0, LAST_IO_POINT};
+        case Limit::OUTPUT_POINT:
+            return {0, LAST_IO_POINT};
     }
     return {0, 0};
 }
@@ -81,11 +95,26 @@ struct Field {
 
 template <class T>
 constexpr FieldType typeOf();
-template <> constexpr FieldType typeOf<int8_t>() { return FieldType::I8; }
-template <> constexpr FieldType typeOf<uint8_t>() { return FieldType::U8; }
-template <> constexpr FieldType typeOf<int32_t>() { return FieldType::I32; }
-template <> constexpr FieldType typeOf<uint32_t>() { return FieldType::U32; }
-template <> constexpr FieldType typeOf<float>() { return FieldType::F32; }
+template <>
+constexpr FieldType typeOf<int8_t>() {
+    return FieldType::I8;
+}
+template <>
+constexpr FieldType typeOf<uint8_t>() {
+    return FieldType::U8;
+}
+template <>
+constexpr FieldType typeOf<int32_t>() {
+    return FieldType::I32;
+}
+template <>
+constexpr FieldType typeOf<uint32_t>() {
+    return FieldType::U32;
+}
+template <>
+constexpr FieldType typeOf<float>() {
+    return FieldType::F32;
+}
 
 template <class T>
 Field field(T& value, size_t stride = sizeof(T)) {
@@ -98,12 +127,17 @@ Field field(char (&text)[N]) {
 
 Range typeRange(FieldType type) {
     switch (type) {
-        case FieldType::I8: return {INT8_MIN, INT8_MAX};
-        case FieldType::U8: return {0, UINT8_MAX};
-        case FieldType::I32: return {INT32_MIN, INT32_MAX};
-        case FieldType::U32: return {0, UINT32_MAX};
+        case FieldType::I8:
+            return {INT8_MIN, INT8_MAX};
+        case FieldType::U8:
+            return {0, UINT8_MAX};
+        case FieldType::I32:
+            return {INT32_MIN, INT32_MAX};
+        case FieldType::U32:
+            return {0, UINT32_MAX};
         case FieldType::F32:
-        case FieldType::TEXT: break;
+        case FieldType::TEXT:
+            break;
     }
     return {0, 0};
 }
@@ -137,14 +171,15 @@ const SimpleKey SIMPLE_KEYS[] = {
 #include "controller/menu/LcdMenuSetupKeys.def"
 };
 
-#define SETUP_FAMILY(key, name, first, last, limit)                                               \
+#define SETUP_FAMILY(key, name, first, last, limit) \
     {key, field(storeParam.name[0]), first, last, Limit::limit, Group::ARRAY},
-#define SETUP_NODE_FAMILY(key, member, limit)                                                     \
-    {key, field(storeParam.floorNodeTable[0].member, sizeof(FloorNodeEntry)), FIRST_NODE,         \
-     FLOOR_NODE_ENTRIES - 1, Limit::limit, Group::NODE},
-#define SETUP_CHAIN_FAMILY(key, limit)                                                            \
+#define SETUP_NODE_FAMILY(key, member, limit)                                          \
+    {key,          field(storeParam.floorNodeTable[0].member, sizeof(FloorNodeEntry)), \
+     FIRST_NODE,   FLOOR_NODE_ENTRIES - 1,                                             \
+     Limit::limit, Group::NODE},
+#define SETUP_CHAIN_FAMILY(key, limit) \
     {key, field(storeParam.flrId[0]), FIRST_NODE, FLOOR_NODE_ENTRIES - 1, Limit::limit, Group::CHAIN},
-#define SETUP_SLOT_FAMILY(key, name, limit)                                                       \
+#define SETUP_SLOT_FAMILY(key, name, limit) \
     {key, field(storeParam.name[0]), FIRST_SLOT, LAST_SLOT, Limit::limit, Group::SLOT},
 const Family FAMILIES[] = {
 #include "controller/menu/LcdMenuSetupKeys.def"
@@ -223,12 +258,21 @@ bool storeValue(const Field& f, std::byte* at, Limit limit, const char* value) {
     const Range wanted = limitRange(limit);
     if (integer < std::max(own.min, wanted.min) || integer > std::min(own.max, wanted.max)) return false;
     switch (f.type) {
-        case FieldType::I8: put(at, static_cast<int8_t>(integer)); break;
-        case FieldType::U8: put(at, static_cast<uint8_t>(integer)); break;
-        case FieldType::I32: put(at, static_cast<int32_t>(integer)); break;
-        case FieldType::U32: put(at, static_cast<uint32_t>(integer)); break;
+        case FieldType::I8:
+            put(at, static_cast<int8_t>(integer));
+            break;
+        case FieldType::U8:
+            put(at, static_cast<uint8_t>(integer));
+            break;
+        case FieldType::I32:
+            put(at, static_cast<int32_t>(integer));
+            break;
+        case FieldType::U32:
+            put(at, static_cast<uint32_t>(integer));
+            break;
         case FieldType::F32:
-        case FieldType::TEXT: break;
+        case FieldType::TEXT:
+            break;
     }
     return true;
 }
@@ -273,11 +317,16 @@ int formatValue(char* line, size_t size, int used, const Field& f, const std::by
     char* rest = line + used;
     const size_t room = size - static_cast<size_t>(used);
     switch (f.type) {
-        case FieldType::I8: return std::snprintf(rest, room, "%d", get<int8_t>(at));
-        case FieldType::U8: return std::snprintf(rest, room, "%d", get<uint8_t>(at));
-        case FieldType::I32: return std::snprintf(rest, room, "%d", get<int32_t>(at));
-        case FieldType::U32: return std::snprintf(rest, room, "%u", get<uint32_t>(at));
-        case FieldType::F32: return std::snprintf(rest, room, "%.2f", static_cast<double>(get<float>(at)));
+        case FieldType::I8:
+            return std::snprintf(rest, room, "%d", get<int8_t>(at));
+        case FieldType::U8:
+            return std::snprintf(rest, room, "%d", get<uint8_t>(at));
+        case FieldType::I32:
+            return std::snprintf(rest, room, "%d", get<int32_t>(at));
+        case FieldType::U32:
+            return std::snprintf(rest, room, "%u", get<uint32_t>(at));
+        case FieldType::F32:
+            return std::snprintf(rest, room, "%.2f", static_cast<double>(get<float>(at)));
         case FieldType::TEXT:
             return std::snprintf(rest, room, "%.*s", static_cast<int>(f.stride), reinterpret_cast<const char*>(at));
     }

@@ -49,12 +49,17 @@ constexpr ItemPlace top(const char* number, int8_t code) {
     return {IO, number, SIGNALS, ringNext(code, INPUTS, GROUP_WIRING), ringPrev(code, INPUTS, GROUP_WIRING), 0};
 }
 constexpr ItemPlace inputGroup(const char* number, int8_t code) {
-    return {SIGNALS, number, INPUT_WORD, ringNext(code, CONTROL_INPUTS, FLOOR_INPUTS),
-            ringPrev(code, CONTROL_INPUTS, FLOOR_INPUTS), INPUTS};
+    return {SIGNALS,
+            number,
+            INPUT_WORD,
+            ringNext(code, CONTROL_INPUTS, FLOOR_INPUTS),
+            ringPrev(code, CONTROL_INPUTS, FLOOR_INPUTS),
+            INPUTS};
 }
 constexpr ItemPlace outputGroup(const char* number, int8_t code) {
-    return {SIGNALS, number, OUTPUT_WORD, ringNext(code, CABIN_OUTPUTS, ARRIVAL), ringPrev(code, CABIN_OUTPUTS, ARRIVAL),
-            OUTPUTS};
+    return {
+        SIGNALS, number, OUTPUT_WORD, ringNext(code, CABIN_OUTPUTS, ARRIVAL), ringPrev(code, CABIN_OUTPUTS, ARRIVAL),
+        OUTPUTS};
 }
 // Terminal `code` of the ring first..last under `group`.
 constexpr ItemPlace terminal(const char* word, const char* subMenu, int8_t code, int8_t first, int8_t last,
@@ -89,8 +94,8 @@ int8_t showFloorOutputTitle(LcdMenu* me, EditorState&) {
     return 0;
 }
 constexpr EditorItem floorOutputGroup() {
-    EditorItem item = groupItem(FLOOR_OUTPUTS, outputGroup("6.5.2.2.2 ", FLOOR_OUTPUTS), FLOOR_OUTPUT_TITLE,
-                                FIRST_FLOOR_OUTPUT);
+    EditorItem item =
+        groupItem(FLOOR_OUTPUTS, outputGroup("6.5.2.2.2 ", FLOOR_OUTPUTS), FLOOR_OUTPUT_TITLE, FIRST_FLOOR_OUTPUT);
     item.prepare = showFloorOutputTitle;
     return item;
 }
@@ -163,10 +168,12 @@ const EditorItem BOARD_ITEMS[] = {
               {1, 2, loadField<&StoreParam::CabIOPr>, storeField<&StoreParam::CabIOPr>, "Change no of I/O PCB"}),
 };
 
-const Editor SIGNALS_EDITOR{&signalsState, SIGNAL_ITEMS, std::size(SIGNAL_ITEMS), INPUTS, IO, SIGNALS,
-                            EditorKind::STANDARD, false, true, false, false, nullptr};
-const Editor BOARDS_EDITOR{&boardsState, BOARD_ITEMS, std::size(BOARD_ITEMS), BOARDS, IO, "",
-                           EditorKind::STANDARD, false, true, false, true, nullptr};
+const Editor SIGNALS_EDITOR{
+    &signalsState, SIGNAL_ITEMS, std::size(SIGNAL_ITEMS), INPUTS, IO, SIGNALS, EditorKind::STANDARD, false, true, false,
+    false,         nullptr};
+const Editor BOARDS_EDITOR{
+    &boardsState, BOARD_ITEMS, std::size(BOARD_ITEMS), BOARDS, IO, "", EditorKind::STANDARD, false, true, false,
+    true,         nullptr};
 
 }  // namespace
 

@@ -109,7 +109,7 @@ enum LcdMenuMenuPageState : int32_t {
     LcdMenu_FinalLimitTestReady = 193,  // page 4.7
 #define TOP_MENU(name, state, word, number, upOut, upIn, downOut, downIn, firstPage, pagesEsc) LcdMenu_##name = state,
 #define PAGE(name, state, kind, menu, number, title, upOut, upIn, downOut, downIn, show, run, op, refreshTimeout, \
-             refreshMs)                                                                                          \
+             refreshMs)                                                                                           \
     LcdMenu_##name = state,
 #include "controller/menu/LcdMenuTree.def"
 };
@@ -117,7 +117,7 @@ enum LcdMenuMenuPageState : int32_t {
 // The sub-word slots of MenuPageRegion_pageWords: one per page of the tree, then one per save state.
 enum LcdMenuPageWord : int {
 #define PAGE(name, state, kind, menu, number, title, upOut, upIn, downOut, downIn, show, run, op, refreshTimeout, \
-             refreshMs)                                                                                          \
+             refreshMs)                                                                                           \
     LcdMenu_##name##Word,
 #include "controller/menu/LcdMenuTree.def"
     LcdMenu_SaveShowWord,
@@ -125,76 +125,76 @@ enum LcdMenuPageWord : int {
     LcdMenu_SaveSettingsWord,
     LcdMenu_SaveAdvancedWord,
     // Commands and commissioning procedures: the words of their composite steps.
-    LcdMenu_LearnHydraulicsStepWord,   // inside 142 of page 4.3
-    LcdMenu_LearnHydrUpWord,           // inside 147
-    LcdMenu_LearnHydrDownWord,         // inside 152
-    LcdMenu_LearnFloorsStepWord,       // inside 160 of page 4.4
-    LcdMenu_LearnFloorsEndCheckWord,   // region of 161: the end checks
-    LcdMenu_LearnFloorsDisplayWord,    // region of 161: the travel display
-    LcdMenu_UcmTestingWord,            // inside 55 of page 4.8
+    LcdMenu_LearnHydraulicsStepWord,  // inside 142 of page 4.3
+    LcdMenu_LearnHydrUpWord,          // inside 147
+    LcdMenu_LearnHydrDownWord,        // inside 152
+    LcdMenu_LearnFloorsStepWord,      // inside 160 of page 4.4
+    LcdMenu_LearnFloorsEndCheckWord,  // region of 161: the end checks
+    LcdMenu_LearnFloorsDisplayWord,   // region of 161: the travel display
+    LcdMenu_UcmTestingWord,           // inside 55 of page 4.8
     LcdMenu_PAGE_WORD_COUNT,
 };
 static_assert(LcdMenu_PAGE_WORD_COUNT <= LCDMENU_PAGE_WORDS, "every composite page needs a sub-word");
 
 // Timeout numbers, one per waiting state.
 enum LcdMenuTimeout : int16_t {
-    LcdMenu_KEY_REPEAT_TIMEOUT = 1,            // repeatDelay
-    LcdMenu_WELCOME_TIMEOUT = 2,               // 3000 ms
-    LcdMenu_DATE_LINE_TIMEOUT = 3,             // 60000 ms
-    LcdMenu_UNSAVED_MARK_TIMEOUT = 4,          // 1000 ms
-    LcdMenu_UNSAVED_MARK_PAUSE_TIMEOUT = 5,    // 1000 ms
-    LcdMenu_STANDING_LINES_TIMEOUT = 6,        // 500 ms
-    LcdMenu_TRAVEL_LINES_TIMEOUT = 7,          // 500 ms
-    LcdMenu_CAR_LINES_PAUSE_TIMEOUT = 8,       // 700 ms
-    LcdMenu_START_PROGRESS_TIMEOUT = 9,        // 500 ms
-    LcdMenu_PROGRESS_PAUSE_TIMEOUT = 10,       // 700 ms
-    LcdMenu_NOTICES_TIMEOUT = 11,              // 1000 ms
-    LcdMenu_ERROR_ROTATION_TIMEOUT = 12,       // 1000 ms
-    LcdMenu_IDLE_PRINT_TIMEOUT = 13,           // 5000 ms
-    LcdMenu_LIGHT_ON_TIMEOUT = 14,             // 20 minutes
-    LcdMenu_LOG_OUT_TIMEOUT = 15,              // 2 hours
-    LcdMenu_STATISTICS_REFRESH_TIMEOUT = 19,   // 100 ms, page 1.1
-    LcdMenu_SAVE_ADVANCED_TIMEOUT = 20,        // 1000 ms
-    LcdMenu_SAVE_SETTINGS_TIMEOUT = 21,        // 1000 ms
-    LcdMenu_SAVE_COMMISSIONING_TIMEOUT = 22,   // 1000 ms
-    LcdMenu_SAVE_SHOW_TIMEOUT = 23,            // 1000 ms
-    LcdMenu_LOG_IN_ACCEPTED_TIMEOUT = 28,      // 1000 ms
-    LcdMenu_LOG_IN_REFUSED_TIMEOUT = 29,       // 1000 ms, longer after repeated wrong codes
-    LcdMenu_IO_SCREEN_REFRESH_TIMEOUT = 45,    // 200 ms, page 1.7
-    LcdMenu_MENU_START_TIMEOUT = 46,           // 3000 ms
-    LcdMenu_DRIVE_SCREEN_REFRESH_TIMEOUT = 50, // 100 ms, page 1.8
-    LcdMenu_DOOR_SCREEN_REFRESH_TIMEOUT = 52,  // 300 ms, page 1.6
+    LcdMenu_KEY_REPEAT_TIMEOUT = 1,                // repeatDelay
+    LcdMenu_WELCOME_TIMEOUT = 2,                   // 3000 ms
+    LcdMenu_DATE_LINE_TIMEOUT = 3,                 // 60000 ms
+    LcdMenu_UNSAVED_MARK_TIMEOUT = 4,              // 1000 ms
+    LcdMenu_UNSAVED_MARK_PAUSE_TIMEOUT = 5,        // 1000 ms
+    LcdMenu_STANDING_LINES_TIMEOUT = 6,            // 500 ms
+    LcdMenu_TRAVEL_LINES_TIMEOUT = 7,              // 500 ms
+    LcdMenu_CAR_LINES_PAUSE_TIMEOUT = 8,           // 700 ms
+    LcdMenu_START_PROGRESS_TIMEOUT = 9,            // 500 ms
+    LcdMenu_PROGRESS_PAUSE_TIMEOUT = 10,           // 700 ms
+    LcdMenu_NOTICES_TIMEOUT = 11,                  // 1000 ms
+    LcdMenu_ERROR_ROTATION_TIMEOUT = 12,           // 1000 ms
+    LcdMenu_IDLE_PRINT_TIMEOUT = 13,               // 5000 ms
+    LcdMenu_LIGHT_ON_TIMEOUT = 14,                 // 20 minutes
+    LcdMenu_LOG_OUT_TIMEOUT = 15,                  // 2 hours
+    LcdMenu_STATISTICS_REFRESH_TIMEOUT = 19,       // 100 ms, page 1.1
+    LcdMenu_SAVE_ADVANCED_TIMEOUT = 20,            // 1000 ms
+    LcdMenu_SAVE_SETTINGS_TIMEOUT = 21,            // 1000 ms
+    LcdMenu_SAVE_COMMISSIONING_TIMEOUT = 22,       // 1000 ms
+    LcdMenu_SAVE_SHOW_TIMEOUT = 23,                // 1000 ms
+    LcdMenu_LOG_IN_ACCEPTED_TIMEOUT = 28,          // 1000 ms
+    LcdMenu_LOG_IN_REFUSED_TIMEOUT = 29,           // 1000 ms, longer after repeated wrong codes
+    LcdMenu_IO_SCREEN_REFRESH_TIMEOUT = 45,        // 200 ms, page 1.7
+    LcdMenu_MENU_START_TIMEOUT = 46,               // 3000 ms
+    LcdMenu_DRIVE_SCREEN_REFRESH_TIMEOUT = 50,     // 100 ms, page 1.8
+    LcdMenu_DOOR_SCREEN_REFRESH_TIMEOUT = 52,      // 300 ms, page 1.6
     LcdMenu_COMMISSION_INFO_REFRESH_TIMEOUT = 53,  // 1000 ms, page 1.4
     // Commands and commissioning procedures.
-    LcdMenu_UCM_DELAY_TIMEOUT = 16,             // 3000 ms, page 4.8
-    LcdMenu_UCM_ABORTED_TIMEOUT = 17,           // 2000 ms
-    LcdMenu_UCM_PROMPT_TIMEOUT = 18,            // 5000 ms
-    LcdMenu_SPEED_TEST_WAIT_TIMEOUT = 24,       // 3500 ms, page 4.6
-    LcdMenu_SPEED_TEST_ABORTED_TIMEOUT = 25,    // 2000 ms
-    LcdMenu_RUPTURE_PROMPT_TIMEOUT = 26,        // 1000 ms
-    LcdMenu_OVERSPEED_PROMPT_TIMEOUT = 27,      // 1000 ms
-    LcdMenu_INSTALL_TRAVEL_REFRESH_TIMEOUT = 30,  // 500 ms, page 4.2.1
-    LcdMenu_LEARN_HYDR_START_TIMEOUT = 31,      // 500 ms, page 4.3
-    LcdMenu_LEARN_HYDR_UP_DONE_TIMEOUT = 32,    // 500 ms
-    LcdMenu_LEARN_HYDR_SUCCEEDED_TIMEOUT = 33,  // 1000 ms
-    LcdMenu_LEARN_HYDR_SPEED_KNOWN_TIMEOUT = 34,  // 250 ms
-    LcdMenu_LEARN_HYDR_LEARNING_UP_TIMEOUT = 35,  // 500 ms
-    LcdMenu_LEARN_HYDR_UP_LIGHT_TIMEOUT = 36,   // 500 ms
-    LcdMenu_LEARN_HYDR_DOWN_LIGHT_TIMEOUT = 37, // 500 ms
+    LcdMenu_UCM_DELAY_TIMEOUT = 16,                 // 3000 ms, page 4.8
+    LcdMenu_UCM_ABORTED_TIMEOUT = 17,               // 2000 ms
+    LcdMenu_UCM_PROMPT_TIMEOUT = 18,                // 5000 ms
+    LcdMenu_SPEED_TEST_WAIT_TIMEOUT = 24,           // 3500 ms, page 4.6
+    LcdMenu_SPEED_TEST_ABORTED_TIMEOUT = 25,        // 2000 ms
+    LcdMenu_RUPTURE_PROMPT_TIMEOUT = 26,            // 1000 ms
+    LcdMenu_OVERSPEED_PROMPT_TIMEOUT = 27,          // 1000 ms
+    LcdMenu_INSTALL_TRAVEL_REFRESH_TIMEOUT = 30,    // 500 ms, page 4.2.1
+    LcdMenu_LEARN_HYDR_START_TIMEOUT = 31,          // 500 ms, page 4.3
+    LcdMenu_LEARN_HYDR_UP_DONE_TIMEOUT = 32,        // 500 ms
+    LcdMenu_LEARN_HYDR_SUCCEEDED_TIMEOUT = 33,      // 1000 ms
+    LcdMenu_LEARN_HYDR_SPEED_KNOWN_TIMEOUT = 34,    // 250 ms
+    LcdMenu_LEARN_HYDR_LEARNING_UP_TIMEOUT = 35,    // 500 ms
+    LcdMenu_LEARN_HYDR_UP_LIGHT_TIMEOUT = 36,       // 500 ms
+    LcdMenu_LEARN_HYDR_DOWN_LIGHT_TIMEOUT = 37,     // 500 ms
     LcdMenu_LEARN_HYDR_LEARNING_DOWN_TIMEOUT = 38,  // 500 ms
-    LcdMenu_LEARN_HYDR_ABORTED_TIMEOUT = 39,    // 2000 ms
-    LcdMenu_LEARN_FLOORS_SETTLE_TIMEOUT = 40,   // 2000 ms, page 4.4
-    LcdMenu_LEARN_FLOORS_BACK_TIMEOUT = 41,     // 1000 ms
-    LcdMenu_LEARN_FLOORS_RUNNING_TIMEOUT = 42,  // 500 ms
-    LcdMenu_LEARN_FLOORS_PROMPT_TIMEOUT = 43,   // 1000 ms
-    LcdMenu_LEARN_FLOORS_ABORTED_TIMEOUT = 44,  // 2000 ms
-    LcdMenu_FINAL_LIMIT_ABORTED_TIMEOUT = 47,   // 2000 ms, page 4.7
-    LcdMenu_FINAL_LIMIT_READY_TIMEOUT = 48,     // 1000 ms
-    LcdMenu_FINAL_LIMIT_WAIT_TIMEOUT = 49,      // 3000 ms
-    LcdMenu_DOOR_COMMAND_HOLD_TIMEOUT = 51,     // 500 ms, page 2.3
-    LcdMenu_BATTERY_ABORTED_TIMEOUT = 54,       // 2000 ms, page 2.8
-    LcdMenu_BATTERY_MINUTE_TIMEOUT = 55,        // 60000 ms
-    LcdMenu_AIRBLEED_REFRESH_TIMEOUT = 56,      // 500 ms, page 4.1.1
+    LcdMenu_LEARN_HYDR_ABORTED_TIMEOUT = 39,        // 2000 ms
+    LcdMenu_LEARN_FLOORS_SETTLE_TIMEOUT = 40,       // 2000 ms, page 4.4
+    LcdMenu_LEARN_FLOORS_BACK_TIMEOUT = 41,         // 1000 ms
+    LcdMenu_LEARN_FLOORS_RUNNING_TIMEOUT = 42,      // 500 ms
+    LcdMenu_LEARN_FLOORS_PROMPT_TIMEOUT = 43,       // 1000 ms
+    LcdMenu_LEARN_FLOORS_ABORTED_TIMEOUT = 44,      // 2000 ms
+    LcdMenu_FINAL_LIMIT_ABORTED_TIMEOUT = 47,       // 2000 ms, page 4.7
+    LcdMenu_FINAL_LIMIT_READY_TIMEOUT = 48,         // 1000 ms
+    LcdMenu_FINAL_LIMIT_WAIT_TIMEOUT = 49,          // 3000 ms
+    LcdMenu_DOOR_COMMAND_HOLD_TIMEOUT = 51,         // 500 ms, page 2.3
+    LcdMenu_BATTERY_ABORTED_TIMEOUT = 54,           // 2000 ms, page 2.8
+    LcdMenu_BATTERY_MINUTE_TIMEOUT = 55,            // 60000 ms
+    LcdMenu_AIRBLEED_REFRESH_TIMEOUT = 56,          // 500 ms, page 4.1.1
 };
 
 namespace lcdmenu {

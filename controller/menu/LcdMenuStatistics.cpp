@@ -18,9 +18,9 @@ constexpr int32_t SECONDS_PER_MINUTE = 60;
 // Item codes.
 enum : int8_t {
     NONE = 0,
-    TRIP = 1,        // 1.1.1
-    HOURS = 2,       // 1.1.2
-    ENCODER = 3,     // 1.1.3
+    TRIP = 1,     // 1.1.1
+    HOURS = 2,    // 1.1.2
+    ENCODER = 3,  // 1.1.3
     TRIP_VALUE = 11,
     TRIP_RESET = 12,
     HOURS_VALUE = 21,
@@ -52,7 +52,9 @@ void writeHoursValue(LcdMenu* me) {
                       seconds % SECONDS_PER_HOUR / SECONDS_PER_MINUTE);
 }
 
-void writeResetPrompt(LcdMenu* me) { LcdMenu_writeLine(me, 3, 1, "%s", mayReset(me) ? "Reset with <OK>" : "Log in to reset"); }
+void writeResetPrompt(LcdMenu* me) {
+    LcdMenu_writeLine(me, 3, 1, "%s", mayReset(me) ? "Reset with <OK>" : "Log in to reset");
+}
 
 // The reset is stamped with the clock of the moment it is made.
 void resetTrips(LcdMenu* me) {

@@ -53,10 +53,12 @@ const char* doorField(DoorStatus status) {
     return status >= 0 && status < static_cast<int32_t>(std::size(DOOR_FIELDS)) ? DOOR_FIELDS[status] : "   ";
 }
 const char* doorFieldR(const LcdMenu* me) {
-    return doorField(me->itsElevatorControl ? ElevatorControl_getDoorStatusR(me->itsElevatorControl) : DOOR_STATUS_CLOSED);
+    return doorField(me->itsElevatorControl ? ElevatorControl_getDoorStatusR(me->itsElevatorControl)
+                                            : DOOR_STATUS_CLOSED);
 }
 const char* doorFieldL(const LcdMenu* me) {
-    return doorField(me->itsElevatorControl ? ElevatorControl_getDoorStatusL(me->itsElevatorControl) : DOOR_STATUS_CLOSED);
+    return doorField(me->itsElevatorControl ? ElevatorControl_getDoorStatusL(me->itsElevatorControl)
+                                            : DOOR_STATUS_CLOSED);
 }
 
 // The target floor of the current order, empty when there is none.
@@ -322,7 +324,8 @@ bool showResetPrompt(LcdMenu* me) {
     if (me->errorDetailView != 0) return false;
     ErrorNumber number = 0;
     if (actualError != ERR_NONE && actualError != ERR_SP) {
-        if (ErrorCatalogue_isLowTopOrPit(actualError) && IoInterface_lowTopPitHook(me->itsIoInterface, LOW_TOP_HOOK_QUERY, 0)) {
+        if (ErrorCatalogue_isLowTopOrPit(actualError) &&
+            IoInterface_lowTopPitHook(me->itsIoInterface, LOW_TOP_HOOK_QUERY, 0)) {
             writeRow(me, 4, TXT_RESET_WITH_KEY);
             return true;
         }

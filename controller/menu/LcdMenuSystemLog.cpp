@@ -22,12 +22,12 @@ enum : int8_t {
     ENTRY_BASE = 60,  // entry position n is ENTRY_BASE + n
 };
 constexpr int8_t TOP_ITEMS = 5;
-constexpr int LOG_SHOWN = 1;        // 1.2.N.1: "Latest errors"
-constexpr int LOG_ERASE = 2;        // 1.2.N.2: the erase question
-constexpr int LOG_ERASED = 3;       // 1.2.N.3
-constexpr int TOTAL_LOG = 4;        // log kind of the merged view
-constexpr int LOGS = 3;             // error, warning, information
-constexpr int LAST_POSITION = 30;   // entry positions 1..30 of the 31 entries
+constexpr int LOG_SHOWN = 1;       // 1.2.N.1: "Latest errors"
+constexpr int LOG_ERASE = 2;       // 1.2.N.2: the erase question
+constexpr int LOG_ERASED = 3;      // 1.2.N.3
+constexpr int TOTAL_LOG = 4;       // log kind of the merged view
+constexpr int LOGS = 3;            // error, warning, information
+constexpr int LAST_POSITION = 30;  // entry positions 1..30 of the 31 entries
 constexpr int8_t INFO_PAGES = 6;
 constexpr int8_t RESET_PAGE = 6;
 constexpr int8_t PAGE_AFTER_RESET = 4;
@@ -37,17 +37,17 @@ constexpr float MM_PER_METRE = 1000.0f;
 
 // Item codes of the items under top item N (1..4).
 constexpr int8_t logItem(int n, int step) { return static_cast<int8_t>(10 * n + step); }
-constexpr bool isLogItem(int8_t code) { return code >= logItem(1, LOG_SHOWN) && code <= logItem(TOTAL_LOG, LOG_ERASED) &&
-                                               code % 10 >= LOG_SHOWN && code % 10 <= LOG_ERASED; }
+constexpr bool isLogItem(int8_t code) {
+    return code >= logItem(1, LOG_SHOWN) && code <= logItem(TOTAL_LOG, LOG_ERASED) && code % 10 >= LOG_SHOWN &&
+           code % 10 <= LOG_ERASED;
+}
 constexpr bool isEntry(int8_t code) { return code > ENTRY_BASE && code <= ENTRY_BASE + LAST_POSITION; }
 
 constexpr const char* LOG_NAMES[] = {"Error log", "Warning log", "Information log", "Total log"};
 constexpr const char* ENTRY_TITLES[] = {"Latest errors", "Warning log", "Information log", "Total log"};
 constexpr const char* TOP_TITLES[] = {"Error log", "Warning log", "Information log", "Total log", "Info, all errors"};
 
-ErrorLogEntry (&logOf(int kind))[ERROR_LOG_ENTRIES] {
-    return kind == 1 ? errorLog : kind == 2 ? warningLog : infoLog;
-}
+ErrorLogEntry (&logOf(int kind))[ERROR_LOG_ENTRIES] { return kind == 1 ? errorLog : kind == 2 ? warningLog : infoLog; }
 
 // A place in the merged order: newest first; on equal times the error log before the warning log before the
 // information log, and within a log the lower index first. START lies before every entry, END after.
@@ -244,8 +244,8 @@ void drawEntry(LcdMenu* me, int n, uint32_t key) {
     }
     writeDateTimeLine(me, 3, entry.time);
     writeDeviation(me, entry, getLogEntryField(me, f.kind, f.index, 4));
-    setTargets(s, static_cast<int8_t>(ENTRY_BASE + n + 1), static_cast<int8_t>(ENTRY_BASE + (n == 1 ? 1 : n - 1)),
-               NONE, shownItem);
+    setTargets(s, static_cast<int8_t>(ENTRY_BASE + n + 1), static_cast<int8_t>(ENTRY_BASE + (n == 1 ? 1 : n - 1)), NONE,
+               shownItem);
     if (n == LAST_POSITION) endReached = true;
     if (n == 1) atFirst = true;
 }
@@ -430,8 +430,10 @@ void editSystemLog(LcdMenu* me, uint32_t key) {
             okWithoutEnter(me, key);
             return;
         case EditorStep::MOVED:
-            if (key == keyDown) errorNumber = errorNumber >= static_cast<int32_t>(ERROR_NUMBER_LAST) ? 1 : errorNumber + 1;
-            if (key == keyUp) errorNumber = errorNumber <= 1 ? static_cast<int32_t>(ERROR_NUMBER_LAST) : errorNumber - 1;
+            if (key == keyDown)
+                errorNumber = errorNumber >= static_cast<int32_t>(ERROR_NUMBER_LAST) ? 1 : errorNumber + 1;
+            if (key == keyUp)
+                errorNumber = errorNumber <= 1 ? static_cast<int32_t>(ERROR_NUMBER_LAST) : errorNumber - 1;
             break;
         case EditorStep::NONE:
             break;

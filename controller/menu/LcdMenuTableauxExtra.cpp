@@ -45,10 +45,20 @@ constexpr EditorItem EXTRA_ITEMS[] = {
 EditorState tableauxState{FIRST, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 EditorState extraState{FIRST, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
-constexpr Editor TABLEAUX{&tableauxState, TABLEAUX_ITEMS, std::size(TABLEAUX_ITEMS), FIRST, "Settings", "Tableaux",
-                          EditorKind::STANDARD, false, true, false, false};
-constexpr Editor EXTRA{&extraState, EXTRA_ITEMS, std::size(EXTRA_ITEMS), FIRST, "Settings", "Extra",
-                       EditorKind::STANDARD, false, false, false, false};
+constexpr Editor TABLEAUX{&tableauxState,
+                          TABLEAUX_ITEMS,
+                          std::size(TABLEAUX_ITEMS),
+                          FIRST,
+                          "Settings",
+                          "Tableaux",
+                          EditorKind::STANDARD,
+                          false,
+                          true,
+                          false,
+                          false};
+constexpr Editor EXTRA{
+    &extraState, EXTRA_ITEMS, std::size(EXTRA_ITEMS), FIRST, "Settings", "Extra", EditorKind::STANDARD, false, false,
+    false,       false};
 
 }  // namespace
 

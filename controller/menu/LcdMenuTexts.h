@@ -5,7 +5,7 @@
 
 namespace lcdmenu {
 
-#define LCD_TEXT(name, text)                  \
+#define LCD_TEXT(name, text)                   \
     inline constexpr char TXT_##name[] = text; \
     static_assert(sizeof(text) - 1 <= LCD_COLUMNS, "display text " #name " is wider than 20 columns");
 #include "controller/menu/LcdMenuTexts.def"

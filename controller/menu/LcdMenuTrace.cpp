@@ -43,9 +43,7 @@ void LcdMenu_trace(const LcdMenu* me, const char* format, int level, ...) {
     emit(static_cast<int8_t>(level), line);
 }
 
-int8_t LcdMenu_getDebugLevel(const LcdMenu* me) {
-    return static_cast<int8_t>(me ? me->debugLevel : START_DEBUG_LEVEL);
-}
+int8_t LcdMenu_getDebugLevel(const LcdMenu* me) { return static_cast<int8_t>(me ? me->debugLevel : START_DEBUG_LEVEL); }
 
 void LcdMenu_setDrivePrintout(LcdMenu* me, uint8_t flag) {
     const bool off = flag == DRIVE_PRINTOUT_OFF;

@@ -18,9 +18,9 @@ namespace {
 
 // Questions, by the codes the chains share.
 constexpr int8_t FLOOR = 20;
-constexpr int8_t TIME = 30;        // 5.6.1: the return time; 5.6.2: the floor of fire alarm 2
-constexpr int8_t FLOOR_3 = 35;     // 5.6.2: the floor of fire alarm 3
-constexpr int8_t MAIN_DOOR = 40;   // or the door of 5.6.4
+constexpr int8_t TIME = 30;       // 5.6.1: the return time; 5.6.2: the floor of fire alarm 2
+constexpr int8_t FLOOR_3 = 35;    // 5.6.2: the floor of fire alarm 3
+constexpr int8_t MAIN_DOOR = 40;  // or the door of 5.6.4
 constexpr int8_t SECOND_DOOR = 45;
 constexpr int8_t BOTH_SECOND = 50;  // the second door of a floor with both sides; 5.6.4: the return time
 constexpr int8_t NONE = 0;
@@ -70,7 +70,9 @@ int8_t afterReturnTime(const LcdMenu*) {
     if (isMainOrBoth(sides)) return MAIN_DOOR;
     return sides == DOOR_SIDE_SECONDARY ? SECOND_DOOR : NONE;
 }
-int8_t afterReturnMainDoor(const LcdMenu*) { return doorSidesOf(storeParam.aRtFlr) == DOOR_SIDE_BOTH ? BOTH_SECOND : NONE; }
+int8_t afterReturnMainDoor(const LcdMenu*) {
+    return doorSidesOf(storeParam.aRtFlr) == DOOR_SIDE_BOTH ? BOTH_SECOND : NONE;
+}
 
 constexpr auto PARAMS = EditorStoreFlag::PARAMS;
 
@@ -211,9 +213,7 @@ void LcdMenu_autoReturnEditor(LcdMenu* me, uint32_t key) {
     }
 }
 
-void LcdMenu_fireServiceEditor(LcdMenu* me, uint32_t key) {
-    runChain(me, FIRE_SERVICE_EDITOR, key, FLOOR_3, topFloor);
-}
+void LcdMenu_fireServiceEditor(LcdMenu* me, uint32_t key) { runChain(me, FIRE_SERVICE_EDITOR, key, FLOOR_3, topFloor); }
 
 // ESC on the entrance floor cancels the change first; the next ESC leaves.
 void LcdMenu_entranceEditor(LcdMenu* me, uint32_t key) {

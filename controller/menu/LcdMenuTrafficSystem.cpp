@@ -65,7 +65,6 @@ EditorKeyResult confirmIdentity(LcdMenu* me, EditorState& s, uint32_t key) {
     return EditorKeyResult::DRAWN;
 }
 
-
 constexpr const char* ADVANCED = "Advanced";
 constexpr const char* TRAFFIC = "Traffic ctrl";
 constexpr const char* GROUP = "Group control";
@@ -91,8 +90,9 @@ const EditorItem ITEMS[] = {
 };
 // clang-format on
 
-const Editor EDITOR{&state,  ITEMS, std::size(ITEMS), CONTROL_SYSTEM, ADVANCED, TRAFFIC, EditorKind::STANDARD,
-                    false,   true,  false,            false,          nullptr};
+const Editor EDITOR{
+    &state, ITEMS, std::size(ITEMS), CONTROL_SYSTEM, ADVANCED, TRAFFIC, EditorKind::STANDARD, false, true,
+    false,  false, nullptr};
 
 }  // namespace
 

@@ -17,9 +17,9 @@ namespace {
 constexpr int8_t ONLY_ITEM = 10;
 constexpr auto PARAMS = EditorStoreFlag::PARAMS;
 
-const char* const SYNC_TRAVEL_TEXTS[] = {
-    "OFF", "1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10", "11", "12", "13", "14", "15", "16",
-    "17",  "18", "19", "20", "21", "22", "23", "24", "25", "26", "27", "28", "29", "30", "31", "TEST (1 min)"};
+const char* const SYNC_TRAVEL_TEXTS[] = {"OFF", "1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10",
+                                         "11",  "12", "13", "14", "15", "16", "17", "18", "19", "20", "21",
+                                         "22",  "23", "24", "25", "26", "27", "28", "29", "30", "31", "TEST (1 min)"};
 constexpr double SYNC_TRAVEL_MAX = std::size(SYNC_TRAVEL_TEXTS) - 1;
 
 // A new interval restarts the synchronisation-travel timer.
@@ -42,10 +42,28 @@ constexpr EditorItem SYNC_TRAVEL[] = {
 EditorState autoEvacuationState{ONLY_ITEM, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 EditorState syncTravelState{ONLY_ITEM, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
-constexpr Editor AUTO_EVACUATION_EDITOR{&autoEvacuationState, AUTO_EVACUATION, std::size(AUTO_EVACUATION), ONLY_ITEM,
-                                        "Settings", "Traffic ctrl", EditorKind::STANDARD, true, false, false, false};
-constexpr Editor SYNC_TRAVEL_EDITOR{&syncTravelState, SYNC_TRAVEL, std::size(SYNC_TRAVEL), ONLY_ITEM, "Settings",
-                                    "Traffic ctrl", EditorKind::STANDARD, true, false, false, false};
+constexpr Editor AUTO_EVACUATION_EDITOR{&autoEvacuationState,
+                                        AUTO_EVACUATION,
+                                        std::size(AUTO_EVACUATION),
+                                        ONLY_ITEM,
+                                        "Settings",
+                                        "Traffic ctrl",
+                                        EditorKind::STANDARD,
+                                        true,
+                                        false,
+                                        false,
+                                        false};
+constexpr Editor SYNC_TRAVEL_EDITOR{&syncTravelState,
+                                    SYNC_TRAVEL,
+                                    std::size(SYNC_TRAVEL),
+                                    ONLY_ITEM,
+                                    "Settings",
+                                    "Traffic ctrl",
+                                    EditorKind::STANDARD,
+                                    true,
+                                    false,
+                                    false,
+                                    false};
 
 // --- 5.6.6: the row of six floors, edited one entry at a time ---
 constexpr int DISABLED_FLOORS = 6;

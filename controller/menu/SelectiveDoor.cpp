@@ -12,10 +12,10 @@
 namespace {
 
 enum DoorRule : int8_t {
-    RULE_OPEN_REQUESTED = 0,   // the own-floor button opens the requested door
-    RULE_OTHER_DOOR_CLOSED = 1, // ... only while the other door is closed
-    RULE_PARALLEL = 2,         // both doors open together; a main-side call registers the second side too
-    RULE_FOLLOW = 3,           // one door opening opens the other; a reversal of either keeps both open
+    RULE_OPEN_REQUESTED = 0,     // the own-floor button opens the requested door
+    RULE_OTHER_DOOR_CLOSED = 1,  // ... only while the other door is closed
+    RULE_PARALLEL = 2,           // both doors open together; a main-side call registers the second side too
+    RULE_FOLLOW = 3,             // one door opening opens the other; a reversal of either keeps both open
 };
 
 constexpr int32_t REOPEN_BY_PHOTOCELL_OR_FORCE = 4;
@@ -24,12 +24,15 @@ constexpr int32_t INPUT_ACTIVE = 1;
 bool isCollectiveControl() { return storeParam.ctrlstm == 1 || storeParam.ctrlstm == 2; }
 
 // A floor with doors on both sides; any other value of the floor is no such floor.
-bool hasBothSides(int32_t floor) { return floor >= 0 && floor < FLOOR_SLOTS && floorDoorSides[floor] == DOOR_SIDE_BOTH; }
+bool hasBothSides(int32_t floor) {
+    return floor >= 0 && floor < FLOOR_SLOTS && floorDoorSides[floor] == DOOR_SIDE_BOTH;
+}
 
 int32_t otherDoorClosedRule(const LcdMenu* me, int32_t situation, int32_t side) {
     if (situation != DOOR_RULE_OWN_FLOOR_BUTTON) return DOOR_RULE_NO_ACTION;
     const ElevatorControl* ec = me->itsElevatorControl;
-    const bool otherClosed = ElevatorControl_isCarDoorClosed(ec, side == DOOR_SIDE_MAIN ? DOOR_SIDE_SECONDARY : DOOR_SIDE_MAIN);
+    const bool otherClosed =
+        ElevatorControl_isCarDoorClosed(ec, side == DOOR_SIDE_MAIN ? DOOR_SIDE_SECONDARY : DOOR_SIDE_MAIN);
     if (otherClosed) return DOOR_RULE_OPEN_REQUESTED;
     return isCollectiveControl() ? DOOR_RULE_REGISTER_CALL : DOOR_RULE_NO_ACTION;
 }
@@ -62,16 +65,19 @@ bool reversingInputActive(const LcdMenu* me) {
 
 int32_t followRule(const LcdMenu* me, int32_t situation, int32_t value) {
     switch (situation) {
-        case DOOR_RULE_OWN_FLOOR_BUTTON: return DOOR_RULE_OPEN_REQUESTED;
+        case DOOR_RULE_OWN_FLOOR_BUTTON:
+            return DOOR_RULE_OPEN_REQUESTED;
         case DOOR_RULE_OPEN_RELAY_ON: {
             // The door taken along must open onto a landing: only at a floor with doors on both sides.
             if (hasBothSides(carFloor)) openOtherDoorToo(me, value);
             return DOOR_RULE_NO_ACTION;
         }
-        case DOOR_RULE_CLOSE_ATTEMPT: return reversingInputActive(me) ? DOOR_RULE_KEEP_OPEN : DOOR_RULE_NO_ACTION;
+        case DOOR_RULE_CLOSE_ATTEMPT:
+            return reversingInputActive(me) ? DOOR_RULE_KEEP_OPEN : DOOR_RULE_NO_ACTION;
         case DOOR_RULE_OTHER_SIDE_REOPEN:
             return value == REOPEN_BY_PHOTOCELL_OR_FORCE ? DOOR_RULE_REOPEN_TOO : DOOR_RULE_NO_ACTION;
-        default: return DOOR_RULE_NO_ACTION;
+        default:
+            return DOOR_RULE_NO_ACTION;
     }
 }
 
@@ -83,9 +89,13 @@ int32_t LcdMenu_applySelectiveDoorRule(LcdMenu* me, int32_t situation, int32_t v
     switch (storeParam.DrSelctv) {
         case RULE_OPEN_REQUESTED:
             return situation == DOOR_RULE_OWN_FLOOR_BUTTON ? DOOR_RULE_OPEN_REQUESTED : DOOR_RULE_NO_ACTION;
-        case RULE_OTHER_DOOR_CLOSED: return otherDoorClosedRule(me, situation, value);
-        case RULE_PARALLEL: return parallelRule(me, situation, value);
-        case RULE_FOLLOW: return followRule(me, situation, value);
-        default: return DOOR_RULE_NO_ACTION;
+        case RULE_OTHER_DOOR_CLOSED:
+            return otherDoorClosedRule(me, situation, value);
+        case RULE_PARALLEL:
+            return parallelRule(me, situation, value);
+        case RULE_FOLLOW:
+            return followRule(me, situation, value);
+        default:
+            return DOOR_RULE_NO_ACTION;
     }
 }

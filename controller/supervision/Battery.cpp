@@ -25,7 +25,6 @@ constexpr uint32_t CHARGING_MS = 4u * 60u * 60u * 1000u;  // 4 h of mains until 
 constexpr uint32_t TEST_MS = 45u * 60u * 1000u;
 constexpr uint32_t TEST_MINUTE_MS = 60u * 1000u;
 
-
 // --- points ---
 
 void writeOutput(Battery* me, int32_t point, int32_t value) {

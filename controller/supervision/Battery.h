@@ -8,10 +8,10 @@
 #include "controller/system/ControllerClass.h"
 
 // NOTE: the link order is the order of the relations in the object and of their clean-up.
-#define BATTERY_LINKS(X)         \
-    X(Battery, ElevatorControl)  \
-    X(Battery, IoInterface)      \
-    X(Battery, LcdMenu)          \
+#define BATTERY_LINKS(X)        \
+    X(Battery, ElevatorControl) \
+    X(Battery, IoInterface)     \
+    X(Battery, LcdMenu)         \
     X(Battery, Supervision)
 
 // State numbers; ChargeBatt and BatteryTest are composite.
@@ -22,20 +22,20 @@ enum BatteryState : int32_t {
     Battery_BattOff = 4,       // charging off
     Battery_StartUp = 5,
     Battery_ChargeBatt = 6,
-    Battery_Charged = 7,       // in ChargeBatt
-    Battery_Charging = 8,      // in ChargeBatt
+    Battery_Charged = 7,   // in ChargeBatt
+    Battery_Charging = 8,  // in ChargeBatt
     Battery_BatteryTest = 9,
-    Battery_TestMinute = 10,   // in BatteryTest
+    Battery_TestMinute = 10,  // in BatteryTest
 };
 
 // Timeout numbers.
-constexpr int16_t Battery_WAIT_MAINS_TIMEOUT = 1;    // 1000 ms
-constexpr int16_t Battery_OFF_DELAY_TIMEOUT = 2;     // 5000 ms
-constexpr int16_t Battery_OFF_TIMEOUT = 3;           // 3000 ms
-constexpr int16_t Battery_START_UP_TIMEOUT = 4;      // 5000 ms
-constexpr int16_t Battery_CHARGING_TIMEOUT = 5;      // 4 h
-constexpr int16_t Battery_TEST_TIMEOUT = 6;          // 45 min
-constexpr int16_t Battery_TEST_MINUTE_TIMEOUT = 7;   // 60 000 ms
+constexpr int16_t Battery_WAIT_MAINS_TIMEOUT = 1;   // 1000 ms
+constexpr int16_t Battery_OFF_DELAY_TIMEOUT = 2;    // 5000 ms
+constexpr int16_t Battery_OFF_TIMEOUT = 3;          // 3000 ms
+constexpr int16_t Battery_START_UP_TIMEOUT = 4;     // 5000 ms
+constexpr int16_t Battery_CHARGING_TIMEOUT = 5;     // 4 h
+constexpr int16_t Battery_TEST_TIMEOUT = 6;         // 45 min
+constexpr int16_t Battery_TEST_MINUTE_TIMEOUT = 7;  // 60 000 ms
 
 struct Battery {
     RiCReactive ric_reactive;

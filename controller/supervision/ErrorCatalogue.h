@@ -17,7 +17,7 @@ enum ErrorName : ErrorNumber {
 
 constexpr ErrorNumber ERROR_NUMBER_FIRST = 1;
 constexpr ErrorNumber ERROR_NUMBER_LAST = 270;
-constexpr int ERROR_CODE_SIZE = 4;      // the longest code and its terminator
+constexpr int ERROR_CODE_SIZE = 4;  // the longest code and its terminator
 constexpr int ERROR_TITLE_COLUMNS = 20;
 
 // The log an error goes to when it does not block travel.
@@ -25,7 +25,7 @@ enum class ErrorKind : uint8_t { WARN, INFO };
 
 struct ErrorEntry {
     ErrorNumber number;
-    std::string_view code;   // "" when the number has no code
+    std::string_view code;  // "" when the number has no code
     ErrorKind kind;
     std::string_view title;  // "" when the number has no text
 };

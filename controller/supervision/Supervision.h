@@ -31,8 +31,8 @@ constexpr uint32_t INSP_TRAVEL_MODE_INSTALLATION = 1;  // also the mode while th
 constexpr uint32_t INSP_TRAVEL_MODE_NOT_RELEASED = 3;  // drive in normal mode, travel not released
 constexpr uint32_t INSP_TRAVEL_MODE_NORMAL = 4;        // normal travel released
 
-constexpr uint8_t SAFETY_CHAIN_CUT_NONE = 54;   // safetyChainCut when no order was reported
-constexpr uint8_t START_ATTEMPTS_GIVE_UP = 5;   // failed starts after which a travel order is given up
+constexpr uint8_t SAFETY_CHAIN_CUT_NONE = 54;  // safetyChainCut when no order was reported
+constexpr uint8_t START_ATTEMPTS_GIVE_UP = 5;  // failed starts after which a travel order is given up
 
 // The phase of a check and of a registered error (checkPhase, the phase argument of the checks and of
 // Supervision_registerError): 0 to 2 start, 4 and 5 running, 6 and 7 idle.
@@ -47,11 +47,11 @@ enum CheckPhase : uint32_t {
 
 struct Supervision {
     RiCReactive ric_reactive;
-    uint32_t openDoorRelevel;          // relevelling with open doors: 0 off, 1 allowed, 2 in progress
-    float savedDriveSpeed;             // drive speed held during a battery travel
-    uint8_t batteryTravelMode;         // 0 none, else the battery-travel parameter while it runs
+    uint32_t openDoorRelevel;   // relevelling with open doors: 0 off, 1 allowed, 2 in progress
+    float savedDriveSpeed;      // drive speed held during a battery travel
+    uint8_t batteryTravelMode;  // 0 none, else the battery-travel parameter while it runs
     ErrorNumber pendingErrors[SUPERVISION_PENDING_ERRORS];  // PENDING_*
-    uint32_t errorFlags;               // one bit per flaggable error
+    uint32_t errorFlags;                                    // one bit per flaggable error
     uint32_t nodesOkReported;          // 1 once evRestartGroupOutputs went for the current recovery
     uint32_t travelRelayPreActivated;  // 1 while the travel relay is on ahead of the start order
     uint32_t lastInputId;              // input point of the last evInputSignal of the keypad and inspection
@@ -69,16 +69,16 @@ struct Supervision {
     uint32_t lastInputValue;           // value of that last evInputSignal
     uint8_t doorStopCode;              // fault code of the last evEarlyDoorOpenFault
     CheckPhase checkPhase;
-    uint8_t lastSafetyOrder;           // argument of the last evSafetyCircuitOpen
-    uint8_t savedLowTopError;          // low-top or low-pit contact error held during an inspection travel
-    uint32_t travelStartTime;          // controller clock at the start of the current travel, s
-    uint32_t phaseCount;               // tick and weight counter of the start and travel phases
-    uint32_t travelMode;               // travel type of the supervised travel
-    uint32_t travelState;              // 0 idle check passed, 1 relay on, 2 relay on for open-door relevel, 3 idle
-    uint8_t pcConnected;               // 1 while the drive board reports a connected service PC
-    uint32_t preMode;                  // pre-travel mode of the start phases, 0..3
-    uint32_t savedSetFloor;            // setFloor held during a temporary travel
-    uint32_t tempTravel;               // travelMode held during a temporary travel
+    uint8_t lastSafetyOrder;   // argument of the last evSafetyCircuitOpen
+    uint8_t savedLowTopError;  // low-top or low-pit contact error held during an inspection travel
+    uint32_t travelStartTime;  // controller clock at the start of the current travel, s
+    uint32_t phaseCount;       // tick and weight counter of the start and travel phases
+    uint32_t travelMode;       // travel type of the supervised travel
+    uint32_t travelState;      // 0 idle check passed, 1 relay on, 2 relay on for open-door relevel, 3 idle
+    uint8_t pcConnected;       // 1 while the drive board reports a connected service PC
+    uint32_t preMode;          // pre-travel mode of the start phases, 0..3
+    uint32_t savedSetFloor;    // setFloor held during a temporary travel
+    uint32_t tempTravel;       // travelMode held during a temporary travel
     SUPERVISION_LINKS(CONTROLLER_LINK_FIELD)
     int32_t rootState_subState;
     int32_t rootState_active;
@@ -147,8 +147,8 @@ void Supervision_mapBoardErrorBits(Supervision* me, const uint32_t words[3]);
 
 // Display texts, and the alarm record.
 void Supervision_showErrorText(Supervision* me, ErrorNumber number, uint8_t full);
-void Supervision_writeErrorLines(Supervision* me, uint8_t full, const char* title, const char* line2,
-                                 const char* line3, const char* line4);
+void Supervision_writeErrorLines(Supervision* me, uint8_t full, const char* title, const char* line2, const char* line3,
+                                 const char* line4);
 void Supervision_writeErrorLinesFormatted(Supervision* me, uint8_t full, const char* fmt1, const char* fmt2,
                                           const char* fmt3, const char* fmt4, const char* floorText,
                                           const char* codeText);

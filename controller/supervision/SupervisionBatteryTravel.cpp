@@ -18,7 +18,7 @@ namespace {
 constexpr uint32_t MAINS_WATCH_MS = 2000;
 constexpr uint32_t BATTERY_TRAVEL_DELAY_MS = 3000;
 constexpr uint32_t DRIVE_PARAM_SPEED = 35;
-constexpr float BATTERY_SPEED = 0.3f;        // the drive's speed limit on battery power
+constexpr float BATTERY_SPEED = 0.3f;            // the drive's speed limit on battery power
 constexpr int8_t BATTERY_TRAVEL_EVACUATION = 2;  // Battrvl: lowered speed, travel to floor 1
 
 // How MainsWatch is entered.
@@ -76,8 +76,7 @@ void startBatteryTravel(Supervision* me) {
     } else {
         const bool atBottomFloor = carFloor == 1 && (carZone == CAR_ZONE_INUNDER || carZone == CAR_ZONE_INFLOOR);
         if (atBottomFloor) {
-            controller::send(me->itsElevatorControl,
-                             evOpenDoor_create(DOOR_SIDE_BOTH, OPEN_REASON_AUTOMATIC));
+            controller::send(me->itsElevatorControl, evOpenDoor_create(DOOR_SIDE_BOTH, OPEN_REASON_AUTOMATIC));
         } else {
             Supervision_writeOutput(me, OUT_BATTERY_TRAVEL, 1);
             const float speed = PlatformReadDriveFloat(DRIVE_PARAM_SPEED);

@@ -19,12 +19,12 @@ constexpr CheckPhase NO_REGISTER = static_cast<CheckPhase>(0xFF);
 constexpr CheckPhase PHASE_BY_DIRECTION = static_cast<CheckPhase>(0xFE);  // idle while the car stands, else run
 
 // Effects of a row besides the block and the registration, in the order they are taken.
-constexpr uint8_t PENDING = 1;        // pendingErrors[PENDING_DRIVE_BOARD] := the number
-constexpr uint8_t DISABLE = 2;        // evElevatorDisable to GroupControl
-constexpr uint8_t REFRESH = 4;        // evRefresh to ElevatorControl
-constexpr uint8_t STOP_UP = 8;        // an up travel is stopped at once
-constexpr uint8_t PC = 16;            // a service PC is connected
-constexpr uint8_t BLOCK_LATER = 32;   // the block is set after the registration
+constexpr uint8_t PENDING = 1;       // pendingErrors[PENDING_DRIVE_BOARD] := the number
+constexpr uint8_t DISABLE = 2;       // evElevatorDisable to GroupControl
+constexpr uint8_t REFRESH = 4;       // evRefresh to ElevatorControl
+constexpr uint8_t STOP_UP = 8;       // an up travel is stopped at once
+constexpr uint8_t PC = 16;           // a service PC is connected
+constexpr uint8_t BLOCK_LATER = 32;  // the block is set after the registration
 
 struct BoardBit {
     uint8_t word;
@@ -89,8 +89,10 @@ constexpr uint8_t RELAY_BIT = 15;
 
 bool applies(const Supervision* me, When when) {
     switch (when) {
-    case When::ALWAYS: return true;
-    case When::NORMAL_TRAVEL: return me->inspTravelMode == INSP_TRAVEL_MODE_NORMAL;
+    case When::ALWAYS:
+        return true;
+    case When::NORMAL_TRAVEL:
+        return me->inspTravelMode == INSP_TRAVEL_MODE_NORMAL;
     case When::EARLY_DOOR_CONFIGURED:
         return me->inspTravelMode == INSP_TRAVEL_MODE_NORMAL &&
                (storeParam.ErlyDrOpUp > 0 || storeParam.ErlyDrOpDw > 0 || storeParam.relOpnDr == 1);
@@ -111,9 +113,9 @@ void handle(Supervision* me, const BoardBit& row) {
     if ((row.effects & BLOCK_LATER) == 0) setBlock(row.block, row.number);
     if (row.effects & PC) me->pcConnected = 1;
     if (row.phase != NO_REGISTER) {
-        const CheckPhase phase = row.phase != PHASE_BY_DIRECTION ? row.phase
-                               : carDirection == CAR_DIRECTION_STANDING ? CHECK_PHASE_IDLE
-                                                                        : CHECK_PHASE_RUN;
+        const CheckPhase phase = row.phase != PHASE_BY_DIRECTION          ? row.phase
+                                 : carDirection == CAR_DIRECTION_STANDING ? CHECK_PHASE_IDLE
+                                                                          : CHECK_PHASE_RUN;
         Supervision_registerError(me, row.number, phase);
     }
     if (row.effects & BLOCK_LATER) setBlock(row.block, row.number);

@@ -21,13 +21,16 @@ constexpr uint8_t I = 4;
 constexpr uint8_t ST = S | T;
 constexpr uint8_t SI = S | I;
 
-
 uint8_t phaseBit(CheckPhase phase) {
     switch (phase) {
-    case CHECK_PHASE_START: return S;
-    case CHECK_PHASE_TRAVEL: return T;
-    case CHECK_PHASE_IDLE: return I;
-    default: return 0;
+    case CHECK_PHASE_START:
+        return S;
+    case CHECK_PHASE_TRAVEL:
+        return T;
+    case CHECK_PHASE_IDLE:
+        return I;
+    default:
+        return 0;
     }
 }
 
@@ -93,22 +96,27 @@ bool lowTopOpen(Supervision* me) {
 
 // Rows for every travel mode.
 constexpr CheckRow COMMON_ROWS[] = {
-    {S, 0, [](Supervision* me) {
-         return IoInterface_ucmRelayHook(me->itsIoInterface, IO_HOOK_START_CHECK, mode(me)) == 1;
-     }, 0, [](Supervision* me) { return ErrorNumber{IoInterface_ucmRelayHook(me->itsIoInterface, IO_HOOK_ERROR_SCAN, 0)}; }},
-    {S, 0, [](Supervision* me) {
-         return IoInterface_phaseFailHook(me->itsIoInterface, IO_HOOK_START_CHECK, mode(me)) == 1;
-     }, 0, [](Supervision* me) { return ErrorNumber{IoInterface_phaseFailHook(me->itsIoInterface, IO_HOOK_ERROR_SCAN, 0)}; }},
-    {ST, 4, [](Supervision*) {
-         return finalLimitBlockError != ERR_NONE && carFloor == 1 && CarState_isDoorZone(carZone);
-     }, 0, [](Supervision*) { return finalLimitBlockError; }},
-    {SI, 0, [](Supervision* me) {
+    {S, 0,
+     [](Supervision* me) { return IoInterface_ucmRelayHook(me->itsIoInterface, IO_HOOK_START_CHECK, mode(me)) == 1; },
+     0,
+     [](Supervision* me) { return ErrorNumber{IoInterface_ucmRelayHook(me->itsIoInterface, IO_HOOK_ERROR_SCAN, 0)}; }},
+    {S, 0,
+     [](Supervision* me) { return IoInterface_phaseFailHook(me->itsIoInterface, IO_HOOK_START_CHECK, mode(me)) == 1; },
+     0,
+     [](Supervision* me) { return ErrorNumber{IoInterface_phaseFailHook(me->itsIoInterface, IO_HOOK_ERROR_SCAN, 0)}; }},
+    {ST, 4,
+     [](Supervision*) { return finalLimitBlockError != ERR_NONE && carFloor == 1 && CarState_isDoorZone(carZone); }, 0,
+     [](Supervision*) { return finalLimitBlockError; }},
+    {SI, 0,
+     [](Supervision* me) {
          return (is(me, IN_RECALL_SAFETY_CIRCUIT, 1) || is(me, IN_RELAY_220V, 1)) && notPreActivated(me) &&
                 (carNode(me) || is(me, IN_KEY_MANUAL_UP, 1));
-     }, ERR_B6},
+     },
+     ERR_B6},
     {SI, 4, [](Supervision* me) { return is(me, IN_RELAY_24V, 1) && notPreActivated(me) && carNode(me); }, ERR_B5},
     {T, 0, [](Supervision* me) { return is(me, IN_RECALL_SAFETY_CIRCUIT, 0); }, ERR_C1},
-    {T, 0, [](Supervision* me) { return is(me, me->batteryTravelMode == 0 ? IN_RELAY_220V : IN_RELAY_24V, 0); }, ERR_C1},
+    {T, 0, [](Supervision* me) { return is(me, me->batteryTravelMode == 0 ? IN_RELAY_220V : IN_RELAY_24V, 0); },
+     ERR_C1},
     {ST, 4, [](Supervision*) { return actualError != ERR_NONE; }, 0, [](Supervision*) { return actualError; }},
     {ST, 4, [](Supervision* me) { return me->pcConnected == 1; }, ERR_PC},
     {S, 4, [](Supervision* me) { return is(me, IN_OVERBRIDGE_RELAY, 1) && carNode(me); }, ERR_U8},
@@ -123,16 +131,18 @@ template <bool driveNormal>
 constexpr CheckRow PHOTOCELL_ROWS[] = {
     {T, 0, [](Supervision* me) { return drive<driveNormal>(me) && fn(me, INFN_PHCELL_NORM, 0); }, ERR_J8},
     {T, 0, [](Supervision* me) { return drive<driveNormal>(me) && fn(me, INFN_OPENSWG_PLUS_EMST, 0); }, ERR_J8},
-    {SI, 0, [](Supervision* me) {
-         return drive<driveNormal>(me) && fn(me, INFN_PHCELL_SUPV, 1) && notPreActivated(me);
-     }, ERR_L7},
+    {SI, 0,
+     [](Supervision* me) { return drive<driveNormal>(me) && fn(me, INFN_PHCELL_SUPV, 1) && notPreActivated(me); },
+     ERR_L7},
     {T, 0, [](Supervision* me) { return drive<driveNormal>(me) && fn(me, INFN_PHCELL_SUPV, 0); }, ERR_J8},
 };
 
 // Group A (travel modes 0 to 6, 8, 9): the door and anti-creep rows apply only with the car node and
 // without a battery travel.
 bool carNodeOnMains(const Supervision* me) { return carNode(me) && me->batteryTravelMode == 0; }
-bool acdIn(int32_t a, int32_t b, int32_t c) { return storeParam.acd == a || storeParam.acd == b || storeParam.acd == c; }
+bool acdIn(int32_t a, int32_t b, int32_t c) {
+    return storeParam.acd == a || storeParam.acd == b || storeParam.acd == c;
+}
 constexpr CheckRow GROUP_A_HEAD[] = {
     {ST, 2, overloadActive, 0, overloadError},
     {ST, 2, [](Supervision* me) { return fn(me, INFN_OVERLOAD_EXT, 1); }, ERR_R1},
@@ -141,18 +151,24 @@ constexpr CheckRow GROUP_A_HEAD[] = {
     {ST, 0, [](Supervision* me) { return carNodeOnMains(me) && is(me, IN_CAR_DOOR_SEC_CLOSED, 0); }, ERR_G6},
 };
 constexpr CheckRow GROUP_A_PAWLS[] = {
-    {SI, 1, [](Supervision* me) {
+    {SI, 1,
+     [](Supervision* me) {
          return carNodeOnMains(me) && notPreActivated(me) &&
                 ((storeParam.acd == 13 && is(me, IN_PAWL1_RETRACTED, 1)) ||
                  (storeParam.acd == 23 && (is(me, IN_PAWL2_RETRACTED, 1) || is(me, IN_PAWL1_RETRACTED, 1))));
-     }, ERR_T7},
-    {T, 1, [](Supervision* me) {
+     },
+     ERR_T7},
+    {T, 1,
+     [](Supervision* me) {
          return carNodeOnMains(me) && acdIn(11, 12, 13) && !ucmTesting(me) && is(me, IN_PAWL1_RETRACTED, 0);
-     }, ERR_L1},
-    {T, 1, [](Supervision* me) {
+     },
+     ERR_L1},
+    {T, 1,
+     [](Supervision* me) {
          return carNodeOnMains(me) && acdIn(21, 22, 23) && !ucmTesting(me) &&
                 (is(me, IN_PAWL2_RETRACTED, 0) || is(me, IN_PAWL1_RETRACTED, 0));
-     }, 0, [](Supervision* me) { return is(me, IN_PAWL2_RETRACTED, 0) ? ErrorNumber{ERR_K9} : ErrorNumber{ERR_L1}; }},
+     },
+     0, [](Supervision* me) { return is(me, IN_PAWL2_RETRACTED, 0) ? ErrorNumber{ERR_K9} : ErrorNumber{ERR_L1}; }},
 };
 constexpr CheckRow GROUP_A_TAIL[] = {
     {T, 2, [](Supervision* me) { return is(me, IN_BUFFER2, 1); }, ERR_F9},
@@ -188,9 +204,11 @@ constexpr CheckRow B_OIL[] = {{ST, 2, [](Supervision* me) { return is(me, IN_TEM
 
 constexpr CheckRow GROUP_B_HEAD[] = {
     // the runtime block E7 does not refuse travel mode 11
-    {ST, 4, [](Supervision* me) {
+    {ST, 4,
+     [](Supervision* me) {
          return upTravelBlockError != ERR_NONE && !(upTravelBlockError == ERR_E7 && mode(me) == 11);
-     }, 0, [](Supervision*) { return upTravelBlockError; }},
+     },
+     0, [](Supervision*) { return upTravelBlockError; }},
     {ST, 2, overloadActive, 0, overloadError},
     {T, 2, [](Supervision* me) { return is(me, IN_MIN_LOAD, 1) && storeParam.acd == 0 && mode(me) != 15; }, ERR_A4},
     {ST, 2, [](Supervision* me) { return fn(me, INFN_OVERLOAD_EXT, 1); }, ERR_R1},
@@ -243,9 +261,8 @@ constexpr CheckRow UP_TAIL[] = {
 bool upPawlDevice(Supervision* me) { return (storeParam.acd == 12 || storeParam.acd == 22) && !ucmTesting(me); }
 constexpr CheckRow UP_PAWL_ROWS[] = {
     {SI, 2, [](Supervision* me) { return notPreActivated(me) && is(me, IN_PAWL1_EXTENDED, 0); }, ERR_K7},
-    {SI, 2, [](Supervision* me) {
-         return notPreActivated(me) && storeParam.acd == 22 && is(me, IN_PAWL2_EXTENDED, 0);
-     }, ERR_K4},
+    {SI, 2, [](Supervision* me) { return notPreActivated(me) && storeParam.acd == 22 && is(me, IN_PAWL2_EXTENDED, 0); },
+     ERR_K4},
     {T, 1, [](Supervision* me) { return is(me, IN_PAWL1_EXTENDED, 1); }, ERR_K8},
     {T, 1, [](Supervision* me) { return storeParam.acd == 22 && is(me, IN_PAWL2_EXTENDED, 1); }, ERR_K5},
 };
@@ -276,20 +293,24 @@ constexpr CheckRow MODE_10_HEAD[] = {
 };
 
 constexpr CheckRow UP_RELEVEL_BLOCK[] = {
-    {ST, 4, [](Supervision*) {
+    {ST, 4,
+     [](Supervision*) {
          const bool lowTopOrPit = actualError == ERR_V2 || actualError == ERR_V3 || actualError == ERR_V9 ||
                                   (actualError >= ERR_V11 && actualError <= ERR_V28);
          return upTravelBlockError != ERR_NONE && upTravelBlockError != ERR_E7 && !lowTopOrPit;
-     }, 0, [](Supervision*) { return upTravelBlockError; }},
+     },
+     0, [](Supervision*) { return upTravelBlockError; }},
 };
 constexpr CheckRow UP_RELEVEL_MIN_LOAD[] = {
     {T, 2, [](Supervision* me) { return is(me, IN_MIN_LOAD, 1) && storeParam.acd == 0; }, ERR_A4},
 };
 constexpr CheckRow UP_RELEVEL_DOORS[] = {
-    {ST, 2, [](Supervision* me) {
+    {ST, 2,
+     [](Supervision* me) {
          return is(me, IN_TEMP_OIL, 1) && ElevatorControl_isDoorClosed(me->itsElevatorControl) &&
                 is(me, IN_CAR_DOOR_SEC_CLOSED, 1);
-     }, ERR_A3},
+     },
+     ERR_A3},
     {ST, 0, relevelDoorOpen, 0, relevelDoorError},
     {T, 0, overbridgeMissing, ERR_T10},
 };
@@ -319,9 +340,17 @@ bool isGroupB(int32_t m) { return m >= 11 && m <= 17; }
 
 ErrorNumber checkTail(Supervision* me, CheckPhase phase) {
     switch (mode(me)) {
-    case 0: case 2: case 4: case 6: case 8: case 9:
+    case 0:
+    case 2:
+    case 4:
+    case 6:
+    case 8:
+    case 9:
         return firstFailed(me, phase, SERVICE_TAIL);
-    case 12: case 14: case 16: case 17:
+    case 12:
+    case 14:
+    case 16:
+    case 17:
         if (ErrorNumber e = firstFailed(me, phase, UP_TAIL)) return e;
         return upPawlDevice(me) ? firstFailed(me, phase, UP_PAWL_ROWS) : 0;
     case TRAVEL_DOWN_RELEVEL:

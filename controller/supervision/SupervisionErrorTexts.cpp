@@ -44,8 +44,8 @@ std::string formatFamilyLine(std::string_view format, std::string_view first, st
 
 }  // namespace
 
-void Supervision_writeErrorLines(Supervision* me, uint8_t full, const char* title, const char* line2,
-                                 const char* line3, const char* line4) {
+void Supervision_writeErrorLines(Supervision* me, uint8_t full, const char* title, const char* line2, const char* line3,
+                                 const char* line4) {
     if (full != 1) {
         writeRow(me, TITLE_ONLY_ROW, title ? title : "");
         return;

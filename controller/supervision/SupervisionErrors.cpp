@@ -18,10 +18,10 @@ constexpr uint8_t DATA_CHANGED_ERROR_DATA = 1;
 
 // The number of each bit of errorFlags; 0 for a bit that carries no error.
 constexpr ErrorNumber FLAGGED_ERRORS[32] = {
-    /*  0 */ ERR_Q7, ERR_Q8,  ERR_N9,  ERR_Q1,  ERR_Q2,  ERR_X9,  ERR_Y9,  ERR_T1,
-    /*  8 */ ERR_T2, ERR_T3,  ERR_T4,  ERR_T5,  ERR_M9,  ERR_Q9,  0,       0,
-    /* 16 */ ERR_V3, ERR_V9,  ERR_V11, ERR_V12, ERR_V13, ERR_V14, ERR_V15, ERR_V16,
-    /* 24 */ ERR_V17, ERR_V18, ERR_V21, 0,      0,       0,       0,       0,
+    /*  0 */ ERR_Q7,  ERR_Q8,  ERR_N9,  ERR_Q1,  ERR_Q2,  ERR_X9,  ERR_Y9,  ERR_T1,
+    /*  8 */ ERR_T2,  ERR_T3,  ERR_T4,  ERR_T5,  ERR_M9,  ERR_Q9,  0,       0,
+    /* 16 */ ERR_V3,  ERR_V9,  ERR_V11, ERR_V12, ERR_V13, ERR_V14, ERR_V15, ERR_V16,
+    /* 24 */ ERR_V17, ERR_V18, ERR_V21, 0,       0,       0,       0,       0,
 };
 constexpr int FLAG_GROUP_BITS = 16;  // group 0: bits 0..15, group 1: bits 16..31
 
@@ -100,8 +100,8 @@ void Supervision_registerError(Supervision* me, ErrorNumber number, CheckPhase p
     counter.lastTime = LcdMenu_getCurrentTime(me->itsLcdMenu);
 
     std::copy_backward(log.entries, log.entries + ERROR_LOG_ENTRIES - 1, log.entries + ERROR_LOG_ENTRIES);
-    log.entries[0] = ErrorLogEntry{number, LcdMenu_getCurrentTime(me->itsLcdMenu), logPhase(phase), carFloor,
-                                   floorDistance};
+    log.entries[0] =
+        ErrorLogEntry{number, LcdMenu_getCurrentTime(me->itsLcdMenu), logPhase(phase), carFloor, floorDistance};
     me->dataChanged = DATA_CHANGED_ERROR_DATA;
     *log.recentCount = static_cast<int8_t>(recent + 1);
 }

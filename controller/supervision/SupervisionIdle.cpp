@@ -44,7 +44,8 @@ void stopTravelSelf(Supervision* me) { controller::send(me, evStopTravel_create(
 // evStopTravel to itself, and the emergency stop of car control while the swing door is closed.
 void stopTravelAndCalls(Supervision* me) {
     stopTravelSelf(me);
-    if (ElevatorControl_isDoorClosed(me->itsElevatorControl)) controller::send(me->itsElevatorControl, evEmStop_create());
+    if (ElevatorControl_isDoorClosed(me->itsElevatorControl))
+        controller::send(me->itsElevatorControl, evEmStop_create());
 }
 
 void disableInGroup(Supervision* me) { controller::send(me->itsGroupControl, evElevatorDisable_create()); }
@@ -53,7 +54,8 @@ void disableInGroup(Supervision* me) { controller::send(me->itsGroupControl, evE
 // its calls for the other elevators while any of them is present (group code 101).
 void clearCallsIfGivenUp(Supervision* me) {
     if (me->startAttempts < START_ATTEMPTS_GIVE_UP && carZone != CAR_ZONE_UNDER && carZone != CAR_ZONE_OVER) return;
-    if (GroupControl* group = me->itsGroupControl; group && !ElevatorControl_isAutReturnActive(me->itsElevatorControl)) {
+    if (GroupControl* group = me->itsGroupControl;
+        group && !ElevatorControl_isAutReturnActive(me->itsElevatorControl)) {
         GroupControl_clearCalls(group, GROUPCONTROL_CLEAR_ALL_LAMPS, GROUP_CLEAR_ALONE);
         const bool alone = group->elevator2Status == 0 && group->elevator3Status == 0;
         GroupControl_clearCalls(group, GROUPCONTROL_CLEAR_ALL, alone ? GROUP_CLEAR_ALONE : GROUP_CLEAR_IN_GROUP);
@@ -85,7 +87,8 @@ void judgeChainCutAtRegistration(Supervision* me) {
     }
     if (me->emergencyStopRequest == 1 || e == ERR_J8) {
         stopTravelSelf(me);
-        if (ElevatorControl_isDoorClosed(me->itsElevatorControl)) controller::send(me->itsElevatorControl, evEmStop_create());
+        if (ElevatorControl_isDoorClosed(me->itsElevatorControl))
+            controller::send(me->itsElevatorControl, evEmStop_create());
     }
 }
 
@@ -127,8 +130,7 @@ void supvCheckEntry(Supervision* me) {
         Supervision_setOutputFunction(me, OUTFN_OUT_OF_SERV, 1);
         Supervision_setOutputFunction(me, OUTFN_OUT_OF_FUNC, 1);
         const bool onlyParameterEdit = actualError == ERR_NONE && upTravelBlockError == ERR_NONE &&
-                                       finalLimitBlockError == ERR_NONE &&
-                                       me->startAttempts != START_ATTEMPTS_GIVE_UP;
+                                       finalLimitBlockError == ERR_NONE && me->startAttempts != START_ATTEMPTS_GIVE_UP;
         if (!onlyParameterEdit) controller::send(me, evSendAlarm_create());
     }
     IoInterface_overloadHook(me->itsIoInterface, IO_HOOK_SUPERVISION_IDLE);
@@ -161,7 +163,9 @@ void keepBlockingError(Supervision* me) {
 
 // With swing doors and car doors the travel relay comes on while the car door closes towards a target.
 void preActivateTravelRelay(Supervision* me) {
-    if (!(DoorType_isSwingWithCarDoor(storeParam.DrR) || DoorType_isSwingWithCarDoor(storeParam.DrL)) || me->travelMode == TRAVEL_NONE) return;
+    if (!(DoorType_isSwingWithCarDoor(storeParam.DrR) || DoorType_isSwingWithCarDoor(storeParam.DrL)) ||
+        me->travelMode == TRAVEL_NONE)
+        return;
     const int8_t target = ElevatorControl_getSetFloor(me->itsElevatorControl);
     const bool targetElsewhere = target > 0 && target != carFloor;
     if (Supervision_isCarDoorClosing(me)) {
@@ -236,8 +240,8 @@ void judgeChainCut(Supervision* me) {
     if (me->errorPending != 1 || me->safetyChainCut >= SAFETY_CHAIN_CUT_NONE) return;
     const ErrorNumber e = Supervision_safetyChainCutError(me);
     me->pendingErrors[PENDING_START_TRAVEL] = e;
-    const bool normalTravel = !isManualTravel(me->travelMode) &&
-                              (supvInput(me, IN_NORMAL_INSPECTION) != 0 || carNodeActive != 1);
+    const bool normalTravel =
+        !isManualTravel(me->travelMode) && (supvInput(me, IN_NORMAL_INSPECTION) != 0 || carNodeActive != 1);
     const bool recallPressed = supvInput(me, IN_RECALL_UP) != 0 || supvInput(me, IN_RECALL_DOWN) != 0;
     const bool kept = normalTravel || e < ERR_F6 || (e > ERR_F6 && e != ERR_G4 && recallPressed);
     if (kept) return;
@@ -255,9 +259,14 @@ void orderHandlingEntry(Supervision* me) {
 
 void orderHandlingExit(Supervision* me) {
     switch (static_cast<SupervisionReadinessState>(me->readinessPart_active)) {
-    case Supervision_IdleSettling: idleSettlingExit(me); break;
-    case Supervision_IdleHold: controller::cancelTimeout(me, Supervision_IDLE_HOLD_TIMEOUT); break;
-    case Supervision_ReadyForTravel: break;  // no timeout of its own
+    case Supervision_IdleSettling:
+        idleSettlingExit(me);
+        break;
+    case Supervision_IdleHold:
+        controller::cancelTimeout(me, Supervision_IDLE_HOLD_TIMEOUT);
+        break;
+    case Supervision_ReadyForTravel:
+        break;  // no timeout of its own
     }
     me->readinessPart_subState = me->readinessPart_active = 0;
     me->orderPart_subState = me->orderPart_active = 0;
@@ -416,4 +425,6 @@ bool Supervision_isDoorOpenRelayOn(const Supervision* me) {
            ElevatorControl_getDoorStatusL(me->itsElevatorControl) == DOOR_STATUS_OPEN_RELAY;
 }
 
-bool Supervision_isSwingDoorOpen(const Supervision* me) { return !ElevatorControl_isDoorClosed(me->itsElevatorControl); }
+bool Supervision_isSwingDoorOpen(const Supervision* me) {
+    return !ElevatorControl_isDoorClosed(me->itsElevatorControl);
+}

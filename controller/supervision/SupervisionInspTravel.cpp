@@ -193,8 +193,10 @@ int Supervision_inspectionTravelDispatch(Supervision* me, int16_t id) {
     switch (static_cast<SupervisionInspectionTravelState>(me->inspectionTravel_subState)) {
     case Supervision_InspStartup:
         if (id != evCarNodeRestored_id) return 0;
-        if (supvInput(me, IN_NORMAL_INSPECTION) == 0) enterActive(me);
-        else enterNormal(me);
+        if (supvInput(me, IN_NORMAL_INSPECTION) == 0)
+            enterActive(me);
+        else
+            enterNormal(me);
         return 1;
     case Supervision_InspNormal:
         if (!Supervision_isInputSignal(me, id, IN_NORMAL_INSPECTION, 0)) return 0;
@@ -202,11 +204,11 @@ int Supervision_inspectionTravelDispatch(Supervision* me, int16_t id) {
         return 1;
     case Supervision_InspDebounce:
         if (!controller::isTimeout(me, id, Supervision_INSP_DEBOUNCE_TIMEOUT)) return 0;
-        controller::send(me->itsElevatorControl,
-                         evOpenDoor_create(DOOR_SIDE_BOTH, OPEN_REASON_SUPERVISION));
+        controller::send(me->itsElevatorControl, evOpenDoor_create(DOOR_SIDE_BOTH, OPEN_REASON_SUPERVISION));
         enterNormal(me);
         return 1;
-    case Supervision_InspActive: return activeDispatch(me, id);
+    case Supervision_InspActive:
+        return activeDispatch(me, id);
     }
     return 0;
 }

@@ -67,7 +67,8 @@ void enterActive(Supervision* me) {
 // Every release of a held key stops a moving car by its direction, whatever the travel mode, so that no
 // travel runs on after the key is let go.
 int activeDispatch(Supervision* me, int16_t id) {
-    if (!isInspModeChanged(me, id, INSP_MODE_CHANGED_TO_NORMAL)) return Supervision_holdToRunDispatch(me, id, KEYPAD_ACTIVE);
+    if (!isInspModeChanged(me, id, INSP_MODE_CHANGED_TO_NORMAL))
+        return Supervision_holdToRunDispatch(me, id, KEYPAD_ACTIVE);
     if (me->keypadActive_subState == Supervision_KeypadTravelling) Supervision_stopByDirection(me, KEYPAD_KEYS);
     Supervision_stopCarUnlessStanding(me, IN_KEY_MANUAL_UP);
     Supervision_stopTravelSelf(me);
@@ -85,7 +86,8 @@ int Supervision_keypadTravelDispatch(Supervision* me, int16_t id) {
         if (!isInspModeChanged(me, id, INSP_MODE_CHANGED_TO_SPECIAL)) return 0;
         enterActive(me);
         return 1;
-    case Supervision_KeypadActive: return activeDispatch(me, id);
+    case Supervision_KeypadActive:
+        return activeDispatch(me, id);
     }
     return 0;
 }

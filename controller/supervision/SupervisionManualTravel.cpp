@@ -23,15 +23,19 @@ bool isTravelReleasedOff(const Supervision* me) {
 
 }  // namespace
 
-void Supervision_stopCar(Supervision* me, int32_t cause) { ControlFunction_emergencyStop(me->itsControlFunction, cause); }
+void Supervision_stopCar(Supervision* me, int32_t cause) {
+    ControlFunction_emergencyStop(me->itsControlFunction, cause);
+}
 
 void Supervision_stopCarUnlessStanding(Supervision* me, int32_t cause) {
     if (!isStanding()) Supervision_stopCar(me, cause);
 }
 
 void Supervision_stopByDirection(Supervision* me, ManualKeys keys) {
-    if (carDirection == CAR_DIRECTION_DOWN) Supervision_stopCar(me, keys.down);
-    else if (carDirection == CAR_DIRECTION_UP) Supervision_stopCar(me, keys.up);
+    if (carDirection == CAR_DIRECTION_DOWN)
+        Supervision_stopCar(me, keys.down);
+    else if (carDirection == CAR_DIRECTION_UP)
+        Supervision_stopCar(me, keys.up);
 }
 
 void Supervision_stopTravelSelf(Supervision* me) { controller::send(me, evStopTravel_create()); }
@@ -105,11 +109,16 @@ int Supervision_holdToRunDispatch(Supervision* me, int16_t id, const HoldToRun& 
 ManualTravel Supervision_upToTopFloor(uint32_t m) {
     const auto top = static_cast<int8_t>(topFloor);
     switch (m) {
-    case INSP_TRAVEL_MODE_FREE: return {top, MANUAL_UP_FREE};
-    case INSP_TRAVEL_MODE_INSTALLATION: return {top, MANUAL_UP_INSTALLATION};
-    case INSP_TRAVEL_MODE_NOT_NORMAL: return {top, MANUAL_UP_NOT_NORMAL};
-    case INSP_TRAVEL_MODE_NOT_RELEASED: return {top, MANUAL_UP};
-    default: return NO_MANUAL_TRAVEL;
+    case INSP_TRAVEL_MODE_FREE:
+        return {top, MANUAL_UP_FREE};
+    case INSP_TRAVEL_MODE_INSTALLATION:
+        return {top, MANUAL_UP_INSTALLATION};
+    case INSP_TRAVEL_MODE_NOT_NORMAL:
+        return {top, MANUAL_UP_NOT_NORMAL};
+    case INSP_TRAVEL_MODE_NOT_RELEASED:
+        return {top, MANUAL_UP};
+    default:
+        return NO_MANUAL_TRAVEL;
     }
 }
 

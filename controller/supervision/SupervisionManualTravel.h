@@ -30,7 +30,7 @@ constexpr int32_t MANUAL_DOWN_NOT_NORMAL = 3;    // down, drive not in normal mo
 constexpr int32_t MANUAL_DOWN_INSTALLATION = 5;  // down in installation mode
 constexpr int32_t MANUAL_UP_FREE = 10;           // up in mode 0
 constexpr int32_t MANUAL_UP = 11;
-constexpr int32_t MANUAL_UP_TO_LEVEL = 12;       // the slow travel into an end-floor stop zone
+constexpr int32_t MANUAL_UP_TO_LEVEL = 12;  // the slow travel into an end-floor stop zone
 constexpr int32_t MANUAL_UP_NOT_NORMAL = 13;
 constexpr int32_t MANUAL_UP_INSTALLATION = 15;
 // Travel floor of the final-limit test from the top floor.

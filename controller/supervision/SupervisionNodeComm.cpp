@@ -119,23 +119,23 @@ int dispatchNodeStartup(Supervision* me, int16_t id) {
         taken = 1;
     }
     switch (static_cast<SupervisionFloorNodePartState>(me->floorNodePart_active)) {
-        // FloorNodeStartup: the floor nodes had their 30 s.
-        case Supervision_FloorNodeStartup:
-            if (!controller::isTimeout(me, id, Supervision_FLOOR_NODE_STARTUP_TIMEOUT)) return taken;
-            enterState(me->floorNodePart_subState, me->floorNodePart_active, Supervision_FloorNodeWait);
-            RiCReactive_incNullConfigs(&me->ric_reactive);
+    // FloorNodeStartup: the floor nodes had their 30 s.
+    case Supervision_FloorNodeStartup:
+        if (!controller::isTimeout(me, id, Supervision_FLOOR_NODE_STARTUP_TIMEOUT)) return taken;
+        enterState(me->floorNodePart_subState, me->floorNodePart_active, Supervision_FloorNodeWait);
+        RiCReactive_incNullConfigs(&me->ric_reactive);
+        controller::scheduleTimeout(me, FLOOR_NODE_WAIT_MS, Supervision_FLOOR_NODE_WAIT_TIMEOUT);
+        return 1;
+    // FloorNodeWait: polls every second; leaves the start-up once the drive is ready.
+    case Supervision_FloorNodeWait:
+        if (controller::isTimeout(me, id, Supervision_FLOOR_NODE_WAIT_TIMEOUT)) {
             controller::scheduleTimeout(me, FLOOR_NODE_WAIT_MS, Supervision_FLOOR_NODE_WAIT_TIMEOUT);
             return 1;
-        // FloorNodeWait: polls every second; leaves the start-up once the drive is ready.
-        case Supervision_FloorNodeWait:
-            if (controller::isTimeout(me, id, Supervision_FLOOR_NODE_WAIT_TIMEOUT)) {
-                controller::scheduleTimeout(me, FLOOR_NODE_WAIT_MS, Supervision_FLOOR_NODE_WAIT_TIMEOUT);
-                return 1;
-            }
-            if (id != RiC_NULL_EVENT_ID || !driveReady(me)) return taken;
-            exitNodeStartup(me);
-            enterNodeCommRunning(me);
-            return 1;
+        }
+        if (id != RiC_NULL_EVENT_ID || !driveReady(me)) return taken;
+        exitNodeStartup(me);
+        enterNodeCommRunning(me);
+        return 1;
     }
     return taken;
 }
@@ -146,31 +146,31 @@ void Supervision_nodeCommSupervisionEntry(Supervision* me) { enterNodeStartup(me
 
 int Supervision_nodeCommSupervisionDispatch(Supervision* me, int16_t id) {
     switch (static_cast<SupervisionNodeCommSupervisionState>(me->nodeCommSupervision_active)) {
-        // NodeStartup: the floor-node and the car-node parts.
-        case Supervision_NodeStartup:
-            return dispatchNodeStartup(me, id);
-        // NodeCommRunning: the pulse every 500 ms; back to the start-up when the drive is not ready.
-        case Supervision_NodeCommRunning:
-            if (controller::isTimeout(me, id, Supervision_NODE_COMM_RUNNING_TIMEOUT)) {
-                exitNodeCommRunning(me);
-                enterState(me->nodeCommSupervision_subState, me->nodeCommSupervision_active, Supervision_NodeCommPulse);
-                for (int32_t n = 1; n <= FLOOR_NODES; ++n)
-                    GuiSetInput(static_cast<uint32_t>(FLOOR_NODE_INPUT_BASE + n),
-                                storeParam.floorNodeTable[n].flrOrdr >= 1 ? 1 : 0);
-                IoInterface_writeOutput(me->itsIoInterface, OUT_NODE_POLL, 1);
-                controller::scheduleTimeout(me, NODE_COMM_MS, Supervision_NODE_COMM_PULSE_TIMEOUT);
-                return 1;
-            }
-            if (id != RiC_NULL_EVENT_ID || driveReady(me)) return 0;
+    // NodeStartup: the floor-node and the car-node parts.
+    case Supervision_NodeStartup:
+        return dispatchNodeStartup(me, id);
+    // NodeCommRunning: the pulse every 500 ms; back to the start-up when the drive is not ready.
+    case Supervision_NodeCommRunning:
+        if (controller::isTimeout(me, id, Supervision_NODE_COMM_RUNNING_TIMEOUT)) {
             exitNodeCommRunning(me);
-            enterNodeStartup(me);
+            enterState(me->nodeCommSupervision_subState, me->nodeCommSupervision_active, Supervision_NodeCommPulse);
+            for (int32_t n = 1; n <= FLOOR_NODES; ++n)
+                GuiSetInput(static_cast<uint32_t>(FLOOR_NODE_INPUT_BASE + n),
+                            storeParam.floorNodeTable[n].flrOrdr >= 1 ? 1 : 0);
+            IoInterface_writeOutput(me->itsIoInterface, OUT_NODE_POLL, 1);
+            controller::scheduleTimeout(me, NODE_COMM_MS, Supervision_NODE_COMM_PULSE_TIMEOUT);
             return 1;
-        // NodeCommPulse: output 270 off, then the poll step.
-        case Supervision_NodeCommPulse:
-            if (!controller::isTimeout(me, id, Supervision_NODE_COMM_PULSE_TIMEOUT)) return 0;
-            IoInterface_writeOutput(me->itsIoInterface, OUT_NODE_POLL, 0);
-            enterNodeCommRunning(me);
-            return 1;
+        }
+        if (id != RiC_NULL_EVENT_ID || driveReady(me)) return 0;
+        exitNodeCommRunning(me);
+        enterNodeStartup(me);
+        return 1;
+    // NodeCommPulse: output 270 off, then the poll step.
+    case Supervision_NodeCommPulse:
+        if (!controller::isTimeout(me, id, Supervision_NODE_COMM_PULSE_TIMEOUT)) return 0;
+        IoInterface_writeOutput(me->itsIoInterface, OUT_NODE_POLL, 0);
+        enterNodeCommRunning(me);
+        return 1;
     }
     return 0;
 }

@@ -17,7 +17,7 @@ constexpr int32_t IN_SHAFT_DOORS_MACHINE_ROOM = 18;  // landing doors wired to t
 constexpr int32_t IN_SHAFT_LOCKS_MACHINE_ROOM = 37;  // landing locks wired to the machine room
 constexpr int32_t IN_MACHINE_ROOM_NODE_1 = 182;      // machine-room node answers
 constexpr int32_t IN_MACHINE_ROOM_NODE_2 = 183;
-constexpr int32_t NODE_COUNT = 16;                   // nodes 1..16 of the node list
+constexpr int32_t NODE_COUNT = 16;  // nodes 1..16 of the node list
 
 // Anti-creep device: pawl retracted ("SKN"), pawl extended ("KKN"), buffers.
 constexpr int32_t IN_PAWL1_RETRACTED = 101;

@@ -26,7 +26,8 @@ ManualTravel recallRule(Supervision* me, bool up) {
             return NO_MANUAL_TRAVEL;
         }
         if (m == INSP_TRAVEL_MODE_INSTALLATION) return {1, MANUAL_DOWN_INSTALLATION};
-        if (m == INSP_TRAVEL_MODE_NOT_NORMAL) return {1, normalDrive ? MANUAL_DOWN_INSTALLATION : MANUAL_DOWN_NOT_NORMAL};
+        if (m == INSP_TRAVEL_MODE_NOT_NORMAL)
+            return {1, normalDrive ? MANUAL_DOWN_INSTALLATION : MANUAL_DOWN_NOT_NORMAL};
         if (m == INSP_TRAVEL_MODE_NOT_RELEASED) return {1, MANUAL_DOWN};
         return NO_MANUAL_TRAVEL;
     }
@@ -69,7 +70,8 @@ void enterActive(Supervision* me) {
 }
 
 int activeDispatch(Supervision* me, int16_t id) {
-    if (!Supervision_isInputSignal(me, id, IN_RECALL_SWITCH, 1)) return Supervision_holdToRunDispatch(me, id, RECALL_ACTIVE);
+    if (!Supervision_isInputSignal(me, id, IN_RECALL_SWITCH, 1))
+        return Supervision_holdToRunDispatch(me, id, RECALL_ACTIVE);
     if (me->recallActive_subState == Supervision_RecallTravelling) Supervision_stopByDirection(me, RECALL_KEYS);
     me->recallActive_subState = 0;
     enterNormal(me);
@@ -87,14 +89,17 @@ int Supervision_recallTravelDispatch(Supervision* me, int16_t id) {
     switch (static_cast<SupervisionRecallTravelState>(me->recallTravel_subState)) {
     case Supervision_RecallStartup:
         if (!controller::isTimeout(me, id, Supervision_RECALL_STARTUP_TIMEOUT)) return 0;
-        if (supvInput(me, IN_RECALL_SWITCH) == 1) enterNormal(me);
-        else enterActive(me);
+        if (supvInput(me, IN_RECALL_SWITCH) == 1)
+            enterNormal(me);
+        else
+            enterActive(me);
         return 1;
     case Supervision_RecallNormal:
         if (!Supervision_isInputSignal(me, id, IN_RECALL_SWITCH, 0)) return 0;
         enterActive(me);
         return 1;
-    case Supervision_RecallActive: return activeDispatch(me, id);
+    case Supervision_RecallActive:
+        return activeDispatch(me, id);
     }
     return 0;
 }

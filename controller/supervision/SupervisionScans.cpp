@@ -25,9 +25,9 @@ struct ChainContact {
     ErrorNumber error;
 };
 constexpr ChainContact CAR_CHAIN[] = {
-    {IN_FINAL_LIMIT_SHAFT, ERR_J6}, {IN_FINAL_LIMIT_CAR, ERR_L2}, {IN_SAFETY_GEAR, ERR_J5},
+    {IN_FINAL_LIMIT_SHAFT, ERR_J6}, {IN_FINAL_LIMIT_CAR, ERR_L2},  {IN_SAFETY_GEAR, ERR_J5},
     {IN_SLACK_ROPE_CAR, ERR_J3},    {IN_EM_STOP_CAR_ROOF, ERR_G2}, {IN_EM_STOP_IN_CAR, ERR_G1},
-    {IN_SILL_FLAP, ERR_J2},         {IN_ROOF_FLAP, ERR_J1},       {IN_EM_TRAP_DOOR, ERR_G7},
+    {IN_SILL_FLAP, ERR_J2},         {IN_ROOF_FLAP, ERR_J1},        {IN_EM_TRAP_DOOR, ERR_G7},
 };
 
 // The error of chain order 1 to 17.

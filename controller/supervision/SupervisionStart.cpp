@@ -26,9 +26,9 @@ constexpr uint32_t PHASE_DELAY_UNIT_MS = 100;
 // phaseCount limits: the checks count one a tick plus the weight of the failed row.
 constexpr uint32_t PHASE1_LIMIT = 20;
 constexpr uint32_t PHASE2_LIMIT = 80;
-constexpr uint32_t SWAP_COUNT_MIN = 5;        // phase 2: a swing door opened this late stops the start
-constexpr uint32_t REGISTER_COUNT_MIN = 2;    // a refusal at the first check is not registered
-constexpr uint8_t RELAY_FAULT_ATTEMPTS = 2;   // relay faults block from the second refused start on
+constexpr uint32_t SWAP_COUNT_MIN = 5;       // phase 2: a swing door opened this late stops the start
+constexpr uint32_t REGISTER_COUNT_MIN = 2;   // a refusal at the first check is not registered
+constexpr uint8_t RELAY_FAULT_ATTEMPTS = 2;  // relay faults block from the second refused start on
 constexpr int32_t REDRAW_ORDER = 0;
 constexpr int32_t TRAVEL_REGULATED_UP = 17;
 constexpr int32_t TRAVEL_SERVICE_UP = 12;
@@ -79,22 +79,34 @@ void setActive(Supervision* me, SupervisionStartPhaseState state) {
 
 // The drive must be in normal mode (34) and, for most travels, ready (35); modes above 18 are refused.
 ErrorNumber checkDrive(Supervision* me) {
-    const auto normalMode = [me] {
-        return ControlFunction_getDriveMode(me->itsControlFunction) == DriveMode::NORMAL;
-    };
+    const auto normalMode = [me] { return ControlFunction_getDriveMode(me->itsControlFunction) == DriveMode::NORMAL; };
     switch (me->travelMode) {
-    case 0: case 2: case 6: case 7: case 8: case 9: case 12: case 16: case 17:
+    case 0:
+    case 2:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 12:
+    case 16:
+    case 17:
         if (!normalMode()) return ERR_E8;
         return ControlFunction_isDriveReady(me->itsControlFunction) ? 0 : ErrorNumber{ERR_E9};
-    case 1: case 11:
+    case 1:
+    case 11:
         return normalMode() ? 0 : ErrorNumber{ERR_E8};
-    case 3: case 13:
+    case 3:
+    case 13:
         me->preMode = PRE_MODE_DONE;
         return 0;
-    case 4: case 14:
+    case 4:
+    case 14:
         me->preMode = PRE_MODE_DONE;
         return normalMode() ? 0 : ErrorNumber{ERR_E8};
-    case 5: case 10: case 15: case TRAVEL_UP_RELEVEL:
+    case 5:
+    case 10:
+    case 15:
+    case TRAVEL_UP_RELEVEL:
         return 0;
     default:
         me->errorPending = 1;
@@ -135,23 +147,28 @@ void judgePhase1Error(Supervision* me, ErrorNumber& e) {
     case 0:
         me->phaseCount = 0;
         break;
-    case ERR_K4: case ERR_K7: case ERR_T7:
+    case ERR_K4:
+    case ERR_K7:
+    case ERR_T7:
         // A pawl that does not move as it should: the start turns into a pre-travel.
         if (me->phaseCount >= PHASE1_LIMIT && me->preMode == PRE_MODE_NONE && !preTravelExcluded(me)) {
             me->preMode = PRE_MODE_NEEDED;
             me->phaseCount = 1;
         }
         break;
-    case ERR_K3: case ERR_K6:
+    case ERR_K3:
+    case ERR_K6:
         if (me->phaseCount >= PHASE1_LIMIT && me->openDoorRelevel == 1) me->openDoorRelevel = 2;
         break;
-    case ERR_U8: case ERR_B6:
+    case ERR_U8:
+    case ERR_B6:
         blockOnPersistentFault(me, actualError, e);
         break;
     case ERR_S9:
         blockOnPersistentFault(me, selfTestError, e);
         break;
-    case ERR_G6: case ERR_G4:
+    case ERR_G6:
+    case ERR_G4:
         e = Supervision_scanSafetyCircuit(me, CHECK_PHASE_START);
         break;
     default:
@@ -240,9 +257,14 @@ void choosePreTravel(Supervision* me) {
             if (floorDistance < 0.0f && me->setFloor < static_cast<int8_t>(topFloor)) me->setFloor += 1;
         }
         break;
-    case INSP_TRAVEL_MODE_INSTALLATION: me->travelMode = 15; break;
-    case INSP_TRAVEL_MODE_NOT_RELEASED: me->travelMode = 11; break;
-    default: break;
+    case INSP_TRAVEL_MODE_INSTALLATION:
+        me->travelMode = 15;
+        break;
+    case INSP_TRAVEL_MODE_NOT_RELEASED:
+        me->travelMode = 11;
+        break;
+    default:
+        break;
     }
 }
 
@@ -295,11 +317,18 @@ void phase2Exit(Supervision* me) {
 // Leaves the state active inside StartPhase and StartPhase itself.
 void exitStartPhase(Supervision* me) {
     switch (static_cast<SupervisionStartPhaseState>(me->startPhase_subState)) {
-    case Supervision_PhaseDelay: controller::cancelTimeout(me, Supervision_PHASE_DELAY_TIMEOUT); break;
-    case Supervision_Phase1: phase1Exit(me); break;
-    case Supervision_Phase2: phase2Exit(me); break;
+    case Supervision_PhaseDelay:
+        controller::cancelTimeout(me, Supervision_PHASE_DELAY_TIMEOUT);
+        break;
+    case Supervision_Phase1:
+        phase1Exit(me);
+        break;
+    case Supervision_Phase2:
+        phase2Exit(me);
+        break;
     case Supervision_Phase1Passed:  // no exit action
-    case Supervision_TravelRelayOn: break;
+    case Supervision_TravelRelayOn:
+        break;
     }
     me->startPhase_subState = 0;
     me->travelSupervision_subState = me->travelSupervision_active = 0;
@@ -326,8 +355,8 @@ void startTravel(Supervision* me) {
                                 static_cast<int32_t>(me->travelMode), storeParam.shrtEdF);
     me->travelStartTime = LcdMenu_getCurrentTime(me->itsLcdMenu);
     ControlFunction_setEmergencyStopFlag(me->itsControlFunction, 0);
-    LcdMenu_trace(me->itsLcdMenu, "Resa %d till plan %d fr\xE5n %d", 1, static_cast<int>(me->travelMode),
-                  me->setFloor, carFloor);
+    LcdMenu_trace(me->itsLcdMenu, "Resa %d till plan %d fr\xE5n %d", 1, static_cast<int>(me->travelMode), me->setFloor,
+                  carFloor);
     Supervision_setInput(IN_RECALL_SAFETY_CIRCUIT, 1);
     Supervision_enterTravelling(me);
 }
@@ -398,10 +427,13 @@ int Supervision_startPhaseDispatch(Supervision* me, int16_t id) {
         phase1Check(me);
         phase1Entry(me);
         return 1;
-    case Supervision_Phase1: return phase1Dispatch(me, id);
-    case Supervision_Phase2: return phase2Dispatch(me, id);
+    case Supervision_Phase1:
+        return phase1Dispatch(me, id);
+    case Supervision_Phase2:
+        return phase2Dispatch(me, id);
     case Supervision_Phase1Passed:  // no transition of its own
-    case Supervision_TravelRelayOn: return 0;
+    case Supervision_TravelRelayOn:
+        return 0;
     }
     return 0;
 }
@@ -409,11 +441,18 @@ int Supervision_startPhaseDispatch(Supervision* me, int16_t id) {
 void Supervision_refuseStart(Supervision* me, const char* phaseTrace) {
     if (phaseTrace) LcdMenu_trace(me->itsLcdMenu, "%s", 2, phaseTrace);
     switch (static_cast<SupervisionTravelSupervisionState>(me->travelSupervision_subState)) {
-    case Supervision_StartPhase: exitStartPhase(me); break;
-    case Supervision_NoPreTravelling: exitNoPreTravelling(me); break;
-    case Supervision_SupvTravelling: Supervision_exitTravelling(me); break;
+    case Supervision_StartPhase:
+        exitStartPhase(me);
+        break;
+    case Supervision_NoPreTravelling:
+        exitNoPreTravelling(me);
+        break;
+    case Supervision_SupvTravelling:
+        Supervision_exitTravelling(me);
+        break;
     case Supervision_StartRefused:  // not a travel phase
-    case Supervision_SupvIdle: break;
+    case Supervision_SupvIdle:
+        break;
     }
     controller::enterState(me->travelSupervision_subState, me->travelSupervision_active, Supervision_StartRefused);
     const ErrorNumber e = me->pendingErrors[PENDING_START_TRAVEL];

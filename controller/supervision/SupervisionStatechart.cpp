@@ -32,7 +32,6 @@ void Supervision_rootEntry(Supervision* me) {
 
 int Supervision_dispatchEvent(Supervision* me, int16_t id) { return Supervision_rootDispatch(me, id); }
 
-
 int Supervision_rootDispatch(Supervision* me, int16_t id) { return controller::dispatchRegions(me, id, REGIONS); }
 
 bool Supervision_isInRoot(const Supervision* me) { return me->rootState_subState == 1; }

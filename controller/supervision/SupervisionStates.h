@@ -148,30 +148,30 @@ enum SupervisionAlarmReportState : int32_t {  // AlarmReport
 
 // Timeout numbers; each belongs to one state.
 enum SupervisionTimeout : int16_t {
-    Supervision_START_REFUSED_TIMEOUT = 1,         // 1000 ms
-    Supervision_SUPV_CHECK_TIMEOUT = 2,            // 1000 ms
-    Supervision_IDLE_HOLD_TIMEOUT = 3,             // 2500 ms
-    Supervision_IDLE_SETTLING_TIMEOUT = 4,         // 1000 ms
-    Supervision_PAWL1_OPEN_TIMEOUT = 5,            // 400 ms
-    Supervision_PAWL2_OPEN_TIMEOUT = 6,            // 400 ms
-    Supervision_OVERBRIDGE_ACTIVE_TIMEOUT = 7,     // 100 ms
-    Supervision_SPEED_TEST_TIMEOUT = 8,            // 100 ms
-    Supervision_NO_PRE_TRAVEL_WAIT2_TIMEOUT = 9,   // 500 ms
-    Supervision_NO_PRE_TRAVEL_WAIT1_TIMEOUT = 10,  // 500 ms
-    Supervision_PHASE2_TIMEOUT = 11,               // 250 ms
-    Supervision_PHASE1_TIMEOUT = 12,               // 250 ms
-    Supervision_PHASE_DELAY_TIMEOUT = 13,          // storeParam.TrvlRDly x 100 ms
-    Supervision_MAINS_WATCH_TIMEOUT = 14,          // 2000 ms
-    Supervision_BATTERY_TRAVEL_DELAY_TIMEOUT = 15, // 3000 ms
-    Supervision_CAR_NODE_POLL_TIMEOUT = 16,        // 1000 ms
-    Supervision_FLOOR_NODE_STARTUP_TIMEOUT = 17,   // 30000 ms
-    Supervision_FLOOR_NODE_WAIT_TIMEOUT = 18,      // 1000 ms
-    Supervision_NODE_COMM_RUNNING_TIMEOUT = 19,    // 500 ms
-    Supervision_NODE_COMM_PULSE_TIMEOUT = 20,      // 500 ms
-    Supervision_CHAIN_SETTLING_TIMEOUT = 21,       // 200 ms
-    Supervision_INSP_DEBOUNCE_TIMEOUT = 22,        // 300 ms
-    Supervision_INSP_ZONE_WATCH_TIMEOUT = 23,      // 200 ms
-    Supervision_RECALL_STARTUP_TIMEOUT = 24,       // 1000 ms
+    Supervision_START_REFUSED_TIMEOUT = 1,          // 1000 ms
+    Supervision_SUPV_CHECK_TIMEOUT = 2,             // 1000 ms
+    Supervision_IDLE_HOLD_TIMEOUT = 3,              // 2500 ms
+    Supervision_IDLE_SETTLING_TIMEOUT = 4,          // 1000 ms
+    Supervision_PAWL1_OPEN_TIMEOUT = 5,             // 400 ms
+    Supervision_PAWL2_OPEN_TIMEOUT = 6,             // 400 ms
+    Supervision_OVERBRIDGE_ACTIVE_TIMEOUT = 7,      // 100 ms
+    Supervision_SPEED_TEST_TIMEOUT = 8,             // 100 ms
+    Supervision_NO_PRE_TRAVEL_WAIT2_TIMEOUT = 9,    // 500 ms
+    Supervision_NO_PRE_TRAVEL_WAIT1_TIMEOUT = 10,   // 500 ms
+    Supervision_PHASE2_TIMEOUT = 11,                // 250 ms
+    Supervision_PHASE1_TIMEOUT = 12,                // 250 ms
+    Supervision_PHASE_DELAY_TIMEOUT = 13,           // storeParam.TrvlRDly x 100 ms
+    Supervision_MAINS_WATCH_TIMEOUT = 14,           // 2000 ms
+    Supervision_BATTERY_TRAVEL_DELAY_TIMEOUT = 15,  // 3000 ms
+    Supervision_CAR_NODE_POLL_TIMEOUT = 16,         // 1000 ms
+    Supervision_FLOOR_NODE_STARTUP_TIMEOUT = 17,    // 30000 ms
+    Supervision_FLOOR_NODE_WAIT_TIMEOUT = 18,       // 1000 ms
+    Supervision_NODE_COMM_RUNNING_TIMEOUT = 19,     // 500 ms
+    Supervision_NODE_COMM_PULSE_TIMEOUT = 20,       // 500 ms
+    Supervision_CHAIN_SETTLING_TIMEOUT = 21,        // 200 ms
+    Supervision_INSP_DEBOUNCE_TIMEOUT = 22,         // 300 ms
+    Supervision_INSP_ZONE_WATCH_TIMEOUT = 23,       // 200 ms
+    Supervision_RECALL_STARTUP_TIMEOUT = 24,        // 1000 ms
 };
 
 // The root of the statechart.

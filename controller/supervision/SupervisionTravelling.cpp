@@ -22,12 +22,12 @@ namespace {
 constexpr uint32_t PAWL_OPEN_MS = 400;
 constexpr uint32_t OVERBRIDGE_MS = 100;
 constexpr uint32_t SPEED_TEST_MS = 100;
-constexpr float MOVING_SPEED = 0.01f;        // m/s; the trace says 0,1 m/s
+constexpr float MOVING_SPEED = 0.01f;           // m/s; the trace says 0,1 m/s
 constexpr uint32_t SERVICE_TIME_LIMIT_S = 120;  // longer travels (or a clock set back) add nothing
-constexpr int32_t STOP_AT_NEXT_FLOOR = 23;   // evTravelCommand
+constexpr int32_t STOP_AT_NEXT_FLOOR = 23;      // evTravelCommand
 constexpr int32_t CAUSE_PHOTOCELL = 90;
 constexpr int32_t CAUSE_DOOR_FAULT = 1;
-constexpr uint32_t DRIVE_LEVEL_SPEED = 59;   // drive value read for a relevel's zone fault
+constexpr uint32_t DRIVE_LEVEL_SPEED = 59;  // drive value read for a relevel's zone fault
 constexpr float RELEVEL_ZONE_SPEED_MIN = 10.0f;
 constexpr uint8_t DOOR_FAULT_SPEED = 2;
 constexpr uint8_t DOOR_FAULT_ZONE = 3;
@@ -76,7 +76,8 @@ void photocellAction(Supervision* me) {
 void photocellEntry(Supervision* me) {
     controller::enterState(me->photocellWatch_subState, me->photocellWatch_active, Supervision_PhotocellClear);
     IoInterface* io = me->itsIoInterface;
-    if (IoInterface_isInputFunction(io, INFN_PHCELL_NORM, 0) || IoInterface_isInputFunction(io, INFN_OPENSWG_PLUS_EMST, 0) ||
+    if (IoInterface_isInputFunction(io, INFN_PHCELL_NORM, 0) ||
+        IoInterface_isInputFunction(io, INFN_OPENSWG_PLUS_EMST, 0) ||
         IoInterface_isInputFunction(io, INFN_PHCELL_SUPV, 0)) {
         photocellAction(me);  // PhotocellInterrupted returns at once to PhotocellClear
     }
@@ -170,8 +171,9 @@ int pawlDispatch(Supervision* me, int16_t id) {
             buffer2HitEntry(me);
             return 1;
         }
-        int result = pawlPartDispatch(me, id, me->pawl1_subState, me->pawl1_active, IN_PAWL1_RETRACTED,
-                                      Supervision_Pawl1Closed, Supervision_Pawl1Open, Supervision_PAWL1_OPEN_TIMEOUT, 1);
+        int result =
+            pawlPartDispatch(me, id, me->pawl1_subState, me->pawl1_active, IN_PAWL1_RETRACTED, Supervision_Pawl1Closed,
+                             Supervision_Pawl1Open, Supervision_PAWL1_OPEN_TIMEOUT, 1);
         if (me->pawlWatch_active != Supervision_PawlsRetracted) return result;
         result |= pawlPartDispatch(me, id, me->pawl2_subState, me->pawl2_active, IN_PAWL2_RETRACTED,
                                    Supervision_Pawl2Closed, Supervision_Pawl2Open, Supervision_PAWL2_OPEN_TIMEOUT, 21);
@@ -207,7 +209,10 @@ int safetyRelayDispatch(Supervision* me, int16_t id) {
     controller::enterState(me->safetyRelay_subState, me->safetyRelay_active, Supervision_SafetyRelayDropped);
     stopCar(me, IN_RECALL_SAFETY_CIRCUIT);
     me->errorPending = 1;
-    LcdMenu_trace(me->itsLcdMenu, "n\xF6" "dstoppa", 1);
+    LcdMenu_trace(me->itsLcdMenu,
+                  "n\xF6"
+                  "dstoppa",
+                  1);
     Supervision_setInput(IN_RECALL_SAFETY_CIRCUIT, 0);
     return 1;
 }
@@ -266,7 +271,8 @@ int overbridgeDispatch(Supervision* me, int16_t id) {
             controller::send(me, evInputSignal_create(IN_OVERBRIDGE_RELAY, 1));
             return 1;
         }
-        if (isSignal(me, id, IN_OVERBRIDGE_RELAY, 1) && (me->travelMode == TRAVEL_DOWN || me->travelMode == TRAVEL_UP)) {
+        if (isSignal(me, id, IN_OVERBRIDGE_RELAY, 1) &&
+            (me->travelMode == TRAVEL_DOWN || me->travelMode == TRAVEL_UP)) {
             // The overbridge relay is active at the start of a normal travel.
             enterOverbridge(me, Supervision_OverbridgeAtStart);
             actualError = ERR_U9;
@@ -450,8 +456,8 @@ void Supervision_exitTravelling(Supervision* me) {
 
 int Supervision_travellingDispatch(Supervision* me, int16_t id) {
     using PartDispatch = int (*)(Supervision*, int16_t);
-    constexpr PartDispatch PARTS[] = {branchDispatch, tempDispatch, photocellDispatch, pawlDispatch, orderDispatch,
-                                      safetyRelayDispatch};
+    constexpr PartDispatch PARTS[] = {branchDispatch, tempDispatch,  photocellDispatch,
+                                      pawlDispatch,   orderDispatch, safetyRelayDispatch};
     int result = 0;
     for (const PartDispatch part : PARTS) {
         if (part(me, id) == 0) continue;

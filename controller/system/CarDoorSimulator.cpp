@@ -35,26 +35,46 @@ struct DoorSide {
     int32_t CarDoorSimulator::*position;
     int32_t CarDoorSimulator::*subState;
     int32_t CarDoorSimulator::*active;
-    int32_t firstState;          // the state number of Opening
-    bool reportsClosedFirst;     // leaving Closed reports the operator contact before the host inputs
+    int32_t firstState;       // the state number of Opening
+    bool reportsClosedFirst;  // leaving Closed reports the operator contact before the host inputs
 };
 
 constexpr DoorSide MAIN_DOOR = {
-    evSimOpenDoorRight_id, evSimCloseDoorRight_id, &StoreParam::DrR,
-    IN_DOOR_MAIN_OPEN, IN_DOOR_MAIN_CLOSED, IN_CAR_DOOR_MAIN_CLOSED, IN_CAR_DOOR_MAIN_LOCKED,
-    1, ElevatorControl_isInIdleDoorClosedRight,
-    CarDoorSimulator_MAIN_OPENING_TICK, CarDoorSimulator_MAIN_CLOSING_TICK,
-    &CarDoorSimulator::mainDoorPosition, &CarDoorSimulator::MainCarDoor_subState,
-    &CarDoorSimulator::MainCarDoor_active, CarDoorSimulator_MainDoorOpening, true,
+    evSimOpenDoorRight_id,
+    evSimCloseDoorRight_id,
+    &StoreParam::DrR,
+    IN_DOOR_MAIN_OPEN,
+    IN_DOOR_MAIN_CLOSED,
+    IN_CAR_DOOR_MAIN_CLOSED,
+    IN_CAR_DOOR_MAIN_LOCKED,
+    1,
+    ElevatorControl_isInIdleDoorClosedRight,
+    CarDoorSimulator_MAIN_OPENING_TICK,
+    CarDoorSimulator_MAIN_CLOSING_TICK,
+    &CarDoorSimulator::mainDoorPosition,
+    &CarDoorSimulator::MainCarDoor_subState,
+    &CarDoorSimulator::MainCarDoor_active,
+    CarDoorSimulator_MainDoorOpening,
+    true,
 };
 
 constexpr DoorSide SECONDARY_DOOR = {
-    evSimOpenDoorLeft_id, evSimCloseDoorLeft_id, &StoreParam::DrL,
-    IN_DOOR_SEC_OPEN, IN_DOOR_SEC_CLOSED, IN_CAR_DOOR_SEC_CLOSED, IN_CAR_DOOR_SEC_LOCKED,
-    0, ElevatorControl_isInIdleDoorClosedLeft,
-    CarDoorSimulator_SEC_OPENING_TICK, CarDoorSimulator_SEC_CLOSING_TICK,
-    &CarDoorSimulator::secondaryDoorPosition, &CarDoorSimulator::SecondaryCarDoor_subState,
-    &CarDoorSimulator::SecondaryCarDoor_active, CarDoorSimulator_SecDoorOpening, false,
+    evSimOpenDoorLeft_id,
+    evSimCloseDoorLeft_id,
+    &StoreParam::DrL,
+    IN_DOOR_SEC_OPEN,
+    IN_DOOR_SEC_CLOSED,
+    IN_CAR_DOOR_SEC_CLOSED,
+    IN_CAR_DOOR_SEC_LOCKED,
+    0,
+    ElevatorControl_isInIdleDoorClosedLeft,
+    CarDoorSimulator_SEC_OPENING_TICK,
+    CarDoorSimulator_SEC_CLOSING_TICK,
+    &CarDoorSimulator::secondaryDoorPosition,
+    &CarDoorSimulator::SecondaryCarDoor_subState,
+    &CarDoorSimulator::SecondaryCarDoor_active,
+    CarDoorSimulator_SecDoorOpening,
+    false,
 };
 
 // Door types 4 and 5 (swing landing door with car door) have no simulated car-door closed contact.

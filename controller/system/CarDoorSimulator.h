@@ -7,8 +7,8 @@
 
 #include "controller/system/ControllerClass.h"
 
-#define CARDOORSIMULATOR_LINKS(X)        \
-    X(CarDoorSimulator, IoInterface)     \
+#define CARDOORSIMULATOR_LINKS(X)    \
+    X(CarDoorSimulator, IoInterface) \
     X(CarDoorSimulator, ElevatorControl)
 
 // State numbers per region; the root is 1.

@@ -154,8 +154,8 @@ void applyPosition(CarSimulator* me, int32_t& reached) {
         me->zone = static_cast<int32_t>(CAR_ZONE_INFLOOR);
         return;
     case PositionAction::EndLevel:
-        me->nextStopFloor = static_cast<int8_t>(entry.value == CARSIM_BOTTOM_FLOOR ? CARSIM_BOTTOM_FLOOR + 1
-                                                                                   : CARSIM_TOP_FLOOR - 1);
+        me->nextStopFloor =
+            static_cast<int8_t>(entry.value == CARSIM_BOTTOM_FLOOR ? CARSIM_BOTTOM_FLOOR + 1 : CARSIM_TOP_FLOOR - 1);
         [[fallthrough]];
     case PositionAction::Level:
         reached = entry.value;

@@ -7,8 +7,7 @@
 
 #include "controller/system/ControllerClass.h"
 
-#define CARSIMULATOR_LINKS(X)        \
-    X(CarSimulator, ControlFunction)
+#define CARSIMULATOR_LINKS(X) X(CarSimulator, ControlFunction)
 
 // State numbers per region; the root is 1.
 enum CarSimulatorTravelOrderState : int32_t {
@@ -40,19 +39,19 @@ constexpr int32_t CARSIM_TOP_POSITION = CARSIM_FLOOR_HEIGHT * (CARSIM_TOP_FLOOR 
 
 struct CarSimulator {
     RiCReactive ric_reactive;
-    int32_t direction;              // 1 down, 2 up, 3 standing
-    int8_t floor;                   // floor of the car in the shaft model
-    int32_t zone;                   // CAR_ZONE_* relative to the floor level
-    int32_t ready;                  // 1 = the drive is ready
-    int32_t mode;                   // operating mode; 3 = normal
-    int8_t nextStopFloor;           // the floor at which the car could still stop next
-    int8_t reportedPositionFloor;   // nextStopFloor, or 0 on the final approach
-    int32_t position;               // 0..315 inside the shaft
-    int32_t lastFloor;              // floor and zone last reported to ControlFunction
+    int32_t direction;             // 1 down, 2 up, 3 standing
+    int8_t floor;                  // floor of the car in the shaft model
+    int32_t zone;                  // CAR_ZONE_* relative to the floor level
+    int32_t ready;                 // 1 = the drive is ready
+    int32_t mode;                  // operating mode; 3 = normal
+    int8_t nextStopFloor;          // the floor at which the car could still stop next
+    int8_t reportedPositionFloor;  // nextStopFloor, or 0 on the final approach
+    int32_t position;              // 0..315 inside the shaft
+    int32_t lastFloor;             // floor and zone last reported to ControlFunction
     int32_t lastZone;
-    int32_t lastPositionFloor;      // position floor last reported to ControlFunction
-    int32_t targetFloor;            // floor at which the travel stops
-    int32_t travelType;             // travel type of the running order
+    int32_t lastPositionFloor;  // position floor last reported to ControlFunction
+    int32_t targetFloor;        // floor at which the travel stops
+    int32_t travelType;         // travel type of the running order
     CARSIMULATOR_LINKS(CONTROLLER_LINK_FIELD)
 #define STATE_WORD(name) int32_t name;
 #include "controller/system/CarSimulatorStateWords.def"

@@ -13,18 +13,18 @@ namespace carsim {
 // What passing a position does; "up" and "down" are the car's current direction.
 enum class PositionAction : uint8_t {
     None,
-    NextStop,        // next stopping floor := floor + 1 up, floor - 1 down
-    ApproachBelow,   // zone := INUNDER up (entering the door zone), UNDER down (leaving it)
-    InUnder,         // zone := INUNDER
-    InFloor,         // zone := INFLOOR
-    InFloorReady,    // zone := INFLOOR; the drive becomes ready again on a travel of type `travelType`
-    Level,           // the floor level: reached := floor
-    EndLevel,        // the level of an end floor: reached := floor, next stopping floor := its neighbour
-    InOver,          // zone := INOVER
-    LeaveAbove,      // zone := OVER up (leaving the door zone), INOVER down (entering it)
-    BoundaryBelow,   // floor := floor, zone := OVER: the last position of the floor below a boundary
-    BoundaryAbove,   // floor := floor, zone := UNDER: the first position of the floor above it
-    SetMode,         // mode := value on a travel of type `travelType`
+    NextStop,       // next stopping floor := floor + 1 up, floor - 1 down
+    ApproachBelow,  // zone := INUNDER up (entering the door zone), UNDER down (leaving it)
+    InUnder,        // zone := INUNDER
+    InFloor,        // zone := INFLOOR
+    InFloorReady,   // zone := INFLOOR; the drive becomes ready again on a travel of type `travelType`
+    Level,          // the floor level: reached := floor
+    EndLevel,       // the level of an end floor: reached := floor, next stopping floor := its neighbour
+    InOver,         // zone := INOVER
+    LeaveAbove,     // zone := OVER up (leaving the door zone), INOVER down (entering it)
+    BoundaryBelow,  // floor := floor, zone := OVER: the last position of the floor below a boundary
+    BoundaryAbove,  // floor := floor, zone := UNDER: the first position of the floor above it
+    SetMode,        // mode := value on a travel of type `travelType`
 };
 
 struct PositionEntry {
@@ -99,11 +99,11 @@ static_assert(POSITION_TABLE[315].action == PositionAction::EndLevel && POSITION
 
 // What a travel order of each type asks of the drive; types without a row start nothing.
 struct TravelOrderAction {
-    int8_t direction = 0;        // 1 down, 2 up; 0: the type starts nothing
-    int8_t speedSign = 0;        // carSpeed := sign * travel speed; 0 leaves it
-    bool setsNextStop = false;   // next stopping floor := the neighbour of carFloor in the direction
-    bool clearsMode = false;     // mode := 0 (the learning travel)
-    bool clearsReady = false;    // ready := 0
+    int8_t direction = 0;       // 1 down, 2 up; 0: the type starts nothing
+    int8_t speedSign = 0;       // carSpeed := sign * travel speed; 0 leaves it
+    bool setsNextStop = false;  // next stopping floor := the neighbour of carFloor in the direction
+    bool clearsMode = false;    // mode := 0 (the learning travel)
+    bool clearsReady = false;   // ready := 0
 };
 
 constexpr float TRAVEL_SPEED = 0.63f;  // m/s

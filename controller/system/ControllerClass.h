@@ -21,8 +21,8 @@
 // - The root: a constexpr table of controller::Region {entry, dispatch} in the root's region order, entered by
 //   controller::enterRegions and dispatched by controller::dispatchRegions. One file a region.
 // - A leaf state is entered with controller::enterState(pair words, state), a transient one (left by the next
-//   null step) with controller::enterTransient and left with controller::takeNullStep; a waiting state schedules its own
-//   timeout number on entry (controller::scheduleTimeout) and cancels it on exit.
+//   null step) with controller::enterTransient and left with controller::takeNullStep; a waiting state schedules its
+//   own timeout number on entry (controller::scheduleTimeout) and cancels it on exit.
 #pragma once
 
 #include <cstddef>
@@ -191,68 +191,68 @@ inline void send(D* dest, void* event) {
 #define CONTROLLER_LINK_FIELD(C, Other) Other* its##Other;
 
 // The five named link functions of C for the link to Other.
-#define CONTROLLER_LINK_DECLARE(C, Other)                \
-    Other* C##_get##Other(const C* me);                  \
-    void C##_set##Other(C* me, Other* other);            \
-    void C##_store##Other(C* me, Other* other);          \
-    void C##_relink##Other(C* me, Other* other);         \
+#define CONTROLLER_LINK_DECLARE(C, Other)        \
+    Other* C##_get##Other(const C* me);          \
+    void C##_set##Other(C* me, Other* other);    \
+    void C##_store##Other(C* me, Other* other);  \
+    void C##_relink##Other(C* me, Other* other); \
     void C##_clear##Other(C* me);
 
 #define CONTROLLER_LINK_TYPE(C, Other) controller::Link<C, Other, &C::its##Other, &Other::its##C>
 
-#define CONTROLLER_LINK_DEFINE(C, Other)                                                                    \
-    Other* C##_get##Other(const C* me) { return CONTROLLER_LINK_TYPE(C, Other)::get(me); }                  \
-    void C##_set##Other(C* me, Other* other) { CONTROLLER_LINK_TYPE(C, Other)::set(me, other); }            \
-    void C##_store##Other(C* me, Other* other) { CONTROLLER_LINK_TYPE(C, Other)::store(me, other); }        \
-    void C##_relink##Other(C* me, Other* other) { CONTROLLER_LINK_TYPE(C, Other)::relink(me, other); }      \
+#define CONTROLLER_LINK_DEFINE(C, Other)                                                               \
+    Other* C##_get##Other(const C* me) { return CONTROLLER_LINK_TYPE(C, Other)::get(me); }             \
+    void C##_set##Other(C* me, Other* other) { CONTROLLER_LINK_TYPE(C, Other)::set(me, other); }       \
+    void C##_store##Other(C* me, Other* other) { CONTROLLER_LINK_TYPE(C, Other)::store(me, other); }   \
+    void C##_relink##Other(C* me, Other* other) { CONTROLLER_LINK_TYPE(C, Other)::relink(me, other); } \
     void C##_clear##Other(C* me) { CONTROLLER_LINK_TYPE(C, Other)::clear(me); }
 
 #define CONTROLLER_LINK_NULL(C, Other) me->its##Other = nullptr;
 #define CONTROLLER_LINK_CLEANUP(C, Other) CONTROLLER_LINK_TYPE(C, Other)::cleanUp(me);
 
 // The lifecycle functions every class declares (its init, statechart and dispatch are its own).
-#define CONTROLLER_CLASS_DECLARE(C)                  \
-    void C##_init(C* me, RiCTask* task);             \
-    void C##_cleanup(C* me);                         \
-    C* C##_create(RiCTask* task);                    \
-    void C##_destroy(C* me);                         \
-    bool C##_startBehavior(C* me);                   \
-    void C##_initRelations(C* me);                   \
-    void C##_cleanUpRelations(C* me);                \
-    void C##_initStatechart(C* me);                  \
-    void C##_enterInitialState(C* me);               \
-    int C##_dispatchEvent(C* me, int16_t id);        \
+#define CONTROLLER_CLASS_DECLARE(C)           \
+    void C##_init(C* me, RiCTask* task);      \
+    void C##_cleanup(C* me);                  \
+    C* C##_create(RiCTask* task);             \
+    void C##_destroy(C* me);                  \
+    bool C##_startBehavior(C* me);            \
+    void C##_initRelations(C* me);            \
+    void C##_cleanUpRelations(C* me);         \
+    void C##_initStatechart(C* me);           \
+    void C##_enterInitialState(C* me);        \
+    int C##_dispatchEvent(C* me, int16_t id); \
     extern const RiCReactiveOps C##_ops;
 
 // The uniform bodies: the operations table, cleanup, create, destroy, startBehavior and the relations.
 // LINKS is the class's link X-macro.
-#define CONTROLLER_CLASS_DEFINE(C, LINKS)                                                                   \
+#define CONTROLLER_CLASS_DEFINE(C, LINKS)                                                                  \
     static_assert(std::is_trivially_copyable_v<C>, #C " must stay trivially copyable");                    \
     static_assert(offsetof(C, ric_reactive) == 0, #C ": the reactive header comes first");                 \
-    namespace {                                                                                             \
+    namespace {                                                                                            \
     int C##_opsDispatch(void* owner, int16_t id) { return C##_dispatchEvent(static_cast<C*>(owner), id); } \
     void C##_opsEnter(void* owner) { C##_enterInitialState(static_cast<C*>(owner)); }                      \
     void C##_opsDestroy(void* owner) { C##_destroy(static_cast<C*>(owner)); }                              \
-    }                                                                                                       \
-    const RiCReactiveOps C##_ops = {C##_opsDispatch, C##_opsEnter, nullptr, C##_opsDestroy,                \
-                                    nullptr,         nullptr,      nullptr, nullptr, nullptr};              \
-    LINKS(CONTROLLER_LINK_DEFINE)                                                                           \
-    void C##_initRelations(C* me) { LINKS(CONTROLLER_LINK_NULL) }                                           \
-    void C##_cleanUpRelations(C* me) { LINKS(CONTROLLER_LINK_CLEANUP) }                                     \
-    void C##_cleanup(C* me) {                                                                               \
-        if (!me) return;                                                                                    \
-        RiCReactive_cleanup(&me->ric_reactive);                                                             \
-        C##_cleanUpRelations(me);                                                                           \
-    }                                                                                                       \
-    C* C##_create(RiCTask* task) {                                                                          \
-        C* me = static_cast<C*>(std::malloc(sizeof(C)));                                                    \
-        if (!me) return nullptr;                                                                            \
-        C##_init(me, task);                                                                                 \
-        RiCReactive_setHeapAllocated(&me->ric_reactive, 1);                                                 \
-        return me;                                                                                          \
-    }                                                                                                       \
-    void C##_destroy(C* me) {                                                                               \
-        if (me) C##_cleanup(me);                                                                            \
-        std::free(me);                                                                                      \
-    }                                                                                                       \
+    }                                                                                                      \
+    const RiCReactiveOps C##_ops = {C##_opsDispatch, C##_opsEnter, nullptr, C##_opsDestroy, nullptr,       \
+                                    nullptr,         nullptr,      nullptr, nullptr};                      \
+    LINKS(CONTROLLER_LINK_DEFINE)                                                                          \
+    void C##_initRelations(C* me) { LINKS(CONTROLLER_LINK_NULL) }                                          \
+    void C##_cleanUpRelations(C* me) { LINKS(CONTROLLER_LINK_CLEANUP) }                                    \
+    void C##_cleanup(C* me) {                                                                              \
+        if (!me) return;                                                                                   \
+        RiCReactive_cleanup(&me->ric_reactive);                                                            \
+        C##_cleanUpRelations(me);                                                                          \
+    }                                                                                                      \
+    C* C##_create(RiCTask* task) {                                                                         \
+        C* me = static_cast<C*>(std::malloc(sizeof(C)));                                                   \
+        if (!me) return nullptr;                                                                           \
+        C##_init(me, task);                                                                                \
+        RiCReactive_setHeapAllocated(&me->ric_reactive, 1);                                                \
+        return me;                                                                                         \
+    }                                                                                                      \
+    void C##_destroy(C* me) {                                                                              \
+        if (me) C##_cleanup(me);                                                                           \
+        std::free(me);                                                                                     \
+    }                                                                                                      \
     bool C##_startBehavior(C* me) { return me && RiCReactive_startBehavior(&me->ric_reactive); }

@@ -4,15 +4,18 @@
 
 namespace {
 
-int opsDispatch(void* owner, int16_t id) { return ElevatorSystem_dispatchEvent(static_cast<ElevatorSystem*>(owner), id); }
+int opsDispatch(void* owner, int16_t id) {
+    return ElevatorSystem_dispatchEvent(static_cast<ElevatorSystem*>(owner), id);
+}
 void opsEnter(void* owner) { ElevatorSystem_enterInitialState(static_cast<ElevatorSystem*>(owner)); }
 void opsDestroy(void* owner) { ElevatorSystem_destroy(static_cast<ElevatorSystem*>(owner)); }
 
 // The parts in construction and start order; cleanup walks it backwards.
-#define ELEVATORSYSTEM_PARTS(X)                                                                      \
-    X(Battery, battery) X(CarDoorSimulator, carDoorSimulator) X(CarSimulator, carSimulator)          \
-    X(ElevatorControl, elevatorControl) X(ControlFunction, controlFunction) X(IoInterface, ioInterface) \
-    X(LcdMenu, lcdMenu) X(Supervision, supervision) X(GroupControl, groupControl)
+#define ELEVATORSYSTEM_PARTS(X)                                                                             \
+    X(Battery, battery)                                                                                     \
+    X(CarDoorSimulator, carDoorSimulator) X(CarSimulator, carSimulator) X(ElevatorControl, elevatorControl) \
+        X(ControlFunction, controlFunction) X(IoInterface, ioInterface) X(LcdMenu, lcdMenu)                 \
+            X(Supervision, supervision) X(GroupControl, groupControl)
 
 }  // namespace
 

@@ -38,7 +38,7 @@ struct HostServices {
     bool (*sendAlarmRecord)(const uint8_t* record);  // 7 bytes; true when the alarm device took it
 
     // Car, doors, status bar and floor labels.
-    void (*setCarPosition)(int32_t position);             // 0 (lowest floor) .. 315
+    void (*setCarPosition)(int32_t position);                // 0 (lowest floor) .. 315
     void (*setDoorPosition)(uint8_t side, int32_t opening);  // side 0 secondary, 1 main; opening 0..18
     void (*setStatus)(uint8_t floor, uint8_t direction, uint8_t zone);
     void (*refreshFloorLabels)();
@@ -139,12 +139,11 @@ inline void GuiPostPeerOutput(int8_t instance, uint32_t point, uint8_t value) {
     host_services_detail::call(&HostServices::postPeerOutput, instance, point, value);
 }
 
-inline void GuiBroadcastGroupMessage(uint8_t elevatorNumber, uint8_t b1, uint8_t b2, uint8_t b3, uint8_t b4,
-                                     uint8_t b5, uint8_t b6, uint8_t b7, uint8_t b8, uint8_t b9, uint8_t b10,
-                                     uint8_t b11, uint8_t b12, uint8_t b13, uint8_t b14, uint8_t b15,
-                                     uint8_t b16) {
-    const std::array<uint8_t, kGroupMessageBytes> message = {elevatorNumber, b1, b2,  b3,  b4,  b5,  b6,  b7, b8,
-                                                             b9,             b10, b11, b12, b13, b14, b15, b16};
+inline void GuiBroadcastGroupMessage(uint8_t elevatorNumber, uint8_t b1, uint8_t b2, uint8_t b3, uint8_t b4, uint8_t b5,
+                                     uint8_t b6, uint8_t b7, uint8_t b8, uint8_t b9, uint8_t b10, uint8_t b11,
+                                     uint8_t b12, uint8_t b13, uint8_t b14, uint8_t b15, uint8_t b16) {
+    const std::array<uint8_t, kGroupMessageBytes> message = {
+        elevatorNumber, b1, b2, b3, b4, b5, b6, b7, b8, b9, b10, b11, b12, b13, b14, b15, b16};
     host_services_detail::call(&HostServices::broadcastGroupMessage, message.data());
 }
 

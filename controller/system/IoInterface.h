@@ -46,16 +46,16 @@ struct IoInterface {
     FiremanState firemanState;
     uint8_t firemanFloor;
     uint8_t lastInputFloor;
-    uint8_t lowTopFloor;        // floor of the latched low-top or low-pit input
-    int32_t lowTopFunction;     // its input function (30..33)
-    int32_t lowTopSide;         // its side, 3 when none
-    int32_t redirectSlot;       // programmable input slot of the last function terminal
-    int8_t priorityState;       // 0 none, 1 at the priority floor, floor + 10 on the way there
+    uint8_t lowTopFloor;     // floor of the latched low-top or low-pit input
+    int32_t lowTopFunction;  // its input function (30..33)
+    int32_t lowTopSide;      // its side, 3 when none
+    int32_t redirectSlot;    // programmable input slot of the last function terminal
+    int8_t priorityState;    // 0 none, 1 at the priority floor, floor + 10 on the way there
     int32_t lastInputSide;
     int32_t lastInputLevel;
-    int8_t startupSeconds;      // seconds since the start-up region was entered, 0..20
-    int32_t openSwgOrder;       // chain position of the open landing swing door in openSwgAt; 100 at start
-    uint8_t hostElevator;       // the host's instance number, the source of its own panels' changes; 0 unknown
+    int8_t startupSeconds;  // seconds since the start-up region was entered, 0..20
+    int32_t openSwgOrder;   // chain position of the open landing swing door in openSwgAt; 100 at start
+    uint8_t hostElevator;   // the host's instance number, the source of its own panels' changes; 0 unknown
     IOINTERFACE_LINKS(CONTROLLER_LINK_FIELD)
     // --- state words (statechart) ---
 #define STATE_WORD(name) int32_t name;

@@ -16,8 +16,8 @@ constexpr int32_t DIRECTION_CALL = 1;
 constexpr int32_t DIRECTION_KEY_SWITCH = 9;
 
 void landingCall(IoInterface* me, int32_t direction) {
-    controller::send(me->itsGroupControl, evLandingCall_create(me->lastInputFloor, me->lastInputSide, direction,
-                                                               me->lastInputLevel));
+    controller::send(me->itsGroupControl,
+                     evLandingCall_create(me->lastInputFloor, me->lastInputSide, direction, me->lastInputLevel));
 }
 
 void handleInput(IoInterface* me) {

@@ -49,8 +49,8 @@ void receiveHalf(IoInterface* me, uint8_t sender, const uint8_t* bytes, HalfEven
 
 void IoInterface_receiveGroupMessage(IoInterface* me, uint8_t sender, uint8_t byte1, uint8_t byte2, uint8_t byte3,
                                      uint8_t byte4, uint8_t byte5, uint8_t byte6, uint8_t byte7, uint8_t byte8,
-                                     uint8_t byte9, uint8_t byte10, uint8_t byte11, uint8_t byte12,
-                                     uint8_t byte13, uint8_t byte14, uint8_t byte15, uint8_t byte16) {
+                                     uint8_t byte9, uint8_t byte10, uint8_t byte11, uint8_t byte12, uint8_t byte13,
+                                     uint8_t byte14, uint8_t byte15, uint8_t byte16) {
     const uint8_t first[GROUP_MESSAGE_HALF] = {byte1, byte2, byte3, byte4, byte5, byte6, byte7, byte8};
     const uint8_t second[GROUP_MESSAGE_HALF] = {byte9, byte10, byte11, byte12, byte13, byte14, byte15, byte16};
     IoInterface_receiveGroupMessageFirstHalf(me, sender, first);

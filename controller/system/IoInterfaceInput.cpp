@@ -35,7 +35,7 @@ constexpr int32_t REDRAW_ORDER = 0;   // evSafetyCircuitOpen to the menu: redraw
 
 constexpr uint8_t NO_FLOOR = 0;
 constexpr int32_t GROUP_ELEVATORS = 3;  // elevators 1..3 form the group
-constexpr int32_t GROUP_CALL_UP = 2;  // evGroupLandingCall directions
+constexpr int32_t GROUP_CALL_UP = 2;    // evGroupLandingCall directions
 constexpr int32_t GROUP_CALL_DOWN = 3;
 constexpr int32_t CALL_UP = 0;  // evLandingCall directions
 constexpr int32_t CALL_DOWN = 1;
@@ -74,7 +74,8 @@ int32_t chainOrder(int32_t point) {
 int8_t positionCode(int32_t node) {
     if (node < 1 || node > IO_NODE_COUNT) return 0;
     const FloorNodeEntry& entry = floorNode(node);
-    if (!CarState_isFloorSlot(entry.flrNo) || (entry.flrSi != DOOR_SIDE_MAIN && entry.flrSi != DOOR_SIDE_SECONDARY)) return 0;
+    if (!CarState_isFloorSlot(entry.flrNo) || (entry.flrSi != DOOR_SIDE_MAIN && entry.flrSi != DOOR_SIDE_SECONDARY))
+        return 0;
     return static_cast<int8_t>(entry.flrNo * 10 + entry.flrSi);
 }
 
@@ -151,8 +152,10 @@ void landingSwingDoor(IoInterface* me, int32_t point, uint8_t level) {
 }
 
 void swingDoor(IoInterface* me, int32_t, uint8_t level) {
-    if (level == 1) controller::send(me->itsElevatorControl, evSwingDoorClosed_create());
-    else controller::send(me->itsElevatorControl, evSwingDoorOpened_create());
+    if (level == 1)
+        controller::send(me->itsElevatorControl, evSwingDoorClosed_create());
+    else
+        controller::send(me->itsElevatorControl, evSwingDoorOpened_create());
 }
 
 void mainDoorLock(IoInterface* me, int32_t point, uint8_t level) {
@@ -194,12 +197,12 @@ struct CarDoorInputs {
     DoorStatus (*doorStatus)(const ElevatorControl* ec);
 };
 
-constexpr CarDoorInputs MAIN_DOOR = {
-    IN_DOOR_MAIN_OPEN, IN_DOOR_MAIN_CLOSED, IN_DOOR_MAIN_REVERSE, IN_CAR_DOOR_MAIN_LOCKED, DOOR_SIDE_MAIN,
-    &StoreParam::DrR,  rightDoorClosed,     rightDoorOpened,      ElevatorControl_getDoorStatusR};
-constexpr CarDoorInputs SECONDARY_DOOR = {
-    IN_DOOR_SEC_OPEN, IN_DOOR_SEC_CLOSED, IN_DOOR_SEC_REVERSE, IN_CAR_DOOR_SEC_LOCKED, DOOR_SIDE_SECONDARY,
-    &StoreParam::DrL, leftDoorClosed,     leftDoorOpened,      ElevatorControl_getDoorStatusL};
+constexpr CarDoorInputs MAIN_DOOR = {IN_DOOR_MAIN_OPEN,       IN_DOOR_MAIN_CLOSED, IN_DOOR_MAIN_REVERSE,
+                                     IN_CAR_DOOR_MAIN_LOCKED, DOOR_SIDE_MAIN,      &StoreParam::DrR,
+                                     rightDoorClosed,         rightDoorOpened,     ElevatorControl_getDoorStatusR};
+constexpr CarDoorInputs SECONDARY_DOOR = {IN_DOOR_SEC_OPEN,       IN_DOOR_SEC_CLOSED,  IN_DOOR_SEC_REVERSE,
+                                          IN_CAR_DOOR_SEC_LOCKED, DOOR_SIDE_SECONDARY, &StoreParam::DrL,
+                                          leftDoorClosed,         leftDoorOpened,      ElevatorControl_getDoorStatusL};
 
 const CarDoorInputs& carDoorOf(int32_t point) { return point <= MAIN_DOOR.reverse ? MAIN_DOOR : SECONDARY_DOOR; }
 
@@ -220,8 +223,7 @@ void carDoorReverse(IoInterface* me, int32_t point, uint8_t level) {
     if (level != 1) return;
     const CarDoorInputs& door = carDoorOf(point);
     const int8_t type = storeParam.*door.doorType;
-    if (DoorType_isSwingWithCarDoor(type) &&
-        IoInterface_readInput(me, door.lock) == 0) {
+    if (DoorType_isSwingWithCarDoor(type) && IoInterface_readInput(me, door.lock) == 0) {
         controller::send(me->itsSupervision, evStopTravel_create());
     }
     controller::send(me->itsElevatorControl, evOpenDoor_create(door.side, OPEN_REASON_REVERSAL));
@@ -290,13 +292,13 @@ struct KeyRow {
 };
 
 constexpr KeyRow KEYS[] = {
-    {IN_KEY_DOWN,        [] { return static_cast<void*>(evKeyDown_create()); },       true},
-    {IN_KEY_ESC,         [] { return static_cast<void*>(evKeyEsc_create()); },        true},
-    {IN_KEY_MANUAL_UP,   [] { return static_cast<void*>(evKeyTravelUp_create()); },   true},
+    {IN_KEY_DOWN, [] { return static_cast<void*>(evKeyDown_create()); }, true},
+    {IN_KEY_ESC, [] { return static_cast<void*>(evKeyEsc_create()); }, true},
+    {IN_KEY_MANUAL_UP, [] { return static_cast<void*>(evKeyTravelUp_create()); }, true},
     {IN_KEY_MANUAL_DOWN, [] { return static_cast<void*>(evKeyTravelDown_create()); }, true},
-    {IN_KEY_TOGGLE,      [] { return static_cast<void*>(evKeyCallLock_create()); },   false},
-    {IN_KEY_OK,          [] { return static_cast<void*>(evKeyOk_create()); },         true},
-    {IN_KEY_UP,          [] { return static_cast<void*>(evKeyUp_create()); },         true},
+    {IN_KEY_TOGGLE, [] { return static_cast<void*>(evKeyCallLock_create()); }, false},
+    {IN_KEY_OK, [] { return static_cast<void*>(evKeyOk_create()); }, true},
+    {IN_KEY_UP, [] { return static_cast<void*>(evKeyUp_create()); }, true},
 };
 
 void panelKey(IoInterface* me, int32_t point, uint8_t level) {
@@ -320,29 +322,29 @@ struct DispatchRow {
 };
 
 constexpr DispatchRow DISPATCH_TABLE[] = {
-    {  1,   1, powerSupply},
-    {  2,   3, signalToSupervision},
-    { 10,  13, signalToSupervision},
-    { 15,  15, signalToSupervision},
-    { 16,  16, mainCarDoorContact},
-    { 17,  17, secondaryCarDoorContact},
-    { 18,  33, landingSwingDoor},
-    { 34,  34, swingDoor},
-    { 35,  35, mainDoorLock},
-    { 36,  36, secondaryDoorLock},
-    { 53,  53, signalToSupervision},
-    { 56,  71, carButton},
-    { 72,  75, doorButton},
-    { 81,  81, overbridgeRelay},
-    { 82,  82, carDoorOpened},
-    { 83,  83, carDoorClosed},
-    { 84,  84, carDoorReverse},
-    { 85,  85, carDoorOpened},
-    { 86,  86, carDoorClosed},
-    { 87,  87, carDoorReverse},
-    { 89,  89, alarmButton},
-    { 90,  97, cabinExtraInput},
-    { 98, 105, signalToSupervision},
+    {1, 1, powerSupply},
+    {2, 3, signalToSupervision},
+    {10, 13, signalToSupervision},
+    {15, 15, signalToSupervision},
+    {16, 16, mainCarDoorContact},
+    {17, 17, secondaryCarDoorContact},
+    {18, 33, landingSwingDoor},
+    {34, 34, swingDoor},
+    {35, 35, mainDoorLock},
+    {36, 36, secondaryDoorLock},
+    {53, 53, signalToSupervision},
+    {56, 71, carButton},
+    {72, 75, doorButton},
+    {81, 81, overbridgeRelay},
+    {82, 82, carDoorOpened},
+    {83, 83, carDoorClosed},
+    {84, 84, carDoorReverse},
+    {85, 85, carDoorOpened},
+    {86, 86, carDoorClosed},
+    {87, 87, carDoorReverse},
+    {89, 89, alarmButton},
+    {90, 97, cabinExtraInput},
+    {98, 105, signalToSupervision},
     {117, 148, landingCall},
     {149, 180, floorExtraInput},
     {231, 233, signalToSupervision},
@@ -389,8 +391,8 @@ void reportSafetyCircuit(IoInterface* me, int32_t point, uint8_t level) {
 void reportBoardWords(IoInterface* me, int32_t point) {
     uint32_t words[3] = {0, 0, 0};
     if (point == IN_MOTOR_TEMP) {
-        words[0] = carDirection == CAR_DIRECTION_STANDING ? BOARD_WORD_MOTOR_TEMP_STANDING
-                                                          : BOARD_WORD_MOTOR_TEMP_MOVING;
+        words[0] =
+            carDirection == CAR_DIRECTION_STANDING ? BOARD_WORD_MOTOR_TEMP_STANDING : BOARD_WORD_MOTOR_TEMP_MOVING;
     } else if (point == IN_TEMP_OIL) {
         words[0] = BOARD_WORD_OIL_TEMP;
     } else {
@@ -407,9 +409,8 @@ bool isFloorExtraInput(int32_t point) {
 void sendGroupLandingCall(IoInterface* me, int32_t point, int32_t value) {
     const bool up = point <= IN_CALL_DOWN_NODE;
     const FloorNodeEntry& entry = floorNode(point - (up ? IN_CALL_UP_NODE : IN_CALL_DOWN_NODE));
-    controller::send(me->itsGroupControl,
-                     evGroupLandingCall_create(static_cast<uint8_t>(entry.flrNo), entry.flrSi,
-                                               up ? GROUP_CALL_UP : GROUP_CALL_DOWN, value));
+    controller::send(me->itsGroupControl, evGroupLandingCall_create(static_cast<uint8_t>(entry.flrNo), entry.flrSi,
+                                                                    up ? GROUP_CALL_UP : GROUP_CALL_DOWN, value));
 }
 
 }  // namespace
@@ -459,7 +460,8 @@ uint32_t IoInterface_inputChanged(IoInterface* me, int32_t point, int32_t rawVal
         const controller::io::TerminalChange change = controller::io::mapTerminalChange(me, point);
         switch (change.meaning) {
         case ChangeMeaning::Function:
-            sendInputFunction(me, static_cast<int32_t>(storeParam3.ExInp[change.slot]), level, NO_FLOOR, DOOR_SIDE_NONE, true);
+            sendInputFunction(me, static_cast<int32_t>(storeParam3.ExInp[change.slot]), level, NO_FLOOR, DOOR_SIDE_NONE,
+                              true);
             return 0;
         case ChangeMeaning::TakenOver:
             // The point's own terminal belongs to a slot now: its change means nothing.

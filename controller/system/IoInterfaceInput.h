@@ -37,7 +37,6 @@ int32_t IoInterface_latchImpulseInput(IoInterface* me, int32_t point, int32_t va
 // Whether input function `function` is at `level` (IO_LEVEL_ANY: assigned anywhere).
 bool IoInterface_isInputFunction(IoInterface* me, int32_t function, int32_t level);
 // The same for the floor extra inputs of the nodes at (floor, side); side 2 is either side.
-bool IoInterface_isFloorInputFunction(IoInterface* me, int32_t function, int32_t level, int32_t floor,
-                                      int32_t side);
+bool IoInterface_isFloorInputFunction(IoInterface* me, int32_t function, int32_t level, int32_t floor, int32_t side);
 // The floor extra inputs whose stored code is `code`: bit j - 1 for extra input j (1..32).
 uint32_t IoInterface_floorInputsOf(int32_t code);

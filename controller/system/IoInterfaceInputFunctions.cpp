@@ -49,14 +49,15 @@ struct TypeCell {
     bool exists() const { return wide || narrow; }
     uint32_t get() const { return wide ? *wide : *narrow; }
     void set(uint32_t type) const {
-        if (wide) *wide = type;
-        else *narrow = static_cast<uint8_t>(type);
+        if (wide)
+            *wide = type;
+        else
+            *narrow = static_cast<uint8_t>(type);
     }
 };
 
 uint8_t StoreParam::*const CONTROL_EXTRA_TYPES[IO_CTRL_EXTRA_INPUTS] = {
-    &StoreParam::SgnCtrl1, &StoreParam::SgnCtrl2, &StoreParam::SgnCtrl3, &StoreParam::SgnCtrl4,
-    &StoreParam::SgnCtrl5};
+    &StoreParam::SgnCtrl1, &StoreParam::SgnCtrl2, &StoreParam::SgnCtrl3, &StoreParam::SgnCtrl4, &StoreParam::SgnCtrl5};
 
 // The number 1..5 of the control extra input on `point`, 0 when it is none.
 int controlExtraInput(int32_t point) {
@@ -172,7 +173,8 @@ CodePoints collectPoints(int64_t code) {
         }
     }
     for (int n = 1; n <= IO_CTRL_EXTRA_INPUTS; ++n) {
-        if (carries(storeParam.EXINCtrl[n], code)) points.control = static_cast<uint8_t>(points.control | 1u << (n - 1));
+        if (carries(storeParam.EXINCtrl[n], code))
+            points.control = static_cast<uint8_t>(points.control | 1u << (n - 1));
     }
     for (int n = 1; n <= IO_CAB_EXTRA_INPUTS; ++n) {
         if (carries(storeParam.EXINCab[n], code)) points.cabin = static_cast<uint8_t>(points.cabin | 1u << (n - 1));
@@ -370,7 +372,8 @@ bool IoInterface_isInputFunction(IoInterface* me, int32_t function, int32_t leve
         anyBit(points.control, [&](int bit) { return terminalAtLevel(IO_CTRL_EXTRA_INPUT_TERMINALS[bit]); })) {
         return true;
     }
-    if (carNodeActive == 1 && anyBit(points.cabin, [&](int bit) { return terminalAtLevel(IN_CAB_EXTRA_BASE + bit + 1); })) {
+    if (carNodeActive == 1 &&
+        anyBit(points.cabin, [&](int bit) { return terminalAtLevel(IN_CAB_EXTRA_BASE + bit + 1); })) {
         return true;
     }
     // The floor table keeps "Open Door" under the code of standard input 0.
@@ -387,8 +390,7 @@ bool IoInterface_isInputFunction(IoInterface* me, int32_t function, int32_t leve
     });
 }
 
-bool IoInterface_isFloorInputFunction(IoInterface* me, int32_t function, int32_t level, int32_t floor,
-                                      int32_t side) {
+bool IoInterface_isFloorInputFunction(IoInterface* me, int32_t function, int32_t level, int32_t floor, int32_t side) {
     if (function == INFN_NONE) return false;
     return anyBit(IoInterface_floorInputsOf(function), [&](int bit) {
         const int32_t j = bit + 1;

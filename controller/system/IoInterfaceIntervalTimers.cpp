@@ -24,7 +24,7 @@ struct IntervalTimer {
     int16_t stopId;
     int32_t IoInterface::*interval;
     IoInterfaceTimeout timeout;
-    const char* name;  // traced with the interval at the start
+    const char* name;   // traced with the interval at the start
     bool drivesOutput;  // output function "Timer" while running, and "Time1 Finished" when done
 };
 

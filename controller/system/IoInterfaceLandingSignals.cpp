@@ -16,10 +16,10 @@ using namespace io_special;
 
 namespace {
 
-constexpr int8_t HERE_LAMP_FLOORS = 5;  // "HereLamp 1".."HereLamp 5"
-constexpr int32_t OPEN_SWING_LANDING = 2;  // reason of evOpenSwingDoor from a landing input
+constexpr int8_t HERE_LAMP_FLOORS = 5;       // "HereLamp 1".."HereLamp 5"
+constexpr int32_t OPEN_SWING_LANDING = 2;    // reason of evOpenSwingDoor from a landing input
 constexpr int32_t SEND_TO_BUTTON_BASE = 55;  // + floor: the main-side car-call button
-constexpr int32_t DOORS_STAY = 2;  // doorMoveAccept
+constexpr int32_t DOORS_STAY = 2;            // doorMoveAccept
 constexpr int32_t PHOTOCELL_NORMAL_RELEASED = INFN_PHCELL_NORM;
 
 void sendEc(IoInterface* me, void* event) { controller::send(me->itsElevatorControl, event); }

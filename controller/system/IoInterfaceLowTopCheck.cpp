@@ -76,7 +76,8 @@ void exitPending(IoInterface* me) {
 }
 
 void stopTravellingCar(IoInterface* me) {
-    if (carDirection != CAR_DIRECTION_STANDING) ControlFunction_emergencyStop(me->itsControlFunction, EMERGENCY_STOP_CAUSE);
+    if (carDirection != CAR_DIRECTION_STANDING)
+        ControlFunction_emergencyStop(me->itsControlFunction, EMERGENCY_STOP_CAUSE);
 }
 
 void raise(IoInterface* me, ErrorNumber error) {

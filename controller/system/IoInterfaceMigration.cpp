@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr int32_t AUT_RETURN_TIME_DEFAULT = 900;          // seconds
-constexpr uint32_t COUNTER_RESET_TIME = 968866356;        // 2000-09-13 17:32:36 UTC
+constexpr int32_t AUT_RETURN_TIME_DEFAULT = 900;    // seconds
+constexpr uint32_t COUNTER_RESET_TIME = 968866356;  // 2000-09-13 17:32:36 UTC
 constexpr uint8_t DATA_CHANGED_PARAMETERS = 3;
 constexpr uint8_t DATA_CHANGED_ERROR_DATA = 4;
 

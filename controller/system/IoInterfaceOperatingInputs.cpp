@@ -25,7 +25,7 @@ using namespace io_special;
 
 namespace {
 
-constexpr int32_t UNITS_PER_MINUTE = 600;  // interval-timer units of 100 ms
+constexpr int32_t UNITS_PER_MINUTE = 600;          // interval-timer units of 100 ms
 constexpr int32_t EMERGENCY_LOWERING_BUTTON = 56;  // the main-side car-call button of floor 1
 constexpr int32_t HIDDEN_CONTACT_STOP_CAUSE = 90;
 
@@ -42,8 +42,10 @@ void holdDoors(IoInterface* me, int32_t level, int32_t indication) {
         releaseGroup(me);
         return;
     }
-    if (ElevatorControl_getDoorStatusL(me->itsElevatorControl) != DOOR_STATUS_CLOSED) openDoor(me, DOOR_SIDE_SECONDARY, OPEN_REASON_AUTOMATIC);
-    if (ElevatorControl_getDoorStatusR(me->itsElevatorControl) != DOOR_STATUS_CLOSED) openDoor(me, DOOR_SIDE_MAIN, OPEN_REASON_AUTOMATIC);
+    if (ElevatorControl_getDoorStatusL(me->itsElevatorControl) != DOOR_STATUS_CLOSED)
+        openDoor(me, DOOR_SIDE_SECONDARY, OPEN_REASON_AUTOMATIC);
+    if (ElevatorControl_getDoorStatusR(me->itsElevatorControl) != DOOR_STATUS_CLOSED)
+        openDoor(me, DOOR_SIDE_MAIN, OPEN_REASON_AUTOMATIC);
     disableGroup(me);
 }
 
@@ -134,7 +136,8 @@ void handleInput(IoInterface* me) {
     case INFN_EVAC_TRAVEL:
         if (!on) break;
         sendEc(me, evRefresh_create());
-        if (isAtEvacuationFloor() && CarState_isDoorZone(carZone)) IoInterface_setOutputFunction(me, OUTFN_EVAC_FINISH, 1);
+        if (isAtEvacuationFloor() && CarState_isDoorZone(carZone))
+            IoInterface_setOutputFunction(me, OUTFN_EVAC_FINISH, 1);
         break;
     case INFN_EMRGPOW_DSBL:
         emergencyPower(me, level);
@@ -161,7 +164,8 @@ void handleInput(IoInterface* me) {
     case INFN_OPEN_DOOR:
         if (!on || (me->lastInputFloor != 0 && me->lastInputFloor != carFloor)) break;
         if (me->fireRecallState == FIRE_RECALL_NONE) {
-            openDoor(me, me->lastInputSide == DOOR_SIDE_NONE ? DOOR_SIDE_BOTH : me->lastInputSide, OPEN_REASON_REVERSAL);
+            openDoor(me, me->lastInputSide == DOOR_SIDE_NONE ? DOOR_SIDE_BOTH : me->lastInputSide,
+                     OPEN_REASON_REVERSAL);
         }
         break;
     case INFN_SET_OUTPUT:

@@ -23,7 +23,7 @@ namespace {
 constexpr int32_t REDRAW_ORDER = 0;
 constexpr uint8_t COMMON_MINUS = 0;  // an output common of 0 inverts the output
 
-constexpr uint32_t INDICATOR_BLANK_FIRST = 5;   // FlrIndFlr 5 and 6 have no fire or out-of-service segment
+constexpr uint32_t INDICATOR_BLANK_FIRST = 5;  // FlrIndFlr 5 and 6 have no fire or out-of-service segment
 constexpr uint32_t INDICATOR_BLANK_LAST = 6;
 constexpr int32_t SEGMENT_OUT_OF_SERVICE = 6;
 constexpr int32_t SEGMENT_FIRE = 7;
@@ -31,9 +31,9 @@ constexpr int32_t SEGMENT_SOUND_ACK = 5;
 constexpr int32_t INDICATOR_SEGMENTS = 7;
 constexpr uint8_t SOUND_ACK_FLOORS = 8;
 constexpr int32_t SOUND_ACK_MIN_TERMINAL = 225;  // programmable sound-acknowledge terminals lie above
-constexpr int32_t NODE_OWN_OUTPUT_LIMIT = 225;    // a node's own outputs lie below
-constexpr int32_t CALL_ACK_FLOORS = 4;            // "CallAck 1:1" .. "CallAck 4:1" follow the lamps
-constexpr int32_t FIRST_SHARED_CAB_OUTPUT = 9;    // cabin extra outputs 9..11 share 266..268 with the car indicator
+constexpr int32_t NODE_OWN_OUTPUT_LIMIT = 225;   // a node's own outputs lie below
+constexpr int32_t CALL_ACK_FLOORS = 4;           // "CallAck 1:1" .. "CallAck 4:1" follow the lamps
+constexpr int32_t FIRST_SHARED_CAB_OUTPUT = 9;   // cabin extra outputs 9..11 share 266..268 with the car indicator
 
 // A value through an output common of 0: 1 becomes 0, every other value 1.
 int32_t inverted(int32_t value) { return value == 1 ? 0 : 1; }
@@ -111,7 +111,8 @@ constexpr OpenRelay OPEN_RELAYS[] = {
 void commandDoorSimulator(IoInterface* me, int32_t point, int32_t value) {
     for (const OpenRelay& relay : OPEN_RELAYS) {
         if (relay.point != point) continue;
-        if (value == 1) controller::send(me->itsCarDoorSimulator, relay.open());
+        if (value == 1)
+            controller::send(me->itsCarDoorSimulator, relay.open());
         else if (value == 0 && DoorType_hasRoof(storeParam.*relay.doorType)) {
             controller::send(me->itsCarDoorSimulator, relay.close());
         }
@@ -156,9 +157,9 @@ struct FloorLamp {
     bool toGroup;
 };
 constexpr FloorLamp FLOOR_LAMPS[] = {
-    {IO_LAMP_ACK_UP, OUT_ACK_UP_NODE, 2, false},        {IO_LAMP_ACK_DOWN, OUT_ACK_DOWN_NODE, 2, false},
-    {IO_LAMP_GROUP_ACK_UP, OUT_ACK_UP_NODE, 2, true},   {IO_LAMP_GROUP_ACK_DOWN, OUT_ACK_DOWN_NODE, 2, true},
-    {IO_LAMP_ARROW_UP, OUT_ARROW_UP_NODE, 2, false},    {IO_LAMP_ARROW_DOWN, OUT_ARROW_DOWN_NODE, 2, false},
+    {IO_LAMP_ACK_UP, OUT_ACK_UP_NODE, 2, false},      {IO_LAMP_ACK_DOWN, OUT_ACK_DOWN_NODE, 2, false},
+    {IO_LAMP_GROUP_ACK_UP, OUT_ACK_UP_NODE, 2, true}, {IO_LAMP_GROUP_ACK_DOWN, OUT_ACK_DOWN_NODE, 2, true},
+    {IO_LAMP_ARROW_UP, OUT_ARROW_UP_NODE, 2, false},  {IO_LAMP_ARROW_DOWN, OUT_ARROW_DOWN_NODE, 2, false},
     {IO_LAMP_ARRIVAL, OUT_ARRIVAL_NODE, 1, false},
 };
 
@@ -229,8 +230,7 @@ void IoInterface_setOutputFunction(IoInterface* me, int32_t function, int32_t va
     }
 }
 
-void IoInterface_setFloorOutputFunction(IoInterface* me, int32_t function, int32_t value, int32_t floor,
-                                        int32_t side) {
+void IoInterface_setFloorOutputFunction(IoInterface* me, int32_t function, int32_t value, int32_t floor, int32_t side) {
     if (function == OUTFN_NONE) return;
     for (int32_t node = 1; node <= IO_NODE_COUNT; ++node) {
         if (!isAtPosition(node, floor, side)) continue;
@@ -259,8 +259,10 @@ void IoInterface_setFloorLamp(IoInterface* me, int8_t floor, int32_t side, int32
     for (int32_t node = 1; node <= IO_NODE_COUNT; ++node) {
         if (!isAtPosition(node, floor, side)) continue;
         const int32_t point = lamp->base + lamp->step * node;
-        if (lamp->toGroup) IoInterface_postOutputToGroup(me, point, value);
-        else IoInterface_writeOutput(me, point, value);
+        if (lamp->toGroup)
+            IoInterface_postOutputToGroup(me, point, value);
+        else
+            IoInterface_writeOutput(me, point, value);
     }
     if (kind <= IO_LAMP_GROUP_ACK_DOWN && side == DOOR_SIDE_MAIN && floor >= 1 && floor <= CALL_ACK_FLOORS) {
         IoInterface_setOutputFunction(me, OUTFN_CALLACK_1_1 - 1 + floor, value);

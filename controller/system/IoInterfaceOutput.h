@@ -12,13 +12,12 @@ void IoInterface_writeOutput(IoInterface* me, int32_t point, int32_t value);
 void IoInterface_writeTerminal(IoInterface* me, int32_t point, int32_t value);
 void IoInterface_setOutputFunction(IoInterface* me, int32_t function, int32_t value);
 // The same, restricted to the floor nodes at (floor, side).
-void IoInterface_setFloorOutputFunction(IoInterface* me, int32_t function, int32_t value, int32_t floor,
-                                        int32_t side);
+void IoInterface_setFloorOutputFunction(IoInterface* me, int32_t function, int32_t value, int32_t floor, int32_t side);
 // Kinds of IoInterface_setFloorLamp.
 enum IoFloorLamp : int32_t {
     IO_LAMP_ACK_UP = 0,
     IO_LAMP_ACK_DOWN = 1,
-    IO_LAMP_GROUP_ACK_UP = 2,    // posted to the other elevators only
+    IO_LAMP_GROUP_ACK_UP = 2,  // posted to the other elevators only
     IO_LAMP_GROUP_ACK_DOWN = 3,
     IO_LAMP_ARROW_UP = 6,
     IO_LAMP_ARROW_DOWN = 7,

@@ -20,7 +20,7 @@ namespace {
 constexpr int8_t DEFAULT_PRIORITY_MINUTES = 5;  // a setting of 0 (or below) means this
 constexpr uint32_t MS_PER_MINUTE = 60000;
 constexpr int8_t PRIORITY_AT_FLOOR = 1;
-constexpr int8_t PRIORITY_ON_THE_WAY = 10;  // priorityState: floor + this while the car travels there
+constexpr int8_t PRIORITY_ON_THE_WAY = 10;   // priorityState: floor + this while the car travels there
 constexpr int32_t PRIORITY_END_NOTICE = 79;  // the input function car control sends when the trip is over
 
 bool isInput(const IoInterface* me, int16_t id, int32_t function, int32_t level) {

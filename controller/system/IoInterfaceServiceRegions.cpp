@@ -31,7 +31,8 @@ bool takeInputFunction(IoInterface* me, int16_t id) {
 bool isInDoorZoneAt(int32_t floor) { return carFloor == floor && CarState_isDoorZone(carZone); }
 
 void releaseGroup(IoInterface* me) {
-    if (Supervision_canEnableElevator(me->itsSupervision)) controller::send(me->itsGroupControl, evElevatorEnable_create());
+    if (Supervision_canEnableElevator(me->itsSupervision))
+        controller::send(me->itsGroupControl, evElevatorEnable_create());
 }
 
 void disableGroup(IoInterface* me) { controller::send(me->itsGroupControl, evElevatorDisable_create()); }

@@ -9,8 +9,8 @@
 
 namespace io_special {
 
-constexpr int32_t CLEAR_ALL_CALLS = 4;          // ElevatorControl_clearCalls
-constexpr int32_t COMMAND_NEXT_FLOOR = 23;      // travel command: stop at the next possible floor
+constexpr int32_t CLEAR_ALL_CALLS = 4;      // ElevatorControl_clearCalls
+constexpr int32_t COMMAND_NEXT_FLOOR = 23;  // travel command: stop at the next possible floor
 
 // Stores the arguments of the evInputFunction being dispatched in the last-input attributes; false for
 // any other event.

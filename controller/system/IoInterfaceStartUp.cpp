@@ -172,8 +172,7 @@ int IoInterface_StartUpDispatch(IoInterface* me, int16_t id) {
         return 1;
     // StartTick: the next start-up second, up to the last.
     case IoInterface_StartTick:
-        if (!controller::isTimeout(me, id, IoInterface_START_TICK_TIMEOUT) ||
-            me->startupSeconds >= LAST_START_SECOND) {
+        if (!controller::isTimeout(me, id, IoInterface_START_TICK_TIMEOUT) || me->startupSeconds >= LAST_START_SECOND) {
             return 0;
         }
         controller::cancelTimeout(me, IoInterface_START_TICK_TIMEOUT);

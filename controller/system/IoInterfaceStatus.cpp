@@ -51,16 +51,16 @@ struct LowContactCheck {
     ErrorNumber base;  // error = base + floor; 0: the fixed low-pit error
 };
 constexpr LowContactCheck LOW_CONTACT_CHECKS[] = {
-    {DOOR_SIDE_MAIN, INFN_LOWTOP_DOOR, ERR_V10},   {DOOR_SIDE_MAIN, INFN_LOWPIT_DOOR, 0},
+    {DOOR_SIDE_MAIN, INFN_LOWTOP_DOOR, ERR_V10},      {DOOR_SIDE_MAIN, INFN_LOWPIT_DOOR, 0},
     {DOOR_SIDE_SECONDARY, INFN_LOWTOP_DOOR, ERR_V20}, {DOOR_SIDE_SECONDARY, INFN_LOWPIT_DOOR, 0},
-    {DOOR_SIDE_MAIN, INFN_LOWTOP, ERR_V10},        {DOOR_SIDE_MAIN, INFN_LOWPIT, 0},
-    {DOOR_SIDE_SECONDARY, INFN_LOWTOP, ERR_V20},    {DOOR_SIDE_SECONDARY, INFN_LOWPIT, 0},
+    {DOOR_SIDE_MAIN, INFN_LOWTOP, ERR_V10},           {DOOR_SIDE_MAIN, INFN_LOWPIT, 0},
+    {DOOR_SIDE_SECONDARY, INFN_LOWTOP, ERR_V20},      {DOOR_SIDE_SECONDARY, INFN_LOWPIT, 0},
 };
 
 // The input functions of fire recall and fireman service.
 constexpr int32_t FIRE_FUNCTIONS[] = {
-    INFN_FIRE_RECALL_1, INFN_FIRE_RECALL_2, INFN_FIRE_RECALL_3, INFN_BR1_FIRE,   INFN_BR1_FIRE_2,
-    INFN_FIREMAN_V1,    INFN_FIREMAN_V2,    INFN_FIREMAN_V3,
+    INFN_FIRE_RECALL_1, INFN_FIRE_RECALL_2, INFN_FIRE_RECALL_3, INFN_BR1_FIRE,
+    INFN_BR1_FIRE_2,    INFN_FIREMAN_V1,    INFN_FIREMAN_V2,    INFN_FIREMAN_V3,
 };
 
 // The answers of the operating-mode query.
@@ -83,7 +83,9 @@ bool isCarDoorOpen(const IoInterface* me) {
 }
 
 // The door sides of the car's floor; no door for a floor outside the table.
-uint8_t carFloorDoorSides() { return CarState_isFloorSlot(carFloor) ? floorDoorSides[carFloor] : static_cast<uint8_t>(DOOR_SIDE_NONE); }
+uint8_t carFloorDoorSides() {
+    return CarState_isFloorSlot(carFloor) ? floorDoorSides[carFloor] : static_cast<uint8_t>(DOOR_SIDE_NONE);
+}
 
 void applyPriority(IoInterface* me, uint32_t query, OperatingMode& m) {
     m.mode = MODE_PRIORITY;
@@ -227,7 +229,8 @@ ErrorNumber IoInterface_checkInputErrors(IoInterface* me) {
     if (isActive(me, INFN_CONTCARPANEL)) return ERR_V2;
     // Most installations have no low contact on a floor node: the floors are looked at only when one has.
     bool anyLowContact = false;
-    for (const LowContactCheck& check : LOW_CONTACT_CHECKS) anyLowContact |= IoInterface_floorInputsOf(check.function) != 0;
+    for (const LowContactCheck& check : LOW_CONTACT_CHECKS)
+        anyLowContact |= IoInterface_floorInputsOf(check.function) != 0;
     if (anyLowContact && isDriveNormal(me)) {
         for (int8_t floor = 1; floor <= LOW_CONTACT_FLOORS; ++floor) {
             if (floor == carFloor) continue;

@@ -10,13 +10,13 @@ struct IoInterface;
 
 // The queries of IoInterface_queryOperatingMode.
 enum IoInterfaceModeQuery : uint32_t {
-    IO_QUERY_MODE = 73,            // the error number that stands for the special operating mode, 0 none
-    IO_QUERY_HOLD_MAIN = 75,       // 1: keep the main-side door open
-    IO_QUERY_HOLD_SECOND = 76,     // 1: keep the second-side door open
-    IO_QUERY_ACTIVE = 77,          // 1: the mode takes the elevator out of normal service
-    IO_QUERY_DOOR_SECOND = 78,     // 1: open the second-side door at the target
-    IO_QUERY_DOOR_MAIN = 79,       // 1: open the main-side door at the target
-    IO_QUERY_TARGET_FLOOR = 80,    // the mode's target floor, 0 none
+    IO_QUERY_MODE = 73,          // the error number that stands for the special operating mode, 0 none
+    IO_QUERY_HOLD_MAIN = 75,     // 1: keep the main-side door open
+    IO_QUERY_HOLD_SECOND = 76,   // 1: keep the second-side door open
+    IO_QUERY_ACTIVE = 77,        // 1: the mode takes the elevator out of normal service
+    IO_QUERY_DOOR_SECOND = 78,   // 1: open the second-side door at the target
+    IO_QUERY_DOOR_MAIN = 79,     // 1: open the main-side door at the target
+    IO_QUERY_TARGET_FLOOR = 80,  // the mode's target floor, 0 none
 };
 
 // Setup-file lines counted while the operating screen was shown; 0 at start.

@@ -147,7 +147,8 @@ TEST(RiCList, InsertAtPlacesTheItemAtItsIndex)
         std::vector<uintptr_t> expected;
     };
     const Row rows[] = {
-        {-5, {9, 1, 2, 3}}, {0, {9, 1, 2, 3}}, {1, {1, 9, 2, 3}}, {2, {1, 2, 9, 3}}, {3, {1, 2, 3, 9}}, {7, {1, 2, 3, 9}},
+        {-5, {9, 1, 2, 3}}, {0, {9, 1, 2, 3}}, {1, {1, 9, 2, 3}},
+        {2, {1, 2, 9, 3}},  {3, {1, 2, 3, 9}}, {7, {1, 2, 3, 9}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE("index " + std::to_string(row.index));
@@ -366,4 +367,3 @@ TEST(RiCPackedQueue, FixedQueueRefusesBeyondItsCapacity)
     EXPECT_TRUE(RiCPackedQueue_put(&queue, &a));
     RiCPackedQueue_cleanup(&queue);
 }
-

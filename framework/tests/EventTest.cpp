@@ -85,8 +85,8 @@ TEST(RiCTimeout, MatchNeedsOneDestinationAndAnEqualOrWildcardId)
         {8, 1, 16, 1, false},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(std::to_string(row.destA) + "/" + std::to_string(row.idA) + " vs " +
-                     std::to_string(row.destB) + "/" + std::to_string(row.idB));
+        SCOPED_TRACE(std::to_string(row.destA) + "/" + std::to_string(row.idA) + " vs " + std::to_string(row.destB) +
+                     "/" + std::to_string(row.idB));
         RiCTimeout a = timeout(object(row.destA), row.idA, 0);
         RiCTimeout b = timeout(object(row.destB), row.idB, 0);
         EXPECT_EQ(row.match, RiCTimeout_match(&a, &b));

@@ -40,4 +40,3 @@ struct Probe {
     }
     int count(const std::string& what) const;
 };
-

@@ -25,8 +25,8 @@ TEST(RiCReactive, NullStepsAfterAnEventOrTheStartAreBoundedByOneHundred)
         bool fails;
         bool atStart; // the initial configuration takes the steps (they run deferred), else event 1's target
     };
-    const Row rows[] = {{1, false, false},  {100, false, false}, {101, true, false},
-                        {100, false, true}, {101, true, true}};
+    const Row rows[] = {
+        {1, false, false}, {100, false, false}, {101, true, false}, {100, false, true}, {101, true, true}};
     for (const Row& row : rows) {
         SCOPED_TRACE("steps " + std::to_string(row.steps) + (row.atStart ? " at the start" : " after an event"));
         ManualFramework fw;
@@ -181,10 +181,10 @@ void countingFree(RiCReactive* me)
     std::free(me);
 }
 
-constexpr RiCReactiveOps TERMINATING_OPS{terminatingDispatch, nullptr, nullptr, nullptr, nullptr,
-                                         nullptr,             nullptr, nullptr, nullptr};
-constexpr RiCReactiveOps COUNTING_FREE_OPS{terminatingDispatch, nullptr, nullptr, nullptr, nullptr,
-                                           nullptr,             nullptr, nullptr, countingFree};
+constexpr RiCReactiveOps TERMINATING_OPS{
+    terminatingDispatch, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+constexpr RiCReactiveOps COUNTING_FREE_OPS{
+    terminatingDispatch, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, countingFree};
 
 // As the classes' create functions make their objects: on the plain heap.
 RiCReactive* mallocReactive(const RiCReactiveOps* ops)

@@ -564,7 +564,8 @@ TEST(RiCHdlClsThreads, TeardownClosesEveryHandleHandedOver)
         {
             RealFramework fw;
             RiCOSTask thread{};
-            ASSERT_TRUE(RiCOSNT_createThread(&thread, [](void*) {}, nullptr, "brief", 0));
+            ASSERT_TRUE(RiCOSNT_createThread(
+                &thread, [](void*) {}, nullptr, "brief", 0));
             RiCOSTask_resume(&thread);
             RiCHdlCls_requestClose(thread.hThread);
         }

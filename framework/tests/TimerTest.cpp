@@ -23,8 +23,16 @@ TEST(RiCTimer, TimeoutFiresAtTheTickItsDelayRoundsUpTo)
     };
     // Near 0x80000000 the clock wraps while the timeout is pending; it must fire at the same tick.
     const Row rows[] = {
-        {0, 0, 1},           {0, 100, 1},           {0, 101, 2},           {0, 250, 3},           {0, 3000, 30},
-        {0x7FFFFF9Cu, 0, 1}, {0x7FFFFF9Cu, 100, 1}, {0x7FFFFF9Cu, 101, 2}, {0x7FFFFF9Cu, 250, 3}, {0x7FFFFF9Cu, 3000, 30},
+        {0, 0, 1},
+        {0, 100, 1},
+        {0, 101, 2},
+        {0, 250, 3},
+        {0, 3000, 30},
+        {0x7FFFFF9Cu, 0, 1},
+        {0x7FFFFF9Cu, 100, 1},
+        {0x7FFFFF9Cu, 101, 2},
+        {0x7FFFFF9Cu, 250, 3},
+        {0x7FFFFF9Cu, 3000, 30},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE("clock " + std::to_string(row.startClock) + " delay " + std::to_string(row.delay));

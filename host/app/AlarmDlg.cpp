@@ -9,8 +9,8 @@ namespace {
 
 constexpr int kWidth = 390;
 constexpr int kHeight = 196;
-constexpr const char* kLabels[CUserMsgDlg::kFields] = {"ID code:",    "Error code:", "Error msg:", "Floor:",
-                                                       "Position:",   "Floor zone:", "Status:"};
+constexpr const char* kLabels[CUserMsgDlg::kFields] = {
+    "ID code:", "Error code:", "Error msg:", "Floor:", "Position:", "Floor zone:", "Status:"};
 constexpr int kLabelX = 8;
 constexpr int kLabelWidth = 60;
 constexpr int kFieldX = 70;
@@ -52,9 +52,8 @@ CUserMsgDlg::CUserMsgDlg(QWidget* parent) : QDialog(parent) {
 }
 
 void CUserMsgDlg::ShowAlarm(const CAlarmMessage& message) {
-    const std::string* values[kFields] = {&message.idCode,   &message.errorCode, &message.errorMessage,
-                                          &message.floor,    &message.position,  &message.floorZone,
-                                          &message.status};
+    const std::string* values[kFields] = {&message.idCode,   &message.errorCode, &message.errorMessage, &message.floor,
+                                          &message.position, &message.floorZone, &message.status};
     for (int field = 0; field < kFields; ++field) {
         m_fields[static_cast<size_t>(field)]->setText(OneLine(*values[field]));
     }

@@ -7,7 +7,9 @@ void CCallQueue::Post(std::function<void()> call) {
         first = m_calls.empty();
         m_calls.push_back(std::move(call));
     }
-    if (first) QMetaObject::invokeMethod(m_target, [this] { RunAll(); }, Qt::QueuedConnection);
+    if (first)
+        QMetaObject::invokeMethod(
+            m_target, [this] { RunAll(); }, Qt::QueuedConnection);
 }
 
 void CCallQueue::RunAll() {

@@ -42,7 +42,8 @@ QImage CDisplayPainter::Paint(const CDisplaySnapshot& display, uint32_t backColo
             const std::string& text = display.rows[row];
             for (size_t i = 0; i < text.size(); ++i) {
                 const QRect cell(kLeft + kPitch * static_cast<int>(i), kTextTop[row], kPitch + 2, 13);
-                painter.drawText(cell, Qt::AlignLeft | Qt::AlignTop, QString(Cp1252ToQChar(static_cast<unsigned char>(text[i]))));
+                painter.drawText(cell, Qt::AlignLeft | Qt::AlignTop,
+                                 QString(Cp1252ToQChar(static_cast<unsigned char>(text[i]))));
             }
         }
     }

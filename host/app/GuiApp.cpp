@@ -127,7 +127,8 @@ int8_t CGuiApp::AssignInstanceNumber() {
         m_peerSender.SetOwn(instance, &m_peerServer.Listener(),
                             [this](const CWireRecord& record) { OnRecord(record); });
     } else {
-        problem(QString("Instance %1 cannot listen for the other copies: %2").arg(instance).arg(listenError).toStdString());
+        problem(
+            QString("Instance %1 cannot listen for the other copies: %2").arg(instance).arg(listenError).toStdString());
     }
     if (first) m_image->ClearAll();
     m_image->ClearForStart(instance);

@@ -100,7 +100,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;  // a new palette, style or font paints everything anew
-    void reject() override;  // the Escape key, command 2
+    void reject() override;                    // the Escape key, command 2
 
 private:
     void CreateToolBar();
@@ -136,10 +136,10 @@ private:
     std::unique_ptr<CIoDlg> m_pIoDlg;  // a top-level window of its own
     CSerialPort m_serialPort;          // the terminal's and the alarm device's
     CTerminalOutput m_terminal;
-    CUserMsgDlg* m_pUserMsgDlg;        // owned by the window, like the settings window
+    CUserMsgDlg* m_pUserMsgDlg;  // owned by the window, like the settings window
     CSettingsDlg* m_pSettingsDlg;
     std::unique_ptr<CDebugDlg> m_pDebugDlg;  // a top-level window of its own
-    CRhDlg* m_pRhDlg;  // the handle panels: tool windows owned by the window
+    CRhDlg* m_pRhDlg;                        // the handle panels: tool windows owned by the window
     CIhDlg* m_pIhDlg;
     CUserMessages m_userMessages;
     CAlarmDispatch m_alarmDispatch;

@@ -30,7 +30,9 @@ void DrawPicture(QPainter& painter, const CPictureTable& pictures, const CPlace&
 
 }  // namespace
 
-void CGuiDlg::PaintDisplayImage() { m_displayImage = m_displayPainter.Paint(m_display, m_panel.BackColour(), palette()); }
+void CGuiDlg::PaintDisplayImage() {
+    m_displayImage = m_displayPainter.Paint(m_display, m_panel.BackColour(), palette());
+}
 
 void CGuiDlg::PaintBackground() {
     m_background = QPixmap(size());
@@ -123,9 +125,8 @@ void CGuiDlg::DrawShaft(QPainter& painter) const {
 }
 
 void CGuiDlg::DrawPictures(QPainter& painter, const QRect& region) const {
-    ForEachPicture(m_panel, [&](const CPlace& place, int picture) {
-        DrawPicture(painter, m_pictures, place, picture, region);
-    });
+    ForEachPicture(m_panel,
+                   [&](const CPlace& place, int picture) { DrawPicture(painter, m_pictures, place, picture, region); });
 }
 
 // Every picture of the panels with its place, in painting order.
@@ -181,8 +182,10 @@ void CGuiDlg::DrawFloorLabels(QPainter& painter) const {
     painter.setBackground(palette().color(QPalette::Button));
     const QFontMetrics metrics(m_labelFont);
     for (int f = 1; f <= kFloors; ++f) {
-        painter.drawText(25 + kPitch * (f - 1), 184 + metrics.ascent(), QString::fromStdString(m_floorNodes.Label(f, 0)));
-        painter.drawText(470 + kPitch * (f - 1), 184 + metrics.ascent(), QString::fromStdString(m_floorNodes.Label(f, 1)));
+        painter.drawText(25 + kPitch * (f - 1), 184 + metrics.ascent(),
+                         QString::fromStdString(m_floorNodes.Label(f, 0)));
+        painter.drawText(470 + kPitch * (f - 1), 184 + metrics.ascent(),
+                         QString::fromStdString(m_floorNodes.Label(f, 1)));
     }
     painter.restore();
 }

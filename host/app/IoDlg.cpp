@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kWidth = 297;   // 198 x 186 dialog units
+constexpr int kWidth = 297;  // 198 x 186 dialog units
 constexpr int kHeight = 302;
 constexpr int kTopGroups[] = {1, 27, 54, 110};  // "Safety Circuit", "Control node", "Car node", "Floor nodes"
 

@@ -23,7 +23,8 @@ CIoTreeModel::CIoTreeModel(QObject* parent) : QAbstractItemModel(parent) {
         siblings.push_back(item);
         m_states[static_cast<size_t>(item)] = initial.Item(item);
     }
-    for (int image = 0; image < IoImage::kImageCount; ++image) m_images[static_cast<size_t>(image)] = Icons::IoImage(image);
+    for (int image = 0; image < IoImage::kImageCount; ++image)
+        m_images[static_cast<size_t>(image)] = Icons::IoImage(image);
 }
 
 int CIoTreeModel::Item(const QModelIndex& index) { return index.isValid() ? static_cast<int>(index.internalId()) : 0; }

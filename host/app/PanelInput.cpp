@@ -14,8 +14,8 @@ constexpr uint8_t kNoInputValue = 0;
 
 constexpr std::array<CButtonAction, kCount + 1> BuildActions() {
     std::array<CButtonAction, kCount + 1> a{};
-    constexpr uint32_t kKeyInputs[] = {HostIo::IN_KEY_ESC,       HostIo::IN_KEY_UP,          HostIo::IN_KEY_DOWN,
-                                       HostIo::IN_KEY_OK,        HostIo::IN_KEY_MANUAL_UP,   HostIo::IN_KEY_MANUAL_DOWN,
+    constexpr uint32_t kKeyInputs[] = {HostIo::IN_KEY_ESC,   HostIo::IN_KEY_UP,        HostIo::IN_KEY_DOWN,
+                                       HostIo::IN_KEY_OK,    HostIo::IN_KEY_MANUAL_UP, HostIo::IN_KEY_MANUAL_DOWN,
                                        HostIo::IN_KEY_TOGGLE};
     constexpr uint8_t kKeyPictures[] = {Picture::kKey1, Picture::kKey2, Picture::kKey3, Picture::kKey4,
                                         Picture::kKey5, Picture::kKey6, Picture::kKey7};

@@ -29,7 +29,7 @@ struct CButtonAction {
     uint8_t released = 0;  // picture
     uint8_t pressed = 0;   // picture
     uint32_t input = 0;
-    uint8_t floor = 0;     // landing buttons: floor 1..8 and side of their position
+    uint8_t floor = 0;  // landing buttons: floor 1..8 and side of their position
     uint8_t side = 0;
 };
 

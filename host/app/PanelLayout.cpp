@@ -8,9 +8,9 @@ namespace B = PanelButton;
 namespace L = PanelLamp;
 
 constexpr int kFloors = 8;
-constexpr int kPitch = 30;     // between neighbouring floors of a panel
-constexpr int kLeftX = 15;     // first button column of the left panels
-constexpr int kRightX = 460;   // first button column of the right panels
+constexpr int kPitch = 30;    // between neighbouring floors of a panel
+constexpr int kLeftX = 15;    // first button column of the left panels
+constexpr int kRightX = 460;  // first button column of the right panels
 
 constexpr CPlace Button(int x, int y, uint8_t picture) { return {x, y, 32, 32, picture}; }
 constexpr CPlace Small(int x, int y, uint8_t picture) { return {x, y, 11, 11, picture}; }

@@ -225,8 +225,8 @@ QPixmap SevenSegment(int digit) {
         p.fillRect(0, 0, 32, 32, QColor(0x20, 0x08, 0x08));
         const uint8_t bits = kSegments[digit - 1];
         const QRect segments[] = {
-            {11, 4, 10, 3},  {21, 6, 3, 10}, {21, 16, 3, 10}, {11, 25, 10, 3},
-            {8, 16, 3, 10},  {8, 6, 3, 10},  {11, 15, 10, 2},
+            {11, 4, 10, 3}, {21, 6, 3, 10}, {21, 16, 3, 10}, {11, 25, 10, 3},
+            {8, 16, 3, 10}, {8, 6, 3, 10},  {11, 15, 10, 2},
         };
         for (int s = 0; s < 7; ++s) {
             p.fillRect(segments[s], bits & (1 << s) ? QColor(0xff, 0x20, 0x10) : QColor(0x40, 0x10, 0x10));

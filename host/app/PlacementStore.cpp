@@ -69,7 +69,8 @@ CWindowPlacement Capture(const QWidget& window) {
 
 }  // namespace
 
-CPlacementStore::CPlacementStore(ReportFn report) : m_ini(FilePath(), QSettings::IniFormat), m_report(std::move(report)) {}
+CPlacementStore::CPlacementStore(ReportFn report)
+    : m_ini(FilePath(), QSettings::IniFormat), m_report(std::move(report)) {}
 
 QString CPlacementStore::FilePath() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/" + WindowPlacement::kIniFile;
@@ -99,14 +100,16 @@ void CPlacementStore::LoadPlacement(const char* section, const char* key, QWidge
         return;
     }
     if (!WindowPlacement::IsOnScreen(placement->normal, Screens())) {
-        HostLog(QString("%1 would put the window off every screen: not applied").arg(Where(section, key)).toStdString());
+        HostLog(
+            QString("%1 would put the window off every screen: not applied").arg(Where(section, key)).toStdString());
         return;
     }
     Apply(window, *placement);
 }
 
 void CPlacementStore::SavePlacement(const char* section, const char* key, const QWidget& window) {
-    m_ini.setValue(QString("%1/%2").arg(section, key), QString::fromStdString(WindowPlacement::Format(Capture(window))));
+    m_ini.setValue(QString("%1/%2").arg(section, key),
+                   QString::fromStdString(WindowPlacement::Format(Capture(window))));
 }
 
 void CPlacementStore::Sync() {

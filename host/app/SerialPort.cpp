@@ -38,8 +38,7 @@ int ErrnoOf(QSerialPort::SerialPortError error) {
 
 constexpr QSerialPort::Parity kParities[] = {QSerialPort::EvenParity, QSerialPort::MarkParity, QSerialPort::NoParity,
                                              QSerialPort::OddParity, QSerialPort::SpaceParity};
-constexpr QSerialPort::StopBits kStopBits[] = {QSerialPort::OneStop, QSerialPort::OneAndHalfStop,
-                                               QSerialPort::TwoStop};
+constexpr QSerialPort::StopBits kStopBits[] = {QSerialPort::OneStop, QSerialPort::OneAndHalfStop, QSerialPort::TwoStop};
 
 constexpr uint8_t kFewestDataBits = 5;
 // Nothing reads what a device sends: Qt keeps no more than this of it, the rest waits in the system.
@@ -125,9 +124,7 @@ void CSerialPort::Configure(uint32_t baud, Parity parity, uint8_t dataBits, Stop
     if (!set) ThrowPortError();
 }
 
-void CSerialPort::OpenLine(uint32_t port) {
-    Open(port, kBaudRate, NoParity, kDataBits, OneStopBit, NoFlowControl);
-}
+void CSerialPort::OpenLine(uint32_t port) { Open(port, kBaudRate, NoParity, kDataBits, OneStopBit, NoFlowControl); }
 
 void CSerialPort::Close() {
     if (!m_port.isOpen()) return;

@@ -29,10 +29,10 @@ struct CRadio {
 
 // In the order of their groups: the value is the button's position in its group.
 constexpr CRadio kRadios[] = {
-    {kAlarmFrame, AlarmDevice::kDisabled, "Disabled", {12, 22, 112, 20}},   // 1083
-    {kAlarmFrame, AlarmDevice::kSimulate, "Simulate", {12, 44, 112, 20}},   // 1081
-    {kAlarmFrame, AlarmDevice::kCom1, "Com1", {12, 66, 112, 20}},           // 1082
-    {kAlarmFrame, AlarmDevice::kCom2, "Com2", {12, 88, 112, 20}},           // 1084
+    {kAlarmFrame, AlarmDevice::kDisabled, "Disabled", {12, 22, 112, 20}},      // 1083
+    {kAlarmFrame, AlarmDevice::kSimulate, "Simulate", {12, 44, 112, 20}},      // 1081
+    {kAlarmFrame, AlarmDevice::kCom1, "Com1", {12, 66, 112, 20}},              // 1082
+    {kAlarmFrame, AlarmDevice::kCom2, "Com2", {12, 88, 112, 20}},              // 1084
     {kTerminalFrame, TerminalPort::kDisabled, "Disabled", {12, 22, 116, 20}},  // 1087
     {kTerminalFrame, TerminalPort::kCom1, "Com1", {12, 44, 116, 20}},          // 1088
     {kTerminalFrame, TerminalPort::kCom2, "Com2", {12, 66, 116, 20}},          // 1089
@@ -121,8 +121,8 @@ void CSettingsDlg::OnTerminalCom2() { ChooseTerminal(TerminalPort::kCom2); }
 void CSettingsDlg::ChooseTerminal(int32_t terminal) {
     const std::string failure = m_terminalOutput.ChoosePort(terminal);
     if (failure.empty()) return;
-    auto* box = new QMessageBox(QMessageBox::Critical, QCoreApplication::applicationName(), QString::fromStdString(failure),
-                                QMessageBox::Ok, this);
+    auto* box = new QMessageBox(QMessageBox::Critical, QCoreApplication::applicationName(),
+                                QString::fromStdString(failure), QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }

@@ -13,7 +13,8 @@ namespace SetupLoader {
 
 CMessages MessageBoxes(QWidget* parent) {
     return {[parent](const QString& text) {
-                QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), text, QMessageBox::Ok, parent);
+                QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), text, QMessageBox::Ok,
+                                parent);
                 box.exec();
             },
             [parent](const QString& text) { QMessageBox::critical(parent, kErrorCaption, text); }};
@@ -34,9 +35,12 @@ void Run(QWidget* parent, CHostCore& host) {
 
 void Load(const QString& path, CHostCore& host, const CMessages& messages) {
     std::string error;
-    const bool read = SetupFile::Load(QFile::encodeName(path).toStdString(), host, [&messages](const std::string& message) {
-        if (messages.invalidLine) messages.invalidLine(Cp1252ToQString(message));
-    }, error);
+    const bool read = SetupFile::Load(
+        QFile::encodeName(path).toStdString(), host,
+        [&messages](const std::string& message) {
+            if (messages.invalidLine) messages.invalidLine(Cp1252ToQString(message));
+        },
+        error);
     if (!read && messages.readError) messages.readError(QString::fromLocal8Bit(error.c_str()));
 }
 

@@ -58,7 +58,8 @@ int main(int argc, char** argv) {
     if (argc > 0) g_program = argv[0];
     if (DisplayMissing()) NoDisplay(g_program, " (neither DISPLAY nor WAYLAND_DISPLAY is set)");
     if (XServerUnreachable()) {
-        const std::string why = " (no X server answers at DISPLAY=" + qEnvironmentVariable("DISPLAY").toStdString() + ")";
+        const std::string why =
+            " (no X server answers at DISPLAY=" + qEnvironmentVariable("DISPLAY").toStdString() + ")";
         NoDisplay(g_program, why.c_str());
     }
     const QtMessageHandler previous = qInstallMessageHandler(OnStartMessage);

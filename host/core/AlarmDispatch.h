@@ -17,9 +17,9 @@ public:
 
     // What the dispatch drives besides the port.
     struct COutlet {
-        std::function<void()> playSound;                         // sound 180
-        std::function<void(const CAlarmMessage&)> showAlarm;     // fills the window's fields
-        std::function<void()> showWindow;                        // makes the window visible
+        std::function<void()> playSound;                      // sound 180
+        std::function<void(const CAlarmMessage&)> showAlarm;  // fills the window's fields
+        std::function<void()> showWindow;                     // makes the window visible
     };
 
     CAlarmDispatch(CSerialLine& line, CUserMessages& messages, COutlet outlet, CReport report = LogReport());

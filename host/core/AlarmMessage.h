@@ -13,9 +13,9 @@ struct CAlarmMessage {
     std::string errorCode;     // the code's letter and its digit as a number: "P1"
     std::string errorMessage;  // the code's line in "UserMsg.txt", "" when none
     std::string floor;
-    std::string position;      // signed, in millimetres
-    std::string floorZone;     // "Yes" or "No"
-    std::string status;        // "Moving" or "Stopped"
+    std::string position;   // signed, in millimetres
+    std::string floorZone;  // "Yes" or "No"
+    std::string status;     // "Moving" or "Stopped"
     bool operator==(const CAlarmMessage&) const = default;
 };
 

@@ -42,7 +42,9 @@ public:
                                             static_cast<uint8_t>(49 + f), static_cast<uint8_t>(33 + f),
                                             static_cast<uint8_t>(17 + f)};
     }
-    static constexpr uint32_t CallDownInput(int node) { return HostIo::IN_CALL_DOWN_NODE + static_cast<uint32_t>(node); }
+    static constexpr uint32_t CallDownInput(int node) {
+        return HostIo::IN_CALL_DOWN_NODE + static_cast<uint32_t>(node);
+    }
     static constexpr uint32_t CallUpInput(int node) { return HostIo::IN_CALL_UP_NODE + static_cast<uint32_t>(node); }
 
     // Places nodes 1..16 in order; a later node at the same position replaces an earlier one, and an

@@ -21,7 +21,8 @@ void CHeadlessHost::InjectGroupMessage(const CGroupMessage& message) {
 
 void CHeadlessHost::InjectPeerInput(int8_t sender, uint32_t point, uint32_t value) {
     m_core.OnRecord({HostWire::WM_PEER_INPUT_CHANGED,
-                     point << HostWire::kSenderShift | static_cast<uint32_t>(sender), static_cast<int32_t>(value),
+                     point << HostWire::kSenderShift | static_cast<uint32_t>(sender),
+                     static_cast<int32_t>(value),
                      {}});
 }
 

@@ -79,8 +79,8 @@ void CHostCore::ChangeInput(uint32_t point, uint32_t value) {
 }
 
 void CHostCore::Forward(uint32_t point, uint8_t value) {
-    const bool forwarded = HostIo::IsLandingCall(point) ||
-                           (HostIo::IsExtraNodeInput(point) && m_entry.ForwardsExtraInputs());
+    const bool forwarded =
+        HostIo::IsLandingCall(point) || (HostIo::IsExtraNodeInput(point) && m_entry.ForwardsExtraInputs());
     if (!forwarded || m_transport == nullptr) return;
     CWireRecord record;
     record.message = HostWire::WM_PEER_INPUT_CHANGED;

@@ -32,20 +32,16 @@ const HostServices kHostCoreServices = {
         },
     .setOutput = [](uint32_t point, int32_t value) { OnHost([&](CHostCore& h) { h.SetOutput(point, value); }); },
     .getOutput = [](uint32_t point) { return ReadHost([&](const CHostCore& h) { return h.GetOutput(point); }); },
-    .postPeerOutput =
-        [](int8_t instance, uint32_t point, uint8_t value) {
-            OnHost([&](CHostCore& h) { h.PostPeerOutput(instance, point, value); });
-        },
+    .postPeerOutput = [](int8_t instance, uint32_t point,
+                         uint8_t value) { OnHost([&](CHostCore& h) { h.PostPeerOutput(instance, point, value); }); },
     .broadcastGroupMessage =
         [](const uint8_t* bytes) {
             CGroupMessage message{};
             std::copy_n(bytes, message.size(), message.begin());
             OnHost([&](CHostCore& h) { h.BroadcastGroupMessage(message); });
         },
-    .displayText =
-        [](uint8_t row, uint8_t column, const char* text) {
-            OnHost([&](CHostCore& h) { h.DrawDisplayText(row, column, text); });
-        },
+    .displayText = [](uint8_t row, uint8_t column,
+                      const char* text) { OnHost([&](CHostCore& h) { h.DrawDisplayText(row, column, text); }); },
     .debugLog = [](const char* text) { OnHost([&](CHostCore& h) { h.AddDebugLine(text); }); },
     .terminalWrite = [](const char* text) { OnHost([&](CHostCore& h) { h.WriteTerminal(text); }); },
     .sendAlarmRecord =
@@ -54,12 +50,10 @@ const HostServices kHostCoreServices = {
             return host != nullptr && host->HandleAlarmRecord(record);
         },
     .setCarPosition = [](int32_t position) { OnHost([&](CHostCore& h) { h.SetCarPosition(position); }); },
-    .setDoorPosition =
-        [](uint8_t side, int32_t opening) { OnHost([&](CHostCore& h) { h.SetDoorPosition(side, opening); }); },
-    .setStatus =
-        [](uint8_t floor, uint8_t direction, uint8_t zone) {
-            OnHost([&](CHostCore& h) { h.SetStatus(floor, direction, zone); });
-        },
+    .setDoorPosition = [](uint8_t side,
+                          int32_t opening) { OnHost([&](CHostCore& h) { h.SetDoorPosition(side, opening); }); },
+    .setStatus = [](uint8_t floor, uint8_t direction,
+                    uint8_t zone) { OnHost([&](CHostCore& h) { h.SetStatus(floor, direction, zone); }); },
     .refreshFloorLabels = [] { OnHost([](CHostCore& h) { h.LoadFloorNodes(); }); },
     .writeFloorAdjust = [](int32_t, int32_t) { return false; },
     .readDriveFloat = [](uint32_t) { return kDriveFloat; },

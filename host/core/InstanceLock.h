@@ -26,8 +26,7 @@ public:
     // Takes the choosing lock, opening (or making) the lock file; a file that is not this user's own is
     // refused. When another copy holds the lock, `onWait` is told once and the wait ends after `waitMs`.
     // False with `error` set when the lock is not held.
-    bool Acquire(std::string& error, const std::function<void(const std::string&)>& onWait = {},
-                 int waitMs = kWaitMs);
+    bool Acquire(std::string& error, const std::function<void(const std::string&)>& onWait = {}, int waitMs = kWaitMs);
     // Holding the choosing lock: takes the first free number 1..4 for the life of this object; 0 when all
     // four are taken.
     int8_t TakeNumber();

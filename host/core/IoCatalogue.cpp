@@ -14,7 +14,9 @@ constexpr CIoItemDef In(uint16_t parent, const char* text, uint32_t point) {
 constexpr CIoItemDef Out(uint16_t parent, const char* text, uint32_t point) {
     return {parent, text, K::Output, point, IoImage::kOutput};
 }
-constexpr CIoItemDef Chain(const char* text, uint32_t point) { return {2, text, K::ChainInput, point, IoImage::kInput}; }
+constexpr CIoItemDef Chain(const char* text, uint32_t point) {
+    return {2, text, K::ChainInput, point, IoImage::kInput};
+}
 
 // Items 0..109.
 constexpr CIoItemDef kFixedItems[] = {
@@ -173,7 +175,8 @@ constexpr void AddNode(std::array<CIoItemDef, IoCatalogue::kItemCount + 1>& item
     items[n++] = Out(normal, "Dir Down", HostIo::OUT_ARROW_DOWN_NODE + 2 * k);
     items[n++] = Out(normal, "Arrival", HostIo::OUT_ARRIVAL_NODE + k);
     items[n++] = NodeHeading(node, "Floorind");
-    for (uint32_t s = 1; s <= 7; ++s) items[n++] = Out(segments, kSegmentNames[s - 1], HostIo::OUT_IND_NODE + 7 * k + s);
+    for (uint32_t s = 1; s <= 7; ++s)
+        items[n++] = Out(segments, kSegmentNames[s - 1], HostIo::OUT_IND_NODE + 7 * k + s);
 }
 
 constexpr std::array<CIoItemDef, IoCatalogue::kItemCount + 1> BuildItems() {
@@ -184,7 +187,8 @@ constexpr std::array<CIoItemDef, IoCatalogue::kItemCount + 1> BuildItems() {
     items[kSecondarySide] = NodeHeading(kFloorNodes, "Secondary Side");
     int first = kSecondarySide + 1;
     for (const uint16_t side : {static_cast<uint16_t>(kMainSide), static_cast<uint16_t>(kSecondarySide)}) {
-        for (int floor = 1; floor <= HostIo::kPanelFloors; ++floor, first += kNodeItems) AddNode(items, first, side, floor);
+        for (int floor = 1; floor <= HostIo::kPanelFloors; ++floor, first += kNodeItems)
+            AddNode(items, first, side, floor);
     }
     return items;
 }

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 enum class IoTreeItemKind : uint8_t {
-    Heading = 0,      // no point
+    Heading = 0,  // no point
     Input = 1,
     Output = 2,
     InputAlt = 3,     // an input like Input; the catalogue has none
@@ -24,7 +24,7 @@ constexpr bool IsOutputKind(IoTreeItemKind kind) {
 // Image numbers of the tree's image list.
 namespace IoImage {
 constexpr uint8_t kInput = 1;
-constexpr uint8_t kInputOn = 2;       // overlay 1
+constexpr uint8_t kInputOn = 2;  // overlay 1
 constexpr uint8_t kOutput = 3;
 constexpr uint8_t kChainSummary = 4;  // also overlay 2
 constexpr uint8_t kOutputOn = 5;      // overlay 3
@@ -43,14 +43,14 @@ struct CIoItemDef {
 
 namespace IoCatalogue {
 
-constexpr int kItemCount = 448;   // items 1..448
-constexpr int kNoItem = 26;       // the one number inside the range that carries no item
+constexpr int kItemCount = 448;  // items 1..448
+constexpr int kNoItem = 26;      // the one number inside the range that carries no item
 constexpr int kSafetyCircuitOk = 24;
 constexpr int kChainSummary = 2;
 constexpr int kSafetyRelay = 25;
 constexpr int kRelay24V = 28;
 constexpr int kRelay220V = 29;
-constexpr int kChainFirst = 3;    // "Power Supply"; the 22 items 3..24 carry state images
+constexpr int kChainFirst = 3;  // "Power Supply"; the 22 items 3..24 carry state images
 constexpr int kChainLast = 24;
 
 // The 21 elements of the safety chain in series order ("Safety Circuit OK" is their result, not one of them).

@@ -16,9 +16,9 @@ namespace HostIo {
 // Shared image: one block per instance number 0..4 (block 0 belongs to no instance).
 constexpr int kBlockCount = 5;
 constexpr uint32_t kCellsPerBlock = 610;
-constexpr uint32_t kOutputBase = 305;  // cell of output n is kOutputBase + n
+constexpr uint32_t kOutputBase = 305;           // cell of output n is kOutputBase + n
 constexpr uint32_t kLastPoint = IO_LAST_POINT;  // points 0..304 in either space; 0 is never used
-constexpr uint32_t kClearedAtStart = 275;  // points 0..275 of both spaces are cleared when a copy starts
+constexpr uint32_t kClearedAtStart = 275;       // points 0..275 of both spaces are cleared when a copy starts
 constexpr int8_t kFirstInstance = 1;
 constexpr int8_t kLastInstance = 4;
 static_assert(kOutputBase + kLastPoint + 1 == kCellsPerBlock);

@@ -92,7 +92,8 @@ void CIoTreeValues::EvaluateSafetyChain(const ChangeInputFn& changeInput) {
     Update(IoCatalogue::kRelay24V, {level, inputOverlay, IoStateImage::kNone});
     changeInput(HostIo::IN_RELAY_24V, level);
     const uint8_t mainsLevel = powered && mains ? 1 : 0;
-    Update(IoCatalogue::kRelay220V, {mainsLevel, mainsLevel ? IoOverlay::kInputOn : IoOverlay::kNone, IoStateImage::kNone});
+    Update(IoCatalogue::kRelay220V,
+           {mainsLevel, mainsLevel ? IoOverlay::kInputOn : IoOverlay::kNone, IoStateImage::kNone});
     changeInput(HostIo::IN_RELAY_220V, mainsLevel);
 }
 

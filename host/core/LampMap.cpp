@@ -73,8 +73,7 @@ CPanelEffect MapOutput(uint32_t point, bool on, const CFloorNodeMap& nodes) {
             return placed ? One(Kind::Lamp, controls.dirDownLamp, on ? Picture::kDownOn : Picture::kDownOff)
                           : CPanelEffect{};
         case OutputLamp::DirUp:
-            return placed ? One(Kind::Lamp, controls.dirUpLamp, on ? Picture::kUpOn : Picture::kUpOff)
-                          : CPanelEffect{};
+            return placed ? One(Kind::Lamp, controls.dirUpLamp, on ? Picture::kUpOn : Picture::kUpOff) : CPanelEffect{};
         case OutputLamp::Extra:
             // Odd nodes on the left panel (lamps 2..9), even nodes on the right one (lamps 10..17).
             return One(Kind::Lamp, n % 2 == 1 ? (n + 3) / 2 : (n + 18) / 2,

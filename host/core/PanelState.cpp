@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr const char* kDirectionTexts[] = {"", "DOWN", "UP", "STATIC"};  // directions 1..3
+constexpr const char* kDirectionTexts[] = {"", "DOWN", "UP", "STATIC"};                  // directions 1..3
 constexpr const char* kZoneTexts[] = {"UNDER", "INFLOOR", "OVER", "INUNDER", "INOVER"};  // zones 0..4
 constexpr uint8_t kZoneInFloor = 1;
 

@@ -22,7 +22,9 @@ public:
     static constexpr uint32_t kBackLightOn = 0xe7f7e7;
 
     const CButtonState& Button(int button) const { return m_buttons[static_cast<size_t>(button)]; }
-    uint8_t ButtonPicture(int button) const { return static_cast<uint8_t>(Button(button).image + Button(button).lampOffset); }
+    uint8_t ButtonPicture(int button) const {
+        return static_cast<uint8_t>(Button(button).image + Button(button).lampOffset);
+    }
     void SetButton(int button, uint8_t image, uint8_t state);
     void SetButtonLamp(int button, uint8_t offset);
 

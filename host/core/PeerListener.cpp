@@ -198,8 +198,7 @@ void CPeerListener::DropConnections() {
 uint8_t CPeerListener::HostedWait(void* listener, int queueFd, const timespec* deadline) {
     auto* me = static_cast<CPeerListener*>(listener);
     me->Poll(queueFd, deadline);
-    return !me->m_polled.empty() && me->m_polled[0].fd == queueFd && (me->m_polled[0].revents & POLLIN) != 0 ? 1
-                                                                                                          : 0;
+    return !me->m_polled.empty() && me->m_polled[0].fd == queueFd && (me->m_polled[0].revents & POLLIN) != 0 ? 1 : 0;
 }
 
 void CPeerListener::HostedReady(void* listener) { static_cast<CPeerListener*>(listener)->Handle(); }

@@ -50,8 +50,7 @@ public:
     // loop's deadline is at most `lingerMs` away, and for `lingerMs` after a look that found records, records
     // wait in their sockets and are read when the loop wakes: they cost no wake-up of their own then (one per
     // `lingerMs` at most), and wait `lingerMs` at most.
-    void Host(int lingerMs)
-    {
+    void Host(int lingerMs) {
         m_hosted = true;
         m_lingerNs = static_cast<int64_t>(lingerMs) * 1000000;
     }
@@ -93,7 +92,7 @@ private:
     dev_t m_socketDevice = 0;  // the socket file made at m_path
     ino_t m_socketInode = 0;
     bool m_socketLost = false;  // it could not be made again, and that was reported
-    int m_wakeFd = -1;  // an eventfd: own records, or the stop
+    int m_wakeFd = -1;          // an eventfd: own records, or the stop
     std::thread m_thread;
     // The reading thread's (the listener's own or the hosting loop's):
     std::vector<CConnection> m_connections;
@@ -103,7 +102,7 @@ private:
     bool m_reading = false;        // m_polled holds the sockets
     bool m_hosted = false;
     int64_t m_lingerNs = 0;
-    int64_t m_foundAt = -1;        // when the last look found a connection ready (CLOCK_MONOTONIC, ns), else -1
+    int64_t m_foundAt = -1;  // when the last look found a connection ready (CLOCK_MONOTONIC, ns), else -1
 
     std::mutex m_mutex;
     std::vector<uint8_t> m_own;  // own records not read yet

@@ -50,7 +50,7 @@ void CSerialDevices::Configure(uint32_t port, const std::string& value, const CR
         return;
     }
     if (report) {
-        report(std::string("VelloMarinGui.ini, [") + kSection + "] " + Key(port) + "=\"" + Printable(value) +
-               "\" " + problem + ": " + Key(port) + " stays " + Path(port));
+        report(std::string("VelloMarinGui.ini, [") + kSection + "] " + Key(port) + "=\"" + Printable(value) + "\" " +
+               problem + ": " + Key(port) + " stays " + Path(port));
     }
 }

@@ -53,9 +53,13 @@ std::unique_ptr<CSharedIoImage> CSharedIoImage::OpenShared(std::string& error, b
     }
     const std::string problem = made ? std::string() : UserOnlyProblem(status);
     if (!problem.empty()) {
-        error = "shared memory " + name + " is refused: " + problem + "; whoever can reach it could read and set "
-                "the points of every elevator. Remove it (/dev/shm" + name + ") or give this group another name "
-                "in " + kNameVariable;
+        error = "shared memory " + name + " is refused: " + problem +
+                "; whoever can reach it could read and set "
+                "the points of every elevator. Remove it (/dev/shm" +
+                name +
+                ") or give this group another name "
+                "in " +
+                kNameVariable;
         if (refused != nullptr) *refused = true;
         close(fd);
         return nullptr;
@@ -104,8 +108,8 @@ CSharedIoImage::SizeCheck CSharedIoImage::CheckSize(std::string& report) {
         return SizeCheck::Failed;
     }
     const auto size = static_cast<uint64_t>(status.st_size);
-    const std::string lost = m_owner != 0 ? "; this copy's block " + std::to_string(m_owner) + " cannot be put back"
-                                          : std::string();
+    const std::string lost =
+        m_owner != 0 ? "; this copy's block " + std::to_string(m_owner) + " cannot be put back" : std::string();
     if (size < kByteSize && ftruncate(m_fd, static_cast<off_t>(kByteSize)) != 0) {
         report = "another process shrank shared memory " + name + " to " + std::to_string(size) +
                  " bytes, and it cannot be restored: " + std::strerror(errno) + lost;
@@ -146,15 +150,13 @@ std::pair<int, int> CSharedIoImage::PutBackOwnBlock() {
 }
 
 uint32_t CSharedIoImage::Load(int instance, uint32_t cell) const {
-    return std::atomic_ref<uint32_t>(m_cells[static_cast<uint32_t>(instance) * HostIo::kCellsPerBlock + cell])
-        .load();
+    return std::atomic_ref<uint32_t>(m_cells[static_cast<uint32_t>(instance) * HostIo::kCellsPerBlock + cell]).load();
 }
 
 void CSharedIoImage::Store(int instance, uint32_t cell, uint32_t value) {
     // The record first: a put-back never writes an older value over a newer one.
     if (m_owner != 0 && instance == m_owner) m_record[cell].store(value);
-    std::atomic_ref<uint32_t>(m_cells[static_cast<uint32_t>(instance) * HostIo::kCellsPerBlock + cell])
-        .store(value);
+    std::atomic_ref<uint32_t>(m_cells[static_cast<uint32_t>(instance) * HostIo::kCellsPerBlock + cell]).store(value);
 }
 
 int32_t CSharedIoImage::Input(int instance, uint32_t point) const {

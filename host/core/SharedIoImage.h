@@ -69,7 +69,7 @@ private:
     std::pair<int, int> PutBackOwnBlock();
 
     uint32_t* m_cells;
-    int m_fd;  // the shared object, kept open while it is mapped; -1 for an image of the process's own
+    int m_fd;         // the shared object, kept open while it is mapped; -1 for an image of the process's own
     int m_owner = 0;  // the block of this copy, 0 before ClearForStart
     std::unique_ptr<std::atomic<uint32_t>[]> m_record;  // the owned block as the copy wrote it
 };

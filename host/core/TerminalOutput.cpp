@@ -12,8 +12,8 @@ std::string CTerminalOutput::ChoosePort(int32_t terminal) {
         m_line.OpenLine(port);
     } catch (const CSerialException& exception) {
         m_line.Close();
-        const std::string text = "The terminal's port " + m_line.PortName(port) + " cannot be opened: " +
-                                 exception.what();
+        const std::string text =
+            "The terminal's port " + m_line.PortName(port) + " cannot be opened: " + exception.what();
         if (m_report) m_report(text);
         return text;
     }

@@ -11,9 +11,9 @@
 class CUserMessages {
 public:
     static constexpr const char* kFileName = "UserMsg.txt";
-    static constexpr size_t kMaxLine = 127;    // characters of a line that are read, its line end counted
-    static constexpr size_t kMinMatch = 4;     // a line shorter than this (line end counted) never matches
-    static constexpr size_t kTextStart = 3;    // the message starts at the line's fourth character
+    static constexpr size_t kMaxLine = 127;  // characters of a line that are read, its line end counted
+    static constexpr size_t kMinMatch = 4;   // a line shorter than this (line end counted) never matches
+    static constexpr size_t kTextStart = 3;  // the message starts at the line's fourth character
 
     explicit CUserMessages(std::string path = kFileName, CReport report = LogReport());
 

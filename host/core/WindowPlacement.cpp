@@ -67,9 +67,9 @@ ShowMode CWindowPlacement::Mode() const {
 namespace WindowPlacement {
 
 std::string Format(const CWindowPlacement& p) {
-    const std::array<int64_t, kFieldCount> fields = {p.flags,         p.showCmd,    p.minX,         p.minY,
-                                                     p.maxX,          p.maxY,       p.normal.left,  p.normal.top,
-                                                     p.normal.right,  p.normal.bottom};
+    const std::array<int64_t, kFieldCount> fields = {p.flags,        p.showCmd,      p.minX,        p.minY,
+                                                     p.maxX,         p.maxY,         p.normal.left, p.normal.top,
+                                                     p.normal.right, p.normal.bottom};
     std::string text;
     for (const int64_t field : fields) {
         if (!text.empty()) text += ',';

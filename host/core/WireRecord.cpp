@@ -58,8 +58,7 @@ std::string CheckRecord(const CWireRecord& record) {
     }
 }
 
-void CFrameReader::Feed(const uint8_t* bytes, size_t count, const RecordHandler& onRecord,
-                        const DropHandler& onDrop) {
+void CFrameReader::Feed(const uint8_t* bytes, size_t count, const RecordHandler& onRecord, const DropHandler& onDrop) {
     while (count > 0) {
         if (m_skipping > 0) {
             const size_t skipped = static_cast<size_t>(std::min<uint64_t>(m_skipping, count));

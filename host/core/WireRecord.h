@@ -18,7 +18,7 @@ constexpr uint32_t WM_PEER_INPUT_CHANGED = 33771;  // wParam point x 16 + sender
 constexpr size_t kHeaderSize = 16;
 constexpr uint32_t kMaxData = 64;
 constexpr size_t kGroupMessageSize = 17;  // sender's elevator number and 16 payload bytes
-constexpr int32_t kGroupMessageKind = 0;   // lParam of a group message
+constexpr int32_t kGroupMessageKind = 0;  // lParam of a group message
 constexpr uint32_t kSenderShift = 4;
 constexpr uint32_t kSenderMask = 15;
 

@@ -24,7 +24,7 @@ namespace {
 constexpr int32_t NOT_READY_TRAVEL = 14;
 
 // The events ControlFunction sends.
-constexpr int16_t WATCHED[] = {evSimStartTravel_id, evSimStop_id, evCarPositionChanged_id, evCarStopped_id,
+constexpr int16_t WATCHED[] = {evSimStartTravel_id,     evSimStop_id,        evCarPositionChanged_id, evCarStopped_id,
                                evPosSetFloorChanged_id, evElevatorDisable_id};
 
 // One event waiting in the main task's queue: the part it goes to and its identifier.
@@ -104,13 +104,14 @@ TEST_F(CarStateTest, StartTravelAcceptsOneToTopFloorOrTheFinalLimitTravel) {
         bool valid;
     };
     const Row rows[] = {
-        {0, false}, {1, true}, {5, true}, {6, false}, {99, false}, {100, true},
+        {0, false},   {1, true},    {5, true},    {6, false},   {99, false},  {100, true},
         {101, false}, {127, false}, {128, false}, {200, false}, {255, false},
     };
     topFloor = 5;
     for (const Row& row : rows) {
         SCOPED_TRACE("floor " + std::to_string(row.floor));
-        const std::vector<Queued> queued = queuedBy([&] { ControlFunction_startTravel(cf(), row.floor, TRAVEL_UP, 0); });
+        const std::vector<Queued> queued =
+            queuedBy([&] { ControlFunction_startTravel(cf(), row.floor, TRAVEL_UP, 0); });
         if (row.valid) {
             const std::vector<Queued> expected = {{"CarSimulator", evSimStartTravel_id}, GROUP, CAR, MENU, IO};
             EXPECT_EQ(queued, expected);
@@ -132,9 +133,15 @@ TEST_F(CarStateTest, TravelTypeSetsTheDirection) {
         int32_t lastTravelDir;  // what ElevatorControl keeps, 0 when it is not told
     };
     const Row rows[] = {
-        {0, CAR_DIRECTION_DOWN, 0},  {TRAVEL_DOWN, CAR_DIRECTION_DOWN, 1}, {TRAVEL_DOWN_RELEVEL, CAR_DIRECTION_DOWN, 0},
-        {9, CAR_DIRECTION_DOWN, 0},  {10, CAR_DIRECTION_UP, 0},            {TRAVEL_UP, CAR_DIRECTION_UP, 2},
-        {18, CAR_DIRECTION_UP, 0},   {19, CAR_DIRECTION_STANDING, 0},      {40, CAR_DIRECTION_STANDING, 0},
+        {0, CAR_DIRECTION_DOWN, 0},
+        {TRAVEL_DOWN, CAR_DIRECTION_DOWN, 1},
+        {TRAVEL_DOWN_RELEVEL, CAR_DIRECTION_DOWN, 0},
+        {9, CAR_DIRECTION_DOWN, 0},
+        {10, CAR_DIRECTION_UP, 0},
+        {TRAVEL_UP, CAR_DIRECTION_UP, 2},
+        {18, CAR_DIRECTION_UP, 0},
+        {19, CAR_DIRECTION_STANDING, 0},
+        {40, CAR_DIRECTION_STANDING, 0},
     };
     topFloor = 5;
     for (const Row& row : rows) {
@@ -158,13 +165,17 @@ TEST_F(CarStateTest, EveryChangeIsToldToTheFourPartsInOrder) {
     };
     const Queued positionFloorChanged = {"ElevatorControl", evPosSetFloorChanged_id};
     const Row rows[] = {
-        {"car position", [](ControlFunction* me) { ControlFunction_setCarPosition(me, 2, CAR_ZONE_INUNDER); },
+        {"car position",
+         [](ControlFunction* me) { ControlFunction_setCarPosition(me, 2, CAR_ZONE_INUNDER); },
          {GROUP, CAR, MENU, IO}},
-        {"position floor", [](ControlFunction* me) { ControlFunction_setPositionFloor(me, 2); },
+        {"position floor",
+         [](ControlFunction* me) { ControlFunction_setPositionFloor(me, 2); },
          {positionFloorChanged, GROUP, CAR, MENU, IO}},
-        {"final approach", [](ControlFunction* me) { ControlFunction_setPositionFloor(me, 0); },
+        {"final approach",
+         [](ControlFunction* me) { ControlFunction_setPositionFloor(me, 0); },
          {GROUP, CAR, MENU, IO}},
-        {"car stopped", [](ControlFunction* me) { ControlFunction_setCarStopped(me); },
+        {"car stopped",
+         [](ControlFunction* me) { ControlFunction_setCarStopped(me); },
          {STOPPED, GROUP, CAR, MENU, IO}},
     };
     for (const Row& row : rows) {
@@ -221,10 +232,10 @@ TEST_F(CarStateTest, DriveReportsOutsideTheFloorArraysAreRefused) {
     EXPECT_EQ(carZone, CAR_ZONE_INFLOOR);
     EXPECT_EQ(ElevatorControl_getPosSetFloor(ec()), 4);
     const std::vector<std::string> lines = host.DebugLines();
-    for (const char* refusal : {"Drive reports floor 11 outside 1..10: ignored",
-                                "Drive reports floor 0 outside 1..10: ignored", "Drive reports zone 7 outside 0..4: ignored",
-                                "Drive reports stop floor -1 outside 0..10: ignored",
-                                "Drive reports stop floor 11 outside 0..10: ignored"}) {
+    for (const char* refusal :
+         {"Drive reports floor 11 outside 1..10: ignored", "Drive reports floor 0 outside 1..10: ignored",
+          "Drive reports zone 7 outside 0..4: ignored", "Drive reports stop floor -1 outside 0..10: ignored",
+          "Drive reports stop floor 11 outside 0..10: ignored"}) {
         SCOPED_TRACE(refusal);
         EXPECT_NE(std::find(lines.begin(), lines.end(), refusal), lines.end());
     }

@@ -167,10 +167,10 @@ TEST_F(CallRegistration, DoorSideAtTheCarFloorFromTheFloorNodes) {
         int asked;
         int expected;
     } rows[] = {
-        {2, CAR_ZONE_INFLOOR, SECOND, SECOND},              // both sides: the side asked for
+        {2, CAR_ZONE_INFLOOR, SECOND, SECOND},  // both sides: the side asked for
         {2, CAR_ZONE_INOVER, MAIN, MAIN},
-        {3, CAR_ZONE_INFLOOR, MAIN, SECOND},                // secondary side only
-        {4, CAR_ZONE_INUNDER, SECOND, MAIN},                // main side only
+        {3, CAR_ZONE_INFLOOR, MAIN, SECOND},          // secondary side only
+        {4, CAR_ZONE_INUNDER, SECOND, MAIN},          // main side only
         {7, CAR_ZONE_INFLOOR, MAIN, DOOR_SIDE_NONE},  // no node
         {2, CAR_ZONE_OVER, MAIN, DOOR_SIDE_NONE},     // outside the door zone
     };

@@ -68,7 +68,7 @@ TEST_F(TravelCommands, NewOrderOfEachCommand) {
         {30, {1, TRAVEL_REASON_SERVICE, 9, 1, true}},
         // No order: no target, the reason left alone and the arbitration not run again at once.
         {0, {0, 0, TRAVEL_NONE, 1, false}},
-        {7, {0, 0, TRAVEL_NONE, 1, false}},    // floor 7 is beyond the top floor 5
+        {7, {0, 0, TRAVEL_NONE, 1, false}},  // floor 7 is beyond the top floor 5
         {9, {0, 0, TRAVEL_NONE, 1, false}},
         {10, {0, 0, TRAVEL_NONE, 1, false}},
         {TRAVEL_COMMAND_STOP_NEXT, {0, 0, TRAVEL_NONE, 1, false}},
@@ -102,7 +102,7 @@ TEST_F(TravelCommands, LowerToLevelByZone) {
         int floor;
         int mode;
     } rows[] = {
-        {CAR_ZONE_OVER, 3, TRAVEL_DOWN}, {CAR_ZONE_INOVER, 3, TRAVEL_DOWN_RELEVEL},  {CAR_ZONE_UNDER, 2, TRAVEL_DOWN},
+        {CAR_ZONE_OVER, 3, TRAVEL_DOWN},    {CAR_ZONE_INOVER, 3, TRAVEL_DOWN_RELEVEL}, {CAR_ZONE_UNDER, 2, TRAVEL_DOWN},
         {CAR_ZONE_INUNDER, 2, TRAVEL_DOWN}, {CAR_ZONE_INFLOOR, 3, TRAVEL_NONE},
     };
     for (const Row& row : rows) {
@@ -128,9 +128,12 @@ TEST_F(TravelCommands, TravelKeysMoveARunningFloorCommand) {
         int expected;
         int reason;
     } rows[] = {
-        {6, TRAVEL_COMMAND_UP, 7, TRAVEL_REASON_COMMAND},   {8, TRAVEL_COMMAND_UP, 4, TRAVEL_REASON_COMMAND},
-        {6, TRAVEL_COMMAND_DOWN, 5, TRAVEL_REASON_COMMAND}, {1, TRAVEL_COMMAND_DOWN, 2, TRAVEL_REASON_COMMAND},
-        {0, TRAVEL_COMMAND_UP, 1, TRAVEL_REASON_COMMAND},   {0, TRAVEL_COMMAND_DOWN, 0, TRAVEL_REASON_NONE},
+        {6, TRAVEL_COMMAND_UP, 7, TRAVEL_REASON_COMMAND},
+        {8, TRAVEL_COMMAND_UP, 4, TRAVEL_REASON_COMMAND},
+        {6, TRAVEL_COMMAND_DOWN, 5, TRAVEL_REASON_COMMAND},
+        {1, TRAVEL_COMMAND_DOWN, 2, TRAVEL_REASON_COMMAND},
+        {0, TRAVEL_COMMAND_UP, 1, TRAVEL_REASON_COMMAND},
+        {0, TRAVEL_COMMAND_DOWN, 0, TRAVEL_REASON_NONE},
         {6, 5, 6, TRAVEL_REASON_COMMAND},
     };
     for (const Row& row : rows) {
@@ -204,10 +207,13 @@ protected:
     }
     // The call a previous press made is served first: its travel leaves Operating, which ends the wait.
     void restartWait() {
-        ASSERT_GE(fw.ticksUntil([this] {
-            return ec->travelControl_subState == ElevatorControl_Operating && ec->travelling == 0 &&
-                   ec->setFloor == 0 && ElevatorControl_getHighestCarCall(ec) == 0;
-        }, 600), 0);
+        ASSERT_GE(fw.ticksUntil(
+                      [this] {
+                          return ec->travelControl_subState == ElevatorControl_Operating && ec->travelling == 0 &&
+                                 ec->setFloor == 0 && ElevatorControl_getHighestCarCall(ec) == 0;
+                      },
+                      600),
+                  0);
         ElevatorControl_autoTravelExit(ec);
         ElevatorControl_autoTravelEntry(ec);
     }
@@ -220,9 +226,8 @@ TEST_F(TestTravels, StopUpStopDownAndRandom) {
         uint8_t top;
         int button;
     } rows[] = {
-        {1, 1, 5, 57}, {1, 4, 5, 60}, {1, 4, 4, 56}, {1, 5, 5, 56}, {1, 6, 8, -1},
-        {2, 1, 5, 60}, {2, 3, 5, 57}, {2, 6, 8, -1},
-        {3, 1, 1, -1}, {3, 1, 0, -1}, {3, 1, 2, 57},
+        {1, 1, 5, 57}, {1, 4, 5, 60}, {1, 4, 4, 56}, {1, 5, 5, 56}, {1, 6, 8, -1}, {2, 1, 5, 60},
+        {2, 3, 5, 57}, {2, 6, 8, -1}, {3, 1, 1, -1}, {3, 1, 0, -1}, {3, 1, 2, 57},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::to_string(row.mode) + " at " + std::to_string(row.floor) + " of " + std::to_string(row.top));

@@ -107,31 +107,36 @@ protected:
             return std::string(name) + "(" + std::to_string(a) + "," + std::to_string(b) + ")";
         };
         switch (e->id) {
-            case evCarCall_id: {
-                const auto* c = reinterpret_cast<const evCarCall*>(e);
-                return pair("evCarCall", c->floor, c->side);
-            }
-            case evOpenDoor_id: {
-                const auto* o = reinterpret_cast<const evOpenDoor*>(e);
-                return pair("evOpenDoor", o->side, o->reason);
-            }
-            case evOpenSwingDoor_id: {
-                const auto* o = reinterpret_cast<const evOpenSwingDoor*>(e);
-                return pair("evOpenSwingDoor", o->side, o->reason);
-            }
-            case evCloseSwingDoorSide1_id: return "evCloseSwingDoorSide1";
-            case evCloseSwingDoorSide2_id: return "evCloseSwingDoorSide2";
-            case evRestartDoorOpenTime_id: return "evRestartDoorOpenTime";
-            case evCloseCarDoors_id: return "evCloseCarDoors";
-            case evCarButton_id: {
-                const auto* b = reinterpret_cast<const evCarButton*>(e);
-                return pair("evCarButton", b->buttonId, b->value);
-            }
-            case evDoorButton_id: {
-                const auto* b = reinterpret_cast<const evDoorButton*>(e);
-                return pair("evDoorButton", b->buttonId, b->value);
-            }
-            default: return std::to_string(e->id);
+        case evCarCall_id: {
+            const auto* c = reinterpret_cast<const evCarCall*>(e);
+            return pair("evCarCall", c->floor, c->side);
+        }
+        case evOpenDoor_id: {
+            const auto* o = reinterpret_cast<const evOpenDoor*>(e);
+            return pair("evOpenDoor", o->side, o->reason);
+        }
+        case evOpenSwingDoor_id: {
+            const auto* o = reinterpret_cast<const evOpenSwingDoor*>(e);
+            return pair("evOpenSwingDoor", o->side, o->reason);
+        }
+        case evCloseSwingDoorSide1_id:
+            return "evCloseSwingDoorSide1";
+        case evCloseSwingDoorSide2_id:
+            return "evCloseSwingDoorSide2";
+        case evRestartDoorOpenTime_id:
+            return "evRestartDoorOpenTime";
+        case evCloseCarDoors_id:
+            return "evCloseCarDoors";
+        case evCarButton_id: {
+            const auto* b = reinterpret_cast<const evCarButton*>(e);
+            return pair("evCarButton", b->buttonId, b->value);
+        }
+        case evDoorButton_id: {
+            const auto* b = reinterpret_cast<const evDoorButton*>(e);
+            return pair("evDoorButton", b->buttonId, b->value);
+        }
+        default:
+            return std::to_string(e->id);
         }
     }
     void writeOutput(int32_t point, int32_t value) {
@@ -165,11 +170,19 @@ TEST_F(DoorTest, AnAutomaticOpeningRunsOnTheRelaysAndContacts) {
     ChangeRecorder door = rightDoor();
     open(RIGHT, 3);
     const std::vector<ValueChange> expected = {
-        {0, "open relay", 1}, {0, "close relay", 0}, {0, "status", 1}, {0, "contact", 0},
-        {17, "status", 2}, {17, "open limit", 1},
+        {0, "open relay", 1},
+        {0, "close relay", 0},
+        {0, "status", 1},
+        {0, "contact", 0},
+        {17, "status", 2},
+        {17, "open limit", 1},
         // AutTmOpn 5 s, then the close attempt closes at once.
-        {67, "open relay", 0}, {67, "close relay", 1}, {67, "status", 3}, {67, "open limit", 0},
-        {84, "status", 0}, {84, "contact", 1},
+        {67, "open relay", 0},
+        {67, "close relay", 1},
+        {67, "status", 3},
+        {67, "open limit", 0},
+        {84, "status", 0},
+        {84, "contact", 1},
     };
     EXPECT_EQ(door.run(fw, 90), expected);
     EXPECT_TRUE(ElevatorControl_isInDoorClosedRight(ec()));
@@ -185,10 +198,23 @@ TEST_F(DoorTest, DoorSequencesByType) {
         std::vector<ValueChange> expected;
     };
     const std::vector<Row> rows = {
-        {1, {{0, "open relay", 1}, {0, "close relay", 0}, {0, "status", 1}, {17, "status", 2},
-             {67, "open relay", 0}, {67, "close relay", 1}, {67, "status", 3}, {84, "status", 0}}},
-        {4, {{0, "open relay", 1}, {0, "close relay", 0}, {0, "status", 1}, {17, "status", 2},
-             {67, "open relay", 0}, {67, "close relay", 1}, {67, "status", 0}}},
+        {1,
+         {{0, "open relay", 1},
+          {0, "close relay", 0},
+          {0, "status", 1},
+          {17, "status", 2},
+          {67, "open relay", 0},
+          {67, "close relay", 1},
+          {67, "status", 3},
+          {84, "status", 0}}},
+        {4,
+         {{0, "open relay", 1},
+          {0, "close relay", 0},
+          {0, "status", 1},
+          {17, "status", 2},
+          {67, "open relay", 0},
+          {67, "close relay", 1},
+          {67, "status", 0}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(static_cast<int>(row.type));
@@ -247,8 +273,8 @@ TEST_F(DoorTest, OpenTimesByReason) {
 }
 
 TEST_F(DoorTest, RequestsThatNeverOpen) {
-    open(RIGHT, 12);  // refused: fire recall on its way
-    open(RIGHT, 4);   // a reversal re-opens only a door that is not closed
+    open(RIGHT, 12);          // refused: fire recall on its way
+    open(RIGHT, 4);           // a reversal re-opens only a door that is not closed
     carZone = CAR_ZONE_OVER;  // outside the door zone
     open(RIGHT, 3);
     fw.tick(3);
@@ -511,16 +537,35 @@ TEST_F(DoorTest, CarCallButtonsBecomeCallsOrOpenings) {
     };
     const std::vector<Row> rows = {
         {"main side, floor 4", ELEVATORCONTROL_CALL_BUTTON_MAIN + 3, CAR_ZONE_INFLOOR, 0, {"evCarCall(4,1)"}},
-        {"main side, floor 3 has only the second side", ELEVATORCONTROL_CALL_BUTTON_MAIN + 2, CAR_ZONE_INFLOOR, 0,
+        {"main side, floor 3 has only the second side",
+         ELEVATORCONTROL_CALL_BUTTON_MAIN + 2,
+         CAR_ZONE_INFLOOR,
+         0,
          {"evCarCall(3,0)"}},
-        {"second side, floor 1 has only the main side", ELEVATORCONTROL_CALL_BUTTON_SEC, CAR_ZONE_INFLOOR, 0,
+        {"second side, floor 1 has only the main side",
+         ELEVATORCONTROL_CALL_BUTTON_SEC,
+         CAR_ZONE_INFLOOR,
+         0,
          {"evCarCall(1,1)"}},
-        {"own floor, level, rule 0", ELEVATORCONTROL_CALL_BUTTON_SEC + 1, CAR_ZONE_INFLOOR, 0,
+        {"own floor, level, rule 0",
+         ELEVATORCONTROL_CALL_BUTTON_SEC + 1,
+         CAR_ZONE_INFLOOR,
+         0,
          {"evOpenDoor(0,1)", "evCloseSwingDoorSide2"}},
-        {"own floor, level, rule 2", ELEVATORCONTROL_CALL_BUTTON_MAIN + 1, CAR_ZONE_INFLOOR, 2,
+        {"own floor, level, rule 2",
+         ELEVATORCONTROL_CALL_BUTTON_MAIN + 1,
+         CAR_ZONE_INFLOOR,
+         2,
          {"evOpenDoor(2,1)", "evCloseSwingDoorSide1"}},
-        {"own floor, outside the door zone", ELEVATORCONTROL_CALL_BUTTON_MAIN + 1, CAR_ZONE_OVER, 0, {"evCarCall(2,1)"}},
-        {"own floor, off level, swing door closed", ELEVATORCONTROL_CALL_BUTTON_MAIN + 1, CAR_ZONE_INUNDER, 0,
+        {"own floor, outside the door zone",
+         ELEVATORCONTROL_CALL_BUTTON_MAIN + 1,
+         CAR_ZONE_OVER,
+         0,
+         {"evCarCall(2,1)"}},
+        {"own floor, off level, swing door closed",
+         ELEVATORCONTROL_CALL_BUTTON_MAIN + 1,
+         CAR_ZONE_INUNDER,
+         0,
          {"evCarCall(2,1)", "evCloseSwingDoorSide1"}},
     };
     for (const Row& row : rows) {
@@ -603,14 +648,22 @@ TEST_F(DoorTest, TheOpenButtonShortensTheOpenTimeOfItsSideOrOfBoth) {
         Sent expected;
     };
     const std::vector<Row> rows = {
-        {"main open, two-sided floor", 2, IN_DOOR_OPEN_MAIN,
+        {"main open, two-sided floor",
+         2,
+         IN_DOOR_OPEN_MAIN,
          {"evOpenDoor(1,3)", "evCloseSwingDoorSide1", "evRestartDoorOpenTime", "evOpenSwingDoor(1,3)"}},
-        {"second open, two-sided floor", 2, IN_DOOR_OPEN_SEC,
+        {"second open, two-sided floor",
+         2,
+         IN_DOOR_OPEN_SEC,
          {"evOpenDoor(0,3)", "evCloseSwingDoorSide2", "evRestartDoorOpenTime", "evOpenSwingDoor(0,3)"}},
-        {"main open, one-sided floor", 1, IN_DOOR_OPEN_MAIN,
+        {"main open, one-sided floor",
+         1,
+         IN_DOOR_OPEN_MAIN,
          {"evOpenDoor(1,3)", "evCloseSwingDoorSide1", "evCloseSwingDoorSide2", "evRestartDoorOpenTime",
           "evOpenSwingDoor(1,3)"}},
-        {"second open, one-sided floor", 1, IN_DOOR_OPEN_SEC,
+        {"second open, one-sided floor",
+         1,
+         IN_DOOR_OPEN_SEC,
          {"evOpenDoor(0,3)", "evCloseSwingDoorSide1", "evCloseSwingDoorSide2", "evRestartDoorOpenTime",
           "evOpenSwingDoor(0,3)"}},
     };
@@ -701,9 +754,11 @@ TEST_F(DoorTest, TheSwingDoorOperatorReleasesForTheOpenTime) {
     });
     send(evOpenSwingDoor_create(RIGHT, 3));
     const std::vector<ValueChange> expected = {
-        {0, "release", 1}, {0, "floor relay", 1},
+        {0, "release", 1},
+        {0, "floor relay", 1},
         // 500 ms opening, 2 s open, then the close attempt ends the release.
-        {25, "release", 0}, {25, "floor relay", 0},
+        {25, "release", 0},
+        {25, "floor relay", 0},
     };
     EXPECT_EQ(release.run(fw, 40), expected);
     EXPECT_EQ(ec()->swingSide1_subState, ElevatorControl_SwingIdleSide1);
@@ -727,7 +782,8 @@ TEST_F(DoorTest, SwingDoorsWithCarDoorsOpenInTheirOrder) {
     EXPECT_TRUE(ElevatorControl_isInDoorOpenRelayRight(ec()));
     EXPECT_EQ(ec()->rightDoorOpenReason, 11);
     EXPECT_EQ(ec()->rightDoorOpenTime, 3000);
-    ASSERT_TRUE(waitFor([this] { return ec()->swingSide1_subState == ElevatorControl_SwingIdleSide1 && rightClosed(); }, 300));
+    ASSERT_TRUE(
+        waitFor([this] { return ec()->swingSide1_subState == ElevatorControl_SwingIdleSide1 && rightClosed(); }, 300));
 
     storeParam.DrR = DOOR_TYPE_SWING_CAR_DOOR_EXT;
     send(evOpenSwingDoor_create(RIGHT, 3));

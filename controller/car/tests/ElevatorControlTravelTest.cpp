@@ -36,7 +36,9 @@ protected:
         travel(ec->setFloor, ec->travelMode);
     }
     // Lets an idle order start: the doors are closed and the target is chosen.
-    void startOrder() { ASSERT_GE(fw.ticksUntil([this] { return inState(ElevatorControl_StartTravel); }, 30), 0); }
+    void startOrder() {
+        ASSERT_GE(fw.ticksUntil([this] { return inState(ElevatorControl_StartTravel); }, 30), 0);
+    }
     // Counts the arbitration runs and checks that each tick leaves the queue empty.
     int arbitrationsOver(int ticks) {
         host.ClearRecords();

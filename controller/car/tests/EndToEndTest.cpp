@@ -22,7 +22,7 @@ constexpr int32_t SECONDARY = DOOR_SIDE_SECONDARY;
 // Car-call buttons and lamps of floor 1 by side; floors 2..8 follow.
 constexpr int32_t callButton(int32_t side) { return side == MAIN ? 56 : 64; }
 constexpr int32_t callLamp(int32_t side) { return side == MAIN ? 237 : 229; }
-constexpr int kLimit = 1200;                 // two minutes of ticks
+constexpr int kLimit = 1200;  // two minutes of ticks
 
 class EndToEnd : public SystemFixture {
 protected:
@@ -118,7 +118,7 @@ TEST_F(EndToEnd, AMainsFailureInTravelBringsTheCarDownToTheFloorBelowOnBattery) 
     ASSERT_GE(fw.ticksUntil([&] { return standingAt(1); }, kLimit), 0);
     EXPECT_GE(fw.ticksUntil([&] { return doorOpen(MAIN); }, 100), 0);
     EXPECT_EQ(supervision->batteryTravelMode, 0);  // at a floor the battery travel is over
-    EXPECT_EQ(lamp(3, SECONDARY), 0);               // the call was dropped with the failure
+    EXPECT_EQ(lamp(3, SECONDARY), 0);              // the call was dropped with the failure
     host.SetInput(IN_POWER_SUPPLY, 1);
     fw.runUntilIdle();
 }

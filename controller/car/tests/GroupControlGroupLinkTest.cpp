@@ -53,7 +53,8 @@ protected:
     }
     bool traced(const std::string& text) {
         const std::vector<std::string> lines = host.DebugLines();
-        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& l) { return l.find(text) != std::string::npos; });
     }
 };
 
@@ -224,10 +225,12 @@ TEST_F(GroupControlGroupLinkTest, PrioNoArbitration) {
     for (const Row& row : rows) {
         g->ownPrioNo = row.own;
         const group_control::RecordHalf half = {3, {1, 0, 0, 0, 0, row.peer, 0, 0}};
-        group_control::applyFirstHalf(g, group_control::PeerData{&GroupControl::elevator3Status, &GroupControl::elevator3Floor,
-                                                                 &GroupControl::elevator3SetFloor, &GroupControl::elevator3DoorStR,
-                                                                 &GroupControl::elevator3DoorStL, &GroupControl::elevator3PrioNo},
-                                      half);
+        group_control::applyFirstHalf(
+            g,
+            group_control::PeerData{&GroupControl::elevator3Status, &GroupControl::elevator3Floor,
+                                    &GroupControl::elevator3SetFloor, &GroupControl::elevator3DoorStR,
+                                    &GroupControl::elevator3DoorStL, &GroupControl::elevator3PrioNo},
+            half);
         EXPECT_EQ(g->ownPrioNo, row.after) << int(row.own) << " vs " << int(row.peer);
     }
     storeParam.elevid = 1;
@@ -240,9 +243,9 @@ TEST_F(GroupControlGroupLinkTest, ReturnFloorCodesOfThePeers) {
     GroupControl* g = gc();
     groupMode = 1;
     installFloors(9);
-    const group_control::PeerData peer = {&GroupControl::elevator2Status, &GroupControl::elevator2Floor,
+    const group_control::PeerData peer = {&GroupControl::elevator2Status,   &GroupControl::elevator2Floor,
                                           &GroupControl::elevator2SetFloor, &GroupControl::elevator2DoorStR,
-                                          &GroupControl::elevator2DoorStL, &GroupControl::elevator2PrioNo};
+                                          &GroupControl::elevator2DoorStL,  &GroupControl::elevator2PrioNo};
     struct Row {
         int8_t own;
         uint8_t code;
@@ -251,7 +254,7 @@ TEST_F(GroupControlGroupLinkTest, ReturnFloorCodesOfThePeers) {
     };
     const Row rows[] = {
         {3, 125, 0, 0, 0, 5, 1}, {2, 125, 0, 0, 0, 0, 0}, {1, 23, 0, 3, 0, 0, 0}, {2, 37, 0, 0, 0, 7, 0},
-        {3, 114, 0, 4, 1, 0, 0}, {1, 34, 3, 0, 0, 5, 0}, {1, 32, 3, 0, 0, 2, 0},  {1, 45, 0, 0, 0, 0, 0},
+        {3, 114, 0, 4, 1, 0, 0}, {1, 34, 3, 0, 0, 5, 0},  {1, 32, 3, 0, 0, 2, 0}, {1, 45, 0, 0, 0, 0, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE("own " + std::to_string(row.own) + " code " + std::to_string(row.code));
@@ -278,14 +281,16 @@ TEST_F(GroupControlGroupLinkTest, BadRecordsAreDroppedAndTraced) {
         bool valid;
     };
     // topFloor 6: level codes up to 60, a target up call 61.
-    const Row rows[] = {{1, 4, true}, {1, 5, false}, {2, 61, true}, {2, 200, false}, {3, 62, false}, {4, 3, true},
-                        {4, 4, false}, {5, 9, false}, {6, 255, true}, {7, 16, true}, {7, 17, false}, {7, 117, false},
-                        {7, 45, true}, {15, 61, true}, {15, 62, false}, {9, 255, true}};
+    const Row rows[] = {{1, 4, true},   {1, 5, false},  {2, 61, true},   {2, 200, false},
+                        {3, 62, false}, {4, 3, true},   {4, 4, false},   {5, 9, false},
+                        {6, 255, true}, {7, 16, true},  {7, 17, false},  {7, 117, false},
+                        {7, 45, true},  {15, 61, true}, {15, 62, false}, {9, 255, true}};
     for (const Row& row : rows) {
         SCOPED_TRACE("byte " + std::to_string(row.byte) + " value " + std::to_string(row.value));
         group_control::RecordHalf half = {3, {}};
         half.bytes[(row.byte - 1) % 8] = row.value;
-        const bool valid = row.byte <= 8 ? group_control::isValidFirstHalf(g, half) : group_control::isValidSecondHalf(g, half);
+        const bool valid =
+            row.byte <= 8 ? group_control::isValidFirstHalf(g, half) : group_control::isValidSecondHalf(g, half);
         EXPECT_EQ(valid, row.valid);
     }
     // A record with a bad first half never completes the link.
@@ -418,20 +423,20 @@ TEST_P(GroupControlLostPeerTest, TheCallsItTookAreAllocatedAgain) {
     EXPECT_EQ(sent.back()[14], kFloorBit);
     const auto lampPoint = static_cast<uint32_t>(OUT_ACK_DOWN_NODE + 2 * nodeOf(kFloor, DOOR_SIDE_MAIN));
     for (const CHeadlessHost::CSentRecord& r : host.SentRecords()) {
-        EXPECT_FALSE(r.record.message == HostWire::WM_PEER_SET_OUTPUT && r.record.wParam == lampPoint && r.record.lParam == 0);
+        EXPECT_FALSE(r.record.message == HostWire::WM_PEER_SET_OUTPUT && r.record.wParam == lampPoint &&
+                     r.record.lParam == 0);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, GroupControlLostPeerTest,
-    ::testing::Values(LostPeerRow{"silent", true, false, false, false, false, true},
-                      LostPeerRow{"restarted", true, true, false, false, false, true},
-                      LostPeerRow{"neverKnownHere", false, false, false, false, false, true},
-                      LostPeerRow{"announcedByTheOther", true, false, true, false, false, false},
-                      LostPeerRow{"servedBefore", true, false, false, true, false, false},
-                      LostPeerRow{"restartedAfterServing", true, true, false, true, false, false},
-                      LostPeerRow{"registeredHere", true, false, false, false, true, false}),
-    [](const ::testing::TestParamInfo<LostPeerRow>& row) { return std::string(row.param.what); });
+INSTANTIATE_TEST_SUITE_P(Rows, GroupControlLostPeerTest,
+                         ::testing::Values(LostPeerRow{"silent", true, false, false, false, false, true},
+                                           LostPeerRow{"restarted", true, true, false, false, false, true},
+                                           LostPeerRow{"neverKnownHere", false, false, false, false, false, true},
+                                           LostPeerRow{"announcedByTheOther", true, false, true, false, false, false},
+                                           LostPeerRow{"servedBefore", true, false, false, true, false, false},
+                                           LostPeerRow{"restartedAfterServing", true, true, false, true, false, false},
+                                           LostPeerRow{"registeredHere", true, false, false, false, true, false}),
+                         [](const ::testing::TestParamInfo<LostPeerRow>& row) { return std::string(row.param.what); });
 
 // A peer that sends one half and falls silent for 3000 ms ends group operation; the group failure logs the
 // error of the link's progress: 251 while only a first half had come.

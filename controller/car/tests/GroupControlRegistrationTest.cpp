@@ -35,7 +35,8 @@ protected:
     }
     bool traced(const std::string& text) {
         const std::vector<std::string> lines = host.DebugLines();
-        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& l) { return l.find(text) != std::string::npos; });
     }
 };
 
@@ -122,7 +123,8 @@ TEST_F(GroupControlRegistrationTest, FloorsAndSidesOutsideTheStoreAreDropped) {
         press(row.floor, row.side, GROUPCONTROL_DIR_OWN_DOWN);
         pressGroup(row.floor, row.side, GROUPCONTROL_DIR_DOWN);
     }
-    EXPECT_TRUE(std::equal(std::begin(before.callStateDownMain), std::end(before.callStateDownMain), g->callStateDownMain));
+    EXPECT_TRUE(
+        std::equal(std::begin(before.callStateDownMain), std::end(before.callStateDownMain), g->callStateDownMain));
     EXPECT_TRUE(std::equal(std::begin(before.groupRequestDownMain), std::end(before.groupRequestDownMain),
                            g->groupRequestDownMain));
     EXPECT_EQ(g->callFloor, before.callFloor);
@@ -149,7 +151,8 @@ TEST_F(GroupControlRegistrationTest, DownCallsFlashTwiceInTheCollectiveModel) {
     press(4, MAIN, GROUPCONTROL_DIR_OWN_DOWN);
     EXPECT_EQ(g->callFlash_active, ON);
     EXPECT_EQ(g->flashFloor, 4);
-    const std::vector<int32_t> twice = {ON, ON, ON, PAUSE, PAUSE, PAUSE, PAUSE, PAUSE, SECOND, SECOND, SECOND, SECOND, IDLE};
+    const std::vector<int32_t> twice = {ON,    ON,     ON,     PAUSE,  PAUSE,  PAUSE, PAUSE,
+                                        PAUSE, SECOND, SECOND, SECOND, SECOND, IDLE};
     EXPECT_EQ(flashStates(g, fw, 13), twice);
     press(4, MAIN, GROUPCONTROL_DIR_OWN_UP);
     const std::vector<int32_t> once = {ON, ON, ON, IDLE, IDLE};

@@ -76,9 +76,9 @@ TEST_F(GroupControlServiceTest, LeavingServiceHandsTheGivenCallsBackToTheGroup) 
     EXPECT_TRUE(GroupControl_isInElevatorDisable(g));
     ASSERT_FALSE(host.GroupMessages().empty());
     const CGroupMessage record = host.GroupMessages().front();
-    EXPECT_EQ(record[1], 0);           // out of group service
-    EXPECT_EQ(record[9], 1u << 3);     // floor 4 is an open request again
-    EXPECT_EQ(record[13], 0);          // and no longer given to this elevator
+    EXPECT_EQ(record[1], 0);        // out of group service
+    EXPECT_EQ(record[9], 1u << 3);  // floor 4 is an open request again
+    EXPECT_EQ(record[13], 0);       // and no longer given to this elevator
     EXPECT_EQ(g->callStateUpMain[4], 0);
     EXPECT_EQ(g->callStateDownMain[5], 0);
     EXPECT_EQ(g->groupRequestUpMain[4], 0);
@@ -109,7 +109,8 @@ TEST_F(GroupControlServiceTest, WithoutPeersLeavingServicePutsOutOnlyTheGroupLam
     sendToGroup(evElevatorDisable_create());
     std::vector<uint32_t> postedOff;
     for (const CHeadlessHost::CSentRecord& r : host.SentRecords()) {
-        if (r.record.message == HostWire::WM_PEER_SET_OUTPUT && r.record.lParam == 0) postedOff.push_back(r.record.wParam);
+        if (r.record.message == HostWire::WM_PEER_SET_OUTPUT && r.record.lParam == 0)
+            postedOff.push_back(r.record.wParam);
     }
     const auto posted = [&](uint32_t point) { return std::count(postedOff.begin(), postedOff.end(), point) > 0; };
     EXPECT_TRUE(posted(OUT_ACK_DOWN_NODE + 2 * nodeOf(4, MAIN)));
@@ -266,11 +267,16 @@ TEST_F(GroupControlServiceTest, PressWhereTheCarStandsOpensTheDoorOrRegisters) {
     constexpr int UP_D = ELEVATORCONTROL_DIR_UP;
     constexpr int DOWN_D = ELEVATORCONTROL_DIR_DOWN;
     const Row rows[] = {
-        {"own call, no next direction", false, MAIN, GROUPCONTROL_DIR_OWN_UP, NONE_D, CAR_ZONE_INFLOOR, 1, 0, 0, 0, 1, 0, OPENS},
-        {"own down call, next up", false, MAIN, GROUPCONTROL_DIR_OWN_DOWN, UP_D, CAR_ZONE_INFLOOR, 1, 0, 0, 0, 1, 0, REGISTERS},
-        {"own up call, next down", false, MAIN, GROUPCONTROL_DIR_OWN_UP, DOWN_D, CAR_ZONE_INFLOOR, 1, 0, 0, 0, 1, 0, REGISTERS},
-        {"own call, swing door, level", false, MAIN, GROUPCONTROL_DIR_OWN_UP, NONE_D, CAR_ZONE_INFLOOR, 2, 0, 0, 0, 1, 0, NOTHING},
-        {"own call, swing door, below level", false, MAIN, GROUPCONTROL_DIR_OWN_UP, NONE_D, CAR_ZONE_INUNDER, 2, 0, 0, 0, 1, 0, REGISTERS},
+        {"own call, no next direction", false, MAIN, GROUPCONTROL_DIR_OWN_UP, NONE_D, CAR_ZONE_INFLOOR, 1, 0, 0, 0, 1,
+         0, OPENS},
+        {"own down call, next up", false, MAIN, GROUPCONTROL_DIR_OWN_DOWN, UP_D, CAR_ZONE_INFLOOR, 1, 0, 0, 0, 1, 0,
+         REGISTERS},
+        {"own up call, next down", false, MAIN, GROUPCONTROL_DIR_OWN_UP, DOWN_D, CAR_ZONE_INFLOOR, 1, 0, 0, 0, 1, 0,
+         REGISTERS},
+        {"own call, swing door, level", false, MAIN, GROUPCONTROL_DIR_OWN_UP, NONE_D, CAR_ZONE_INFLOOR, 2, 0, 0, 0, 1,
+         0, NOTHING},
+        {"own call, swing door, below level", false, MAIN, GROUPCONTROL_DIR_OWN_UP, NONE_D, CAR_ZONE_INUNDER, 2, 0, 0,
+         0, 1, 0, REGISTERS},
         {"group call, no peer", true, MAIN, UP, NONE_D, CAR_ZONE_INFLOOR, 1, 0, 0, 0, 1, 0, OPENS},
         {"peer with a higher PrioNo", true, MAIN, UP, NONE_D, CAR_ZONE_INFLOOR, 1, 1, 1, 3, 2, 0, OPENS},
         {"equal PrioNo, main side", true, MAIN, UP, NONE_D, CAR_ZONE_INFLOOR, 1, 1, 1, 2, 2, 0, NOTHING},
@@ -308,7 +314,9 @@ TEST_F(GroupControlServiceTest, PressWhereTheCarStandsOpensTheDoorOrRegisters) {
         void* press = row.group ? static_cast<void*>(evGroupLandingCall_create(4, row.side, row.dir, 1))
                                 : static_cast<void*>(evLandingCall_create(4, row.side, row.dir, 1));
         const std::vector<std::string> sent = consume(press);
-        const auto has = [&](const std::string& event) { return std::find(sent.begin(), sent.end(), event) != sent.end(); };
+        const auto has = [&](const std::string& event) {
+            return std::find(sent.begin(), sent.end(), event) != sent.end();
+        };
         const std::string side = std::to_string(row.side);
         EXPECT_EQ(has("EC evOpenDoor(" + side + ",2)"), row.answer == OPENS);
         EXPECT_EQ(has("EC evOpenSwingDoor(" + side + ",2)"), row.answer == OPENS);

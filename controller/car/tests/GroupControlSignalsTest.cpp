@@ -32,7 +32,8 @@ protected:
     }
     int32_t carIndicator() {
         int32_t code = 0;
-        for (int segment = 1; segment <= 7; ++segment) code |= host.Output(OUT_CAR_FLOOR_IND + segment) << (segment - 1);
+        for (int segment = 1; segment <= 7; ++segment)
+            code |= host.Output(OUT_CAR_FLOOR_IND + segment) << (segment - 1);
         return code;
     }
     // The segments of landing node 1 that were written, as a code, and how many were written.
@@ -61,11 +62,11 @@ TEST_F(GroupControlSignalsTest, FloorCodesOnTheIndicators) {
         int landingSegments;
     };
     const Row rows[] = {
-        {2, 1, 4, 6, 249 & 0x0F, 4},    // Gray plain in the car, inverted at the landings
-        {4, 4, 5, 5, 5, 4},             // binary
-        {6, 6, 6, 32, 32, 7},           // one of n
-        {6, 0, 8, 8, -1, 0},            // one of n has no code for floor 8: it passes unchanged
-        {7, 7, 3, 5, 5, 7},             // odd code: all seven landing segments
+        {2, 1, 4, 6, 249 & 0x0F, 4},  // Gray plain in the car, inverted at the landings
+        {4, 4, 5, 5, 5, 4},           // binary
+        {6, 6, 6, 32, 32, 7},         // one of n
+        {6, 0, 8, 8, -1, 0},          // one of n has no code for floor 8: it passes unchanged
+        {7, 7, 3, 5, 5, 7},           // odd code: all seven landing segments
         {3, 3, 2, 253 & 0x7F, 253 & 0x0F, 4},
     };
     for (const Row& row : rows) {
@@ -95,8 +96,9 @@ TEST_F(GroupControlSignalsTest, FloorCodesOnTheIndicators) {
     host.ClearRecords();
     fw.tick(31);  // the 3000 ms repetition
     const std::vector<CHeadlessHost::COutputWrite> writes = host.OutputWrites();
-    EXPECT_TRUE(std::none_of(writes.begin(), writes.end(),
-                             [](const CHeadlessHost::COutputWrite& w) { return w.point > OUT_CAR_FLOOR_IND && w.point <= OUT_CAR_FLOOR_IND + 7; }));
+    EXPECT_TRUE(std::none_of(writes.begin(), writes.end(), [](const CHeadlessHost::COutputWrite& w) {
+        return w.point > OUT_CAR_FLOOR_IND && w.point <= OUT_CAR_FLOOR_IND + 7;
+    }));
 }
 
 // A restart of the group outputs shows floor 15 on an inverted-binary indicator; above topFloor that is code 0,
@@ -193,11 +195,8 @@ TEST_F(GroupControlSignalsTest, LandingArrowsShowTheNextDirection) {
     };
     const Row rows[] = {
         {6, ELEVATORCONTROL_DIR_UP, 0, 1},  // at the top an up direction shows down
-        {6, ELEVATORCONTROL_DIR_NONE, 0, 1},
-        {1, ELEVATORCONTROL_DIR_NONE, 1, 0},
-        {4, ELEVATORCONTROL_DIR_NONE, 1, 1},
-        {4, ELEVATORCONTROL_DIR_DOWN, 0, 1},
-        {1, ELEVATORCONTROL_DIR_DOWN, 1, 0},  // at floor 1 every direction is up
+        {6, ELEVATORCONTROL_DIR_NONE, 0, 1}, {1, ELEVATORCONTROL_DIR_NONE, 1, 0}, {4, ELEVATORCONTROL_DIR_NONE, 1, 1},
+        {4, ELEVATORCONTROL_DIR_DOWN, 0, 1}, {1, ELEVATORCONTROL_DIR_DOWN, 1, 0},  // at floor 1 every direction is up
     };
     for (const Row& row : rows) {
         SCOPED_TRACE("floor " + std::to_string(row.floor) + " next " + std::to_string(row.next));
@@ -233,7 +232,8 @@ TEST_F(GroupControlSignalsTest, ArrivalSignalPulses) {
     storeParam.ArrvlSgnl = 1;
     sendToGroup(evArrivalSignalRight_create());
     EXPECT_EQ(arrival(2, MAIN), 1);
-    const std::vector<int32_t> gong = {1, 1, 1, 1, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0};
+    const std::vector<int32_t> gong = {1, 1, 1, 1, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 0,
+                                       0, 0, 0, 0, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0};
     EXPECT_EQ(lampOverTime(30), gong);
     EXPECT_EQ(g->arrivalMain_subState, GroupControl_ArrivalSignalMainIdle);
     // A stop ends it at once.
@@ -270,10 +270,12 @@ TEST_F(GroupControlSignalsTest, GongUpDownStrikesByTheNextDirection) {
     carFloor = 4;
     struct Row {
         int32_t next;
-        int litUntil;   // the tick from which the lamp is dark for good
-        bool stroke;    // dark from tick 20 to 29
+        int litUntil;  // the tick from which the lamp is dark for good
+        bool stroke;   // dark from tick 20 to 29
     };
-    const Row rows[] = {{ELEVATORCONTROL_DIR_UP, 20, false}, {ELEVATORCONTROL_DIR_DOWN, 60, true}, {ELEVATORCONTROL_DIR_NONE, 60, false}};
+    const Row rows[] = {{ELEVATORCONTROL_DIR_UP, 20, false},
+                        {ELEVATORCONTROL_DIR_DOWN, 60, true},
+                        {ELEVATORCONTROL_DIR_NONE, 60, false}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.next);
         ec()->nextD = row.next;

@@ -51,15 +51,13 @@ class GroupSoak : public ::testing::TestWithParam<SoakCase> {};
 
 TEST_P(GroupSoak, EveryCallIsServedWithinTheBound) { ExpectServed(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(Groups, GroupSoak,
-                         ::testing::Values(SoakCase{2, 1, kPressEvery6s, 0, kHour},
-                                           SoakCase{3, 1, kPressEvery6s, 0, kHour},
-                                           SoakCase{3, 2, kPressEvery6s, 0, kHour},
-                                           SoakCase{3, 3, kPressEvery15s, 0, kHour},
-                                           SoakCase{3, 5, kPressEvery6s, 2, kHour},
-                                           SoakCase{4, 1, kPressEvery6s, 0, kHour},
-                                           SoakCase{4, 2, kPressEvery15s, 0, kHour}),
-                         CaseName);
+INSTANTIATE_TEST_SUITE_P(
+    Groups, GroupSoak,
+    ::testing::Values(SoakCase{2, 1, kPressEvery6s, 0, kHour}, SoakCase{3, 1, kPressEvery6s, 0, kHour},
+                      SoakCase{3, 2, kPressEvery6s, 0, kHour}, SoakCase{3, 3, kPressEvery15s, 0, kHour},
+                      SoakCase{3, 5, kPressEvery6s, 2, kHour}, SoakCase{4, 1, kPressEvery6s, 0, kHour},
+                      SoakCase{4, 2, kPressEvery15s, 0, kHour}),
+    CaseName);
 
 // Three cars, records handed over before the next tick, a press every 6 s: a car standing at floor 3 was
 // given the secondary-side down call there while the others still held it open; their records kept opening

@@ -33,10 +33,43 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 namespace {
 
 // Pieces that random lines are joined from: keys, family names, digits, signs, blanks and number forms.
-const char* const PIECES[] = {"ordr", "locCB", "ExInp", "StdInp", "flrNo", "flrId", "flrOrdr", "EXINFlr", "dsblFlr",
-                              "insDstUp", "lang", "DrSelctv", "=", "-", "+", " ", "\t", "\r\n", "0", "1", "9", "14",
-                              "15", "16", "017", "255", "256", "4294967296", "1e39", ".", "e", "inf", "nan", "x",
-                              "%s", "%n", "99999999999999999999"};
+const char* const PIECES[] = {"ordr",
+                              "locCB",
+                              "ExInp",
+                              "StdInp",
+                              "flrNo",
+                              "flrId",
+                              "flrOrdr",
+                              "EXINFlr",
+                              "dsblFlr",
+                              "insDstUp",
+                              "lang",
+                              "DrSelctv",
+                              "=",
+                              "-",
+                              "+",
+                              " ",
+                              "\t",
+                              "\r\n",
+                              "0",
+                              "1",
+                              "9",
+                              "14",
+                              "15",
+                              "16",
+                              "017",
+                              "255",
+                              "256",
+                              "4294967296",
+                              "1e39",
+                              ".",
+                              "e",
+                              "inf",
+                              "nan",
+                              "x",
+                              "%s",
+                              "%n",
+                              "99999999999999999999"};
 
 }  // namespace
 

@@ -306,11 +306,11 @@ TEST_F(AdvancedEditors, AntiCreepKeepsOrClearsTheSetting) {
         uint8_t changed;
     };
     const Case2 cases[] = {
-        {0, "FOO", 0, 0},         // nothing to choose: not changed
-        {21, "FUUOO", 0, 1},      // no devices
-        {12, "FOOUOO", 11, 1},    // the function back to "Only travel"
-        {11, "FEEEE", 11, 0},     // ESC confirms what is offered, unchanged
-        {13, "FDEEEE", 23, 1},    // ESC confirms as it goes
+        {0, "FOO", 0, 0},       // nothing to choose: not changed
+        {21, "FUUOO", 0, 1},    // no devices
+        {12, "FOOUOO", 11, 1},  // the function back to "Only travel"
+        {11, "FEEEE", 11, 0},   // ESC confirms what is offered, unchanged
+        {13, "FDEEEE", 23, 1},  // ESC confirms as it goes
     };
     for (const Case2& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -373,10 +373,10 @@ TEST_F(FloorNodeEditor, AddingUsesTheNodeNumberOfTheFloorAndSide) {
         int8_t side;
     };
     const Add adds[] = {
-        {"OUUOOUO", 11, 3, 1},    // floor 3 main side
-        {"OUUODOUO", 3, 3, 0},    // floor 3 second side
-        {"ODOOUO", 8, 8, 1},      // floor 8 main side
-        {"ODODOUO", 16, 8, 0},    // floor 8 second side
+        {"OUUOOUO", 11, 3, 1},  // floor 3 main side
+        {"OUUODOUO", 3, 3, 0},  // floor 3 second side
+        {"ODOOUO", 8, 8, 1},    // floor 8 main side
+        {"ODODOUO", 16, 8, 0},  // floor 8 second side
     };
     int position = 0;
     for (const Add& add : adds) {
@@ -458,11 +458,10 @@ TEST_F(FloorNodeEditor, DeletingOneNodeOrAll) {
 
 TEST_F(FloorNodeEditor, FloorRingsByMode) {
     const Case cases[] = {
-        {"FOD", "Select floor #8"},      // 6.4.1: 1..8
-        {"FDOOD", "Select floor #8"},    // 6.4.2.1: 1..8
-        {"FUOD", "Select floor #10"},    // 6.4.3: the floors the door sides and calls have room for
-        {"FUODU", "Select floor #1"},
-        {"FUODE", "Advanced       6.4.3"},
+        {"FOD", "Select floor #8"},    // 6.4.1: 1..8
+        {"FDOOD", "Select floor #8"},  // 6.4.2.1: 1..8
+        {"FUOD", "Select floor #10"},  // 6.4.3: the floors the door sides and calls have room for
+        {"FUODU", "Select floor #1"}, {"FUODE", "Advanced       6.4.3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -516,11 +515,11 @@ TEST_F(FloorNodeEditor, BadTableValuesIndexNothing) {
     storeParam.flrId[1] = 200;
     storeParam.flrId[2] = 11;
     const ParameterRecords before = storeParam;
-    op("F");            // compaction
-    op("OO");           // floor 1 main side: its position is out of range, so it is added again
+    op("F");   // compaction
+    op("OO");  // floor 1 main side: its position is out of range, so it is added again
     op("OUO");
     op("E");
-    op("EDOOUO");       // delete floor 2 main side
+    op("EDOOUO");  // delete floor 2 main side
     leave(LcdMenu_floorNodeEditor);
     // Nothing beyond the two tables changed.
     const auto* first = reinterpret_cast<const char*>(&storeParam);
@@ -573,7 +572,8 @@ TEST_F(AdvancedEditors, ExtraTerminalsTakeInputAndOutputFunctions) {
     // Input function 77 wraps to 0 and is stored; the same again is no change.
     storeParam.EXINCtrl[2] = 77;
     keys(LcdMenu_ioPages, "FOODO");
-    EXPECT_EQ(rows(), "no 2 at P206:13 | Act=" + name(inputFunctionNames[77]) + " | New=" + name(inputFunctionNames[77]));
+    EXPECT_EQ(rows(),
+              "no 2 at P206:13 | Act=" + name(inputFunctionNames[77]) + " | New=" + name(inputFunctionNames[77]));
     keys(LcdMenu_ioPages, "UO");
     EXPECT_EQ(storeParam.EXINCtrl[2], 0u);
     EXPECT_EQ(row(3), "Value is changed");

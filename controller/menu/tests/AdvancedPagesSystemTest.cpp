@@ -59,7 +59,7 @@ TEST_F(AdvancedPages, ANewFloorNodeSetsTheTopFloorAndDoorSidesWhenSaved) {
     EXPECT_EQ(actualError, ERR_SP);
     EXPECT_EQ(storeParam.floorNodeTable[14].flrNo, 6);
     EXPECT_EQ(topFloor, topBefore);  // derived at the save
-    keys("EEEE");  // the floor, 6.4.1, the page
+    keys("EEEE");                    // the floor, 6.4.1, the page
     EXPECT_EQ(actualError, ERR_NONE);
     keys("E");
     EXPECT_EQ(trimmedRow(1), "Save parameters?");
@@ -161,7 +161,11 @@ TEST_F(AdvancedPages, BadFloorNodeLinesFromASetupFileAreRefusedAndTheEditorStays
     }
     // The editor walks every mode over the table it finds.
     toAdvancedPage(4);
-    keys("OOOOUOEEE" "DOOOOEE" "DOUOOUOEEE" "EE");
+    keys(
+        "OOOOUOEEE"
+        "DOOOOEE"
+        "DOUOOUOEEE"
+        "EE");
     EXPECT_EQ(actualError, ERR_NONE);
     for (uint32_t id : storeParam.flrId) EXPECT_LE(id, 16u);
 }

@@ -41,20 +41,20 @@ protected:
 TEST_F(ClockSettings, MonthsWrapWithinTheYearAndTheHourStays) {
     setPcClock(2023, 12, 15, 10, 20);
     expectSteps(editClock, {
-        {"F", {"Set years      5.1.1", "2023-12-15     10:20", ""}},
-        {"D", {"Set months     5.1.2", "2023-12-15     10:20", ""}},
-        {"O", {"Change month", "2023-12-15     10:20", ""}},
-        {"U", {"Change month", "2023-01-15     10:20", ""}},
-        {"O", {"Change month", "2023-01-15     10:20", "Value is changed"}},
-        {"F", {"Set days       5.1.3", "2023-01-15     10:20", ""}},  // the next field is chosen
-    });
+                               {"F", {"Set years      5.1.1", "2023-12-15     10:20", ""}},
+                               {"D", {"Set months     5.1.2", "2023-12-15     10:20", ""}},
+                               {"O", {"Change month", "2023-12-15     10:20", ""}},
+                               {"U", {"Change month", "2023-01-15     10:20", ""}},
+                               {"O", {"Change month", "2023-01-15     10:20", "Value is changed"}},
+                               {"F", {"Set days       5.1.3", "2023-01-15     10:20", ""}},  // the next field is chosen
+                           });
     EXPECT_EQ(controllerClock(), localTime(2023, 1, 15, 10, 20));
     EXPECT_EQ(me().paramsChanged, 1);
     EXPECT_EQ(clockStamp, controllerClock());
     // Month 1 minus one is month 12 of the same year.
     expectSteps(editClock, {
-        {"UODO", {"Change month", "2023-12-15     10:20", "Value is changed"}},
-    });
+                               {"UODO", {"Change month", "2023-12-15     10:20", "Value is changed"}},
+                           });
     EXPECT_EQ(controllerClock(), localTime(2023, 12, 15, 10, 20));
     keys(editClock, "E");
     EXPECT_EQ(doneCount(), 1u);
@@ -63,18 +63,18 @@ TEST_F(ClockSettings, MonthsWrapWithinTheYearAndTheHourStays) {
 TEST_F(ClockSettings, DaysHoursAndMinutesMoveTheClockAcrossMonthsAndYears) {
     setPcClock(2023, 3, 1, 8, 0);
     expectSteps(editClock, {
-        {"FDDODO", {"Change day", "2023-02-28     08:00", "Value is changed"}},
-        {"OUO", {"Change hour", "2023-02-28     09:00", "Value is changed"}},
-        {"F", {"Set minutes    5.1.5", "2023-02-28     09:00", ""}},
-    });
+                               {"FDDODO", {"Change day", "2023-02-28     08:00", "Value is changed"}},
+                               {"OUO", {"Change hour", "2023-02-28     09:00", "Value is changed"}},
+                               {"F", {"Set minutes    5.1.5", "2023-02-28     09:00", ""}},
+                           });
     EXPECT_EQ(controllerClock(), localTime(2023, 2, 28, 9, 0));
     setPcClock(2023, 12, 31, 23, 30);
     expectSteps(editClock, {
-        {"O", {"Change minute", "2023-12-31     23:30", nullptr}},
-        {"UUUUUUUUUUUUUUUUUUUUUUUUUUUUUU", {"Change minute", "2024-01-01     00:00", nullptr}},
-        {"O", {"Change minute", "2024-01-01     00:00", "Value is changed"}},
-        {"F", {"Set years      5.1.1", "2024-01-01     00:00", ""}},
-    });
+                               {"O", {"Change minute", "2023-12-31     23:30", nullptr}},
+                               {"UUUUUUUUUUUUUUUUUUUUUUUUUUUUUU", {"Change minute", "2024-01-01     00:00", nullptr}},
+                               {"O", {"Change minute", "2024-01-01     00:00", "Value is changed"}},
+                               {"F", {"Set years      5.1.1", "2024-01-01     00:00", ""}},
+                           });
     EXPECT_EQ(controllerClock(), localTime(2024, 1, 1, 0, 0));
     keys(editClock, "E");
 }
@@ -112,9 +112,9 @@ TEST_F(ClockSettings, AMonthOrYearChangeKeepsTheDateReal) {
 TEST_F(ClockSettings, TheYearStaysWithinTheControllerClock) {
     setPcClock(2030, 1, 10, 12, 0);
     expectSteps(editClock, {
-        {"FOUUUUUUUUUU", {"Change year", "2037-01-10     12:00", ""}},
-        {"O", {"Change year", nullptr, "Value is changed"}},
-    });
+                               {"FOUUUUUUUUUU", {"Change year", "2037-01-10     12:00", ""}},
+                               {"O", {"Change year", nullptr, "Value is changed"}},
+                           });
     EXPECT_EQ(controllerClock(), localTime(2037, 1, 10, 12, 0));
     keys(editClock, "E");
 }

@@ -42,7 +42,7 @@ TEST_F(CommandScreens, CarDestinationSendsTheButtonOfTheChosenFloorAndSide) {
         {"O", "Car destination  2.1 | to floor number | Select floor #2", {}},
         {"OU", "Car destination  2.1 | to floor number | Select floor #3", {}},
         {"OUUUU", "Car destination  2.1 | to floor number | Select floor #1", {}},  // wraps at the top
-        {"D", "Car destination  2.1 | to floor number | Select floor #2", {}},     // no floor 0: floor 2
+        {"D", "Car destination  2.1 | to floor number | Select floor #2", {}},      // no floor 0: floor 2
         // Floor 3 has the secondary door only; the call still goes to the main side's button.
         {"OUO", "Car destination  2.1 | Command is sent |", {{58, 1}}},
         {"OO", "Car destination  2.1 | Select side,floor 2 | To the main side", {}},

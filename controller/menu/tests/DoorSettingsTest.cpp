@@ -15,42 +15,42 @@ TEST_F(DoorSettings, TheItemTreeIsWalkedAndItsValuesStored) {
     storeParam.drRnTm = 1;
     storeParam.drClsDst = 1;
     expectSteps(LcdMenu_doorSettingsEditor, {
-        {"F", {"Settings       5.5.1", "Doors", "Auto. Door"}},
-        {"U", {"Settings       5.5.5", "Doors", "Relvl with open door"}},
-        {"D", {"Settings       5.5.1", "Doors", "Auto. Door"}},
-        {"DO", {"Function     5.5.2.1", "Swing door", "Close on destination"}},
-        {"D", {"Function     5.5.2.2", "Swing door", "Open time"}},
-        {"O", {"Open time", "Act=59", "New=59"}},
-        {"U", {"Open time", "Act=59", "New=60"}},
-        {"U", {"Open time", "Act=59", "New=70"}},
-        {"DD", {"Open time", "Act=59", "New=50"}},  // steps of ten above 59
-        {"D", {"Open time", "Act=59", "New=49"}},
-        {"UUUUUUUUUUUUO", {"Open time", "Act=70", "Value is changed"}},
-        {"E", {"Open time", "Act=70", ""}},
-        {"E", {"Function     5.5.2.2", "Swing door", "Open time"}},
-        {"UO", {"0=No   1=Yes", "Act=1", "New=1"}},
-        {"DO", {"0=No   1=Yes", "Act=0", "Value is changed"}},
-        {"EEE", {"Settings       5.5.2", "Doors", "Swing door"}},
-        // One field behind 5.5.2.1 and 5.5.1.2.1.
-        {"UOD", {"Settings     5.5.1.2", "Auto. Door", "Function"}},
-        {"OO", {"0=No   1=Yes", "Act=0", "New=0"}},
-        {"EED", {"Auto. Door 5.5.1.2.2", "Function", "Op/Close OpenButton"}},
-        {"DDO", {"Door run time", "Act=1", "New=1"}},
-        {"D", {"Door run time", "Act=1", "New=60"}},  // never below 1
-        {"EED", {"Auto. Door 5.5.1.2.5", "Function", "Release relay -idle"}},
-        {"O", {"Function 5.5.1.2.5.1", "Release relay -idle", "The main door"}},
-        {"U", {"Function 5.5.1.2.5.3", "Release relay -idle", "At Inspection"}},
-        {"E", {"Auto. Door 5.5.1.2.5", "Function", "Release relay -idle"}},
-        {"DDO", {"Park with door open", "Act=None", "New=None"}},
-        {"D", {"Park with door open", "Act=None", "New=Both"}},
-        {"EEE", {"Settings     5.5.1.2", "Auto. Door", "Function"}},
-        {"E", {"Settings       5.5.1", "Doors", "Auto. Door"}},
-        // The tenths: stored 30 is 3.0 s.
-        {"DDOO", {"Delay before start", "Act=3.0", "New=3.0"}},
-        {"U", {"Delay before start", "Act=3.0", "New=0.0"}},
-        {"D", {"Delay before start", "Act=3.0", "New=3.0"}},
-        {"DDDDDDDO", {"Delay before start", "Act=2.3", "Value is changed"}},
-    });
+                                                {"F", {"Settings       5.5.1", "Doors", "Auto. Door"}},
+                                                {"U", {"Settings       5.5.5", "Doors", "Relvl with open door"}},
+                                                {"D", {"Settings       5.5.1", "Doors", "Auto. Door"}},
+                                                {"DO", {"Function     5.5.2.1", "Swing door", "Close on destination"}},
+                                                {"D", {"Function     5.5.2.2", "Swing door", "Open time"}},
+                                                {"O", {"Open time", "Act=59", "New=59"}},
+                                                {"U", {"Open time", "Act=59", "New=60"}},
+                                                {"U", {"Open time", "Act=59", "New=70"}},
+                                                {"DD", {"Open time", "Act=59", "New=50"}},  // steps of ten above 59
+                                                {"D", {"Open time", "Act=59", "New=49"}},
+                                                {"UUUUUUUUUUUUO", {"Open time", "Act=70", "Value is changed"}},
+                                                {"E", {"Open time", "Act=70", ""}},
+                                                {"E", {"Function     5.5.2.2", "Swing door", "Open time"}},
+                                                {"UO", {"0=No   1=Yes", "Act=1", "New=1"}},
+                                                {"DO", {"0=No   1=Yes", "Act=0", "Value is changed"}},
+                                                {"EEE", {"Settings       5.5.2", "Doors", "Swing door"}},
+                                                // One field behind 5.5.2.1 and 5.5.1.2.1.
+                                                {"UOD", {"Settings     5.5.1.2", "Auto. Door", "Function"}},
+                                                {"OO", {"0=No   1=Yes", "Act=0", "New=0"}},
+                                                {"EED", {"Auto. Door 5.5.1.2.2", "Function", "Op/Close OpenButton"}},
+                                                {"DDO", {"Door run time", "Act=1", "New=1"}},
+                                                {"D", {"Door run time", "Act=1", "New=60"}},  // never below 1
+                                                {"EED", {"Auto. Door 5.5.1.2.5", "Function", "Release relay -idle"}},
+                                                {"O", {"Function 5.5.1.2.5.1", "Release relay -idle", "The main door"}},
+                                                {"U", {"Function 5.5.1.2.5.3", "Release relay -idle", "At Inspection"}},
+                                                {"E", {"Auto. Door 5.5.1.2.5", "Function", "Release relay -idle"}},
+                                                {"DDO", {"Park with door open", "Act=None", "New=None"}},
+                                                {"D", {"Park with door open", "Act=None", "New=Both"}},
+                                                {"EEE", {"Settings     5.5.1.2", "Auto. Door", "Function"}},
+                                                {"E", {"Settings       5.5.1", "Doors", "Auto. Door"}},
+                                                // The tenths: stored 30 is 3.0 s.
+                                                {"DDOO", {"Delay before start", "Act=3.0", "New=3.0"}},
+                                                {"U", {"Delay before start", "Act=3.0", "New=0.0"}},
+                                                {"D", {"Delay before start", "Act=3.0", "New=3.0"}},
+                                                {"DDDDDDDO", {"Delay before start", "Act=2.3", "Value is changed"}},
+                                            });
     EXPECT_EQ(storeParam.SwgDrTmOpn, 70u);
     EXPECT_EQ(storeParam.drClsDst, 0);
     EXPECT_EQ(storeParam.kpDrOp, 3u);
@@ -66,18 +66,19 @@ TEST_F(DoorSettings, TheItemTreeIsWalkedAndItsValuesStored) {
 TEST_F(DoorSettings, BoundsAreReachedAndOutOfBoundsValuesMoveTowardThem) {
     storeParam.ErlyDrOpSp = 0.3f;
     storeParam.AutTmOpn = 400;  // from a setup file
-    expectSteps(LcdMenu_doorSettingsEditor, {
-        {"FUUOUO", {"Speed during opening", "Act=0.30", "New=0.30"}},
-        {"UUUUUUUUUUUUUUUUUUUU", {nullptr, nullptr, "New=0.50"}},
-        {"U", {nullptr, nullptr, "New=0.00"}},
-        {"D", {nullptr, nullptr, "New=0.50"}},
-        {"DDDDDDDDDDDDDDDDDDDD", {nullptr, nullptr, "New=0.30"}},
-        {"O", {nullptr, "Act=0.30", "Value is not changed"}},
-        {"EEEUUUOOO", {"Open button", "Act=400", "New=400"}},
-        {"D", {nullptr, nullptr, "New=390"}},  // steps of ten down toward the bound
-        {"U", {nullptr, nullptr, "New=0"}},    // Up above the bound wraps
-        {"D", {nullptr, nullptr, "New=300"}},
-    });
+    expectSteps(LcdMenu_doorSettingsEditor,
+                {
+                    {"FUUOUO", {"Speed during opening", "Act=0.30", "New=0.30"}},
+                    {"UUUUUUUUUUUUUUUUUUUU", {nullptr, nullptr, "New=0.50"}},
+                    {"U", {nullptr, nullptr, "New=0.00"}},
+                    {"D", {nullptr, nullptr, "New=0.50"}},
+                    {"DDDDDDDDDDDDDDDDDDDD", {nullptr, nullptr, "New=0.30"}},
+                    {"O", {nullptr, "Act=0.30", "Value is not changed"}},
+                    {"EEEUUUOOO", {"Open button", "Act=400", "New=400"}},
+                    {"D", {nullptr, nullptr, "New=390"}},  // steps of ten down toward the bound
+                    {"U", {nullptr, nullptr, "New=0"}},    // Up above the bound wraps
+                    {"D", {nullptr, nullptr, "New=300"}},
+                });
     EXPECT_EQ(me().paramsChanged, 0);
     keys(LcdMenu_doorSettingsEditor, "EEEEE");
     EXPECT_EQ(doneCount(), 1u);
@@ -90,23 +91,23 @@ TEST_F(DoorType, StoringATypeDerivesTheParkAndSequenceSettings) {
     storeParam.DrL = 5;
     storeParam.DrSelctv = 0;
     expectSteps(LcdMenu_doorTypeEditor, {
-        {"F", {"Advanced       6.2.1", "Doors", "The main door"}},
-        {"O", {"The main door", "Act=AUTOMAT", "New=AUTOMAT"}},
-        {"UUU", {nullptr, nullptr, "New=SWG+CARDOOR"}},
-        {"O", {"The main door", "Act=SWG+CARDOOR", "Value is changed"}},
-    });
+                                            {"F", {"Advanced       6.2.1", "Doors", "The main door"}},
+                                            {"O", {"The main door", "Act=AUTOMAT", "New=AUTOMAT"}},
+                                            {"UUU", {nullptr, nullptr, "New=SWG+CARDOOR"}},
+                                            {"O", {"The main door", "Act=SWG+CARDOOR", "Value is changed"}},
+                                        });
     EXPECT_EQ(storeParam.DrR, 4);
     EXPECT_EQ(storeParam.kpDrOp, 2u);
     EXPECT_EQ(storeParam.DrSelctv, 2);
     // The second door to an automatic door: only the main side stays open; the sequence stays.
     storeParam.kpDrOp = 3;
     expectSteps(LcdMenu_doorTypeEditor, {
-        {"EED", {"Advanced       6.2.2", "Doors", "The 2nd door"}},
-        {"O", {"The 2nd door", "Act=SWG+CARDOOR ext", "New=SWG+CARDOOR ext"}},
-        {"U", {nullptr, nullptr, "New=NO DOOR"}},
-        {"D", {nullptr, nullptr, "New=SWG+CARDOOR ext"}},
-        {"O", {nullptr, nullptr, "Value is not changed"}},
-    });
+                                            {"EED", {"Advanced       6.2.2", "Doors", "The 2nd door"}},
+                                            {"O", {"The 2nd door", "Act=SWG+CARDOOR ext", "New=SWG+CARDOOR ext"}},
+                                            {"U", {nullptr, nullptr, "New=NO DOOR"}},
+                                            {"D", {nullptr, nullptr, "New=SWG+CARDOOR ext"}},
+                                            {"O", {nullptr, nullptr, "Value is not changed"}},
+                                        });
     EXPECT_EQ(storeParam.kpDrOp, 3u);  // nothing derived from an unchanged value
     keys(LcdMenu_doorTypeEditor, "DDDDO");
     EXPECT_EQ(storeParam.DrL, 1);

@@ -32,8 +32,9 @@ protected:
         return text.erase(text.find_last_not_of(' ') + 1);
     }
     EditorState state{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    const Editor editor{&state, ACCELERATION, std::size(ACCELERATION), 1, "Settings", "Drive", EditorKind::STANDARD,
-                        false, false, false, false};
+    const Editor editor{
+        &state, ACCELERATION, std::size(ACCELERATION), 1, "Settings", "Drive", EditorKind::STANDARD, false, false,
+        false,  false};
 };
 
 TEST_F(FloatSteps, EveryBoundIsReachedAndAnUnchangedValueIsNotStored) {

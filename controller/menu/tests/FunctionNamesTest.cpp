@@ -14,11 +14,11 @@ TEST_F(FunctionNames, RowsHoldThePaddedNames) {
         const char* name;
     };
     const Case cases[] = {
-        {inputFunctionNames, 0, "NONE           "},   {inputFunctionNames, 21, "Fire Recall 2  "},
-        {inputFunctionNames, 36, "Disable  Lift  "},  {inputFunctionNames, 75, "UCM Relay Supv."},
-        {inputFunctionNames, 77, "Vidi+PhaseFail "},  {outputFunctionNames, 0, "NONE        "},
-        {outputFunctionNames, 65, "Phtcl/Travel"},    {outputFunctionNames, 66, "Ackn send 1  "},
-        {outputFunctionNames, 83, "UCM Relay    "},   {outputFunctionNames, 86, "Door Move rel"},
+        {inputFunctionNames, 0, "NONE           "},  {inputFunctionNames, 21, "Fire Recall 2  "},
+        {inputFunctionNames, 36, "Disable  Lift  "}, {inputFunctionNames, 75, "UCM Relay Supv."},
+        {inputFunctionNames, 77, "Vidi+PhaseFail "}, {outputFunctionNames, 0, "NONE        "},
+        {outputFunctionNames, 65, "Phtcl/Travel"},   {outputFunctionNames, 66, "Ackn send 1  "},
+        {outputFunctionNames, 83, "UCM Relay    "},  {outputFunctionNames, 86, "Door Move rel"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

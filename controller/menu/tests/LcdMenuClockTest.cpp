@@ -15,8 +15,9 @@ int64_t fakePcClock() { return pcTime; }
 // Seconds of a UTC date and time, the local time of these tests.
 int64_t at(int year, unsigned month, unsigned day, int hour, int minute) {
     using namespace std::chrono;
-    const sys_seconds when = sys_days{year_month_day{std::chrono::year{year}, std::chrono::month{month}, std::chrono::day{day}}} +
-                             hours{hour} + minutes{minute};
+    const sys_seconds when =
+        sys_days{year_month_day{std::chrono::year{year}, std::chrono::month{month}, std::chrono::day{day}}} +
+        hours{hour} + minutes{minute};
     return when.time_since_epoch().count();
 }
 
@@ -103,7 +104,8 @@ TEST_F(LcdMenuClock, TheSummerTimeDaysComeFromTheTable) {
         int32_t march;
         int32_t october;
     };
-    const Case cases[] = {{2014, 30, 26}, {2016, 27, 30}, {2021, 28, 31}, {2024, 31, 27}, {2013, 31, 31}, {2025, 31, 31}};
+    const Case cases[] = {{2014, 30, 26}, {2016, 27, 30}, {2021, 28, 31},
+                          {2024, 31, 27}, {2013, 31, 31}, {2025, 31, 31}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.year);
         EXPECT_EQ(LcdMenu_summerTimeDay(&menu, c.year, 1), c.march);

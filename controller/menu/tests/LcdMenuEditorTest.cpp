@@ -82,8 +82,9 @@ constexpr EditorItem COUNTER_ITEMS[] = {
 
 TEST_F(Editors, TheStandardItemMachineWalksItemsChangesAndStoresValues) {
     EditorState state{10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    const Editor editor{&state, COUNTER_ITEMS, std::size(COUNTER_ITEMS), 10, "Settings", "Test", EditorKind::STANDARD,
-                        false, false, false, false};
+    const Editor editor{
+        &state, COUNTER_ITEMS, std::size(COUNTER_ITEMS), 10, "Settings", "Test", EditorKind::STANDARD, false, false,
+        false,  false};
     struct Step {
         uint32_t key;
         const char* rows[3];
@@ -96,7 +97,7 @@ TEST_F(Editors, TheStandardItemMachineWalksItemsChangesAndStoresValues) {
         {keyUp, {"Count", "Act=2", "New=4"}, 2},
         {keyOk, {"Count", "Act=2", "Value isn't accepted"}, 2},
         {keyUp, {"Count", "Act=2", "New=5"}, 2},
-        {keyUp, {"Count", "Act=2", "New=0"}, 2},  // above the bound: the lower bound
+        {keyUp, {"Count", "Act=2", "New=0"}, 2},    // above the bound: the lower bound
         {keyDown, {"Count", "Act=2", "New=5"}, 2},  // below: the upper bound
         {keyOk, {"Count", "Act=5", "Value is changed"}, 5},
         {keyOk, {"Count", "Act=5", "Value is not changed"}, 5},
@@ -141,8 +142,8 @@ TEST_F(Editors, ASingleValueEditorOutOfServiceLeavesAtTheSecondEscAndServesAgain
     EventSpy<GroupControl> group{framework.mainTask()};
     spy.object.itsGroupControl = &group.object;
     EditorState state{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    const Editor editor{&state, SINGLE_ITEM, std::size(SINGLE_ITEM), 1, "Settings", "", EditorKind::STANDARD,
-                        true, false, true, false};
+    const Editor editor{
+        &state, SINGLE_ITEM, std::size(SINGLE_ITEM), 1, "Settings", "", EditorKind::STANDARD, true, false, true, false};
     key(editor, keyFirstDraw);  // no heading view: nothing drawn
     EXPECT_EQ(actualError, ERR_SP);
     EXPECT_EQ(group.ids, std::vector<int16_t>{evElevatorDisable_id});
@@ -172,8 +173,17 @@ constexpr EditorItem QUESTIONS[] = {
 
 TEST_F(Editors, AQuestionChainAsksItsQuestionsInTurn) {
     EditorState state{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    const Editor editor{&state, QUESTIONS, std::size(QUESTIONS), 1, "Settings", "Traffic ctrl",
-                        EditorKind::QUESTION_CHAIN, false, false, false, false};
+    const Editor editor{&state,
+                        QUESTIONS,
+                        std::size(QUESTIONS),
+                        1,
+                        "Settings",
+                        "Traffic ctrl",
+                        EditorKind::QUESTION_CHAIN,
+                        false,
+                        false,
+                        false,
+                        false};
     key(editor, keyFirstDraw);
     EXPECT_EQ(row(1), "to floor number");
     EXPECT_EQ(row(2), "Act=0");
@@ -210,8 +220,22 @@ TEST_F(Editors, AQuestionChainAsksItsQuestionsInTurn) {
 }
 
 TEST_F(Editors, EveryValueFitsItsRow) {
-    const EditorItem wide{1, nullptr, "A title longer than the display row", 1, 1, 0, 0, -1e30, 1e30, 1e29, 3,
-                          YES_NO_TEXTS, std::size(YES_NO_TEXTS), loadDelay, storeDelay, EditorStoreFlag::PARAMS,
+    const EditorItem wide{1,
+                          nullptr,
+                          "A title longer than the display row",
+                          1,
+                          1,
+                          0,
+                          0,
+                          -1e30,
+                          1e30,
+                          1e29,
+                          3,
+                          YES_NO_TEXTS,
+                          std::size(YES_NO_TEXTS),
+                          loadDelay,
+                          storeDelay,
+                          EditorStoreFlag::PARAMS,
                           nullptr};
     EditorState state{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     const Editor editor{&state, &wide, 1, 1, "Settings", "", EditorKind::STANDARD, true, false, false, false};

@@ -52,7 +52,7 @@ TEST_F(PanelKeys, TheCallButtonKeyTogglesTheCallButtonsOnEveryPress) {
     press(IN_KEY_TOGGLE);
     EXPECT_TRUE(LcdMenu_isInNoCallButtons(&menu()));
     EXPECT_EQ(Supervision_nextFlaggedError(supervision, 0), 126u);  // "No CallButtons"
-    release(IN_KEY_TOGGLE);  // no release event: still off
+    release(IN_KEY_TOGGLE);                                         // no release event: still off
     EXPECT_TRUE(LcdMenu_isInNoCallButtons(&menu()));
     press(IN_KEY_TOGGLE);
     EXPECT_FALSE(LcdMenu_isInNoCallButtons(&menu()));
@@ -135,7 +135,7 @@ TEST_F(TravelKeys, AKeyBlockedByTheUcmRelaySelfTestIsIgnoredAndSoIsItsRelease) {
 }
 
 TEST_F(PanelKeys, TheDisplayLightGoesOutAfter20MinutesWithoutAKeyAndTheUserIsLoggedOutTwoHoursLater) {
-    constexpr int LIGHT_TICKS = 12000;   // 20 minutes
+    constexpr int LIGHT_TICKS = 12000;    // 20 minutes
     constexpr int LOG_OUT_TICKS = 72000;  // 2 hours
     EXPECT_EQ(host.Output(OUT_DISPLAY_LIGHT), 1);
     fw.tick(LIGHT_TICKS / 2);

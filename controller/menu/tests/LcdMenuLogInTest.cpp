@@ -141,8 +141,8 @@ TEST_F(LogIn, FromTheFifthWrongCodeInARowTheNextTryWaitsLonger) {
         const char* message;
     };
     const Case cases[] = {
-        {1, 10, "Wrong PIN code"},       {4, 10, "Wrong PIN code"},       {5, 20, "Wrong PIN, wait 2s"},
-        {6, 40, "Wrong PIN, wait 4s"},   {9, 320, "Wrong PIN, wait 32s"}, {10, 600, "Wrong PIN, wait 60s"},
+        {1, 10, "Wrong PIN code"},        {4, 10, "Wrong PIN code"},       {5, 20, "Wrong PIN, wait 2s"},
+        {6, 40, "Wrong PIN, wait 4s"},    {9, 320, "Wrong PIN, wait 32s"}, {10, 600, "Wrong PIN, wait 60s"},
         {11, 600, "Wrong PIN, wait 60s"},
     };
     const std::string wrong = wrongCode();

@@ -237,8 +237,8 @@ TEST_F(OperatingScreens, InInspectionWithTheBlockDistanceOptionTheKeysChangeTheS
         float after;
     };
     const Case cases[] = {
-        {1.2f, IN_KEY_DOWN, 1.1f},  {0.1f, IN_KEY_DOWN, 0.0055f}, {0.05f, IN_KEY_DOWN, 0.0055f},
-        {1.2f, IN_KEY_UP, 1.3f},    {4.95f, IN_KEY_UP, 5.05f},    {5.0f, IN_KEY_UP, 5.0f},
+        {1.2f, IN_KEY_DOWN, 1.1f}, {0.1f, IN_KEY_DOWN, 0.0055f}, {0.05f, IN_KEY_DOWN, 0.0055f},
+        {1.2f, IN_KEY_UP, 1.3f},   {4.95f, IN_KEY_UP, 5.05f},    {5.0f, IN_KEY_UP, 5.0f},
     };
     passWelcome();
     storeParam.blckDist = 1;

@@ -71,8 +71,8 @@ TEST_F(MenuPages, TheKeysWalkTheTopMenusAndTheirGatesAtEveryLevel) {
         {1, "OUO", "Settings         5.1 | Time Date"},
         {1, "OUOU", "Settings         5.1 | Time Date"},
         {1, "OUOD", "Settings         5.1 | Time Date"},
-        {1, "OUOOE", "Settings         5.1 | Time Date"},   // its editor runs; ESC returns to the page
-        {1, "OUOOEE", "Settings           5 | "},            // nothing changed: no save question
+        {1, "OUOOE", "Settings         5.1 | Time Date"},  // its editor runs; ESC returns to the page
+        {1, "OUOOEE", "Settings           5 | "},          // nothing changed: no save question
         {2, "OU", "Advanced           6 | "},
         {2, "ODD", "Commissioning      4 | "},
         {2, "ODDD", "Settings           5 | "},
@@ -112,21 +112,25 @@ TEST_F(MenuPages, EveryPageOfTheTreeCanBeWalkedTo) {
         std::vector<std::string> pages;  // number and title
     };
     const Ring rings[] = {
-        {"", "Show               1",
+        {"",
+         "Show               1",
          {"1.1 Statistics", "1.2 System log", "1.3 PC Printouts", "1.4 Commission info", "1.5 Safety circuit",
           "1.6 Door", "1.7 IN/OUT-puts", "1.8 Drive"}},
-        {"D", "Commands           2",
+        {"D",
+         "Commands           2",
          {"2.1 Car destination", "2.2 Floor calls", "2.3 Door open/cls", "2.4 Resetting", "2.5 Extra", "2.6 Store",
           "2.7 Alarm", "2.8 Advanced"}},
-        {"DD", "Commissioning      4",
-         {"4.1 Airbleed", "4.2 Installation travel", "4.3 Learn hydraulics", "4.4 Learn floors",
-          "4.5 Fine floor adj", "4.6 TestRupture/speedgov", "4.7 Final limit test", "4.8 UCM Test"}},
-        {"DDD", "Settings           5",
+        {"DD",
+         "Commissioning      4",
+         {"4.1 Airbleed", "4.2 Installation travel", "4.3 Learn hydraulics", "4.4 Learn floors", "4.5 Fine floor adj",
+          "4.6 TestRupture/speedgov", "4.7 Final limit test", "4.8 UCM Test"}},
+        {"DDD",
+         "Settings           5",
          {"5.1 Time Date", "5.2 Language", "5.3 COM1 Function", "5.4 Emerg.equip", "5.5 Doors", "5.6 Traffic ctrl",
           "5.7 Drive", "5.8 Tableaux", "5.9 Extra"}},
-        {"U", "Advanced           6",
-         {"6.1 Set drive", "6.2 Doors", "6.3 Anti creep device", "6.4 Floor", "6.5 IN/OUT-puts",
-          "6.6 Traffic ctrl"}},
+        {"U",
+         "Advanced           6",
+         {"6.1 Set drive", "6.2 Doors", "6.3 Anti creep device", "6.4 Floor", "6.5 IN/OUT-puts", "6.6 Traffic ctrl"}},
     };
     auto page = [&] {
         const std::string first = trimmed(row(1));
@@ -177,10 +181,8 @@ TEST_F(MenuPages, LeavingThePagesOfATopMenuAsksToSaveChangedParameters) {
         const char* topMenu;
     };
     const Case cases[] = {
-        {"OO", 114, "Show               1"},
-        {"ODDO", 111, "Commissioning      4"},
-        {"ODDDO", 108, "Settings           5"},
-        {"OUO", 105, "Advanced           6"},
+        {"OO", 114, "Show               1"},    {"ODDO", 111, "Commissioning      4"},
+        {"ODDDO", 108, "Settings           5"}, {"OUO", 105, "Advanced           6"},
         {"ODO", 0, "Commands           2"},
     };
     passWelcome();
@@ -196,7 +198,7 @@ TEST_F(MenuPages, LeavingThePagesOfATopMenuAsksToSaveChangedParameters) {
             EXPECT_EQ(row(3), YES_NO);
             keys("OE");  // ignored
             EXPECT_EQ(menuState(), c.saveState);
-            keys("U");   // No
+            keys("U");  // No
         }
         EXPECT_EQ(trimmed(row(1)), c.topMenu);
         EXPECT_EQ(menu().paramsChanged, 1);  // No keeps the flags

@@ -8,8 +8,9 @@ namespace {
 
 std::vector<std::string> dumpLines() {
     std::vector<std::string> lines;
-    SetupKeys_forEachDumpLine([](const char* line, void* context) { static_cast<std::vector<std::string>*>(context)->push_back(line); },
-                              &lines);
+    SetupKeys_forEachDumpLine(
+        [](const char* line, void* context) { static_cast<std::vector<std::string>*>(context)->push_back(line); },
+        &lines);
     return lines;
 }
 
@@ -77,9 +78,9 @@ TEST_F(LcdMenuSetupKeys, AcceptedLinesStoreTheirValue) {
 }
 
 TEST_F(LcdMenuSetupKeys, UnknownKeysAreRefusedSilently) {
-    const char* const keys[] = {"elevid", "ExInp15", "ExInp014", "exinp1", "EXINCab", "EXINCab9", "flrNo0",
-                                "flrNo17", "flrId0", " locCB", "locCB ", "LOCCB", "", "ExInp-1", "ExInp+1",
-                                "autReturnTime", "dsblFlr6", "ExInp100"};
+    const char* const keys[] = {"elevid", "ExInp15", "ExInp014", "exinp1",        "EXINCab",  "EXINCab9",
+                                "flrNo0", "flrNo17", "flrId0",   " locCB",        "locCB ",   "LOCCB",
+                                "",       "ExInp-1", "ExInp+1",  "autReturnTime", "dsblFlr6", "ExInp100"};
     for (const char* key : keys) {
         SCOPED_TRACE(key);
         EXPECT_FALSE(LcdMenu_setParameter(&menu, key, "1"));
@@ -94,18 +95,18 @@ TEST_F(LcdMenuSetupKeys, ValuesOutsideTheirRangeOrNotANumberAreRefused) {
         const char* value;
     };
     const Case cases[] = {
-        {"locCB", "300"},       {"locCB", "-129"},       {"grOpExt", "-1"},       {"grOpExt", "256"},
-        {"drNdg", "-1"},        {"spec2", "2147483648"}, {"kpDrOp", "4294967296"}, {"NEvlUp", "99999999999999999999999"},
-        {"locFlr", "-1"},       {"locFlr", "11"},        {"EvFlr", "12"},         {"dsblFlr0", "11"},
-        {"flrNo2", "11"},       {"flrSi2", "2"},         {"flrOrdr3", "17"},      {"flrOrdr3", "-1"},
-        {"DrR", "6"},           {"DrL", "-1"},           {"DrSelctv", "4"},       {"lang", "0"},
-        {"lang", "2"},          {"EXINCab1", "78"},      {"EXINFlr1", "-1"},      {"EXOUTCb1", "87"},
-        {"ExInp0", "383"},      {"ExOut0", "392"},       {"StdInp0", "305"},      {"stdOutp0", "-1"},
-        {"drTmDst", ""},        {"drTmDst", "   "},      {"drTmDst", "abc"},      {"drTmDst", "12abc"},
-        {"drTmDst", "0x10"},    {"drTmDst", "5 5"},      {"drTmDst", "+-5"},      {"drTmDst", "--5"},
-        {"drTmDst", "+"},       {"drTmDst", "1.5"},      {"insDstUp", "abc"},     {"insDstUp", ""},
-        {"insDstUp", "1.5x"},   {"insDstUp", "inf"},     {"insDstUp", "-nan"},    {"insDstUp", "1e39"},
-        {"insDstUp", "1,5"},    {"insDstUp", "0x1p3"},
+        {"locCB", "300"},     {"locCB", "-129"},       {"grOpExt", "-1"},        {"grOpExt", "256"},
+        {"drNdg", "-1"},      {"spec2", "2147483648"}, {"kpDrOp", "4294967296"}, {"NEvlUp", "99999999999999999999999"},
+        {"locFlr", "-1"},     {"locFlr", "11"},        {"EvFlr", "12"},          {"dsblFlr0", "11"},
+        {"flrNo2", "11"},     {"flrSi2", "2"},         {"flrOrdr3", "17"},       {"flrOrdr3", "-1"},
+        {"DrR", "6"},         {"DrL", "-1"},           {"DrSelctv", "4"},        {"lang", "0"},
+        {"lang", "2"},        {"EXINCab1", "78"},      {"EXINFlr1", "-1"},       {"EXOUTCb1", "87"},
+        {"ExInp0", "383"},    {"ExOut0", "392"},       {"StdInp0", "305"},       {"stdOutp0", "-1"},
+        {"drTmDst", ""},      {"drTmDst", "   "},      {"drTmDst", "abc"},       {"drTmDst", "12abc"},
+        {"drTmDst", "0x10"},  {"drTmDst", "5 5"},      {"drTmDst", "+-5"},       {"drTmDst", "--5"},
+        {"drTmDst", "+"},     {"drTmDst", "1.5"},      {"insDstUp", "abc"},      {"insDstUp", ""},
+        {"insDstUp", "1.5x"}, {"insDstUp", "inf"},     {"insDstUp", "-nan"},     {"insDstUp", "1e39"},
+        {"insDstUp", "1,5"},  {"insDstUp", "0x1p3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);
@@ -113,7 +114,8 @@ TEST_F(LcdMenuSetupKeys, ValuesOutsideTheirRangeOrNotANumberAreRefused) {
         host.ClearRecords();
         EXPECT_FALSE(LcdMenu_setParameter(&menu, c.key, c.value));
         EXPECT_EQ(dumped(c.key), before);
-        EXPECT_EQ(host.DebugLines(), std::vector<std::string>{"Setup line refused: " + std::string(c.key) + "=" + c.value});
+        EXPECT_EQ(host.DebugLines(),
+                  std::vector<std::string>{"Setup line refused: " + std::string(c.key) + "=" + c.value});
     }
 }
 

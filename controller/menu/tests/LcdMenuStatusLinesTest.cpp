@@ -45,10 +45,10 @@ protected:
     // (where a silent node raises nothing without a ready drive), so no alarm covers row 4.
     void loseDriveThenCarNode() {
         setDriveReady(false);
-        ASSERT_NE(fw.ticksUntil([&] { return sys.system->supervision.nodeCommSupervision_active ==
-                                             Supervision_NodeStartup; },
-                                20),
-                  -1);
+        ASSERT_NE(
+            fw.ticksUntil([&] { return sys.system->supervision.nodeCommSupervision_active == Supervision_NodeStartup; },
+                          20),
+            -1);
         host.SetInput(IN_CAR_NODE_ACTIVE, 0);
         carNodeActive = 0;
         fw.runUntilIdle();
@@ -86,7 +86,8 @@ TEST_F(StatusLines, EachCarDoorShowsItsStatusInItsField) {
         const char* fields;
     };
     const Case cases[] = {
-        {0, 1, " \x02 <\x01>"}, {1, 2, "<\x01> \x01 "}, {2, 3, " \x01 >\x02<"}, {3, 0, ">\x02< \x02 "}, {0, 0, " \x02  \x02 "},
+        {0, 1, " \x02 <\x01>"}, {1, 2, "<\x01> \x01 "}, {2, 3, " \x01 >\x02<"},
+        {3, 0, ">\x02< \x02 "}, {0, 0, " \x02  \x02 "},
     };
     fw.tick(10);  // input changes count from the first second on
     car_doors::bringIntoService(sys);
@@ -176,7 +177,7 @@ TEST_F(StatusLines, WhileTheMenuIsOpenRowFourShowsTheCarLineOrTheInactiveCabinNo
     loseDriveThenCarNode();
     fw.tick(5);
     EXPECT_EQ(row(4), CABIN_NODE_INACTIVE);
-    host.SetInput(IN_CAR_NODE_ACTIVE, 1);  // node supervision sees it at its next poll
+    host.SetInput(IN_CAR_NODE_ACTIVE, 1);        // node supervision sees it at its next poll
     EXPECT_NE(ticksUntilRow(4, BLANK, 20), -1);  // the door line is left out in menu mode
     EXPECT_EQ(carNodeActive, 1u);
     travel(CAR_DIRECTION_DOWN, -0.4f);
@@ -284,9 +285,9 @@ TEST_F(StatusLines, AnActivatedAlarmAsksForItsResetInTheNotices) {
 TEST_F(StatusLines, EveryFlaggedErrorTakesItsTurn) {
     Supervision& sup = sys.system->supervision;
     const std::vector<std::vector<ErrorNumber>> cases = {
-        {173, 179},       // low-top flags, shown by the error rotation
+        {173, 179},  // low-top flags, shown by the error rotation
         {173, 179, 230},
-        {132, 133},       // flags of the first group, shown by the notices
+        {132, 133},  // flags of the first group, shown by the notices
     };
     for (const std::vector<ErrorNumber>& flagged : cases) {
         SCOPED_TRACE(flagged.size());
@@ -297,10 +298,12 @@ TEST_F(StatusLines, EveryFlaggedErrorTakesItsTurn) {
             Supervision_setErrorFlag(&sup, number, 1);
         }
         std::set<std::string> shown;
-        fw.ticksUntil([&] {
-            if (titles.count(row(4))) shown.insert(row(4));
-            return shown == titles;
-        }, 400);
+        fw.ticksUntil(
+            [&] {
+                if (titles.count(row(4))) shown.insert(row(4));
+                return shown == titles;
+            },
+            400);
         EXPECT_EQ(shown, titles);
         Supervision_setErrorFlag(&sup, 0, 0);
         ASSERT_NE(ticksUntilRow(4, DOOR_KIND, 30), -1);
@@ -313,7 +316,7 @@ TEST_F(StatusLines, TheStartProgressLineGrowsWithThePhaseCount) {
         const char* line;
     };
     const Case cases[] = {
-        {3, "NORMAL              "}, {4, "START .             "}, {6, "START ..            "},
+        {3, "NORMAL              "},  {4, "START .             "},  {6, "START ..            "},
         {11, "START ...           "}, {16, "START ....          "},
     };
     controller::send(&menu(), evStartProgressDone_create());

@@ -45,7 +45,8 @@ TEST_F(LcdMenuInTheSystem, SetupLinesFromTheHostSetOnlyValidValues) {
 TEST_F(LcdMenuInTheSystem, OnTheOperatingScreenOnlyAcceptedLinesAreCounted) {
     LcdMenu& menu = sys.system->lcdMenu;
     menu.operatingRegionA_subState = 14;  // the operating screen
-    const char* const lines[][2] = {{"locCB", "2"}, {"locCB", "300"}, {"noSuchKey", "1"}, {"DrR", "4\r\n"}, {"lang", "3"}};
+    const char* const lines[][2] = {
+        {"locCB", "2"}, {"locCB", "300"}, {"noSuchKey", "1"}, {"DrR", "4\r\n"}, {"lang", "3"}};
     for (const auto& line : lines) sys.entry.SetParameter(line[0], line[1]);
     fw.runUntilIdle();
     EXPECT_EQ(host.DisplayRow(2), "PARAMETERS-#2       ");

@@ -16,10 +16,10 @@ TEST_F(LcdMenuTrace, TheDebugLevelFiltersEveryLevel) {
         bool terminal;
     };
     const Case cases[] = {
-        {1, 1, true, false},   {1, 2, false, false}, {1, 0, true, true},   {1, -5, true, true},
-        {0, 1, false, false},  {0, 0, true, true},   {2, 2, true, false},  {2, 3, false, false},
-        {3, 3, true, false},   {3, 4, false, false}, {4, 4, true, false},  {4, 1, false, false},
-        {4, 3, false, false},  {4, 0, true, true},   {9, 9, true, false},  {10, 0, false, false},
+        {1, 1, true, false},   {1, 2, false, false},    {1, 0, true, true},    {1, -5, true, true},
+        {0, 1, false, false},  {0, 0, true, true},      {2, 2, true, false},   {2, 3, false, false},
+        {3, 3, true, false},   {3, 4, false, false},    {4, 4, true, false},   {4, 1, false, false},
+        {4, 3, false, false},  {4, 0, true, true},      {9, 9, true, false},   {10, 0, false, false},
         {10, 1, false, false}, {200, -1, false, false}, {3, 10, false, false}, {9, 10, false, false},
         {1, 255, true, true},  // read as the signed byte -1
     };

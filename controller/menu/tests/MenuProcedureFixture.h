@@ -114,5 +114,5 @@ private:
 };
 
 // Keys from the operating screen to the pages of the Commands and Commissioning menus (logged in).
-inline constexpr const char* TO_COMMANDS = "ODO";       // page 2.1
-inline constexpr const char* TO_COMMISSIONING = "ODDO"; // page 4.1
+inline constexpr const char* TO_COMMANDS = "ODO";        // page 2.1
+inline constexpr const char* TO_COMMISSIONING = "ODDO";  // page 4.1

@@ -74,7 +74,8 @@ TEST_F(SelectiveDoor, OnlyTheFollowRuleKeepsADoorOpenOnAReversal) {
         {0, 1, 1, DOOR_RULE_NO_ACTION}, {1, 1, 1, DOOR_RULE_NO_ACTION}, {2, 1, 1, DOOR_RULE_NO_ACTION},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "rule " << int{c.rule} << ", reversing " << c.mainReverse << c.secondReverse);
+        SCOPED_TRACE(testing::Message() << "rule " << int{c.rule} << ", reversing " << c.mainReverse
+                                        << c.secondReverse);
         host.SetInput(IN_DOOR_MAIN_REVERSE, c.mainReverse);
         host.SetInput(IN_DOOR_SEC_REVERSE, c.secondReverse);
         EXPECT_EQ(ask(c.rule, DOOR_RULE_CLOSE_ATTEMPT, 0), c.answer);

@@ -61,11 +61,16 @@ protected:
 
     static uint32_t code(char key) {
         switch (key) {
-            case 'F': return keyFirstDraw;
-            case 'O': return keyOk;
-            case 'U': return keyUp;
-            case 'D': return keyDown;
-            case 'E': return keyEsc;
+            case 'F':
+                return keyFirstDraw;
+            case 'O':
+                return keyOk;
+            case 'U':
+                return keyUp;
+            case 'D':
+                return keyDown;
+            case 'E':
+                return keyEsc;
         }
         ADD_FAILURE() << "no key " << key;
         return 0;

@@ -193,7 +193,7 @@ TEST_F(ShowIoScreens, TheExtraTerminalsShowFunctionStateAndPolarity) {
     const Case cases[] = {
         {1, 0, padded("Act=Std terminal"), "Status=OPEN  ,ACTIVE"},
         {1, 5, padded("Act=Open Door"), "Status=CLSED ,ACTIVE"},  // type 3 is always active
-        {1, 15, padded("Act=Code -3"), "Status=INACT  ,ACTIV"},  // node 10 does not answer; cut to the row
+        {1, 15, padded("Act=Code -3"), "Status=INACT  ,ACTIV"},   // node 10 does not answer; cut to the row
         {0, 0, padded("Act=NONE"), "Status=ACTIVE"},
         {0, 13, padded("Act=Std terminal"), "Status=ACTIVE, com -"},  // output 2 of node 9 at 0, common -
     };

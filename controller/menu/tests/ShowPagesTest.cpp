@@ -101,8 +101,8 @@ TEST_F(ShowPages, TheLiveScreensRedrawOnTheirOwnTick) {
 }
 
 TEST_F(ShowPages, ALiveScreenKeepsTheLightOnButNotTheUserLoggedIn) {
-    constexpr int LIGHT_ON_TICKS = 12000;     // 20 minutes
-    constexpr int LOG_OUT_TICKS = 72000;      // 2 hours more
+    constexpr int LIGHT_ON_TICKS = 12000;  // 20 minutes
+    constexpr int LOG_OUT_TICKS = 72000;   // 2 hours more
     ASSERT_EQ(ControlFunction_getDriveMode(&sys.system->controlFunction), DriveMode::NORMAL);
     ASSERT_TRUE(ControlFunction_isDriveReady(&sys.system->controlFunction));
     menu().userLevel = 3;

@@ -111,7 +111,7 @@ TEST_F(PcPrintouts, AChoiceSetsTheDebugLevelOrThePrintoutAndIsRepeatedUntilEsc) 
     const Case cases[] = {
         {"DODO", heading("Print debug", "1.3.2.2"), padded("1st 2nd level shown"), 2, 0},
         {"DODOD", heading("Print debug", "1.3.2.2"), padded("1st 2nd level shown"), 2, 0},  // Down repeats
-        {"DODOE", heading("Show", "1.3.2"), padded("Print debug"), 2, 0},  // the choice stays
+        {"DODOE", heading("Show", "1.3.2"), padded("Print debug"), 2, 0},                   // the choice stays
         {"DOUO", heading("Print debug", "1.3.2.4"), "Only Id number shown", 4, 0},
         {"DDOO", heading("PC Printouts", "1.3.3.1"), padded("Safety circuit shown"), 0, 1},
         {"DDDOUO", heading("PC Printouts", "1.3.4.4"), padded("Others shown"), 0, 7},
@@ -235,12 +235,9 @@ TEST_F(DoorScreen, EachDoorsViewShowsItsOpeningCauseRelaysAndContacts) {
         std::string row1;
     };
     const Case cases[] = {
-        {"O", 0, padded("The main door")},
-        {"O", 2, padded("PUSH BUTTON opens")},
-        {"O", 7, padded("PUSH BUTTON opens")},
-        {"O", 4, "PHCELL/FORCE opens  "},
-        {"O", 5, padded("OPEN DOOR opens")},
-        {"O", 8, heading("Show", "1.6.1")},  // the row stays as it was
+        {"O", 0, padded("The main door")},     {"O", 2, padded("PUSH BUTTON opens")},
+        {"O", 7, padded("PUSH BUTTON opens")}, {"O", 4, "PHCELL/FORCE opens  "},
+        {"O", 5, padded("OPEN DOOR opens")},   {"O", 8, heading("Show", "1.6.1")},  // the row stays as it was
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);

@@ -24,7 +24,7 @@ protected:
 };
 
 TEST_F(SystemLog, EachEntryShowsItsCodeTimeFloorAndDeviation) {
-    errorLog[0] = ErrorLogEntry{2, T, ERROR_LOG_PHASE_IDLE, 3, 0.0125f};      // 12.5 mm below the level
+    errorLog[0] = ErrorLogEntry{2, T, ERROR_LOG_PHASE_IDLE, 3, 0.0125f};  // 12.5 mm below the level
     errorLog[1] = ErrorLogEntry{45, T - 60, ERROR_LOG_PHASE_START, 2, -0.002f};
     errorLog[2] = ErrorLogEntry{2, T - 120, ERROR_LOG_PHASE_RUN, 1, 0.0f};
     errorLog[3] = ErrorLogEntry{270, T - 180, 9, 4, 0.0f};  // an unknown phase leaves row 4
@@ -75,15 +75,11 @@ TEST_F(SystemLog, TheTotalLogShowsEveryEntryOfEqualTimeStampsInTurn) {
         std::string row2;
     };
     const Step steps[] = {
-        {"DDDOO", padded("Newest error=A2")},
-        {"D", padded("2nd latest error=A1")},   // the warning of the same second
-        {"D", padded("3rd latest error=A3")},   // and the next one of that second
-        {"D", padded("4 latest err=G1")},
-        {"D", padded("5 latest err=G19")},
-        {"D", padded("     Empty log")},
-        {"U", padded("5 latest err=G19")},      // the oldest again
-        {"U", padded("4 latest err=G1")},
-        {"UU", padded("2nd latest error=A1")},
+        {"DDDOO", padded("Newest error=A2")},  {"D", padded("2nd latest error=A1")},  // the warning of the same second
+        {"D", padded("3rd latest error=A3")},                                         // and the next one of that second
+        {"D", padded("4 latest err=G1")},      {"D", padded("5 latest err=G19")},
+        {"D", padded("     Empty log")},       {"U", padded("5 latest err=G19")},  // the oldest again
+        {"U", padded("4 latest err=G1")},      {"UU", padded("2nd latest error=A1")},
         {"OE", padded("2nd latest error=A1")},  // back from its info pages: the same entry
         {"U", padded("Newest error=A2")},
     };

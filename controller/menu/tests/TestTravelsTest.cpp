@@ -77,19 +77,22 @@ TEST_F(TestTravels, WhileATestTravelRunsRowFourShowsNoMoreThanTheRuptureValveTes
     keys("O");
     ASSERT_EQ(rows(), "Overspeed travel | Testing |");
     std::set<std::string> speeds;
-    ASSERT_GE(fw.ticksUntil([&] {
-        if (carDirection != CAR_DIRECTION_STANDING) speeds.insert(row(4).substr(0, 4));
-        return trimmed(row(2)) == "Wait";
-    }, TRAVEL_LIMIT), 0);
+    ASSERT_GE(fw.ticksUntil(
+                  [&] {
+                      if (carDirection != CAR_DIRECTION_STANDING) speeds.insert(row(4).substr(0, 4));
+                      return trimmed(row(2)) == "Wait";
+                  },
+                  TRAVEL_LIMIT),
+              0);
     EXPECT_TRUE(speeds.count("0.50"));
     EXPECT_FALSE(speeds.count("0.63"));
 }
 
 TEST_F(TestTravels, SpeedTestResultsAndTheBlocksTheyClear) {
     struct Case {
-        uint32_t mode;    // 1 overspeed, 2 rupture valve
-        float speed;      // the drive's speed value
-        ErrorNumber left; // the blocking error the travel left
+        uint32_t mode;     // 1 overspeed, 2 rupture valve
+        float speed;       // the drive's speed value
+        ErrorNumber left;  // the blocking error the travel left
         const char* shown;
         ErrorNumber afterEsc;
     };
@@ -136,8 +139,8 @@ TEST_F(TestTravels, FinalLimitTestTravelsBeyondTheTopFloorAndShowsTheDistance) {
     keys("O");
     EXPECT_EQ(rows(), "Commissioning  4.7.1 | Final limit test | Testing");
     EXPECT_FALSE(LcdMenu_isInFinalLimitTestReady(&menu()));
-    const int stopped = fw.ticksUntil([&] { return trimmed(row(3)).rfind("Distance", 0) == 0 ||
-                                                   trimmed(row(3)) == "Test aborted"; }, TRAVEL_LIMIT);
+    const int stopped = fw.ticksUntil(
+        [&] { return trimmed(row(3)).rfind("Distance", 0) == 0 || trimmed(row(3)) == "Test aborted"; }, TRAVEL_LIMIT);
     ASSERT_GE(stopped, 0) << rows();
     EXPECT_EQ(trimmed(row(3)).substr(0, 10), "Distance +") << rows();
 }

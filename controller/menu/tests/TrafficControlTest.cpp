@@ -31,23 +31,23 @@ TEST_F(TrafficChains, AutoReturnAsksTheDoorsOfTheChosenFloor) {
     storeParam.kpRDrOp = 0;
     // No return floor: the chain ends after the floor.
     expectSteps(LcdMenu_autoReturnEditor, {
-        {"F", {"to floor number", "Act=0", "New=0"}},
-        {"O", {"to floor number", "Act=0", "Value is not changed"}},
-    });
+                                              {"F", {"to floor number", "Act=0", "New=0"}},
+                                              {"O", {"to floor number", "Act=0", "Value is not changed"}},
+                                          });
     keys(LcdMenu_autoReturnEditor, "E");
     EXPECT_EQ(doneCount(), 1u);
     expectSteps(LcdMenu_autoReturnEditor, {
-        {"FUU", {"to floor number", "Act=0", "New=2"}},
-        {"O", {"to floor number", "Act=2", "Value is changed"}},
-        {"O", {"after ? Seconds", "Act=59 (sec.)", "New=59 (sec.)"}},
-        {"U", {"after ? Seconds", "Act=59 (sec.)", "New=60 (sec.)"}},
-        {"U", {"after ? minutes", "Act=59 (sec.)", "New=2 (min.)"}},
-        {"O", {nullptr, "Act=2 (min.)", "New=2 (min.)"}},
-        {"O", {"opened/closed door", "Act=Closed door", "New=Closed door"}},
-        {"U", {nullptr, nullptr, "New=Opened door"}},
-        {"O", {nullptr, "Act=Opened door", "Value is changed"}},
-        {"O", {"open/closed 2nd door", "Act=Closed door", "New=Closed door"}},
-    });
+                                              {"FUU", {"to floor number", "Act=0", "New=2"}},
+                                              {"O", {"to floor number", "Act=2", "Value is changed"}},
+                                              {"O", {"after ? Seconds", "Act=59 (sec.)", "New=59 (sec.)"}},
+                                              {"U", {"after ? Seconds", "Act=59 (sec.)", "New=60 (sec.)"}},
+                                              {"U", {"after ? minutes", "Act=59 (sec.)", "New=2 (min.)"}},
+                                              {"O", {nullptr, "Act=2 (min.)", "New=2 (min.)"}},
+                                              {"O", {"opened/closed door", "Act=Closed door", "New=Closed door"}},
+                                              {"U", {nullptr, nullptr, "New=Opened door"}},
+                                              {"O", {nullptr, "Act=Opened door", "Value is changed"}},
+                                              {"O", {"open/closed 2nd door", "Act=Closed door", "New=Closed door"}},
+                                          });
     EXPECT_EQ(storeParam.aRtFlr, 2);
     EXPECT_EQ(storeParam3.autReturnTime, 120);
     EXPECT_EQ(storeParam.kpRDrOp, 1);
@@ -57,11 +57,11 @@ TEST_F(TrafficChains, AutoReturnAsksTheDoorsOfTheChosenFloor) {
     // A floor with only the second side asks for the second door.
     storeParam.aRtFlr = 3;
     expectSteps(LcdMenu_autoReturnEditor, {
-        {"FOOOO", {"opened/closed door", nullptr, nullptr}},
-        {"UO", {nullptr, "Act=Opened door", "Value is changed"}},
-        // The chain has ended: the question answered last is shown again.
-        {"U", {"opened/closed door", "Act=Opened door", "New=Opened door"}},
-    });
+                                              {"FOOOO", {"opened/closed door", nullptr, nullptr}},
+                                              {"UO", {nullptr, "Act=Opened door", "Value is changed"}},
+                                              // The chain has ended: the question answered last is shown again.
+                                              {"U", {"opened/closed door", "Act=Opened door", "New=Opened door"}},
+                                          });
     EXPECT_EQ(storeParam.kpLDrOp, 1);
     keys(LcdMenu_autoReturnEditor, "E");
     EXPECT_EQ(doneCount(), 3u);
@@ -99,8 +99,8 @@ TEST_F(TrafficChains, TheReturnTimeStepsInSecondsThenMinutes) {
     // The answer shows the minute in the form it was chosen in.
     storeParam3.autReturnTime = 120;
     expectSteps(LcdMenu_autoReturnEditor, {
-        {"FEODO", {nullptr, "Act=1 (min.)", "New=1 (min.)"}},
-    });
+                                              {"FEODO", {nullptr, "Act=1 (min.)", "New=1 (min.)"}},
+                                          });
     EXPECT_EQ(storeParam3.autReturnTime, 60);
     keys(LcdMenu_autoReturnEditor, "EE");
 }
@@ -109,14 +109,15 @@ TEST_F(TrafficChains, NoReturnFloorShowsTheDoorsClosedAndReadsNoFloorBeyondTheTa
     topFloor = 10;
     storeParam.aRtFlr = 11;  // the floor above the top floor: no return floor
     storeParam3.autReturnTime = 30;
-    expectSteps(LcdMenu_autoReturnEditor, {
-        {"F", {"to floor number", "Act=itm floor", "New=itm floor"}},
-        {"D", {nullptr, nullptr, "New=10"}},
-        {"U", {nullptr, nullptr, "New=itm floor"}},
-        {"OO", {"after ? Seconds", "Act=30 (sec.)", "New=30 (sec.)"}},
-        // The floor beyond the door-side table has no door: the chain ends after the time.
-        {"O", {nullptr, "Act=30 (sec.)", "New=30 (sec.)"}},
-    });
+    expectSteps(LcdMenu_autoReturnEditor,
+                {
+                    {"F", {"to floor number", "Act=itm floor", "New=itm floor"}},
+                    {"D", {nullptr, nullptr, "New=10"}},
+                    {"U", {nullptr, nullptr, "New=itm floor"}},
+                    {"OO", {"after ? Seconds", "Act=30 (sec.)", "New=30 (sec.)"}},
+                    // The floor beyond the door-side table has no door: the chain ends after the time.
+                    {"O", {nullptr, "Act=30 (sec.)", "New=30 (sec.)"}},
+                });
     keys(LcdMenu_autoReturnEditor, "E");
     EXPECT_EQ(doneCount(), 1u);
 }
@@ -126,30 +127,31 @@ TEST_F(TrafficChains, FireServiceAsksTheDoorsOfTheFireFloors) {
     storeParam.FrSrvcFlr2 = 4;
     storeParam.FrSrvcFlr3 = 4;
     storeParam.kpRDrOpFi = 2;
-    expectSteps(LcdMenu_fireServiceEditor, {
-        {"F", {"to floor number", "Act=1", "New=1"}},
-        {"O", {"to floor number", "Act=1", "Value is not changed"}},
-        {"O", {"opened/closed door", "Act=Open with Call", "New=Open with Call"}},
-        {"O", {nullptr, nullptr, "Value is not changed"}},
-    });
+    expectSteps(LcdMenu_fireServiceEditor,
+                {
+                    {"F", {"to floor number", "Act=1", "New=1"}},
+                    {"O", {"to floor number", "Act=1", "Value is not changed"}},
+                    {"O", {"opened/closed door", "Act=Open with Call", "New=Open with Call"}},
+                    {"O", {nullptr, nullptr, "Value is not changed"}},
+                });
     keys(LcdMenu_fireServiceEditor, "E");  // no floor with a second side: the chain has ended
     EXPECT_EQ(doneCount(), 1u);
     // Fire floor 3 has only the second side: its door is asked, then nothing more.
     storeParam.FrSrvcFlr = 3;
     storeParam.kpLDrOpFi = 0;
     expectSteps(LcdMenu_fireServiceEditor, {
-        {"FO", {"to floor number", nullptr, nullptr}},
-        {"O", {"opened/closed door", "Act=Closed door", "New=Closed door"}},
-        {"DO", {nullptr, "Act=Open with Call", "Value is changed"}},
-    });
+                                               {"FO", {"to floor number", nullptr, nullptr}},
+                                               {"O", {"opened/closed door", "Act=Closed door", "New=Closed door"}},
+                                               {"DO", {nullptr, "Act=Open with Call", "Value is changed"}},
+                                           });
     EXPECT_EQ(storeParam.kpLDrOpFi, 2);
     keys(LcdMenu_fireServiceEditor, "E");
     // A main-side fire floor with a second-side floor for alarm 2: the second door follows the main door.
     storeParam.FrSrvcFlr = 1;
     storeParam.FrSrvcFlr2 = 3;
     expectSteps(LcdMenu_fireServiceEditor, {
-        {"FOOOO", {"open/closed 2nd door", nullptr, nullptr}},
-    });
+                                               {"FOOOO", {"open/closed 2nd door", nullptr, nullptr}},
+                                           });
     keys(LcdMenu_fireServiceEditor, "E");
     EXPECT_EQ(doneCount(), 3u);
 }
@@ -158,16 +160,16 @@ TEST_F(TrafficChains, EvacuationAndEntranceAskOnlyTheFloorWithoutTheirTerminals)
     storeParam.EvFlr = 4;
     storeParam.EntrFlr = 0;
     expectSteps(LcdMenu_evacuationEditor, {
-        {"F", {"to floor number", "Act=4", "New=4"}},
-        {"U", {nullptr, nullptr, "New=0"}},  // the top floor wraps
-        {"O", {nullptr, "Act=0", "Value is changed"}},
-    });
+                                              {"F", {"to floor number", "Act=4", "New=4"}},
+                                              {"U", {nullptr, nullptr, "New=0"}},  // the top floor wraps
+                                              {"O", {nullptr, "Act=0", "Value is changed"}},
+                                          });
     keys(LcdMenu_evacuationEditor, "E");
     EXPECT_EQ(doneCount(), 1u);
     EXPECT_EQ(storeParam.EvFlr, 0);
     expectSteps(LcdMenu_entranceEditor, {
-        {"FD", {"to floor number", "Act=0", "New=4"}},
-    });
+                                            {"FD", {"to floor number", "Act=0", "New=4"}},
+                                        });
     keys(LcdMenu_entranceEditor, "E");  // cancelled: nothing stored
     EXPECT_EQ(row(3), "");
     EXPECT_EQ(storeParam.EntrFlr, 0);
@@ -187,12 +189,12 @@ class TrafficValues : public TrafficChains {};
 TEST_F(TrafficValues, SingleValuesOpenInValueModeAndLeaveAtTheSecondEsc) {
     storeParam.Battrvl = 1;
     expectSteps(LcdMenu_autoEvacuationEditor, {
-        {"O", {"0=No   1=Yes", "Act=1", "New=1"}},
-        {"U", {nullptr, nullptr, "New=2"}},
-        {"U", {nullptr, nullptr, "New=0"}},
-        {"DO", {nullptr, "Act=2", "Value is changed"}},
-        {"E", {nullptr, "Act=2", ""}},
-    });
+                                                  {"O", {"0=No   1=Yes", "Act=1", "New=1"}},
+                                                  {"U", {nullptr, nullptr, "New=2"}},
+                                                  {"U", {nullptr, nullptr, "New=0"}},
+                                                  {"DO", {nullptr, "Act=2", "Value is changed"}},
+                                                  {"E", {nullptr, "Act=2", ""}},
+                                              });
     EXPECT_EQ(storeParam.Battrvl, 2);
     EXPECT_EQ(doneCount(), 0u);
     keys(LcdMenu_autoEvacuationEditor, "E");
@@ -200,12 +202,12 @@ TEST_F(TrafficValues, SingleValuesOpenInValueModeAndLeaveAtTheSecondEsc) {
     // The synchronisation interval restarts the timer of car control once per changed value.
     storeParam3.syncTrav = 0;
     expectSteps(LcdMenu_syncTravelEditor, {
-        {"O", {"Days between travels", "Act=OFF", "New=OFF"}},
-        {"D", {nullptr, nullptr, "New=TEST (1 min)"}},
-        {"U", {nullptr, nullptr, "New=OFF"}},
-        {"UO", {nullptr, "Act=1", "Value is changed"}},
-        {"O", {nullptr, "Act=1", "Value is not changed"}},
-    });
+                                              {"O", {"Days between travels", "Act=OFF", "New=OFF"}},
+                                              {"D", {nullptr, nullptr, "New=TEST (1 min)"}},
+                                              {"U", {nullptr, nullptr, "New=OFF"}},
+                                              {"UO", {nullptr, "Act=1", "Value is changed"}},
+                                              {"O", {nullptr, "Act=1", "Value is not changed"}},
+                                          });
     EXPECT_EQ(storeParam3.syncTrav, 1);
     EXPECT_EQ(car.ids, std::vector<int16_t>{evRestartSyncTravel_id});
     keys(LcdMenu_syncTravelEditor, "EE");
@@ -216,20 +218,20 @@ TEST_F(TrafficValues, TheDisabledFloorsAreSetOneEntryAtATime) {
     std::fill(std::begin(storeParam.dsblFlr), std::end(storeParam.dsblFlr), 0);
     storeParam.dsblFlr[0] = 4;
     expectSteps(LcdMenu_disableCarCallEditor, {
-        {"O", {"Dsble CarCall floor", "Act=4 0 0 0 0 0", "New=4 0 0 0 0 0"}},
-        {"U", {nullptr, nullptr, "New=0 0 0 0 0 0"}},  // the top floor wraps
-        {"D", {nullptr, nullptr, "New=4 0 0 0 0 0"}},
-        {"OOOOO", {nullptr, "Act=4 0 0 0 0 0", "New=4 0 0 0 0 0"}},
-    });
+                                                  {"O", {"Dsble CarCall floor", "Act=4 0 0 0 0 0", "New=4 0 0 0 0 0"}},
+                                                  {"U", {nullptr, nullptr, "New=0 0 0 0 0 0"}},  // the top floor wraps
+                                                  {"D", {nullptr, nullptr, "New=4 0 0 0 0 0"}},
+                                                  {"OOOOO", {nullptr, "Act=4 0 0 0 0 0", "New=4 0 0 0 0 0"}},
+                                              });
     EXPECT_EQ(me().paramsChanged, 0);
     expectSteps(LcdMenu_disableCarCallEditor, {{"O", {nullptr, nullptr, "Value is changed"}}});
     EXPECT_EQ(me().paramsChanged, 1);
     // The seventh OK acts on the first entry again.
     expectSteps(LcdMenu_disableCarCallEditor, {
-        {"DDO", {nullptr, "Act=2 0 0 0 0 0", nullptr}},
-        {"U", {nullptr, nullptr, "New=2 1 0 0 0 0"}},
-        {"E", {nullptr, "Act=2 0 0 0 0 0", ""}},
-    });
+                                                  {"DDO", {nullptr, "Act=2 0 0 0 0 0", nullptr}},
+                                                  {"U", {nullptr, nullptr, "New=2 1 0 0 0 0"}},
+                                                  {"E", {nullptr, "Act=2 0 0 0 0 0", ""}},
+                                              });
     EXPECT_EQ(storeParam.dsblFlr[0], 2);
     EXPECT_EQ(storeParam.dsblFlr[1], 0);
     keys(LcdMenu_disableCarCallEditor, "E");

@@ -77,15 +77,38 @@ TEST_F(Checks, EachConditionByModeAndPhaseWithItsWeight) {
     const Row rows[] = {
         {"blocking error at the start", 16, S, {}, [](Supervision*) { actualError = 61; }, 61, 4},
         {"blocking error at standstill", 16, I, {}, [](Supervision*) { actualError = 61; }, 0, 0},
-        {"final limit at floor 1", 16, S, {}, [](Supervision*) { finalLimitBlockError = 66; carFloor = 1; }, 66, 4},
+        {"final limit at floor 1",
+         16,
+         S,
+         {},
+         [](Supervision*) {
+             finalLimitBlockError = 66;
+             carFloor = 1;
+         },
+         66,
+         4},
         {"final limit elsewhere", 16, S, {}, [](Supervision*) { finalLimitBlockError = 66; }, 0, 0},
-        {"final limit at floor 1 outside the zone", 16, T, {},
-         [](Supervision*) { finalLimitBlockError = 66; carFloor = 1; carZone = CAR_ZONE_OVER; }, 0, 0},
+        {"final limit at floor 1 outside the zone",
+         16,
+         T,
+         {},
+         [](Supervision*) {
+             finalLimitBlockError = 66;
+             carFloor = 1;
+             carZone = CAR_ZONE_OVER;
+         },
+         0,
+         0},
         {"service PC", 16, T, {}, [](Supervision* s) { s->pcConnected = 1; }, 209, 4},
         {"relays K204/206 still on", 16, S, {{231, 1}}, none, 15, 0},
         {"relays K201/203 on", 16, S, {{233, 1}}, none, 14, 4},
-        {"relays K201/203 on, pre-activated", 16, S, {{233, 1}},
-         [](Supervision* s) { s->travelRelayPreActivated = 1; }, 0, 0},
+        {"relays K201/203 on, pre-activated",
+         16,
+         S,
+         {{233, 1}},
+         [](Supervision* s) { s->travelRelayPreActivated = 1; },
+         0,
+         0},
         {"overbridge relay at the start", 16, S, {{81, 1}}, none, 169, 4},
         {"up block in service up", 12, S, {}, [](Supervision*) { upTravelBlockError = 33; }, 33, 4},
         {"runtime block spares mode 11", 11, S, {}, [](Supervision*) { upTravelBlockError = 33; }, 0, 0},
@@ -109,20 +132,44 @@ TEST_F(Checks, EachConditionByModeAndPhaseWithItsWeight) {
         {"pawl 1 extended at the travel check", 12, T, {{102, 1}}, [](Supervision*) { storeParam.acd = 12; }, 79, 1},
         {"pawl 2 not extended", 12, I, {{102, 1}, {104, 0}}, [](Supervision*) { storeParam.acd = 22; }, 75, 2},
         {"pawl retracted before a down start", 6, S, {{101, 1}}, [](Supervision*) { storeParam.acd = 13; }, 159, 1},
-        {"pawl 1 not retracted at the travel check", 6, T, {{101, 0}}, [](Supervision*) { storeParam.acd = 11; }, 81, 1},
+        {"pawl 1 not retracted at the travel check",
+         6,
+         T,
+         {{101, 0}},
+         [](Supervision*) { storeParam.acd = 11; },
+         81,
+         1},
         {"pawl 2 not retracted", 6, T, {{101, 1}, {103, 0}}, [](Supervision*) { storeParam.acd = 21; }, 80, 1},
-        {"open-door relevel, inspection handle", 7, S, {{15, 0}},
-         [](Supervision* s) { s->openDoorRelevel = 1; }, 48, 0},
+        {"open-door relevel, inspection handle",
+         7,
+         S,
+         {{15, 0}},
+         [](Supervision* s) { s->openDoorRelevel = 1; },
+         48,
+         0},
         {"open-door relevel without overbridge", 7, T, {}, [](Supervision* s) { s->openDoorRelevel = 1; }, 223, 0},
-        {"open-door relevel after the pre-travel", 7, T, {},
-         [](Supervision* s) { s->openDoorRelevel = 1; s->preMode = PRE_MODE_RESTORE; }, 0, 0},
+        {"open-door relevel after the pre-travel",
+         7,
+         T,
+         {},
+         [](Supervision* s) {
+             s->openDoorRelevel = 1;
+             s->preMode = PRE_MODE_RESTORE;
+         },
+         0,
+         0},
         {"up relevel, oil hot with the door closed", 18, S, {{273, 1}}, none, 3, 2},
         {"up relevel, up block", 18, T, {}, [](Supervision*) { upTravelBlockError = 86; }, 86, 4},
         {"mode 10, overload", 10, S, {{243, 1}}, none, 12, 2},
         {"mode 10 without car node", 10, S, {{17, 0}}, [](Supervision*) { carNodeActive = 0; }, 0, 0},
         {"mode above 18", 20, S, {{244, 1}}, none, 0, 0},
-        {"relay feedback off at the travel check on battery", 16, T, {{232, 0}, {233, 1}},
-         [](Supervision* s) { s->batteryTravelMode = 1; }, 0, 0},
+        {"relay feedback off at the travel check on battery",
+         16,
+         T,
+         {{232, 0}, {233, 1}},
+         [](Supervision* s) { s->batteryTravelMode = 1; },
+         0,
+         0},
         {"relay feedback off at the travel check", 16, T, {{232, 0}}, none, 19, 0},
     };
     for (const Row& row : rows) {
@@ -276,9 +323,8 @@ TEST_F(Scans, ChainCutsMapToTheirContactOrFloor) {
         uint8_t order;
         ErrorNumber expected;
     } rows[] = {
-        {0, 0},    {1, 16},   {5, 41},   {17, 50},  {18, 90},  {20, 181}, {22, 142}, {23, 142}, {24, 142},
-        {34, 142}, {35, 52},  {36, 53},  {37, 99},  {39, 190}, {41, 47},  {42, 47},  {43, 47},  {53, 47},
-        {54, 0},
+        {0, 0},   {1, 16},  {5, 41},  {17, 50},  {18, 90}, {20, 181}, {22, 142}, {23, 142}, {24, 142}, {34, 142},
+        {35, 52}, {36, 53}, {37, 99}, {39, 190}, {41, 47}, {42, 47},  {43, 47},  {53, 47},  {54, 0},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(static_cast<int>(row.order));

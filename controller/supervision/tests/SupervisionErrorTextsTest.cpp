@@ -45,7 +45,7 @@ TEST(ErrorTexts, EveryNumberWithATitleHasItAndAFamilyFormatGivesTheCatalogueTitl
 
 TEST_F(ErrorTextsShown, FullTextAndTitleAlone) {
     EXPECT_EQ(show(1, 1), (std::array<std::string, 4>{"Overheated motor  A1", padded("-Motor error"),
-                                                       padded("-Thermistors X3:7-8"), padded(" to P213:7-8")}));
+                                                      padded("-Thermistors X3:7-8"), padded(" to P213:7-8")}));
     EXPECT_EQ(show(1, 0), (std::array<std::string, 4>{MARK, MARK, MARK, "Overheated motor  A1"}));
     // An empty detail line blanks its row.
     EXPECT_EQ(show(119, 1), (std::array<std::string, 4>{"Power failure     P3", padded("Information"), BLANK, BLANK}));
@@ -54,7 +54,7 @@ TEST_F(ErrorTextsShown, FullTextAndTitleAlone) {
 
 TEST_F(ErrorTextsShown, TheFamiliesAreFormattedWithTheFloorDigitAndTheCode) {
     EXPECT_EQ(show(93, 1), (std::array<std::string, 4>{padded("Door floor 4:1   M4"), padded("Shaft door side 1"),
-                                                        padded("opened, P1:2"), BLANK}));
+                                                       padded("opened, P1:2"), BLANK}));
     EXPECT_EQ(show(108, 0)[3], "Node Floor  1:1   O1");
     EXPECT_EQ(show(205, 0)[3], "Node Floor 8:2    Z8");
     EXPECT_EQ(show(190, 1)[2], padded("P8:2"));

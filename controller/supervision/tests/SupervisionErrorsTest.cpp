@@ -233,7 +233,7 @@ TEST_F(SupervisionErrors, PhaseFailFunctionRemapsTheNumber) {
         ErrorNumber recorded;
         ErrorNumber upTravelBlockAfter;
     } rows[] = {
-        {"start signal A", true, 2, 150, 7},  {"start signal B", true, 22, 150, 7},
+        {"start signal A", true, 2, 150, 7},    {"start signal B", true, 22, 150, 7},
         {"delayed ramp", true, 7, 1, ERR_NONE}, {"other number", true, 61, 61, 7},
         {"not assigned", false, 22, 22, 7},
     };

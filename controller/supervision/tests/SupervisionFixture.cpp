@@ -72,7 +72,10 @@ void ReadySupervisionFixture::SetUp() {
     SupervisionFixture::SetUp();
     ControlFunction* drive = ElevatorSystem_getControlFunction(sys.system);
     const int ready = fw.ticksUntil(
-        [drive] { return ControlFunction_getDriveMode(drive) == DriveMode::NORMAL && ControlFunction_isDriveReady(drive); }, 600);
+        [drive] {
+            return ControlFunction_getDriveMode(drive) == DriveMode::NORMAL && ControlFunction_isDriveReady(drive);
+        },
+        600);
     ASSERT_GE(ready, 0) << "the drive never became ready";
     const std::pair<uint32_t, int32_t> closed[] = {{1, 1},  {3, 1},   {9, 1},   {10, 1},  {14, 1},
                                                    {15, 1}, {244, 0}, {271, 0}, {272, 0}, {273, 0}};

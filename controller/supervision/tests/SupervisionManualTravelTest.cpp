@@ -46,16 +46,26 @@ protected:
     static std::string order(int floor, int mode) {
         return "me->setFloor=" + std::to_string(floor) + ", me->travelMode=" + std::to_string(mode);
     }
-    static std::string stoppedBy(int cause) { return "N\xD6" "DSTOPPET ORSAKADES AV " + std::to_string(cause); }
+    static std::string stoppedBy(int cause) {
+        return "N\xD6"
+               "DSTOPPET ORSAKADES AV " +
+               std::to_string(cause);
+    }
     bool ordered() {
         const std::vector<std::string> lines = host.DebugLines();
         return std::any_of(lines.begin(), lines.end(),
                            [](const std::string& l) { return l.rfind("me->setFloor=", 0) == 0; });
     }
     // The travel region can take the next order.
-    void waitForOrder() { ASSERT_GE(fw.ticksUntil([this] { return Supervision_isInWaitOrder(sup); }, 60), 0); }
-    int waitForMoving() { return fw.ticksUntil([] { return carDirection != CAR_DIRECTION_STANDING; }, 80); }
-    int waitForStanding() { return fw.ticksUntil([] { return carDirection == CAR_DIRECTION_STANDING; }, TRAVEL_LIMIT); }
+    void waitForOrder() {
+        ASSERT_GE(fw.ticksUntil([this] { return Supervision_isInWaitOrder(sup); }, 60), 0);
+    }
+    int waitForMoving() {
+        return fw.ticksUntil([] { return carDirection != CAR_DIRECTION_STANDING; }, 80);
+    }
+    int waitForStanding() {
+        return fw.ticksUntil([] { return carDirection == CAR_DIRECTION_STANDING; }, TRAVEL_LIMIT);
+    }
 
     // A standing car placed by hand for a request's end-floor rules.
     static void placeCar(int8_t floor, uint32_t zone) {
@@ -276,7 +286,8 @@ TEST_F(KeypadTest, TheKeysRequestByTravelMode) {
     checkRequests(
         {
             {"mode 2 up", 2, IN_KEY_MANUAL_UP, 3, CAR_ZONE_INFLOOR, top, MANUAL_UP_NOT_NORMAL, nullptr},
-            {"mode 2 down, drive normal and ready", 2, IN_KEY_MANUAL_DOWN, 3, CAR_ZONE_INFLOOR, 1, MANUAL_DOWN, nullptr},
+            {"mode 2 down, drive normal and ready", 2, IN_KEY_MANUAL_DOWN, 3, CAR_ZONE_INFLOOR, 1, MANUAL_DOWN,
+             nullptr},
             {"mode 1 down", 1, IN_KEY_MANUAL_DOWN, 3, CAR_ZONE_INFLOOR, 1, MANUAL_DOWN_INSTALLATION, nullptr},
             {"mode 1 up", 1, IN_KEY_MANUAL_UP, 3, CAR_ZONE_INFLOOR, top, MANUAL_UP_INSTALLATION, nullptr},
             {"mode 0 up", 0, IN_KEY_MANUAL_UP, 3, CAR_ZONE_INFLOOR, top, MANUAL_UP_FREE, nullptr},

@@ -147,7 +147,7 @@ TEST_F(SupervisionObject, SetInspTravelModeByModeSourceAndSwitches) {
         int32_t inspectionSwitch;  // input 98
         uint32_t carNode;
         uint32_t commissioning;
-        uint32_t expected;         // from a stored 2
+        uint32_t expected;  // from a stored 2
         int32_t event;
     } rows[] = {
         {"airbleed", 0, 257, 1, 1, 1, 0, 0, 1},
@@ -185,8 +185,7 @@ TEST_F(SupervisionObject, SetInspTravelModeByModeSourceAndSwitches) {
         const std::vector<int32_t> events = inspModeEvents(queuedForSupervision());
         EXPECT_EQ(events, row.event == NO_EVENT ? std::vector<int32_t>{} : std::vector<int32_t>{row.event});
         const std::vector<std::string> lines = host.DebugLines();
-        EXPECT_NE(std::find(lines.begin(), lines.end(), "me->inspTravelMode=" + std::to_string(expected)),
-                  lines.end());
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "me->inspTravelMode=" + std::to_string(expected)), lines.end());
     }
     LcdMenu_setCommissioningTravel(menu, 0);
 }

@@ -39,7 +39,9 @@ protected:
     bool traced(const std::string& line) { return count(line) > 0; }
     int32_t state() const { return sup->travelSupervision_subState; }
     // Ticks until the region is in `s`, -1 when not within `limit`.
-    int ticksUntilState(int32_t s, int limit) { return fw.ticksUntil([this, s] { return state() == s; }, limit); }
+    int ticksUntilState(int32_t s, int limit) {
+        return fw.ticksUntil([this, s] { return state() == s; }, limit);
+    }
 };
 
 // A controller clock that the test moves.
@@ -47,7 +49,6 @@ int64_t testClock = 1'300'000'000;
 int64_t movableClock() { return testClock; }
 
 }  // namespace
-
 
 TEST_F(Travel, AGoodStartSwitchesTheRelayAndStartsTheDriveOnTheFirstCheck) {
     order(3, TRAVEL_UP);
@@ -223,7 +224,9 @@ TEST_F(Travel, AChainCutDuringTheTravelStopsTheCarAndIsRegisteredAtIdle) {
     host.Click(11, 0);
     host.Click(231, 0);
     fw.runUntilIdle();
-    EXPECT_TRUE(traced("n\xF6" "dstoppa"));
+    EXPECT_TRUE(
+        traced("n\xF6"
+               "dstoppa"));
     EXPECT_TRUE(traced("order 11"));
     EXPECT_EQ(sup->safetyChainCut, 11);
     host.Click(11, 1);

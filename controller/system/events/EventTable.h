@@ -35,14 +35,14 @@
 
 // NOTE: the header is the first member, so a pointer to the event is a pointer to its header
 // (RiCReactive_asEvent); the source checks this for every type.
-#define EV_DECLARE(ev, identifier, ...)                                 \
-    constexpr int16_t ev##_id = identifier;                             \
-    struct ev {                                                         \
-        RiCEvent ric_event;                                             \
-        EV_FOR_EACH(EV_FIELD, __VA_ARGS__)                              \
-    };                                                                  \
-    void ev##_init(ev* me EV_FOR_EACH(EV_COMMA_PARAM, __VA_ARGS__));   \
-    void ev##_cleanup(ev* me);                                          \
-    ev* ev##_create(EV_FOR_EACH_LIST(EV_PARAM, __VA_ARGS__));           \
-    void ev##_destroy(ev* me);                                          \
+#define EV_DECLARE(ev, identifier, ...)                              \
+    constexpr int16_t ev##_id = identifier;                          \
+    struct ev {                                                      \
+        RiCEvent ric_event;                                          \
+        EV_FOR_EACH(EV_FIELD, __VA_ARGS__)                           \
+    };                                                               \
+    void ev##_init(ev* me EV_FOR_EACH(EV_COMMA_PARAM, __VA_ARGS__)); \
+    void ev##_cleanup(ev* me);                                       \
+    ev* ev##_create(EV_FOR_EACH_LIST(EV_PARAM, __VA_ARGS__));        \
+    void ev##_destroy(ev* me);                                       \
     void ev##_destroyEvent(RiCEvent* event);

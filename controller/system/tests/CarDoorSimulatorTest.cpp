@@ -25,12 +25,20 @@ struct Door {
     int32_t carDoorClosed;
 };
 
-const Door MAIN_DOOR = {"main door", 1, [] { return static_cast<void*>(evSimOpenDoorRight_create()); },
+const Door MAIN_DOOR = {"main door",
+                        1,
+                        [] { return static_cast<void*>(evSimOpenDoorRight_create()); },
                         [] { return static_cast<void*>(evSimCloseDoorRight_create()); },
-                        IN_DOOR_MAIN_OPEN, IN_DOOR_MAIN_CLOSED, IN_CAR_DOOR_MAIN_CLOSED};
-const Door SECONDARY_DOOR = {"secondary door", 0, [] { return static_cast<void*>(evSimOpenDoorLeft_create()); },
+                        IN_DOOR_MAIN_OPEN,
+                        IN_DOOR_MAIN_CLOSED,
+                        IN_CAR_DOOR_MAIN_CLOSED};
+const Door SECONDARY_DOOR = {"secondary door",
+                             0,
+                             [] { return static_cast<void*>(evSimOpenDoorLeft_create()); },
                              [] { return static_cast<void*>(evSimCloseDoorLeft_create()); },
-                             IN_DOOR_SEC_OPEN, IN_DOOR_SEC_CLOSED, IN_CAR_DOOR_SEC_CLOSED};
+                             IN_DOOR_SEC_OPEN,
+                             IN_DOOR_SEC_CLOSED,
+                             IN_CAR_DOOR_SEC_CLOSED};
 
 class CarDoorSimulatorTest : public SystemFixture {
 protected:
@@ -72,12 +80,11 @@ TEST_F(CarDoorSimulatorTest, DoorsOpenAndCloseWithTheirContacts) {
         ChangeRecorder opens = doorReports(*door);
         send(door->open);
         const std::vector<ValueChange> expectedOpening = {
-            {0, "opening", 1},  {0, "closed", 0}, {0, "carDoorClosed", 0},
-            {1, "opening", 2},  {2, "opening", 3},  {3, "opening", 4},  {4, "opening", 5},
-            {5, "opening", 6},  {6, "opening", 7},  {7, "opening", 8},  {8, "opening", 9},
-            {9, "opening", 10}, {10, "opening", 11}, {11, "opening", 12}, {12, "opening", 13},
-            {13, "opening", 14}, {14, "opening", 15}, {15, "opening", 16}, {16, "opening", 17},
-            {17, "opening", 18}, {17, "open", 1},
+            {0, "opening", 1},   {0, "closed", 0},    {0, "carDoorClosed", 0}, {1, "opening", 2},   {2, "opening", 3},
+            {3, "opening", 4},   {4, "opening", 5},   {5, "opening", 6},       {6, "opening", 7},   {7, "opening", 8},
+            {8, "opening", 9},   {9, "opening", 10},  {10, "opening", 11},     {11, "opening", 12}, {12, "opening", 13},
+            {13, "opening", 14}, {14, "opening", 15}, {15, "opening", 16},     {16, "opening", 17}, {17, "opening", 18},
+            {17, "open", 1},
         };
         EXPECT_EQ(opens.run(fw, 25), expectedOpening);
 
@@ -86,8 +93,10 @@ TEST_F(CarDoorSimulatorTest, DoorsOpenAndCloseWithTheirContacts) {
         std::vector<ValueChange> expectedClosing = {{0, "opening", 17}, {0, "open", 0}};
         for (int tick = 1; tick <= 16; ++tick) expectedClosing.push_back({tick, "opening", 17 - tick});
         expectedClosing.insert(expectedClosing.end(), {
-            {17, "opening", 0}, {17, "closed", 1}, {17, "carDoorClosed", 1},
-        });
+                                                          {17, "opening", 0},
+                                                          {17, "closed", 1},
+                                                          {17, "carDoorClosed", 1},
+                                                      });
         EXPECT_EQ(closes.run(fw, 25), expectedClosing);
     }
 }

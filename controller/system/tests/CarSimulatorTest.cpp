@@ -62,7 +62,8 @@ protected:
             {"floor", [] { return static_cast<int32_t>(carFloor); }},
             {"zone", [] { return static_cast<int32_t>(carZone); }},
             {"doorZone", [this] { return host.Input(IN_DOOR_ZONE); }},
-            {"positionFloor", [this] { return static_cast<int32_t>(ElevatorControl_getPosSetFloor(elevatorControl())); }},
+            {"positionFloor",
+             [this] { return static_cast<int32_t>(ElevatorControl_getPosSetFloor(elevatorControl())); }},
             {"noNextFloor", [] { return static_cast<int32_t>(noNextFloor); }},
             {"direction", [] { return static_cast<int32_t>(carDirection); }},
         });
@@ -79,19 +80,13 @@ TEST_F(CarSimulatorTest, TravelsFromFloorOneToThreeAndBack) {
     EXPECT_EQ(host.Input(IN_DOOR_ZONE), 1);
     ChangeRecorder up = carReports();
     const std::vector<ValueChange> expectedUp = {
-        {3, "zone", INOVER},
-        {7, "zone", OVER},          {7, "doorZone", 0},
-        {23, "floor", 2},           {23, "zone", UNDER},
-        {35, "positionFloor", 3},
-        {38, "zone", INUNDER},      {38, "doorZone", 1},
-        {43, "zone", INFLOOR},
-        {48, "zone", INOVER},
-        {52, "zone", OVER},         {52, "doorZone", 0},
-        {69, "floor", 3},           {69, "zone", UNDER},
-        {80, "positionFloor", 0},   {80, "noNextFloor", 1},
-        {83, "zone", INUNDER},      {83, "doorZone", 1},
-        {88, "zone", INFLOOR},
-        {90, "noNextFloor", 0},     {90, "direction", CAR_DIRECTION_STANDING},
+        {3, "zone", INOVER},    {7, "zone", OVER},      {7, "doorZone", 0},
+        {23, "floor", 2},       {23, "zone", UNDER},    {35, "positionFloor", 3},
+        {38, "zone", INUNDER},  {38, "doorZone", 1},    {43, "zone", INFLOOR},
+        {48, "zone", INOVER},   {52, "zone", OVER},     {52, "doorZone", 0},
+        {69, "floor", 3},       {69, "zone", UNDER},    {80, "positionFloor", 0},
+        {80, "noNextFloor", 1}, {83, "zone", INUNDER},  {83, "doorZone", 1},
+        {88, "zone", INFLOOR},  {90, "noNextFloor", 0}, {90, "direction", CAR_DIRECTION_STANDING},
     };
     EXPECT_EQ(up.run(fw, 100), expectedUp);
     EXPECT_EQ(shownPosition(), 90);
@@ -102,18 +97,16 @@ TEST_F(CarSimulatorTest, TravelsFromFloorOneToThreeAndBack) {
     EXPECT_EQ(ElevatorControl_getPosSetFloor(elevatorControl()), 2);
     ChangeRecorder down = carReports();
     const std::vector<ValueChange> expectedDown = {
-        {3, "zone", INUNDER},
-        {7, "zone", UNDER},         {7, "doorZone", 0},
-        {22, "floor", 2},           {22, "zone", OVER},
-        {35, "positionFloor", 0},   {35, "noNextFloor", 1},
-        {38, "zone", INOVER},       {38, "doorZone", 1},
-        {43, "zone", INFLOOR},
-        {48, "zone", INUNDER},
-        {52, "zone", UNDER},        {52, "doorZone", 0},
-        {68, "floor", 1},           {68, "zone", OVER},
-        {83, "zone", INOVER},       {83, "doorZone", 1},
-        {88, "zone", INFLOOR},
-        {90, "noNextFloor", 0},     {90, "direction", CAR_DIRECTION_STANDING},
+        {3, "zone", INUNDER},   {7, "zone", UNDER},
+        {7, "doorZone", 0},     {22, "floor", 2},
+        {22, "zone", OVER},     {35, "positionFloor", 0},
+        {35, "noNextFloor", 1}, {38, "zone", INOVER},
+        {38, "doorZone", 1},    {43, "zone", INFLOOR},
+        {48, "zone", INUNDER},  {52, "zone", UNDER},
+        {52, "doorZone", 0},    {68, "floor", 1},
+        {68, "zone", OVER},     {83, "zone", INOVER},
+        {83, "doorZone", 1},    {88, "zone", INFLOOR},
+        {90, "noNextFloor", 0}, {90, "direction", CAR_DIRECTION_STANDING},
     };
     EXPECT_EQ(down.run(fw, 100), expectedDown);
     EXPECT_EQ(shownPosition(), 0);
@@ -122,7 +115,7 @@ TEST_F(CarSimulatorTest, TravelsFromFloorOneToThreeAndBack) {
 TEST_F(CarSimulatorTest, RelevelsInEachDirection) {
     struct Row {
         const char* name;
-        uint8_t floor;           // the approach travel goes here and is stopped after `ticks`
+        uint8_t floor;  // the approach travel goes here and is stopped after `ticks`
         int32_t approachType;
         int ticks;
         uint32_t zoneBeforeRelevel;

@@ -11,11 +11,9 @@ struct LinkRow {
     bool (*linkedBothWays)(ElevatorSystem* s);
 };
 
-#define LINK_ROW(A, a, B, b)                                                                        \
-    LinkRow {                                                                                       \
-        #A " - " #B, [](ElevatorSystem* s) {                                                        \
-            return A##_get##B(&s->a) == &s->b && B##_get##A(&s->b) == &s->a;                       \
-        }                                                                                           \
+#define LINK_ROW(A, a, B, b)                                                                                     \
+    LinkRow {                                                                                                    \
+#A " - " #B, [](ElevatorSystem * s) { return A##_get##B(&s->a) == &s->b && B##_get##A(&s->b) == &s->a; } \
     }
 
 // Every pair the system links, each checked in both directions.
@@ -134,14 +132,28 @@ TEST(ElevatorSystem, EventsOfTheInitialEntriesWaitInStartOrder) {
     // finds the car node not yet answering while the drive is ready and reports it lost to itself and to car
     // control; GroupControl's group link restarts the group outputs and its group service starts out of
     // service.
-    const std::vector<std::string> expected = {
-        "EC evPosSetFloorChanged", "Grp evCarPositionChanged", "EC evCarPositionChanged",
-        "Menu evCarPositionChanged", "Io evCarPositionChanged", "EC evDoorClosed", "EC evAutReturnRestart", "EC evCarTravelDisable",
-        "Sup evCarStopped", "EC evCarStopped",
-        "Menu evCarStopped", "Io evCarStopped", "Grp evCarStopped", "EC evRefresh",
-        "Menu evSafetyCircuitOpen(0)", "Menu evSafetyCircuitOpen(0)", "Sup evInspModeChanged", "Sup evCarNodeLost",
-        "EC evCarNodeLost", "Grp evRestartGroupOutputs",
-        "EC evElevatorDisable", "Io evElevatorDisable"};
+    const std::vector<std::string> expected = {"EC evPosSetFloorChanged",
+                                               "Grp evCarPositionChanged",
+                                               "EC evCarPositionChanged",
+                                               "Menu evCarPositionChanged",
+                                               "Io evCarPositionChanged",
+                                               "EC evDoorClosed",
+                                               "EC evAutReturnRestart",
+                                               "EC evCarTravelDisable",
+                                               "Sup evCarStopped",
+                                               "EC evCarStopped",
+                                               "Menu evCarStopped",
+                                               "Io evCarStopped",
+                                               "Grp evCarStopped",
+                                               "EC evRefresh",
+                                               "Menu evSafetyCircuitOpen(0)",
+                                               "Menu evSafetyCircuitOpen(0)",
+                                               "Sup evInspModeChanged",
+                                               "Sup evCarNodeLost",
+                                               "EC evCarNodeLost",
+                                               "Grp evRestartGroupOutputs",
+                                               "EC evElevatorDisable",
+                                               "Io evElevatorDisable"};
     EXPECT_EQ(expected, queuedEvents(sys));
     sys.fw.runUntilIdle();
     EXPECT_TRUE(queuedEvents(sys).empty());

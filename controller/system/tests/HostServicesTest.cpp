@@ -17,8 +17,8 @@ struct CRecorder {
     std::vector<std::string> displayRows;
     std::vector<std::string> debugLines;
     int setInputs = 0;
-    int deepest = 0;   // nesting seen by setInput
-    int reenter = 0;   // setInput calls GuiSetInput again until this depth
+    int deepest = 0;  // nesting seen by setInput
+    int reenter = 0;  // setInput calls GuiSetInput again until this depth
 };
 
 CRecorder* g_recorder = nullptr;

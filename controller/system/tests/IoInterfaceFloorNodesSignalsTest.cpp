@@ -105,8 +105,8 @@ TEST_F(IoInterfaceSignals, PeriodEndsOnlyWhileTheDriveIsReady) {
 TEST_F(IoInterfaceSignals, EvacuationRequestedAfterEmergencyPowerForItsTime) {
     struct Row {
         const char* name;
-        int ticksOn;            // ticks of emergency power before it ends, 0: it does not end
-        bool evacuationInput;   // "Evac. Travel" is configured
+        int ticksOn;           // ticks of emergency power before it ends, 0: it does not end
+        bool evacuationInput;  // "Evac. Travel" is configured
         uint8_t requested;
     };
     const Row rows[] = {

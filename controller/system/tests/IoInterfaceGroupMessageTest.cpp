@@ -41,10 +41,9 @@ TEST_F(IoInterfaceGroupMessageTest, PassesOnTheRecordsOfTheTwoPeers) {
         Events expected;
     };
     const Row rows[] = {
-        {1, 2, next(2)}, {1, 3, afterNext(3)}, {1, 1, {}}, {1, 4, {}},
-        {2, 3, next(3)}, {2, 1, afterNext(1)}, {2, 2, {}}, {2, 4, {}},
-        {3, 1, next(1)}, {3, 2, afterNext(2)}, {3, 3, {}},
-        {4, 1, {}},      {4, 2, {}},           {4, 3, {}},
+        {1, 2, next(2)},      {1, 3, afterNext(3)}, {1, 1, {}}, {1, 4, {}},      {2, 3, next(3)},
+        {2, 1, afterNext(1)}, {2, 2, {}},           {2, 4, {}}, {3, 1, next(1)}, {3, 2, afterNext(2)},
+        {3, 3, {}},           {4, 1, {}},           {4, 2, {}}, {4, 3, {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE("elevator " + std::to_string(row.own) + " from " + std::to_string(row.sender));

@@ -16,7 +16,7 @@ using Events = std::vector<std::string>;
 
 namespace {
 
-constexpr int32_t SLOT_TERMINAL = 260;   // no standard meaning of its own
+constexpr int32_t SLOT_TERMINAL = 260;    // no standard meaning of its own
 constexpr int32_t NODE_FLOOR_1_MAIN = 9;  // of the simulated installation
 constexpr int32_t EXTRA_1_NODE_9 = IN_FLOOR_EXTRA_BASE + 2 * NODE_FLOOR_1_MAIN - 1;
 
@@ -125,10 +125,12 @@ TEST_F(IoInterfaceInputFunctionsTest, InputFunctionIsActiveWhereItIsAssigned) {
         int32_t terminal;
     };
     const Row rows[] = {
-        {"programmable slot", [] {
+        {"programmable slot",
+         [] {
              storeParam3.StdInp[6] = SLOT_TERMINAL;
              storeParam3.ExInp[6] = FUNCTION;
-         }, SLOT_TERMINAL},
+         },
+         SLOT_TERMINAL},
         {"control extra input", [] { storeParam.EXINCtrl[4] = FUNCTION; }, IN_CTRL_EXTRA_4},
         {"cabin extra input", [] { storeParam.EXINCab[8] = FUNCTION; }, IN_CAB_EXTRA_BASE + 8},
         {"floor extra input of an online node", [] { storeParam.EXINFlr[17] = FUNCTION; }, EXTRA_1_NODE_9},

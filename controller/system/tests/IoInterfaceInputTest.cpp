@@ -58,21 +58,30 @@ TEST_F(IoInterfaceInputTest, RoutesEachInputClassBySourceAndOwner) {
         {"owner's own landing call is dispatched", 1, 1, 0, 1, callUpNode9, {"Grp evLandingCall(1,1,0,1)"}},
         {"owner receives a call from elevator 2", 1, 1, 0, 2, callUpNode9, {"Grp evGroupLandingCall(1,1,2,1)"}},
         {"elevator 3 drops the owner's call", 3, 1, 0, 1, callUpNode9, {}},
-        {"non-owner's own call goes to its group control", 2, 1, 0, 2, callUpNode9,
+        {"non-owner's own call goes to its group control",
+         2,
+         1,
+         0,
+         2,
+         callUpNode9,
          {"Grp evGroupLandingCall(1,1,2,1)"}},
         {"call down at node 16 carries node 16", 2, 1, 0, 2, callDownNode16, {"Grp evGroupLandingCall(7,0,3,1)"}},
         {"non-owner's other own input is dispatched", 2, 1, 0, 2, IN_CAR_ALARM_BUTTON, {"EC evAlarmButton(1)"}},
-        {"shared floor extra input of another elevator", 2, 1, 1, 1, extraInputNode9,
-         {"Io evInputFunction(20,1,1,1)"}},
+        {"shared floor extra input of another elevator", 2, 1, 1, 1, extraInputNode9, {"Io evInputFunction(20,1,1,1)"}},
         {"unshared floor extra input of another elevator", 2, 1, 0, 1, extraInputNode9, {}},
         {"another elevator's other input", 2, 1, 1, 1, IN_CAR_ALARM_BUTTON, {}},
         // After an identity change the host's own changes still come under its number and count as the
         // identity's; the other copies' are checked against the identity.
         {"own input after an identity change", 1, 1, 0, 1, IN_CAR_ALARM_BUTTON, {"EC evAlarmButton(1)"}, 2},
-        {"own landing call, the identity owns the buttons", 1, 2, 0, 1, callUpNode9, {"Grp evLandingCall(1,1,0,1)"},
+        {"own landing call, the identity owns the buttons", 1, 2, 0, 1, callUpNode9, {"Grp evLandingCall(1,1,0,1)"}, 2},
+        {"own landing call, another elevator owns them",
+         1,
+         3,
+         0,
+         1,
+         callUpNode9,
+         {"Grp evGroupLandingCall(1,1,2,1)"},
          2},
-        {"own landing call, another elevator owns them", 1, 3, 0, 1, callUpNode9,
-         {"Grp evGroupLandingCall(1,1,2,1)"}, 2},
         {"a copy numbered as the identity", 1, 1, 0, 2, IN_CAR_ALARM_BUTTON, {"EC evAlarmButton(1)"}, 2},
         {"another copy's input after an identity change", 1, 1, 1, 3, IN_CAR_ALARM_BUTTON, {}, 2},
     };
@@ -105,8 +114,8 @@ TEST(IoInterfaceFrame, InitLeavesTheDispatcherIdleAndUnlinked) {
     EXPECT_EQ(io.redirectSlot, 0);
     EXPECT_EQ(io.lowTopSide, 3);
     EXPECT_EQ(io.openSwgOrder, 100);
-    const void* links[] = {io.itsBattery,   io.itsElevatorControl, io.itsCarDoorSimulator, io.itsControlFunction,
-                           io.itsLcdMenu,   io.itsSupervision,     io.itsGroupControl};
+    const void* links[] = {io.itsBattery, io.itsElevatorControl, io.itsCarDoorSimulator, io.itsControlFunction,
+                           io.itsLcdMenu, io.itsSupervision,     io.itsGroupControl};
     for (const void* link : links) EXPECT_EQ(link, nullptr);
     io.rootState_subState = 1;
     io.StartUp_active = 2;
@@ -141,7 +150,9 @@ TEST_F(IoInterfaceInputTest, DispatchesEachRowOfTheTable) {
         int8_t doorSecondary = 1;
     };
     const Row rows[] = {
-        {"power supply open", 1, 0,
+        {"power supply open",
+         1,
+         0,
          {"Sup evSafetyCircuitOpen(1)", "Menu evSafetyCircuitOpen(0)", "Battery evInputSignal(1,0)",
           "Sup evInputSignal(1,0)"}},
         {"emergency stop closed", 2, 1, {"Menu evSafetyCircuitOpen(0)", "Sup evInputSignal(2,1)"}},
@@ -149,18 +160,29 @@ TEST_F(IoInterfaceInputTest, DispatchesEachRowOfTheTable) {
         {"main car door closed", 16, 1, {"Menu evSafetyCircuitOpen(0)", "EC evRightDoorClosed"}},
         {"main car door of a swing door", 16, 1, {"Menu evSafetyCircuitOpen(0)"}, 2},
         {"main car door opens, inspection off", 16, 0, {"Sup evSafetyCircuitOpen(16)", "Menu evSafetyCircuitOpen(0)"}},
-        {"secondary car door closed", 17, 1,
+        {"secondary car door closed",
+         17,
+         1,
          {"Menu evSafetyCircuitOpen(0)", "EC evInputSignal(17,1)", "EC evLeftDoorClosed", "EC evRightDoorClosed"}},
-        {"secondary car door closed, main only", 17, 1,
-         {"Menu evSafetyCircuitOpen(0)", "EC evInputSignal(17,1)", "EC evRightDoorClosed"}, 1, 0},
+        {"secondary car door closed, main only",
+         17,
+         1,
+         {"Menu evSafetyCircuitOpen(0)", "EC evInputSignal(17,1)", "EC evRightDoorClosed"},
+         1,
+         0},
         {"landing swing door closed", 34, 1, {"Menu evSafetyCircuitOpen(0)", "EC evSwingDoorClosed"}},
-        {"landing swing door opened", 34, 0,
+        {"landing swing door opened",
+         34,
+         0,
          {"Sup evSafetyCircuitOpen(34)", "Menu evSafetyCircuitOpen(0)", "EC evSwingDoorOpened"}},
-        {"main lock closed", 35, 1,
-         {"Menu evSafetyCircuitOpen(0)", "EC evRightDoorClosed", "Sup evInputSignal(35,1)"}},
-        {"secondary lock closed", 36, 1,
+        {"main lock closed", 35, 1, {"Menu evSafetyCircuitOpen(0)", "EC evRightDoorClosed", "Sup evInputSignal(35,1)"}},
+        {"secondary lock closed",
+         36,
+         1,
          {"Menu evSafetyCircuitOpen(0)", "EC evLeftDoorClosed", "EC evRightDoorClosed", "Sup evInputSignal(36,1)"}},
-        {"secondary lock opened", 36, 0,
+        {"secondary lock opened",
+         36,
+         0,
          {"Sup evSafetyCircuitOpen(36)", "Menu evSafetyCircuitOpen(0)", "Sup evInputSignal(36,0)"}},
         {"safety circuit ok", 53, 1, {"Menu evSafetyCircuitOpen(0)", "Sup evInputSignal(53,1)"}},
         {"first car button", 56, 1, {"EC evCarButton(56,1)"}},
@@ -182,7 +204,9 @@ TEST_F(IoInterfaceInputTest, DispatchesEachRowOfTheTable) {
         {"inspection switch", 98, 0, {"Sup evInputSignal(98,0)"}},
         {"landing call up at node 9", IN_CALL_UP_NODE + NODE_FLOOR_1_MAIN, 1, {"Grp evLandingCall(1,1,0,1)"}},
         {"landing call down at node 3", IN_CALL_DOWN_NODE + NODE_FLOOR_3_SEC, 0, {"Grp evLandingCall(3,0,1,0)"}},
-        {"floor extra input 2 of node 3", IN_FLOOR_EXTRA_BASE + 2 * NODE_FLOOR_3_SEC, 1,
+        {"floor extra input 2 of node 3",
+         IN_FLOOR_EXTRA_BASE + 2 * NODE_FLOOR_3_SEC,
+         1,
          {"Io evInputFunction(22,1,3,0)"}},
         {"recall safety circuit open", 231, 0, {"Menu evSafetyCircuitOpen(0)", "Sup evInputSignal(231,0)"}},
         {"control extra input 1", 238, 1, {"Io evInputFunction(52,1,0,3)", "Sup evInputFunction(52,1,0,3)"}},
@@ -225,10 +249,16 @@ TEST_F(IoInterfaceInputTest, CarDoorContactChangesOnlyWithTheOtherContactClosed)
         Events expected;
     };
     const Row rows[] = {
-        {"main door, inspection handle on", 16, 15, 1,
+        {"main door, inspection handle on",
+         16,
+         15,
+         1,
          {"Sup evSafetyCircuitOpen(16)", "Menu evSafetyCircuitOpen(0)", "EC evCarDoorContactChanged"}},
         {"main door, inspection handle off", 16, 15, 0, {"Sup evSafetyCircuitOpen(16)", "Menu evSafetyCircuitOpen(0)"}},
-        {"secondary door, main door closed", 17, 16, 1,
+        {"secondary door, main door closed",
+         17,
+         16,
+         1,
          {"Sup evSafetyCircuitOpen(17)", "Menu evSafetyCircuitOpen(0)", "EC evInputSignal(17,0)",
           "EC evCarDoorContactChanged"}},
     };
@@ -251,8 +281,8 @@ TEST_F(IoInterfaceInputTest, PanelKeysReachTheMenu) {
         int32_t point;
         const char* pressed;
     };
-    const Row keys[] = {{252, "evKeyDown"}, {253, "evKeyEsc"}, {254, "evKeyTravelUp"}, {255, "evKeyTravelDown"},
-                        {258, "evKeyOk"},   {259, "evKeyUp"}};
+    const Row keys[] = {{252, "evKeyDown"},       {253, "evKeyEsc"}, {254, "evKeyTravelUp"},
+                        {255, "evKeyTravelDown"}, {258, "evKeyOk"},  {259, "evKeyUp"}};
     for (const Row& key : keys) {
         SCOPED_TRACE(key.pressed);
         EXPECT_EQ(change(key.point, 1), (Events{std::string("Menu ") + key.pressed, "Menu evKeyPressed"}));
@@ -322,14 +352,23 @@ TEST_F(IoInterfaceInputTest, ProgrammableTerminalsChangeWhatAChangeMeans) {
         Events expected;
     };
     const Row rows[] = {
-        {"a function terminal reports its function only", TERMINAL, TERMINAL, 30,
+        {"a function terminal reports its function only",
+         TERMINAL,
+         TERMINAL,
+         30,
          {"Io evInputFunction(30,1,0,3)", "Sup evInputFunction(30,1,0,3)"}},
-        {"the alarm button's terminal with a function sends no alarm", IN_CAR_ALARM_BUTTON, IN_CAR_ALARM_BUTTON, 30,
+        {"the alarm button's terminal with a function sends no alarm",
+         IN_CAR_ALARM_BUTTON,
+         IN_CAR_ALARM_BUTTON,
+         30,
          {"Io evInputFunction(30,1,0,3)", "Sup evInputFunction(30,1,0,3)"}},
         {"a terminal carrying the alarm button", TERMINAL, TERMINAL, 78 + IN_CAR_ALARM_BUTTON, {"EC evAlarmButton(1)"}},
         {"the alarm button's own terminal, moved away", IN_CAR_ALARM_BUTTON, TERMINAL, 78 + IN_CAR_ALARM_BUTTON, {}},
         {"a terminal carrying a point outside the image", TERMINAL, TERMINAL, 78 + 400, {}},
-        {"a slot whose terminal is outside the image is free", IN_CAR_ALARM_BUTTON, 400, 78 + IN_CAR_ALARM_BUTTON,
+        {"a slot whose terminal is outside the image is free",
+         IN_CAR_ALARM_BUTTON,
+         400,
+         78 + IN_CAR_ALARM_BUTTON,
          {"EC evAlarmButton(1)"}},
     };
     for (const Row& row : rows) {

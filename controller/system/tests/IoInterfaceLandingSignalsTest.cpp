@@ -82,7 +82,10 @@ TEST_F(LandingSignalsTest, DoorInputsOpenAndCloseTheDoorsOfTheirSide) {
     };
     const Row rows[] = {
         {"Close swg Door, side 0", INFN_CLOSE_SWG_DOOR, 1, 0, {"EC evCloseSwingDoorSide2"}},
-        {"Close swg Door, no side: both, side 2 first", INFN_CLOSE_SWG_DOOR, 1, 3,
+        {"Close swg Door, no side: both, side 2 first",
+         INFN_CLOSE_SWG_DOOR,
+         1,
+         3,
          {"EC evCloseSwingDoorSide2", "EC evCloseSwingDoorSide1"}},
         // "Open Door": the car door first (special inputs), then the landing swing door; side 3 is both.
         {"Open Door, no side", INFN_OPEN_DOOR, 1, 3, {"EC evOpenDoor(2,4)", "EC evOpenSwingDoor(3,2)"}},
@@ -152,10 +155,16 @@ TEST_F(LandingSignalsTest, DisableEvacuationAndPriorityInputs) {
         Events events;  // to car control and group control
     };
     const Row rows[] = {
-        {"Disable OpDo at the evacuation floor", INFN_DISABLE_OPDO, 1, 0,
+        {"Disable OpDo at the evacuation floor",
+         INFN_DISABLE_OPDO,
+         1,
+         0,
          {"Grp evElevatorDisable", "EC evRefresh", "EC evOpenDoor(0,3)"}},
         {"Disable  Lift from another floor's node", INFN_DISABLE_LIFT, 1, 1, {"Grp evElevatorDisable", "EC evRefresh"}},
-        {"EmrgPow Dsbl at the evacuation floor", INFN_EMRGPOW_DSBL, 1, 3,
+        {"EmrgPow Dsbl at the evacuation floor",
+         INFN_EMRGPOW_DSBL,
+         1,
+         3,
          {"Grp evElevatorDisable", "EC evRefresh", "EC evOpenDoor(2,3)"}},
         {"Priority with closed doors", INFN_PRIORITY, 1, 3, {"Grp evElevatorDisable"}},
         {"Emrg.Low PB", INFN_EMRG_LOW_PB, 1, 3, {"EC evCarButton(56,1)"}},

@@ -119,11 +119,13 @@ TEST_F(IoInterfaceOutputTest, WriteTerminalAppliesTheTerminalsCommon) {
         {"even floor extra output", 112, [] { storeParam.ExO2Fl = 0; }},
         {"cabin extra output 1", 278, [] { storeParam.ExOCb[0] = 0; }},
         {"cabin extra output 8", 285, [] { storeParam.ExOCb[7] = 0; }},
-        {"cabin extra output 11 with a function", 268, [] {
+        {"cabin extra output 11 with a function", 268,
+         [] {
              storeParam.ExOCb[10] = 0;
              storeParam.EXOUTCb[11] = OUTFN_GONG;
          }},
-        {"programmable slot", 291, [] {
+        {"programmable slot", 291,
+         [] {
              storeParam3.stdOutp[14] = 291;
              storeParam3.ExOutSt[14] = 0;
          }},

@@ -43,8 +43,8 @@ std::string list(std::initializer_list<long> values) {
 template <class Ev>
 std::string firstHalf(const RiCEvent* event) {
     const Ev* e = as<Ev>(event);
-    return list({e->elevatorNo, e->status, e->floor, e->setfloor, e->doorStR, e->doorStL, e->PrioNo,
-                 e->returnFloorCode, e->byte8});
+    return list({e->elevatorNo, e->status, e->floor, e->setfloor, e->doorStR, e->doorStL, e->PrioNo, e->returnFloorCode,
+                 e->byte8});
 }
 template <class Ev>
 std::string secondHalf(const RiCEvent* event) {
@@ -54,14 +54,22 @@ std::string secondHalf(const RiCEvent* event) {
 
 std::string argumentsOf(const RiCEvent* event) {
     switch (event->id) {
-    case evInputSignal_id: return list({as<evInputSignal>(event)->inputId, as<evInputSignal>(event)->value});
-    case evSafetyCircuitOpen_id: return list({as<evSafetyCircuitOpen>(event)->order});
-    case evCarButton_id: return list({as<evCarButton>(event)->buttonId, as<evCarButton>(event)->value});
-    case evDoorButton_id: return list({as<evDoorButton>(event)->buttonId, as<evDoorButton>(event)->value});
-    case evOpenDoor_id: return list({as<evOpenDoor>(event)->side, as<evOpenDoor>(event)->reason});
-    case evOpenSwingDoor_id: return list({as<evOpenSwingDoor>(event)->side, as<evOpenSwingDoor>(event)->reason});
-    case evTravelCommand_id: return list({as<evTravelCommand>(event)->code});
-    case evAlarmButton_id: return list({as<evAlarmButton>(event)->value});
+    case evInputSignal_id:
+        return list({as<evInputSignal>(event)->inputId, as<evInputSignal>(event)->value});
+    case evSafetyCircuitOpen_id:
+        return list({as<evSafetyCircuitOpen>(event)->order});
+    case evCarButton_id:
+        return list({as<evCarButton>(event)->buttonId, as<evCarButton>(event)->value});
+    case evDoorButton_id:
+        return list({as<evDoorButton>(event)->buttonId, as<evDoorButton>(event)->value});
+    case evOpenDoor_id:
+        return list({as<evOpenDoor>(event)->side, as<evOpenDoor>(event)->reason});
+    case evOpenSwingDoor_id:
+        return list({as<evOpenSwingDoor>(event)->side, as<evOpenSwingDoor>(event)->reason});
+    case evTravelCommand_id:
+        return list({as<evTravelCommand>(event)->code});
+    case evAlarmButton_id:
+        return list({as<evAlarmButton>(event)->value});
     case evInputFunction_id: {
         const auto* e = as<evInputFunction>(event);
         return list({e->function, e->level, e->floor, e->side});
@@ -74,11 +82,16 @@ std::string argumentsOf(const RiCEvent* event) {
         const auto* e = as<evGroupLandingCall>(event);
         return list({e->floor, e->side, e->dir, e->value});
     }
-    case evSetElevator2Mess1_id: return firstHalf<evSetElevator2Mess1>(event);
-    case evSetElevator2_Mess2_id: return secondHalf<evSetElevator2_Mess2>(event);
-    case evSetElevator3_Mess1_id: return firstHalf<evSetElevator3_Mess1>(event);
-    case evSetElevator3_Mess2_id: return secondHalf<evSetElevator3_Mess2>(event);
-    default: return "";
+    case evSetElevator2Mess1_id:
+        return firstHalf<evSetElevator2Mess1>(event);
+    case evSetElevator2_Mess2_id:
+        return secondHalf<evSetElevator2_Mess2>(event);
+    case evSetElevator3_Mess1_id:
+        return firstHalf<evSetElevator3_Mess1>(event);
+    case evSetElevator3_Mess2_id:
+        return secondHalf<evSetElevator3_Mess2>(event);
+    default:
+        return "";
     }
 }
 
@@ -128,9 +141,7 @@ void IoInterfaceFixture::SetUp() {
     host.ClearRecords();
 }
 
-void IoInterfaceFixture::TearDown() {
-    openSwgAt = 0;
-}
+void IoInterfaceFixture::TearDown() { openSwgAt = 0; }
 
 std::vector<std::string> IoInterfaceFixture::sent() {
     std::vector<std::string> texts = queuedEvents(sys);

@@ -62,7 +62,9 @@ protected:
     }
 
     // Control extra output n (1..4) carries `function`; its value.
-    static void watchOutput(int n, OutputFunction function) { storeParam.EXOUTCtr[n] = static_cast<uint32_t>(function); }
+    static void watchOutput(int n, OutputFunction function) {
+        storeParam.EXOUTCtr[n] = static_cast<uint32_t>(function);
+    }
     int32_t output(int n) { return host.Output(static_cast<uint32_t>(OUT_CTRL_EXTRA_BASE + n)); }
     // Control extra input n (1..5) carries `function` (normally open) and its terminal reads `value`; no
     // input change is dispatched (the tests send the function's event themselves).

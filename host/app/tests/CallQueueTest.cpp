@@ -46,7 +46,10 @@ TEST(CallQueue, ABurstFromAnotherThreadRunsInOrderOnTheTargetsThreadAfterOneWake
     EXPECT_TRUE(allOnTargetThread);
     EXPECT_EQ(1, counter.count);
     // A call that posts while the queue runs is run too, after the calls before it.
-    queue.Post([&] { queue.Post([&] { ran.push_back(101); }); ran.push_back(100); });
+    queue.Post([&] {
+        queue.Post([&] { ran.push_back(101); });
+        ran.push_back(100);
+    });
     ProcessEvents();
     ProcessEvents();
     EXPECT_EQ((std::vector<int>{100, 101}), std::vector<int>(ran.end() - 2, ran.end()));

@@ -132,10 +132,10 @@ public:
         m_server.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp"});
         QByteArray number;
         const bool up = m_server.waitForStarted() && WaitFor([&] {
-            m_server.waitForReadyRead(kPollMs);
-            number += m_server.readAllStandardOutput();
-            return number.contains('\n');
-        });
+                            m_server.waitForReadyRead(kPollMs);
+                            number += m_server.readAllStandardOutput();
+                            return number.contains('\n');
+                        });
         if (up) m_display = ":" + QString::fromLatin1(number).trimmed();
     }
     ~CXServer() {
@@ -154,8 +154,8 @@ public:
         const QString window = Find(title);
         // Copies open at the same place: the window clicked comes to the top first.
         return !window.isEmpty() && Run({"windowraise", window}) &&
-               Run({"mousemove", "--sync", "--window", window, QString::number(x), QString::number(y), "mousedown",
-                    "1", "sleep", QString::number(holdMs / 1000.0), "mouseup", "1"});
+               Run({"mousemove", "--sync", "--window", window, QString::number(x), QString::number(y), "mousedown", "1",
+                    "sleep", QString::number(holdMs / 1000.0), "mouseup", "1"});
     }
 
 private:

@@ -76,28 +76,33 @@ TEST_F(CopySafety, AnImageLockOrFolderOpenToAnotherUserIsRefused) {
     const std::string ownFallback = sharedPath + "/VellomarinGUI-" + std::to_string(geteuid());
     struct Case {
         const char* name;
-        bool foreign;                   // needs root, to act as another user
-        bool asOther;                   // prepared as user nobody, else by root itself
+        bool foreign;  // needs root, to act as another user
+        bool asOther;  // prepared as user nobody, else by root itself
         std::function<bool()> prepare;
         std::function<void(QProcessEnvironment&)> environment;
         const char* problem;
     };
     const auto makeImage = [foreignName](mode_t mode) {
         const int fd = shm_open(foreignName.c_str(), O_RDWR | O_CREAT | O_EXCL, mode);
-        const bool ok = fd >= 0 && ftruncate(fd, static_cast<off_t>(CSharedIoImage::kByteSize)) == 0 &&
-                        fchmod(fd, mode) == 0;
+        const bool ok =
+            fd >= 0 && ftruncate(fd, static_cast<off_t>(CSharedIoImage::kByteSize)) == 0 && fchmod(fd, mode) == 0;
         if (fd >= 0) close(fd);
         return ok;
     };
-    const auto useForeignImage = [&](QProcessEnvironment& env) { env.insert(CSharedIoImage::kNameVariable, foreignShm); };
+    const auto useForeignImage = [&](QProcessEnvironment& env) {
+        env.insert(CSharedIoImage::kNameVariable, foreignShm);
+    };
     const Case cases[] = {
         {"this user's image open to others", false, false, [&] { return makeImage(0666); }, useForeignImage,
          "open to other users (mode 0666)"},
-        {"another user's image", true, true, [&] { return makeImage(0600); }, useForeignImage, "belongs to another user"},
-        {"another user's runtime folder", true, true, [&] { return mkdir((sharedPath + "/runtime").c_str(), 0700) == 0; },
+        {"another user's image", true, true, [&] { return makeImage(0600); }, useForeignImage,
+         "belongs to another user"},
+        {"another user's runtime folder", true, true,
+         [&] { return mkdir((sharedPath + "/runtime").c_str(), 0700) == 0; },
          [&](QProcessEnvironment& env) { env.insert("XDG_RUNTIME_DIR", shared.path() + "/runtime"); },
          "belongs to another user"},
-        {"another user's folder in the temporary folder", true, true, [&] { return mkdir(ownFallback.c_str(), 0777) == 0; },
+        {"another user's folder in the temporary folder", true, true,
+         [&] { return mkdir(ownFallback.c_str(), 0777) == 0; },
          [&](QProcessEnvironment& env) {
              env.remove("XDG_RUNTIME_DIR");
              env.insert("TMPDIR", shared.path());
@@ -192,7 +197,8 @@ TEST_F(CopySafety, ASignalClosesTheCopyAndTheLastLeavesNothingBehind) {
     }
     QSettings ini(m_folder.path() + "/" + WindowPlacement::kIniFile, QSettings::IniFormat);
     EXPECT_FALSE(ini.value(QString(WindowPlacement::kSection) + "/" + WindowPlacement::kMainKey).toString().isEmpty());
-    EXPECT_TRUE(QDir(m_folder.path()).entryList(QDir::System | QDir::Files | QDir::Hidden).filter("Vellomarin").isEmpty());
+    EXPECT_TRUE(
+        QDir(m_folder.path()).entryList(QDir::System | QDir::Files | QDir::Hidden).filter("Vellomarin").isEmpty());
 }
 
 // The ini file cannot be written (here it is a folder, which stops root as well): the copy says so on
@@ -227,5 +233,6 @@ TEST(NoDisplay, ADisplayWithoutAServerGivesOneLine) {
     EXPECT_EQ(process.exitCode(), 2);
     EXPECT_EQ(errors.count('\n'), 1) << errors.constData();
     EXPECT_TRUE(errors.startsWith("vellomarin-gui: this program opens windows")) << errors.constData();
-    EXPECT_TRUE(errors.contains(QString("no X server answers at DISPLAY=:%1").arg(number).toUtf8())) << errors.constData();
+    EXPECT_TRUE(errors.contains(QString("no X server answers at DISPLAY=:%1").arg(number).toUtf8()))
+        << errors.constData();
 }

@@ -43,8 +43,9 @@ TEST(PanelHitTest, ExcludesTheEdgesOfEveryButton) {
         int button;
     };
     const Case cases[] = {
-        {72, 130, 0},  {73, 130, 1},  {103, 130, 1}, {104, 130, 0}, {105, 130, 3}, {80, 115, 0},  {80, 116, 1},
-        {80, 146, 1},  {80, 147, 0},  {16, 224, 34}, {15, 224, 0},  {461, 381, 54}, {672, 351, 64}, {674, 351, 65}, {300, 300, 0},
+        {72, 130, 0}, {73, 130, 1},   {103, 130, 1},  {104, 130, 0},  {105, 130, 3},
+        {80, 115, 0}, {80, 116, 1},   {80, 146, 1},   {80, 147, 0},   {16, 224, 34},
+        {15, 224, 0}, {461, 381, 54}, {672, 351, 64}, {674, 351, 65}, {300, 300, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
@@ -60,10 +61,9 @@ TEST_F(PanelInput, MomentaryButtonsSetTheirInputWhilePressed) {
         uint8_t pressed;
     };
     const Case cases[] = {
-        {1, 253, 0, 1},    {2, 259, 2, 3},    {3, 252, 4, 5},    {4, 258, 6, 7},    {5, 254, 10, 11},
-        {6, 255, 8, 9},    {7, 256, 12, 13},  {42, 64, 28, 30},  {49, 71, 56, 58},  {54, 56, 28, 30},
-        {61, 63, 56, 58},  {51, 89, 64, 66},  {63, 89, 64, 66},  {52, 74, 68, 69},  {64, 72, 68, 69},
-        {53, 75, 70, 71},  {65, 73, 70, 71},
+        {1, 253, 0, 1},   {2, 259, 2, 3},   {3, 252, 4, 5},   {4, 258, 6, 7},   {5, 254, 10, 11}, {6, 255, 8, 9},
+        {7, 256, 12, 13}, {42, 64, 28, 30}, {49, 71, 56, 58}, {54, 56, 28, 30}, {61, 63, 56, 58}, {51, 89, 64, 66},
+        {63, 89, 64, 66}, {52, 74, 68, 69}, {64, 72, 68, 69}, {53, 75, 70, 71}, {65, 73, 70, 71},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("button " + std::to_string(c.button));
@@ -120,7 +120,7 @@ TEST_F(PanelInput, LandingButtonsSetTheInputsOfTheNodeAtTheirPosition) {
 TEST(FloorNodeMap, PlacesNodesInRangeALaterNodeWinsAndLabelsFollowTheLastLoad) {
     CFloorNodeTable table{};
     table[1] = {1, 0};
-    table[2] = {1, 0};   // same position as node 1: replaces it
+    table[2] = {1, 0};  // same position as node 1: replaces it
     table[3] = {8, 1};
     table[4] = {17, 1};  // 2 f + s = 35: outside the table
     table[5] = {-1, 1};  // 2 f + s = -1

@@ -110,7 +110,8 @@ TEST_F(PlacementStore, BrokenMissingAndOffScreenValuesLeaveTheWindowAlone) {
             EXPECT_TRUE(reports.isEmpty()) << reports.join("\n").toStdString();
         } else {
             ASSERT_EQ(reports.size(), 1);
-            EXPECT_TRUE(reports[0].startsWith("VelloMarinGui.ini, [Window] VelloMarinGui=")) << reports[0].toStdString();
+            EXPECT_TRUE(reports[0].startsWith("VelloMarinGui.ini, [Window] VelloMarinGui="))
+                << reports[0].toStdString();
             EXPECT_TRUE(reports[0].contains(c.report)) << reports[0].toStdString();
         }
     }

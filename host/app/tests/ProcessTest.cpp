@@ -86,7 +86,7 @@ TEST_F(CopyGroup, ABadRecordSentToACopyChangesNothing) {
     ASSERT_TRUE(socket.waitForConnected(1000));
     CWireRecord oversized{HostWire::WM_COPYDATA, 2, 0, std::vector<uint8_t>(65, 0x11)};
     const CWireRecord bad[] = {
-        {HostWire::WM_PEER_SET_OUTPUT, 400, 1, {}},              // would be input 95 of block 2
+        {HostWire::WM_PEER_SET_OUTPUT, 400, 1, {}},  // would be input 95 of block 2
         {HostWire::WM_PEER_SET_INPUT, 305, 1, {}},
         {HostWire::WM_PEER_INPUT_CHANGED, 120u << 4 | 9, 1, {}},  // sender 9
         {HostWire::WM_COPYDATA, 2, 0, std::vector<uint8_t>(16, 0x22)},
@@ -148,7 +148,8 @@ TEST_F(CopyGroup, AnImageShrunkUnderARunningCopyIsRestored) {
     };
     EXPECT_TRUE(WaitFor([&] { return size() == static_cast<off_t>(CSharedIoImage::kByteSize); }, 5000));
     close(fd);
-    EXPECT_TRUE(WaitFor([&] { return Errors(copy).contains("shrank shared memory"); }, 5000)) << Errors(copy).constData();
+    EXPECT_TRUE(WaitFor([&] { return Errors(copy).contains("shrank shared memory"); }, 5000))
+        << Errors(copy).constData();
     EXPECT_TRUE(WaitFor([&] { return m_image->Output(1, 304) == 7; }, 5000));
     EXPECT_EQ(copy.state(), QProcess::Running);
     EXPECT_TRUE(Answers(1));
@@ -165,7 +166,9 @@ TEST(NoDisplay, TheProgramAndTheStartScriptSayWhatIsMissing) {
     };
     const Case cases[] = {
         {"the program", VELLOMARIN_GUI, {}, "xvfb-run -a "},
-        {"the start script", "bash", {QString(VELLOMARIN_SOURCE_DIR) + "/scripts/start.sh"},
+        {"the start script",
+         "bash",
+         {QString(VELLOMARIN_SOURCE_DIR) + "/scripts/start.sh"},
          "xvfb-run -a bash scripts/start.sh"},
     };
     for (const Case& c : cases) {

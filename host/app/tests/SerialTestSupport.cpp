@@ -78,5 +78,6 @@ void WriteIni(const std::string& content) {
     std::ofstream(path, std::ios::trunc) << content;
     // Qt reads a file again only when its size or time changed: every write gets a time of its own.
     static int writes = 0;
-    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() + std::chrono::seconds(++writes));
+    std::filesystem::last_write_time(path,
+                                     std::filesystem::file_time_type::clock::now() + std::chrono::seconds(++writes));
 }

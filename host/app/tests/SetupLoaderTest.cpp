@@ -89,12 +89,15 @@ TEST_F(SetupCommand, ChosenFileReachesTheControllerAndEachBadLineGetsAMessageBox
 TEST_F(SetupCommand, ReportsAFileThatCannotBeRead) {
     QStringList errors;
     QStringList lines;
-    SetupLoader::Load(folder.filePath("missing.txt"), *host,
-                      {[&lines](const QString& text) { lines << text; },
-                       [&errors](const QString& text) { errors << text; }});
+    SetupLoader::Load(
+        folder.filePath("missing.txt"), *host,
+        {[&lines](const QString& text) { lines << text; }, [&errors](const QString& text) { errors << text; }});
     EXPECT_EQ(errors, QStringList{"Error reading from file! \nNo such file or directory"});
     EXPECT_TRUE(lines.isEmpty());
-    SetupLoader::Load(Write("caf\xe9=1\nb\xe4" "d\n"), *host, {[&lines](const QString& text) { lines << text; }, {}});
-    EXPECT_EQ(lines, QStringList{QString::fromUtf8("Parameter 'b\xc3\xa4" "d' not valid!")});
+    SetupLoader::Load(Write("caf\xe9=1\nb\xe4"
+                            "d\n"),
+                      *host, {[&lines](const QString& text) { lines << text; }, {}});
+    EXPECT_EQ(lines, QStringList{QString::fromUtf8("Parameter 'b\xc3\xa4"
+                                                   "d' not valid!")});
     EXPECT_EQ(entry.parameters.back().first, "caf\xe9") << "the controller gets the file's bytes";
 }

@@ -57,7 +57,9 @@ TEST_F(TraceAndAlarm, TheDebugWindowListsTraceLinesNewestFirstUntilTheLogIsDisab
     EXPECT_EQ(dlg->DebugDlg().windowTitle(), "Debug - 1");
     FromControllerThread([] {
         GuiDebugLog("first");
-        GuiDebugLog("N\xD6" "DSTOPPET");
+        GuiDebugLog(
+            "N\xD6"
+            "DSTOPPET");
     });
     CDebugListModel& model = dlg->DebugDlg().Model();
     // Lines that come while the window is hidden wake no one; they are listed when it shows.
@@ -98,10 +100,14 @@ TEST_F(TraceAndAlarm, ATerminalButtonOpensItsPortAtOnceAndLinesGoOutOnlyAfterClo
     FromControllerThread([] { GuiTerminalWrite("early"); });
     Settings().CloseButton().click();
     FromControllerThread([] {
-        GuiTerminalWrite("N\xD6" "D");
+        GuiTerminalWrite(
+            "N\xD6"
+            "D");
         GuiTerminalWrite("\n\r");
     });
-    EXPECT_EQ(com1.Read(5), "N\xD6" "D\n\r");  // "early" never went out; the bytes are Windows-1252
+    EXPECT_EQ(com1.Read(5),
+              "N\xD6"
+              "D\n\r");  // "early" never went out; the bytes are Windows-1252
 
     Choose(Settings().TerminalButtons(), TerminalPort::kDisabled);
     EXPECT_FALSE(dlg->SerialPort().IsOpen());
@@ -114,7 +120,8 @@ TEST_F(TraceAndAlarmWithoutCom2, ATerminalPortThatCannotBeOpenedIsToldAndTheProg
     auto* box = Settings().findChild<QMessageBox*>();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->icon(), QMessageBox::Critical);
-    EXPECT_EQ(box->text().toStdString(), std::string("The terminal's port COM2 (") + MissingDevice() + ") cannot be opened: No such file or directory");
+    EXPECT_EQ(box->text().toStdString(), std::string("The terminal's port COM2 (") + MissingDevice() +
+                                             ") cannot be opened: No such file or directory");
     box->close();
 
     Choose(Settings().TerminalButtons(), TerminalPort::kCom1);
@@ -134,8 +141,7 @@ TEST_F(TraceAndAlarm, ASimulatedAlarmFillsTheMessageWindowAtOnceAndShowsItTwoSec
     Settings().CloseButton().click();
     FromControllerThread([] { GuiSendAlarmRecord(kDoorRecord); });
     CUserMsgDlg& window = dlg->UserMsgDlg();
-    const QStringList fields = {"20128", "P1", QString::fromUtf8("Door fault återställ"), "4", "2500", "No",
-                                "Stopped"};
+    const QStringList fields = {"20128", "P1", QString::fromUtf8("Door fault återställ"), "4", "2500", "No", "Stopped"};
     for (int field = 0; field < CUserMsgDlg::kFields; ++field) {
         EXPECT_EQ(window.FieldText(field), fields[field]) << field;
     }

@@ -25,11 +25,11 @@ protected:
     int sounds = 0;
     int windows = 0;
     std::vector<CAlarmMessage> shown;
-    CAlarmDispatch dispatch{line,
-                            messages,
-                            {[this] { ++sounds; }, [this](const CAlarmMessage& m) { shown.push_back(m); },
-                             [this] { ++windows; }},
-                            report};
+    CAlarmDispatch dispatch{
+        line,
+        messages,
+        {[this] { ++sounds; }, [this](const CAlarmMessage& m) { shown.push_back(m); }, [this] { ++windows; }},
+        report};
 };
 
 }  // namespace
@@ -49,7 +49,7 @@ TEST(AlarmMessage, FieldsFollowTheRecordsCodeFloorAndFlags) {
         {{0x80, 0x04, 0x4a, 0x04, 0x0f, 0x1e, 0x24}, "J4", "1", "-3000", "No", "Moving"},
         {{0, 0, 'P', 1, 0x36, 25, 0}, "P1", "4", "2500", "No", "Stopped"},
         {{0, 0, 'P', 1, 0x09, 120, 0}, "P1", "1", "-120", "Yes", "Moving"},
-        {{0, 0, 'P', 1, 0x12, 200, 0}, "P1", "2", "200", "No", "Stopped"},    // outside the zone, in mm
+        {{0, 0, 'P', 1, 0x12, 200, 0}, "P1", "2", "200", "No", "Stopped"},  // outside the zone, in mm
         {{0, 0, 'P', 1, 0xf7, 255, 0}, "P1", "16", "-25500", "No", "Stopped"},
         {{0, 0, 'Z', 255, 0x00, 0, 0}, "Z255", "1", "0", "Yes", "Stopped"},  // the digit as a number
     };

@@ -18,10 +18,14 @@ TEST(DebugLog, TheNewestLineStandsAtTheTopWithItsTimeOfDay) {
     CDebugLog log;
     log.Insert(Time(9, 5, 7), "first");
     log.Insert(Time(9, 5, 7), "second");
-    log.Insert(Time(23, 59, 59), "N\xD6" "DSTOPP");
+    log.Insert(Time(23, 59, 59),
+               "N\xD6"
+               "DSTOPP");
     ASSERT_EQ(log.Count(), 3u);
     EXPECT_EQ(log.Line(0).time, "23:59:59");
-    EXPECT_EQ(log.Line(0).text, "N\xD6" "DSTOPP");  // kept as the controller wrote it
+    EXPECT_EQ(log.Line(0).text,
+              "N\xD6"
+              "DSTOPP");  // kept as the controller wrote it
     EXPECT_EQ(log.Line(1).time, "09:05:07");
     EXPECT_EQ(log.Line(1).text, "second");
     EXPECT_EQ(log.Line(2).text, "first");

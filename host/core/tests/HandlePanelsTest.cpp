@@ -69,8 +69,8 @@ TEST(HandlePanel, ButtonsStandInOneColumnWithTheirFirstPictures) {
         int y;
         uint8_t picture;
     };
-    const Case cases[] = {{kUpperKey, 3, 2}, {kStopSwitch, 35, 4}, {kLowerKey, 67, 0}, {kModeSwitch, 99, 8},
-                          {kAlarmBell, 131, 6}};
+    const Case cases[] = {
+        {kUpperKey, 3, 2}, {kStopSwitch, 35, 4}, {kLowerKey, 67, 0}, {kModeSwitch, 99, 8}, {kAlarmBell, 131, 6}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         EXPECT_EQ(ih.Button(c.id).x, 5);
@@ -95,10 +95,18 @@ TEST(HandlePanel, HitTestExcludesTheEdgesAndKnowsOnlyItsOwnButtons) {
         int rh;
     };
     const Case cases[] = {
-        {6, 4, kUpperKey, kUpperKey}, {5, 4, 0, 0},     {36, 34, kUpperKey, kUpperKey}, {37, 34, 0, 0},
-        {6, 35, 0, 0},                {6, 36, kStopSwitch, kStopSwitch}, {20, 98, kLowerKey, kLowerKey},
-        {20, 99, 0, 0},               {20, 100, kModeSwitch, 0},         {20, 162, kAlarmBell, 0},
-        {20, 163, 0, 0},              {60, 50, 0, 0},
+        {6, 4, kUpperKey, kUpperKey},
+        {5, 4, 0, 0},
+        {36, 34, kUpperKey, kUpperKey},
+        {37, 34, 0, 0},
+        {6, 35, 0, 0},
+        {6, 36, kStopSwitch, kStopSwitch},
+        {20, 98, kLowerKey, kLowerKey},
+        {20, 99, 0, 0},
+        {20, 100, kModeSwitch, 0},
+        {20, 162, kAlarmBell, 0},
+        {20, 163, 0, 0},
+        {60, 50, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
@@ -112,23 +120,33 @@ TEST(HandlePanel, InspectionHandleClosesItsContactByKeysOnlyInInspectionMode) {
     CRecordingHost host;
     ih.SetHost(&host);
     using Step = CStep<CIhPanel>;
-    RunSteps(ih, host, std::vector<Step>{
-        {"upper key in normal mode", [](CIhPanel& p) { Press(p, kUpperKey); }, {"in 100=1"}},
-        {"its release", [](CIhPanel& p) { p.OnLButtonUp(); }, {"in 100=0"}},
-        {"to inspection", [](CIhPanel& p) { Click(p, kModeSwitch); }, {"in 98=0", "mark 98=0", "mark 15=0"}},
-        {"lower key held", [](CIhPanel& p) { Press(p, kLowerKey); }, {"in 99=1", "mark 15=1"}},
-        {"released away from it", [](CIhPanel& p) { p.OnMouseMove(60, 300); p.OnLButtonUp(); },
-         {"in 99=0", "mark 15=0"}},
-        {"stop operated", [](CIhPanel& p) { Click(p, kStopSwitch); }, {"mark 15=0"}},
-        {"upper key while stopped", [](CIhPanel& p) { Click(p, kUpperKey); }, {"in 100=1", "in 100=0"}},
-        {"stop released in inspection", [](CIhPanel& p) { Click(p, kStopSwitch); }, {}},
-        {"stop operated again", [](CIhPanel& p) { Click(p, kStopSwitch); }, {"mark 15=0"}},
-        {"to normal while stopped", [](CIhPanel& p) { Click(p, kModeSwitch); }, {"in 98=1", "mark 98=1"}},
-        {"stop released in normal", [](CIhPanel& p) { Click(p, kStopSwitch); }, {"mark 15=1"}},
-        {"alarm bell", [](CIhPanel& p) { Press(p, kAlarmBell); }, {"sound 164", "in 89=1"}},
-        {"alarm bell released", [](CIhPanel& p) { p.OnLButtonUp(); }, {"in 89=0"}},
-        {"a press beside the buttons", [](CIhPanel& p) { p.OnMouseMove(60, 50); p.OnLButtonDown(); }, {}},
-    });
+    RunSteps(ih, host,
+             std::vector<Step>{
+                 {"upper key in normal mode", [](CIhPanel& p) { Press(p, kUpperKey); }, {"in 100=1"}},
+                 {"its release", [](CIhPanel& p) { p.OnLButtonUp(); }, {"in 100=0"}},
+                 {"to inspection", [](CIhPanel& p) { Click(p, kModeSwitch); }, {"in 98=0", "mark 98=0", "mark 15=0"}},
+                 {"lower key held", [](CIhPanel& p) { Press(p, kLowerKey); }, {"in 99=1", "mark 15=1"}},
+                 {"released away from it",
+                  [](CIhPanel& p) {
+                      p.OnMouseMove(60, 300);
+                      p.OnLButtonUp();
+                  },
+                  {"in 99=0", "mark 15=0"}},
+                 {"stop operated", [](CIhPanel& p) { Click(p, kStopSwitch); }, {"mark 15=0"}},
+                 {"upper key while stopped", [](CIhPanel& p) { Click(p, kUpperKey); }, {"in 100=1", "in 100=0"}},
+                 {"stop released in inspection", [](CIhPanel& p) { Click(p, kStopSwitch); }, {}},
+                 {"stop operated again", [](CIhPanel& p) { Click(p, kStopSwitch); }, {"mark 15=0"}},
+                 {"to normal while stopped", [](CIhPanel& p) { Click(p, kModeSwitch); }, {"in 98=1", "mark 98=1"}},
+                 {"stop released in normal", [](CIhPanel& p) { Click(p, kStopSwitch); }, {"mark 15=1"}},
+                 {"alarm bell", [](CIhPanel& p) { Press(p, kAlarmBell); }, {"sound 164", "in 89=1"}},
+                 {"alarm bell released", [](CIhPanel& p) { p.OnLButtonUp(); }, {"in 89=0"}},
+                 {"a press beside the buttons",
+                  [](CIhPanel& p) {
+                      p.OnMouseMove(60, 50);
+                      p.OnLButtonDown();
+                  },
+                  {}},
+             });
 }
 
 TEST(HandlePanel, InspectionHandlePicturesFollowTheirButtons) {
@@ -167,17 +185,18 @@ TEST(HandlePanel, RecallHandleChoosesRecallWhileShownAndItsKeysCloseTheContact) 
     CRecordingHost host;
     rh.SetHost(&host);
     using Step = CStep<CRhPanel>;
-    RunSteps(rh, host, std::vector<Step>{
-        {"shown", [](CRhPanel& p) { p.OnShow(); }, {"mark 5=0", "in 245=0"}},
-        {"upper key held", [](CRhPanel& p) { Press(p, kUpperKey); }, {"in 247=1", "mark 5=1"}},
-        {"upper key released", [](CRhPanel& p) { p.OnLButtonUp(); }, {"in 247=0", "mark 5=0"}},
-        {"stop operated", [](CRhPanel& p) { Click(p, kStopSwitch); }, {"in 34=0"}},
-        {"lower key while stopped", [](CRhPanel& p) { Click(p, kLowerKey); }, {"in 246=1", "in 246=0"}},
-        {"stop released", [](CRhPanel& p) { Click(p, kStopSwitch); }, {"in 34=1"}},
-        {"stop operated again", [](CRhPanel& p) { Click(p, kStopSwitch); }, {"in 34=0"}},
-        {"closed while stopped", [](CRhPanel& p) { p.OnClose(); }, {"in 34=1", "mark 5=1", "in 245=1"}},
-        {"closed again", [](CRhPanel& p) { p.OnClose(); }, {"mark 5=1", "in 245=1"}},
-    });
+    RunSteps(rh, host,
+             std::vector<Step>{
+                 {"shown", [](CRhPanel& p) { p.OnShow(); }, {"mark 5=0", "in 245=0"}},
+                 {"upper key held", [](CRhPanel& p) { Press(p, kUpperKey); }, {"in 247=1", "mark 5=1"}},
+                 {"upper key released", [](CRhPanel& p) { p.OnLButtonUp(); }, {"in 247=0", "mark 5=0"}},
+                 {"stop operated", [](CRhPanel& p) { Click(p, kStopSwitch); }, {"in 34=0"}},
+                 {"lower key while stopped", [](CRhPanel& p) { Click(p, kLowerKey); }, {"in 246=1", "in 246=0"}},
+                 {"stop released", [](CRhPanel& p) { Click(p, kStopSwitch); }, {"in 34=1"}},
+                 {"stop operated again", [](CRhPanel& p) { Click(p, kStopSwitch); }, {"in 34=0"}},
+                 {"closed while stopped", [](CRhPanel& p) { p.OnClose(); }, {"in 34=1", "mark 5=1", "in 245=1"}},
+                 {"closed again", [](CRhPanel& p) { p.OnClose(); }, {"mark 5=1", "in 245=1"}},
+             });
     EXPECT_FALSE(rh.IsStopped());
     EXPECT_EQ(rh.Button(kStopSwitch).image, 4);
 }

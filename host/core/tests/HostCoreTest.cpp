@@ -166,9 +166,18 @@ TEST_F(HostGroup, StartUpInputsEnterTheControllerInTheirOrderAndStayInTheOwnBloc
     group.Host(2).SetInitialInputs();
     Inputs expected;
     for (uint32_t point = 1; point <= 17; ++point) expected.push_back({2, point, 1});
-    for (const auto& [point, value] : std::vector<std::pair<uint32_t, uint32_t>>{
-             {34, 1}, {277, 0}, {35, 1}, {35, 0}, {36, 1}, {36, 0}, {53, 0}, {274, 1}, {98, 1}, {1, 1}, {245, 1},
-             {55, 1}}) {
+    for (const auto& [point, value] : std::vector<std::pair<uint32_t, uint32_t>>{{34, 1},
+                                                                                 {277, 0},
+                                                                                 {35, 1},
+                                                                                 {35, 0},
+                                                                                 {36, 1},
+                                                                                 {36, 0},
+                                                                                 {53, 0},
+                                                                                 {274, 1},
+                                                                                 {98, 1},
+                                                                                 {1, 1},
+                                                                                 {245, 1},
+                                                                                 {55, 1}}) {
         expected.push_back({2, point, value});
     }
     // Input 1 twice; the locks 35 and 36 follow the chain model at once, which has the travel relay off.

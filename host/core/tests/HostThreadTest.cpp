@@ -27,7 +27,7 @@ namespace {
 
 constexpr int16_t kInputEvent = 101;
 constexpr int16_t kDoneEvent = 102;
-constexpr uint32_t kEchoed = 50;       // inputs 1..50 are echoed to input + 150
+constexpr uint32_t kEchoed = 50;  // inputs 1..50 are echoed to input + 150
 constexpr uint32_t kEchoOffset = 150;
 constexpr int kRounds = 2000;
 
@@ -193,12 +193,15 @@ TEST(HostThreads, TheLoopReadsPeerRecordsWhileClicksComeFromAnotherThread) {
         constexpr uint32_t kLast = kEchoed + 1;  // not echoed
         CPeerSender sender(paths);
         std::thread gui([&] {
-            for (int i = 0; i < kRounds; ++i) host.Click(kEchoed + 2 + static_cast<uint32_t>(i % 8), static_cast<uint32_t>(i / 8 % 2));
+            for (int i = 0; i < kRounds; ++i)
+                host.Click(kEchoed + 2 + static_cast<uint32_t>(i % 8), static_cast<uint32_t>(i / 8 % 2));
         });
         for (int i = 0; i < kRounds; ++i) {
             const auto point = static_cast<uint32_t>(1 + i % kEchoed);
-            sender.Send(1, {HostWire::WM_PEER_INPUT_CHANGED, point << HostWire::kSenderShift | 2,
-                            static_cast<int32_t>(static_cast<uint32_t>(i) / kEchoed % 2), {}});
+            sender.Send(1, {HostWire::WM_PEER_INPUT_CHANGED,
+                            point << HostWire::kSenderShift | 2,
+                            static_cast<int32_t>(static_cast<uint32_t>(i) / kEchoed % 2),
+                            {}});
         }
         sender.Send(1, {HostWire::WM_PEER_INPUT_CHANGED, kLast << HostWire::kSenderShift | 2, 1, {}});
         gui.join();

@@ -46,7 +46,8 @@ TEST_F(RuntimeFolderTest, TheChoosingLockExcludesEveryOtherCopyUntilReleased) {
     EXPECT_EQ(CInstanceLock::FilePath(), std::string(m_folder) + "/" + CInstanceLock::kFileName);
     // The other copy is told that it waits, and gives up at the end of its wait.
     std::vector<std::string> told;
-    EXPECT_FALSE(second.Acquire(error, [&](const std::string& text) { told.push_back(text); }, 0));
+    EXPECT_FALSE(second.Acquire(
+        error, [&](const std::string& text) { told.push_back(text); }, 0));
     EXPECT_EQ(told.size(), 1u);
     EXPECT_NE(error.find("while choosing its number"), std::string::npos) << error;
     first.ReleaseChoosing();

@@ -61,8 +61,8 @@ TEST(IoCatalogue, NamesThePointsOfTheTreeOnceEach) {
         for (uint32_t p = first; p <= last; ++p) expectedInputs.insert(p);
     }
     std::set<uint32_t> expectedOutputs = {0, 231, 271, 272, 299, 300, 301, 302};
-    for (const auto& [first, last] : std::vector<std::pair<uint32_t, uint32_t>>{
-             {1, 224}, {247, 251}, {262, 268}, {277, 285}}) {
+    for (const auto& [first, last] :
+         std::vector<std::pair<uint32_t, uint32_t>>{{1, 224}, {247, 251}, {262, 268}, {277, 285}}) {
         for (uint32_t p = first; p <= last; ++p) expectedOutputs.insert(p);
     }
     EXPECT_EQ(inputs, expectedInputs);
@@ -77,8 +77,8 @@ TEST(IoCatalogue, FloorNodeItemsFollowTheNodeRule) {
         uint32_t point;
     };
     const Case cases[] = {
-        {"Node 11", "Call Up", 125}, {"Node 11", "Arrival", 9}, {"Node 12", "Call Up", 117},
-        {"Node 12", "Arrival", 1},   {"Node 82", "Ind 7", 168}, {"Node 81", "Ind 7", 224},
+        {"Node 11", "Call Up", 125},   {"Node 11", "Arrival", 9}, {"Node 12", "Call Up", 117},
+        {"Node 12", "Arrival", 1},     {"Node 82", "Ind 7", 168}, {"Node 81", "Ind 7", 224},
         {"Node 42", "Call Down", 136},
     };
     const auto& items = IoCatalogue::Items();

@@ -57,8 +57,7 @@ protected:
 
     // A listener as copy `instance`, started.
     std::unique_ptr<CPeerListener> Listen(int instance, CReceived& into) {
-        auto listener =
-            std::make_unique<CPeerListener>([&into](const CWireRecord& r) { into.Add(r); }, nullptr, 1000);
+        auto listener = std::make_unique<CPeerListener>([&into](const CWireRecord& r) { into.Add(r); }, nullptr, 1000);
         std::string error;
         EXPECT_TRUE(listener->Listen(paths[static_cast<size_t>(instance)], error)) << error;
         listener->Start();
@@ -161,7 +160,7 @@ TEST_F(PeerLink, ACopyThatIsNotRunningGetsNothingAndOneStartedLaterIsReached) {
         EXPECT_EQ(received.WaitFor(1).size(), 1u);
     }
     EXPECT_FALSE(std::filesystem::exists(paths[4]));  // removed on close
-    sender.Send(4, Posted(3, 1));  // the copy ended: found out here
+    sender.Send(4, Posted(3, 1));                     // the copy ended: found out here
     CReceived again;
     const auto restarted = Listen(4, again);
     sender.Send(4, Posted(4, 1));

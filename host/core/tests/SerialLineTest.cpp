@@ -57,9 +57,8 @@ TEST(SerialDevices, Com1AndCom2AreTheFirstTwoSerialDevicesUnlessTheIniNamesOther
         std::string value;
         const char* problem;
     };
-    const Case broken[] = {{"", "is empty"},
-                           {"ttyUSB0", "is not an absolute device path"},
-                           {"/dev/tty\nS0", "holds a control character"}};
+    const Case broken[] = {
+        {"", "is empty"}, {"ttyUSB0", "is not an absolute device path"}, {"/dev/tty\nS0", "holds a control character"}};
     for (const Case& c : broken) {
         SCOPED_TRACE(c.problem);
         reports.clear();

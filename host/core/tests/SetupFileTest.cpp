@@ -50,10 +50,13 @@ protected:
         return path;
     }
     bool Load(const std::string& path) {
-        return SetupFile::Load(path, host, [this](const std::string& message) {
-            messages.push_back(message);
-            lockedAtMessage = lockedAtMessage || entry.depth > 0;
-        }, error);
+        return SetupFile::Load(
+            path, host,
+            [this](const std::string& message) {
+                messages.push_back(message);
+                lockedAtMessage = lockedAtMessage || entry.depth > 0;
+            },
+            error);
     }
 
     const std::filesystem::path folder =

@@ -57,7 +57,8 @@ TEST(SharedIoImage, RefusesWhatLiesOutsideABlock) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto image = CSharedIoImage::CreateLocal();
-        const bool written = c.output ? image->SetOutput(c.instance, c.point, 9) : image->SetInput(c.instance, c.point, 9);
+        const bool written =
+            c.output ? image->SetOutput(c.instance, c.point, 9) : image->SetInput(c.instance, c.point, 9);
         EXPECT_FALSE(written);
         for (const int32_t cell : AllCells(*image)) ASSERT_EQ(cell, 0);
         EXPECT_EQ(c.output ? image->Output(c.instance, c.point) : image->Input(c.instance, c.point), 0);
@@ -131,8 +132,8 @@ TEST(SharedIoImage, AnObjectShrunkByAnotherProcessIsRestored) {
     EXPECT_EQ(image->CheckSize(report), CSharedIoImage::SizeCheck::Restored);
     EXPECT_NE(report.find("to 4880 bytes: restored to 12200 bytes"), std::string::npos) << report;
     EXPECT_EQ(objectSize(), static_cast<off_t>(CSharedIoImage::kByteSize));
-    EXPECT_EQ(image->Input(1, 7), 5);       // in front of the cut
-    EXPECT_EQ(image->Output(4, 304), 0);    // behind it
+    EXPECT_EQ(image->Input(1, 7), 5);     // in front of the cut
+    EXPECT_EQ(image->Output(4, 304), 0);  // behind it
 
     // Repaired by the access that faults, and reported by the next check.
     shrink(0);
@@ -187,8 +188,8 @@ TEST(SharedIoImage, TheOwnerPutsBackItsBlockAfterACut) {
     image->SetInput(3, HostIo::IN_CAR_NODE_ACTIVE, 1);
     image->SetOutput(3, 304, 9);
     image->SetOutput(3, 20, 1);
-    image->SetOutput(3, 20, 0);   // written back to 0: stays 0
-    image->SetInput(4, 7, 5);     // another copy's block
+    image->SetOutput(3, 20, 0);  // written back to 0: stays 0
+    image->SetInput(4, 7, 5);    // another copy's block
     std::string report;
     ASSERT_EQ(image->CheckSize(report), CSharedIoImage::SizeCheck::Intact);
 

@@ -26,10 +26,15 @@ TEST_F(TerminalOutput, TextsGoOutAsTheyStandOnlyWhileTheTakenOverValueNamesAPort
     for (const int32_t value : {TerminalPort::kDisabled, -1, 3}) terminal.Write(Terminal(value), "dropped");
     EXPECT_EQ(line.bytes, "");
     for (const int32_t value : {TerminalPort::kCom1, TerminalPort::kCom2}) {
-        terminal.Write(Terminal(value), "N\xD6" "DSTOPP");
+        terminal.Write(Terminal(value),
+                       "N\xD6"
+                       "DSTOPP");
         terminal.Write(Terminal(value), "\n\r");
     }
-    EXPECT_EQ(line.bytes, "N\xD6" "DSTOPP\n\rN\xD6" "DSTOPP\n\r");
+    EXPECT_EQ(line.bytes,
+              "N\xD6"
+              "DSTOPP\n\rN\xD6"
+              "DSTOPP\n\r");
     EXPECT_TRUE(reports.empty());
 }
 

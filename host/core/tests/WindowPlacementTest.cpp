@@ -44,9 +44,9 @@ TEST(WindowPlacement, ReadsBlanksNegativeNumbersAndEveryShowCommand) {
     ASSERT_TRUE(read.has_value()) << problem;
     EXPECT_EQ(read->minX, -32000);
     EXPECT_EQ(read->normal, (CScreenRect{-50, -20, 700, 500}));
-    const ShowMode modes[] = {ShowMode::Hidden,    ShowMode::Normal, ShowMode::Minimized, ShowMode::Maximized,
-                              ShowMode::Normal,    ShowMode::Normal, ShowMode::Minimized, ShowMode::Minimized,
-                              ShowMode::Normal,    ShowMode::Normal, ShowMode::Normal,    ShowMode::Minimized};
+    const ShowMode modes[] = {ShowMode::Hidden, ShowMode::Normal, ShowMode::Minimized, ShowMode::Maximized,
+                              ShowMode::Normal, ShowMode::Normal, ShowMode::Minimized, ShowMode::Minimized,
+                              ShowMode::Normal, ShowMode::Normal, ShowMode::Normal,    ShowMode::Minimized};
     for (uint32_t show = 0; show <= WindowPlacement::kLastShowCommand; ++show) {
         CWindowPlacement placement;
         placement.showCmd = show;

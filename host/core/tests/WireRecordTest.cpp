@@ -10,9 +10,10 @@ struct CCollected {
 
     void Feed(CFrameReader& reader, const std::vector<uint8_t>& bytes, size_t chunk) {
         for (size_t at = 0; at < bytes.size(); at += chunk) {
-            reader.Feed(bytes.data() + at, std::min(chunk, bytes.size() - at),
-                        [this](const CWireRecord& r) { records.push_back(r); },
-                        [this](const std::string& why) { drops.push_back(why); });
+            reader.Feed(
+                bytes.data() + at, std::min(chunk, bytes.size() - at),
+                [this](const CWireRecord& r) { records.push_back(r); },
+                [this](const std::string& why) { drops.push_back(why); });
         }
     }
 };

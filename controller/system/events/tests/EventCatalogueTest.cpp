@@ -18,9 +18,13 @@ namespace {
 template <class T>
 const char* widthCode();
 template <>
-const char* widthCode<uint8_t>() { return "u8"; }
+const char* widthCode<uint8_t>() {
+    return "u8";
+}
 template <>
-const char* widthCode<int32_t>() { return "i32"; }
+const char* widthCode<int32_t>() {
+    return "i32";
+}
 
 // A value for the argument at this offset: distinct for every argument of one event, and with the sign
 // bit set for an i32, so a swapped, truncated or unsigned store shows.
@@ -57,37 +61,36 @@ void expectHeader(const RiCEvent* header, const void* event, int16_t id, RiCEven
 }
 
 #define ARG_LAYOUT(type, arg) \
-    ArgumentLayout{std::string(widthCode<type>()) + " " #arg, offsetof(Ev, arg), sizeof(type)}
+    ArgumentLayout { std::string(widthCode<type>()) + " " #arg, offsetof(Ev, arg), sizeof(type) }
 #define ARG_VALUE(type, arg) testValue<type>(offsetof(Ev, arg))
 #define COMMA_ARG_VALUE(type, arg) , ARG_VALUE(type, arg)
 #define EXPECT_ARG(type, arg) EXPECT_EQ(event->arg, ARG_VALUE(type, arg)) << #arg;
 
-#define GENERATED_ROW(ev, identifier, ...)                                                       \
-    GeneratedEvent{                                                                              \
-        #ev, ev##_id, sizeof(ev),                                                                \
-        [] {                                                                                     \
-            using Ev [[maybe_unused]] = ev;                                                      \
-            return std::vector<ArgumentLayout>{EV_FOR_EACH_LIST(ARG_LAYOUT, __VA_ARGS__)};       \
-        }(),                                                                                     \
-        [] {                                                                                     \
-            using Ev [[maybe_unused]] = ev;                                                      \
-            auto expectStored = []([[maybe_unused]] const Ev* event) {                           \
-                EV_FOR_EACH(EXPECT_ARG, __VA_ARGS__)                                             \
-            };                                                                                   \
-            Ev* created = ev##_create(EV_FOR_EACH_LIST(ARG_VALUE, __VA_ARGS__));                 \
-            ASSERT_NE(created, nullptr);                                                         \
-            expectHeader(RiCReactive_asEvent(created), created, ev##_id, ev##_destroyEvent);     \
-            expectStored(created);                                                               \
-            RiCEvent_dispose(RiCReactive_asEvent(created));                                      \
-            Ev local;                                                                            \
-            std::memset(&local, 0xA5, sizeof local);                                             \
-            ev##_init(&local EV_FOR_EACH(COMMA_ARG_VALUE, __VA_ARGS__));                         \
-            expectHeader(&local.ric_event, &local, ev##_id, ev##_destroyEvent);                  \
-            expectStored(&local);                                                                \
-            ev##_cleanup(&local);                                                                \
-            EXPECT_EQ(local.ric_event.id, RiC_NULL_EVENT_ID);                                    \
-            ev##_destroy(nullptr);                                                               \
-        }},
+#define GENERATED_ROW(ev, identifier, ...)                                                              \
+    GeneratedEvent{#ev, ev##_id, sizeof(ev),                                                            \
+                   [] {                                                                                 \
+                       using Ev [[maybe_unused]] = ev;                                                  \
+                       return std::vector<ArgumentLayout>{EV_FOR_EACH_LIST(ARG_LAYOUT, __VA_ARGS__)};   \
+                   }(),                                                                                 \
+                   [] {                                                                                 \
+                       using Ev [[maybe_unused]] = ev;                                                  \
+                       auto expectStored = []([[maybe_unused]] const Ev* event) {                       \
+                           EV_FOR_EACH(EXPECT_ARG, __VA_ARGS__)                                         \
+                       };                                                                               \
+                       Ev* created = ev##_create(EV_FOR_EACH_LIST(ARG_VALUE, __VA_ARGS__));             \
+                       ASSERT_NE(created, nullptr);                                                     \
+                       expectHeader(RiCReactive_asEvent(created), created, ev##_id, ev##_destroyEvent); \
+                       expectStored(created);                                                           \
+                       RiCEvent_dispose(RiCReactive_asEvent(created));                                  \
+                       Ev local;                                                                        \
+                       std::memset(&local, 0xA5, sizeof local);                                         \
+                       ev##_init(&local EV_FOR_EACH(COMMA_ARG_VALUE, __VA_ARGS__));                     \
+                       expectHeader(&local.ric_event, &local, ev##_id, ev##_destroyEvent);              \
+                       expectStored(&local);                                                            \
+                       ev##_cleanup(&local);                                                            \
+                       EXPECT_EQ(local.ric_event.id, RiC_NULL_EVENT_ID);                                \
+                       ev##_destroy(nullptr);                                                           \
+                   }},
 
 const std::vector<GeneratedEvent>& generatedEvents() {
     static const std::vector<GeneratedEvent> events = {
@@ -148,8 +151,8 @@ TEST(EventCatalogue, RowsOtherClassesRelyOn) {
     const std::vector<GeneratedEvent>& events = generatedEvents();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        auto found = std::find_if(events.begin(), events.end(),
-                                  [&](const GeneratedEvent& event) { return event.id == row.id; });
+        auto found =
+            std::find_if(events.begin(), events.end(), [&](const GeneratedEvent& event) { return event.id == row.id; });
         ASSERT_NE(found, events.end());
         EXPECT_STREQ(found->name, row.name);
         EXPECT_EQ(declarationList(found->arguments), row.arguments);
