@@ -11,11 +11,18 @@ void opsEnter(void* owner) { ElevatorSystem_enterInitialState(static_cast<Elevat
 void opsDestroy(void* owner) { ElevatorSystem_destroy(static_cast<ElevatorSystem*>(owner)); }
 
 // The parts in construction and start order; cleanup walks it backwards.
-#define ELEVATORSYSTEM_PARTS(X)                                                                             \
-    X(Battery, battery)                                                                                     \
-    X(CarDoorSimulator, carDoorSimulator) X(CarSimulator, carSimulator) X(ElevatorControl, elevatorControl) \
-        X(ControlFunction, controlFunction) X(IoInterface, ioInterface) X(LcdMenu, lcdMenu)                 \
-            X(Supervision, supervision) X(GroupControl, groupControl)
+// clang-format off
+#define ELEVATORSYSTEM_PARTS(X)           \
+    X(Battery, battery)                   \
+    X(CarDoorSimulator, carDoorSimulator) \
+    X(CarSimulator, carSimulator)         \
+    X(ElevatorControl, elevatorControl)   \
+    X(ControlFunction, controlFunction)   \
+    X(IoInterface, ioInterface)           \
+    X(LcdMenu, lcdMenu)                   \
+    X(Supervision, supervision)           \
+    X(GroupControl, groupControl)
+// clang-format on
 
 }  // namespace
 
