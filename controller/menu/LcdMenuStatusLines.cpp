@@ -1,13 +1,13 @@
 // Region B of LcdMenu's operating display: the car lines on rows 3 and 4, the progress line of a supervised
 // start, the notices and the rotation of error texts with their reset prompts, and the status line on row 2.
 #include <cmath>
-#include <cstdio>
 #include <iterator>
 
 #include "controller/car/CarState.h"
 #include "controller/car/ControlFunction.h"
 #include "controller/car/DoorTypes.h"
 #include "controller/car/ElevatorControl.h"
+#include "controller/menu/LcdMenuLineText.h"
 #include "controller/menu/LcdMenuProcedure.h"
 #include "controller/menu/LcdMenuStates.h"
 #include "controller/menu/LcdMenuTexts.h"
@@ -64,8 +64,8 @@ const char* doorFieldL(const LcdMenu* me) {
 // The target floor of the current order, empty when there is none.
 void formatTarget(const LcdMenu* me, char (&text)[8]) {
     const int8_t floor = ElevatorControl_getSetFloor(me->itsElevatorControl);
-    text[0] = '\0';
-    if (floor >= 1) std::snprintf(text, sizeof text, "%d", floor);
+    LineText target = LineText_in(text);
+    if (floor >= 1) LineText_addInteger(&target, floor);
 }
 
 // Row 4 under a car line of a ready drive: the field names and the kind of the travel order.
@@ -90,40 +90,78 @@ const char* orderKind(const LcdMenu* me, bool travelling) {
 constexpr float STANDING_DISTANCES[CAR_ZONE_COUNT] = {1.13f, -0.002f, -0.565f, 0.09f, -0.085f};
 constexpr const char* ZONE_SIGNS[CAR_ZONE_COUNT] = {"-", "=", "+", "-", "+"};
 
+// Blank runs of the car lines, by their number of spaces.
+constexpr const char* SPACES_2 = "  ";
+constexpr const char* SPACES_3 = "   ";
+constexpr const char* SPACES_5 = "     ";
+constexpr const char* SPACES_6 = "      ";
+constexpr const char* SPACES_9 = "         ";
+constexpr const char* SPACES_14 = "              ";
+constexpr const char* SPACES_16 = "                ";
+constexpr const char* SPACES_17 = "                 ";
+constexpr const char* DISTANCE_UNKNOWN = " --   ";
+
+// Fixed-point speeds with two decimals; integers and texts left-justified in their fields.
+constexpr int32_t SPEED_DECIMALS = 2;
+constexpr int32_t TRAVEL_SPEED_WIDTH = 4;
+constexpr int32_t FLOOR_FIELD = -2;
+constexpr int32_t DISTANCE_FIELD = -6;
+constexpr int32_t DISTANCE_MM_FIELD = -5;
+constexpr int32_t TARGET_FIELD = 2;
+constexpr double MM_PER_M = 1000;
+
+// The distance field of the standing car: its side of the floor level and millimetres ("+%-5.0f").
+void formatDistance(const LcdMenu* me, char (&text)[8]) {
+    LineText distance = LineText_in(text);
+    if (!Supervision_isEncoderReady(me->itsSupervision)) {
+        LineText_add(&distance, DISTANCE_UNKNOWN);
+    } else if (floorDistance < 0) {
+        LineText_add(&distance, "+");
+        LineText_addFixed(&distance, -static_cast<double>(floorDistance) * MM_PER_M, 0, DISTANCE_MM_FIELD);
+    } else {
+        LineText_add(&distance, "-");
+        LineText_addFixed(&distance, static_cast<double>(floorDistance) * MM_PER_M, 0, DISTANCE_MM_FIELD);
+    }
+}
+
 void LcdMenu_drawStandstillLines(LcdMenu* me) {
     if (carZone < CAR_ZONE_COUNT) floorDistance = STANDING_DISTANCES[carZone];
     char distance[8];
-    if (!Supervision_isEncoderReady(me->itsSupervision)) {
-        std::snprintf(distance, sizeof distance, "%s", " --   ");
-    } else if (floorDistance < 0) {
-        std::snprintf(distance, sizeof distance, "+%-5.0f", -static_cast<double>(floorDistance) * 1000);
-    } else {
-        std::snprintf(distance, sizeof distance, "-%-5.0f", static_cast<double>(floorDistance) * 1000);
-    }
+    formatDistance(me, distance);
     char target[8];
     formatTarget(me, target);
     const bool secondAutomatic = storeParam.DrL == DOOR_TYPE_AUTOMATIC;
-    char line[CAR_LINE_SIZE] = "";
+    char line[CAR_LINE_SIZE];
+    LineText text = LineText_in(line);
     const char* row4 = nullptr;
     if (ControlFunction_isDriveReady(me->itsControlFunction)) {
+        // "%s%s   %-2d%-6s %2s" with both doors automatic, else "%s      %-2d%-6s %2s"
         if (secondAutomatic && storeParam.DrR == DOOR_TYPE_AUTOMATIC) {
-            std::snprintf(line, sizeof line, "%s%s   %-2d%-6s %2s", doorFieldR(me), doorFieldL(me), carFloor, distance,
-                          target);
+            LineText_add(&text, doorFieldR(me));
+            LineText_add(&text, doorFieldL(me));
+            LineText_add(&text, SPACES_3);
         } else {
-            std::snprintf(line, sizeof line, "%s      %-2d%-6s %2s", secondAutomatic ? doorFieldL(me) : doorFieldR(me),
-                          carFloor, distance, target);
+            LineText_add(&text, secondAutomatic ? doorFieldL(me) : doorFieldR(me));
+            LineText_add(&text, SPACES_6);
         }
+        LineText_addInteger(&text, carFloor, FLOOR_FIELD);
+        LineText_add(&text, distance, DISTANCE_FIELD);
+        LineText_add(&text, " ");
+        LineText_add(&text, target, TARGET_FIELD);
         row4 = orderKind(me, false);
     } else {
-        if (carSpeed < -STANDING_SPEED) {
-            std::snprintf(line, sizeof line, "%.2f                ", -static_cast<double>(carSpeed));
-        } else if (carSpeed > STANDING_SPEED) {
-            std::snprintf(line, sizeof line, "%.2f                ", static_cast<double>(carSpeed));
+        if (carSpeed < -STANDING_SPEED || carSpeed > STANDING_SPEED) {
+            // "%.2f                " of the speed's magnitude
+            LineText_addFixed(&text, std::fabs(static_cast<double>(carSpeed)), SPEED_DECIMALS);
+            LineText_add(&text, SPACES_16);
         } else if (!inMenuMode(me)) {
+            // "%s%s              " with a second automatic door, else "%s                 "
+            LineText_add(&text, doorFieldR(me));
             if (secondAutomatic) {
-                std::snprintf(line, sizeof line, "%s%s              ", doorFieldR(me), doorFieldL(me));
+                LineText_add(&text, doorFieldL(me));
+                LineText_add(&text, SPACES_14);
             } else {
-                std::snprintf(line, sizeof line, "%s                 ", doorFieldR(me));
+                LineText_add(&text, SPACES_17);
             }
         }
         row4 = carNodeActive == 0 ? TXT_CABIN_NODE_INACTIVE : TXT_BLANK_ROW;
@@ -148,23 +186,41 @@ void LcdMenu_drawTravelLines(LcdMenu* me) {
                         : carDirection == CAR_DIRECTION_UP ? LCD_GLYPH_UP
                                                            : " ";
     const uint32_t inspMode = Supervision_getInspTravelMode(me->itsSupervision);
-    char line[CAR_LINE_SIZE] = "";
+    char line[CAR_LINE_SIZE];
+    LineText text = LineText_in(line);
     const char* row4 = nullptr;
     if (ControlFunction_isDriveReady(me->itsControlFunction)) {
-        std::snprintf(line, sizeof line, "%4.2f %s   %-2d %s     %2s", static_cast<double>(speed), arrow, carFloor,
-                      carZone < CAR_ZONE_COUNT ? ZONE_SIGNS[carZone] : " ", target);
+        // "%4.2f %s   %-2d %s     %2s"
+        LineText_addFixed(&text, static_cast<double>(speed), SPEED_DECIMALS, TRAVEL_SPEED_WIDTH);
+        LineText_add(&text, " ");
+        LineText_add(&text, arrow);
+        LineText_add(&text, SPACES_3);
+        LineText_addInteger(&text, carFloor, FLOOR_FIELD);
+        LineText_add(&text, " ");
+        LineText_add(&text, carZone < CAR_ZONE_COUNT ? ZONE_SIGNS[carZone] : " ");
+        LineText_add(&text, SPACES_5);
+        LineText_add(&text, target, TARGET_FIELD);
         row4 = orderKind(me, true);
     } else {
         if (carDirection == CAR_DIRECTION_DOWN || carDirection == CAR_DIRECTION_UP) {
-            if (speed > STANDING_SPEED) {
-                std::snprintf(line, sizeof line, "%.2f %s              ", static_cast<double>(speed), arrow);
-            } else if (inspMode == INSP_MODE_LEARN_HYDRAULICS) {
-                std::snprintf(line, sizeof line, "%.2f %s              ", 0.0, arrow);
+            if (speed > STANDING_SPEED || inspMode == INSP_MODE_LEARN_HYDRAULICS) {
+                // "%.2f %s              ", 0.00 while the hydraulics are learnt at a standstill
+                LineText_addFixed(&text, speed > STANDING_SPEED ? static_cast<double>(speed) : 0.0, SPEED_DECIMALS);
+                LineText_add(&text, " ");
+                LineText_add(&text, arrow);
+                LineText_add(&text, SPACES_14);
             } else if (!inMenuMode(me)) {
+                // "%s%s %s         " with a second automatic door, else "%s  %s              "
+                LineText_add(&text, doorFieldR(me));
                 if (storeParam.DrL == DOOR_TYPE_AUTOMATIC) {
-                    std::snprintf(line, sizeof line, "%s%s %s         ", doorFieldR(me), doorFieldL(me), arrow);
+                    LineText_add(&text, doorFieldL(me));
+                    LineText_add(&text, " ");
+                    LineText_add(&text, arrow);
+                    LineText_add(&text, SPACES_9);
                 } else {
-                    std::snprintf(line, sizeof line, "%s  %s              ", doorFieldR(me), arrow);
+                    LineText_add(&text, SPACES_2);
+                    LineText_add(&text, arrow);
+                    LineText_add(&text, SPACES_14);
                 }
             }
         }

@@ -42,6 +42,17 @@ TEST_F(LcdMenuDisplay, ALaterColumnReplacesTheRestOfTheRow) {
     EXPECT_EQ(row(2), "PARAMETERS-#12     *");
 }
 
+TEST_F(LcdMenuDisplay, AFormatWithoutConversionsIsItsOwnTextAndAPercentSignStillFormats) {
+    LcdMenu_writeLine(&menu, 3, 1, "Door     Floor");
+    EXPECT_EQ(row(3), "Door     Floor      ");
+    LcdMenu_writeLine(&menu, 3, 1, "0123456789012345678901234567890123456789012345678");
+    EXPECT_EQ(row(3), "01234567890123456789");
+    LcdMenu_writeLine(&menu, 3, 1, "100%% done");
+    EXPECT_EQ(row(3), "100% done           ");
+    LcdMenu_writeLine(&menu, 3, 1, "%s%%", "ab");
+    EXPECT_EQ(row(3), "ab%                 ");
+}
+
 TEST_F(LcdMenuDisplay, AnyLanguageButEnglishShowsTheLanguageError) {
     for (const int8_t language : {int8_t{0}, int8_t{2}, int8_t{-3}}) {
         SCOPED_TRACE(language);

@@ -1,0 +1,101 @@
+#include "controller/menu/LcdMenuLineText.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace lcdmenu {
+namespace {
+
+constexpr int MANTISSA_BITS = 53;  // of a double
+constexpr int WORD_BITS = 64;
+// Below this magnitude the value times 10^FIXED_DECIMALS_MAX fits a uint64_t; larger ones (and infinities and
+// NaNs) are left to snprintf.
+constexpr double EXACT_LIMIT = 1e15;
+constexpr uint64_t POWERS_OF_TEN[FIXED_DECIMALS_MAX + 1] = {1, 10, 100, 1000};
+// A sign and the digits of a uint64_t, a point and the decimals, the terminator.
+constexpr size_t NUMBER_SIZE = 32;
+
+void addChar(LineText* me, char c) {
+    if (me->length + 1 >= me->size) return;
+    me->text[me->length++] = c;
+    me->text[me->length] = '\0';
+}
+void addFill(LineText* me, size_t count) {
+    for (; count > 0; --count) addChar(me, ' ');
+}
+
+// Writes the decimal digits of `value` backwards before `end`; returns the first digit.
+char* digitsBefore(char* end, uint64_t value) {
+    do {
+        *--end = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    return end;
+}
+
+// |value| times 10^decimals rounded to an integer, to the even one when halfway, from the exact binary value
+// m * 2^e with an integer mantissa m of 53 bits: m * 10^decimals fits 63 bits, so only the shift rounds.
+uint64_t scaledMagnitude(double value, int32_t decimals) {
+    int exponent = 0;
+    const double fraction = std::frexp(std::fabs(value), &exponent);
+    const auto mantissa = static_cast<uint64_t>(std::ldexp(fraction, MANTISSA_BITS));
+    const uint64_t scaled = mantissa * POWERS_OF_TEN[decimals];
+    const int shift = MANTISSA_BITS - exponent;
+    if (shift <= 0) return scaled << -shift;
+    // scaled < 2^63: a shift by the word or more leaves less than a half
+    if (shift >= WORD_BITS) return 0;
+    const uint64_t whole = scaled >> shift;
+    const uint64_t rest = scaled & ((uint64_t{1} << shift) - 1);
+    const uint64_t half = uint64_t{1} << (shift - 1);
+    return rest > half || (rest == half && (whole & 1) != 0) ? whole + 1 : whole;
+}
+
+}  // namespace
+
+void LineText_add(LineText* me, const char* text, int32_t width) {
+    const size_t length = std::strlen(text);
+    const size_t fill = static_cast<size_t>(width < 0 ? -static_cast<int64_t>(width) : width);
+    const size_t padding = fill > length ? fill - length : 0;
+    if (width > 0) addFill(me, padding);
+    for (const char* c = text; *c != '\0'; ++c) addChar(me, *c);
+    if (width < 0) addFill(me, padding);
+}
+
+void LineText_addInteger(LineText* me, int32_t value, int32_t width) {
+    char number[NUMBER_SIZE];
+    char* const end = number + sizeof number - 1;
+    *end = '\0';
+    const int64_t wide = value;
+    char* first = digitsBefore(end, static_cast<uint64_t>(wide < 0 ? -wide : wide));
+    if (value < 0) *--first = '-';
+    LineText_add(me, first, width);
+}
+
+void LineText_addFixed(LineText* me, double value, int32_t decimals, int32_t width) {
+    if (decimals < 0 || decimals > FIXED_DECIMALS_MAX || !(std::fabs(value) < EXACT_LIMIT)) {
+        // formatted in place: the cut at the end of the buffer is snprintf's own
+        std::snprintf(me->text + me->length, me->size - me->length, "%*.*f", static_cast<int>(width),
+                      static_cast<int>(decimals), value);
+        me->length += std::strlen(me->text + me->length);
+        return;
+    }
+    const uint64_t scaled = scaledMagnitude(value, decimals);
+    const uint64_t power = POWERS_OF_TEN[decimals];
+    char number[NUMBER_SIZE];
+    char* const end = number + sizeof number - 1;
+    *end = '\0';
+    char* first = end;
+    if (decimals > 0) {
+        uint64_t fraction = scaled % power;
+        for (int32_t digit = 0; digit < decimals; ++digit, fraction /= 10) {
+            *--first = static_cast<char>('0' + fraction % 10);
+        }
+        *--first = '.';
+    }
+    first = digitsBefore(first, scaled / power);
+    if (std::signbit(value)) *--first = '-';
+    LineText_add(me, first, width);
+}
+
+}  // namespace lcdmenu
