@@ -1,5 +1,6 @@
 #include "controller/menu/LcdMenuLineText.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -7,7 +8,12 @@
 namespace lcdmenu {
 namespace {
 
-constexpr int MANTISSA_BITS = 53;  // of a double
+// A double: 52 stored bits of the mantissa (a 53rd, leading one when the exponent field is not zero), 11 bits
+// of the exponent biased by 1075 for an integer mantissa, the sign.
+constexpr int STORED_BITS = 52;
+constexpr uint64_t STORED_MASK = (uint64_t{1} << STORED_BITS) - 1;
+constexpr uint64_t EXPONENT_MASK = 0x7ff;
+constexpr int EXPONENT_BIAS = 1075;
 constexpr int WORD_BITS = 64;
 // Below this magnitude the value times 10^FIXED_DECIMALS_MAX fits a uint64_t; larger ones (and infinities and
 // NaNs) are left to snprintf.
@@ -16,13 +22,20 @@ constexpr uint64_t POWERS_OF_TEN[FIXED_DECIMALS_MAX + 1] = {1, 10, 100, 1000};
 // A sign and the digits of a uint64_t, a point and the decimals, the terminator.
 constexpr size_t NUMBER_SIZE = 32;
 
-void addChar(LineText* me, char c) {
-    if (me->length + 1 >= me->size) return;
-    me->text[me->length++] = c;
+// The first `count` characters of `text`, as far as the buffer has room.
+void addRun(LineText* me, const char* text, size_t count) {
+    const size_t room = me->size - 1 - me->length;
+    const size_t taken = count < room ? count : room;
+    std::memcpy(me->text + me->length, text, taken);
+    me->length += taken;
     me->text[me->length] = '\0';
 }
 void addFill(LineText* me, size_t count) {
-    for (; count > 0; --count) addChar(me, ' ');
+    const size_t room = me->size - 1 - me->length;
+    const size_t taken = count < room ? count : room;
+    std::memset(me->text + me->length, ' ', taken);
+    me->length += taken;
+    me->text[me->length] = '\0';
 }
 
 // Writes the decimal digits of `value` backwards before `end`; returns the first digit.
@@ -35,13 +48,14 @@ char* digitsBefore(char* end, uint64_t value) {
 }
 
 // |value| times 10^decimals rounded to an integer, to the even one when halfway, from the exact binary value
-// m * 2^e with an integer mantissa m of 53 bits: m * 10^decimals fits 63 bits, so only the shift rounds.
+// m * 2^e with an integer mantissa m below 2^53: m * 10^decimals fits 63 bits, so only the shift rounds.
 uint64_t scaledMagnitude(double value, int32_t decimals) {
-    int exponent = 0;
-    const double fraction = std::frexp(std::fabs(value), &exponent);
-    const auto mantissa = static_cast<uint64_t>(std::ldexp(fraction, MANTISSA_BITS));
+    const auto bits = std::bit_cast<uint64_t>(value);
+    const auto biased = static_cast<int>((bits >> STORED_BITS) & EXPONENT_MASK);
+    const uint64_t mantissa = biased == 0 ? bits & STORED_MASK : (bits & STORED_MASK) | (STORED_MASK + 1);
     const uint64_t scaled = mantissa * POWERS_OF_TEN[decimals];
-    const int shift = MANTISSA_BITS - exponent;
+    // a subnormal number has the exponent of the smallest normal one
+    const int shift = EXPONENT_BIAS - (biased == 0 ? 1 : biased);
     if (shift <= 0) return scaled << -shift;
     // scaled < 2^63: a shift by the word or more leaves less than a half
     if (shift >= WORD_BITS) return 0;
@@ -58,7 +72,7 @@ void LineText_add(LineText* me, const char* text, int32_t width) {
     const size_t fill = static_cast<size_t>(width < 0 ? -static_cast<int64_t>(width) : width);
     const size_t padding = fill > length ? fill - length : 0;
     if (width > 0) addFill(me, padding);
-    for (const char* c = text; *c != '\0'; ++c) addChar(me, *c);
+    addRun(me, text, length);
     if (width < 0) addFill(me, padding);
 }
 
