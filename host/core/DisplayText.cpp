@@ -41,15 +41,14 @@ CDisplayText::CDisplayText() {
 
 bool CDisplayText::Write(int row, int column, const char* text) {
     if (row < 1 || row > kRows || column < 1 || column > kColumns || text == nullptr) return false;
-    Line& line = m_lines[static_cast<size_t>(row - 1)];
-    bool changed = false;
-    for (int p = column; p <= kColumns; ++p, ++text) {
-        char& cell = line[static_cast<size_t>(p - 1)];
-        changed = changed || cell != *text;
-        cell = *text;
-        if (*text == '\0') break;
-    }
-    return changed;
+    char* cells = m_lines[static_cast<size_t>(row - 1)].data() + (column - 1);
+    // The cells from the column to the row's end, and the end mark when the text ends inside them.
+    const auto room = static_cast<size_t>(kColumns - column + 1);
+    const size_t length = strnlen(text, room);
+    const size_t count = length < room ? length + 1 : room;
+    if (std::memcmp(cells, text, count) == 0) return false;
+    std::memcpy(cells, text, count);
+    return true;
 }
 
 std::string CDisplayText::Row(int row) const {

@@ -50,6 +50,39 @@ TEST(DisplayText, WritesFromTheColumnOnAndAShortTextHidesTheRestOfItsRow) {
     }
 }
 
+TEST(DisplayText, AWriteTellsWhetherItChangedACellOrTheEndMark) {
+    struct Case {
+        const char* name;
+        Write first;
+        Write second;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"the same text again", {1, 1, "abc"}, {1, 1, "abc"}, false},
+        {"the same full row again, longer texts cut alike",
+         {2, 1, "12345678901234567890X"},
+         {2, 1, "12345678901234567890Y"},
+         false},
+        {"the same tail at column 20", {2, 1, "12345678901234567890"}, {2, 20, "0"}, false},
+        {"one character differs", {1, 1, "abc"}, {1, 1, "abd"}, true},
+        {"a shorter text moves the end mark", {1, 1, "abc"}, {1, 1, "ab"}, true},
+        {"a longer text covers the end mark", {1, 1, "ab"}, {1, 1, "abc"}, true},
+        {"a write behind the end mark changes hidden cells", {1, 1, "ab"}, {1, 10, "x"}, true},
+        {"the same hidden cells again", {1, 10, "x"}, {1, 10, "x"}, false},
+        {"a row that is not there", {1, 1, "ab"}, {5, 1, "ab"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDisplayText display;
+        display.Write(c.first.row, c.first.column, c.first.text);
+        EXPECT_EQ(display.Write(c.second.row, c.second.column, c.second.text), c.changed);
+    }
+    CDisplayText display;
+    EXPECT_TRUE(display.Write(3, 1, "Speed"));
+    EXPECT_FALSE(display.Write(3, 1, "Speed"));
+    EXPECT_EQ(display.Row(3), "Speed");
+}
+
 TEST(DisplayText, CodesOneToEightAreSymbolsOnlyInRowsThreeAndFour) {
     CDisplayText display;
     display.Write(1, 1, "\x03up");
