@@ -24,8 +24,13 @@ void Blank(Line& line) {
 }
 
 template <class Line>
+size_t ShownLength(const Line& line) {
+    return strnlen(line.data(), line.size());
+}
+
+template <class Line>
 std::string Shown(const Line& line) {
-    return std::string(line.data(), strnlen(line.data(), line.size()));
+    return std::string(line.data(), ShownLength(line));
 }
 
 }  // namespace
@@ -58,22 +63,28 @@ std::string CDisplayText::Row(int row) const {
 
 CDisplaySnapshot CDisplayText::Render() {
     CDisplaySnapshot snapshot;
+    Render(snapshot);
+    return snapshot;
+}
+
+void CDisplayText::Render(CDisplaySnapshot& snapshot) {
+    snapshot.symbols.clear();
     for (int row = 1; row <= kRows; ++row) {
+        std::string& shown = snapshot.rows[static_cast<size_t>(row - 1)];
+        const Line& line = m_lines[static_cast<size_t>(row - 1)];
         if (row < kFirstSymbolRow) {
-            snapshot.rows[static_cast<size_t>(row - 1)] = Row(row);
+            shown.assign(line.data(), ShownLength(line));
             continue;
         }
-        const Line& line = m_lines[static_cast<size_t>(row - 1)];
         Line& copy = m_symbolRows[static_cast<size_t>(row - kFirstSymbolRow)];
-        const size_t shown = strnlen(line.data(), line.size());
-        std::memcpy(copy.data(), line.data(), shown < copy.size() ? shown + 1 : copy.size());
+        const size_t length = ShownLength(line);
+        std::memcpy(copy.data(), line.data(), length < copy.size() ? length + 1 : copy.size());
         for (size_t i = 0; i < kColumns; ++i) {
             const auto code = static_cast<uint8_t>(copy[i]);
             if (code < kFirstSymbol || code > kLastSymbol) continue;
             snapshot.symbols.push_back({static_cast<uint8_t>(row), static_cast<uint8_t>(i), code});
             copy[i] = ' ';
         }
-        snapshot.rows[static_cast<size_t>(row - 1)] = Shown(copy);
+        shown.assign(copy.data(), ShownLength(copy));
     }
-    return snapshot;
 }

@@ -43,6 +43,8 @@ public:
     // A repaint. The working copies of rows 3 and 4 take the row up to its end mark; their symbol codes
     // are listed and blanked.
     CDisplaySnapshot Render();
+    // The same repaint into `snapshot`, whose strings keep their storage.
+    void Render(CDisplaySnapshot& snapshot);
 
 private:
     using Line = std::array<char, kColumns + 1>;  // 20 characters and an end mark

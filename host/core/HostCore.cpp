@@ -169,10 +169,12 @@ void CHostCore::DrawDisplayText(int row, int column, const char* text) {
     const CEntryLock lock(m_entry);
     // The controller writes lines again that stand already: only a change is shown.
     if (!m_display.Write(row, column, text) && m_shownDisplay) return;
-    CDisplaySnapshot snapshot = m_display.Render();
-    if (m_shownDisplay && snapshot == *m_shownDisplay) return;
-    m_shownDisplay = snapshot;
-    if (m_view != nullptr) m_view->OnDisplayChanged(snapshot);
+    m_display.Render(m_repaint);
+    if (m_shownDisplay && m_repaint == *m_shownDisplay) return;
+    // The repaint becomes the shown display; the one shown before lends its storage to the next repaint.
+    if (!m_shownDisplay) m_shownDisplay.emplace();
+    std::swap(*m_shownDisplay, m_repaint);
+    if (m_view != nullptr) m_view->OnDisplayChanged(*m_shownDisplay);
 }
 
 void CHostCore::SetStatus(uint8_t floor, uint8_t direction, uint8_t zone) {

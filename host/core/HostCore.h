@@ -96,6 +96,7 @@ private:
     CHostView* m_view;
     CDisplayText m_display;
     std::optional<CDisplaySnapshot> m_shownDisplay;  // the display as the view last showed it
+    CDisplaySnapshot m_repaint;                      // the next repaint, kept for the storage of its rows
     CIoTreeValues m_ioTree;
     CFloorNodeMap m_floorNodes;
     std::set<std::pair<char, uint32_t>> m_reported;  // points outside the image already reported

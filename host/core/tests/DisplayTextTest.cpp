@@ -99,6 +99,28 @@ TEST(DisplayText, CodesOneToEightAreSymbolsOnlyInRowsThreeAndFour) {
     EXPECT_EQ(display.Render(), shown);
 }
 
+TEST(DisplayText, ARepaintIntoAKeptSnapshotReplacesAllOfItsRowsAndSymbols) {
+    CDisplayText display;
+    display.Write(2, 1, "a longer status row");
+    display.Write(3, 1, "\x02\x01 speed \x03");
+    CDisplaySnapshot kept;
+    display.Render(kept);
+    EXPECT_EQ(kept.symbols.size(), 3u);
+    // shorter rows and fewer symbols: nothing of the earlier repaint may stay behind
+    display.Write(2, 1, "short");
+    display.Write(3, 1, "\x04");
+    display.Write(4, 1, "row 4");
+    display.Render(kept);
+    CDisplayText fresh;
+    fresh.Write(2, 1, "short");
+    fresh.Write(3, 1, "\x04");
+    fresh.Write(4, 1, "row 4");
+    EXPECT_EQ(kept, fresh.Render());
+    EXPECT_EQ(kept.rows[1], "short");
+    const std::vector<CDisplaySymbol> symbols = {{3, 0, 4}};
+    EXPECT_EQ(kept.symbols, symbols);
+}
+
 TEST(DisplayText, SymbolGlyphsHaveTheirPixels) {
     EXPECT_EQ(CDisplayText::SymbolGlyph(3)[1], 0x08);  // the arrow's tip, 5th pixel from the left
     EXPECT_EQ(CDisplayText::SymbolGlyph(1)[10], 0x7f);

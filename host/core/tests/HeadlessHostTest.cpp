@@ -49,6 +49,27 @@ TEST_F(HeadlessHost, RecordsWhatTheControllerShowsThroughTheServices) {
     EXPECT_EQ(panel.DoorOpening(1), 18);
 }
 
+TEST_F(HeadlessHost, TheViewGetsEveryChangedRepaintAlsoBackToAnEarlierOne) {
+    struct Step {
+        int row;
+        const char* text;
+        CDisplaySnapshot shown;
+    };
+    const std::string blank(20, ' ');
+    const Step steps[] = {
+        {3, "\x03 1.00 speed row", {{blank, blank, "  1.00 speed row", blank}, {{3, 0, 3}}}},
+        {3, "\x04\x04", {{blank, blank, "  ", blank}, {{3, 0, 4}, {3, 1, 4}}}},
+        {3, "\x04\x04", {{blank, blank, "  ", blank}, {{3, 0, 4}, {3, 1, 4}}}},
+        {3, "\x03 1.00 speed row", {{blank, blank, "  1.00 speed row", blank}, {{3, 0, 3}}}},
+        {2, "Normal Run", {{blank, "Normal Run", "  1.00 speed row", blank}, {{3, 0, 3}}}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.text);
+        GuiDisplayText(static_cast<uint8_t>(step.row), 1, step.text);
+        EXPECT_EQ(host.Display(), step.shown);
+    }
+}
+
 TEST_F(HeadlessHost, InputsFromTheControllerAndFromTheTestEnterTheController) {
     GuiSetInput(80, 1);
     host.Click(56, 1);
