@@ -19,23 +19,33 @@ constexpr int WORD_BITS = 64;
 // NaNs) are left to snprintf.
 constexpr double EXACT_LIMIT = 1e15;
 constexpr uint64_t POWERS_OF_TEN[FIXED_DECIMALS_MAX + 1] = {1, 10, 100, 1000};
-// A sign and the digits of a uint64_t, a point and the decimals, the terminator.
+// A sign and the digits of a uint64_t, a point and the decimals.
 constexpr size_t NUMBER_SIZE = 32;
 
-// The first `count` characters of `text`, as far as the buffer has room.
+// The pieces are a few characters long: they are copied one by one, as far as the buffer has room.
 void addRun(LineText* me, const char* text, size_t count) {
     const size_t room = me->size - 1 - me->length;
     const size_t taken = count < room ? count : room;
-    std::memcpy(me->text + me->length, text, taken);
+    char* out = me->text + me->length;
+    for (size_t i = 0; i < taken; ++i) out[i] = text[i];
     me->length += taken;
     me->text[me->length] = '\0';
 }
 void addFill(LineText* me, size_t count) {
     const size_t room = me->size - 1 - me->length;
     const size_t taken = count < room ? count : room;
-    std::memset(me->text + me->length, ' ', taken);
+    char* out = me->text + me->length;
+    for (size_t i = 0; i < taken; ++i) out[i] = ' ';
     me->length += taken;
     me->text[me->length] = '\0';
+}
+// `length` characters of `text` in a field of `width`.
+void addField(LineText* me, const char* text, size_t length, int32_t width) {
+    const size_t fill = static_cast<size_t>(width < 0 ? -static_cast<int64_t>(width) : width);
+    const size_t padding = fill > length ? fill - length : 0;
+    if (width > 0) addFill(me, padding);
+    addRun(me, text, length);
+    if (width < 0) addFill(me, padding);
 }
 
 // Writes the decimal digits of `value` backwards before `end`; returns the first digit.
@@ -68,22 +78,24 @@ uint64_t scaledMagnitude(double value, int32_t decimals) {
 }  // namespace
 
 void LineText_add(LineText* me, const char* text, int32_t width) {
-    const size_t length = std::strlen(text);
-    const size_t fill = static_cast<size_t>(width < 0 ? -static_cast<int64_t>(width) : width);
-    const size_t padding = fill > length ? fill - length : 0;
-    if (width > 0) addFill(me, padding);
-    addRun(me, text, length);
-    if (width < 0) addFill(me, padding);
+    if (width != 0) {
+        addField(me, text, std::strlen(text), width);
+        return;
+    }
+    char* out = me->text + me->length;
+    char* const last = me->text + me->size - 1;
+    while (*text != '\0' && out < last) *out++ = *text++;
+    *out = '\0';
+    me->length = static_cast<size_t>(out - me->text);
 }
 
 void LineText_addInteger(LineText* me, int32_t value, int32_t width) {
     char number[NUMBER_SIZE];
-    char* const end = number + sizeof number - 1;
-    *end = '\0';
+    char* const end = number + sizeof number;
     const int64_t wide = value;
     char* first = digitsBefore(end, static_cast<uint64_t>(wide < 0 ? -wide : wide));
     if (value < 0) *--first = '-';
-    LineText_add(me, first, width);
+    addField(me, first, static_cast<size_t>(end - first), width);
 }
 
 void LineText_addFixed(LineText* me, double value, int32_t decimals, int32_t width) {
@@ -97,8 +109,7 @@ void LineText_addFixed(LineText* me, double value, int32_t decimals, int32_t wid
     const uint64_t scaled = scaledMagnitude(value, decimals);
     const uint64_t power = POWERS_OF_TEN[decimals];
     char number[NUMBER_SIZE];
-    char* const end = number + sizeof number - 1;
-    *end = '\0';
+    char* const end = number + sizeof number;
     char* first = end;
     if (decimals > 0) {
         uint64_t fraction = scaled % power;
@@ -109,7 +120,7 @@ void LineText_addFixed(LineText* me, double value, int32_t decimals, int32_t wid
     }
     first = digitsBefore(first, scaled / power);
     if (std::signbit(value)) *--first = '-';
-    LineText_add(me, first, width);
+    addField(me, first, static_cast<size_t>(end - first), width);
 }
 
 }  // namespace lcdmenu
