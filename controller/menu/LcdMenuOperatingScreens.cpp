@@ -253,7 +253,7 @@ int regionATransition(LcdMenu* me, LcdMenuOperatingState target) {
 int dispatchOperatingScreen(LcdMenu* me, int16_t id) {
     using RegionDispatch = int (*)(LcdMenu*, int16_t);
     // NOTE: the regions of the operating screen are offered every event in this order.
-    constexpr RegionDispatch REGIONS[] = {dispatchUnsavedMark, dispatchEscReset, dispatchDateLine};
+    static constexpr RegionDispatch REGIONS[] = {dispatchUnsavedMark, dispatchEscReset, dispatchDateLine};
     int taken = 0;
     for (RegionDispatch dispatch : REGIONS) {
         if (dispatch(me, id) == 0) continue;

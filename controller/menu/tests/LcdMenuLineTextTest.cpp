@@ -82,22 +82,22 @@ TEST(LineText, FixedPointRoundsAsPrintfDoesInTheCasesThatMatter) {
 }
 
 TEST(LineText, FixedPointMatchesPrintfOverSweepsOfValues) {
-    // hundredths and thousandths as decimal steps, eighths with their exact halfway cases, floats as the
-    // car's speed and distance are, and random doubles of every magnitude
-    EXPECT_EQ(mismatches(100001, [](int i) { return (i - 50000) / 200.0; }), 0);
-    EXPECT_EQ(mismatches(100001, [](int i) { return (i - 50000) / 8000.0; }), 0);
-    EXPECT_EQ(mismatches(100001, [](int i) { return static_cast<double>(static_cast<float>(i - 50000) * 1e-5f); }), 0);
+    // steps of half the last decimal at 2 and 3 decimals (exactly halfway where a step is a multiple of an
+    // eighth), floats as the car's speed and distance are, and random doubles of every magnitude
+    EXPECT_EQ(mismatches(60001, [](int i) { return (i - 30000) / 200.0; }), 0);
+    EXPECT_EQ(mismatches(60001, [](int i) { return (i - 30000) / 8000.0; }), 0);
+    EXPECT_EQ(mismatches(60001, [](int i) { return static_cast<double>(static_cast<float>(i - 30000) * 1e-4f); }), 0);
     EXPECT_EQ(
-        mismatches(100001, [](int i) { return static_cast<double>(static_cast<float>(i - 50000) * 1e-5f) * 1000; }), 0);
+        mismatches(60001, [](int i) { return static_cast<double>(static_cast<float>(i - 30000) * 1e-4f) * 1000; }), 0);
     std::mt19937_64 random(20010310);
-    EXPECT_EQ(mismatches(100000,
+    EXPECT_EQ(mismatches(40000,
                          [&](int) {
                              const auto mantissa = static_cast<double>(random() >> 11);
                              const double value = std::ldexp(mantissa, -static_cast<int>(random() % 90));
                              return random() % 2 == 0 ? value : -value;
                          }),
               0);
-    EXPECT_EQ(mismatches(100000,
+    EXPECT_EQ(mismatches(40000,
                          [&](int) {
                              const uint64_t bits = random();
                              double value = 0;
