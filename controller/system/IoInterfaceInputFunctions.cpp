@@ -14,6 +14,7 @@
 #include "controller/system/HostServices.h"
 #include "controller/system/IoInterface.h"
 #include "controller/system/IoInterfaceInputInternal.h"
+#include "controller/system/IoInterfaceOutputIndex.h"
 #include "controller/system/IoPoints.h"
 #include "controller/system/params/ParameterRecords.h"
 
@@ -21,8 +22,6 @@ using controller::io::carries;
 using controller::io::ChangeMeaning;
 using controller::io::INPUT_SLOT_COUNT;
 using controller::io::inputSlotTerminal;
-using controller::io::OUTPUT_SLOT_COUNT;
-using controller::io::outputSlotTerminal;
 using controller::io::TerminalChange;
 
 namespace {
@@ -115,16 +114,6 @@ int32_t readMapping(IoInterface* me, int32_t point) {
     if (me->itsElevatorControl &&
         ElevatorControl_checkSyncTravel(me->itsElevatorControl, SYNC_TRAVEL_READ_HOOK, point) > 0) {
         return IO_MAP_INPUT_TAKEN;
-    }
-    return 0;
-}
-
-int32_t outputMapping(int32_t point) {
-    for (int slot = 0; slot < OUTPUT_SLOT_COUNT; ++slot) {
-        const int32_t terminal = outputSlotTerminal(slot);
-        if (terminal == 0) continue;
-        if (terminal == point) return IO_MAP_OUTPUT_TAKEN;
-        if (carries(storeParam3.ExOut[slot], OUTFN_STANDARD_OUTPUT + static_cast<int64_t>(point))) return terminal;
     }
     return 0;
 }
@@ -233,11 +222,13 @@ FunctionIndex functionIndex;
 // The open InputFunctionScan: how deeply nested, and what it has done once already.
 struct OpenScan {
     int depth = 0;
+    uint64_t number = 0;
     bool indexChecked = false;
     bool simulationImposed = false;
 };
 
 OpenScan openScan;
+uint64_t scansOpened = 0;
 
 // The terminals carrying `code`; a code outside the index (a setup file may store any value) is collected.
 CodePoints pointsOf(int64_t code) {
@@ -305,11 +296,15 @@ int32_t changeLevel(int32_t point, int32_t raw) {
     return cell.exists() ? levelByType(cell.get(), value) : value;
 }
 
-InputFunctionScan::InputFunctionScan() { ++openScan.depth; }
+InputFunctionScan::InputFunctionScan() {
+    if (openScan.depth++ == 0) openScan.number = ++scansOpened;
+}
 
 InputFunctionScan::~InputFunctionScan() {
     if (--openScan.depth == 0) openScan = {};
 }
+
+uint64_t openScanNumber() { return openScan.number; }
 
 TerminalChange mapTerminalChange(IoInterface* me, int32_t point) {
     const TerminalChange change = classifyTerminalChange(point);
@@ -323,7 +318,7 @@ TerminalChange mapTerminalChange(IoInterface* me, int32_t point) {
 int32_t IoInterface_mapTerminal(IoInterface* me, int32_t point, int32_t value, int32_t kind) {
     (void)value;
     if (kind == IO_MAP_READ_INPUT) return readMapping(me, point);
-    if (kind != IO_MAP_INPUT_CHANGE) return outputMapping(point);
+    if (kind != IO_MAP_INPUT_CHANGE) return controller::io::outputMappingOf(point);
     const TerminalChange change = controller::io::mapTerminalChange(me, point);
     switch (change.meaning) {
     case ChangeMeaning::OwnPoint:
