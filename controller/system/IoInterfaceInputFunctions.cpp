@@ -55,34 +55,83 @@ struct TypeCell {
     }
 };
 
-uint8_t StoreParam::*const CONTROL_EXTRA_TYPES[IO_CTRL_EXTRA_INPUTS] = {
+constexpr uint8_t StoreParam::*CONTROL_EXTRA_TYPES[IO_CTRL_EXTRA_INPUTS] = {
     &StoreParam::SgnCtrl1, &StoreParam::SgnCtrl2, &StoreParam::SgnCtrl3, &StoreParam::SgnCtrl4, &StoreParam::SgnCtrl5};
 
 // The number 1..5 of the control extra input on `point`, 0 when it is none.
-int controlExtraInput(int32_t point) {
+constexpr int controlExtraInput(int32_t point) {
     for (int n = 1; n <= IO_CTRL_EXTRA_INPUTS; ++n) {
         if (IO_CTRL_EXTRA_INPUT_TERMINALS[n - 1] == point) return n;
     }
     return 0;
 }
 
-// The type of `point`: the first slot whose terminal it is, then the fixed extra terminal it is.
-TypeCell typeCellOf(int32_t point) {
-    if (!IoPoints_isPoint(point)) return {};
-    // A point of the image is never 0 or outside it: a slot holds it exactly when its stored terminal is it.
-    static_assert(IO_FIRST_POINT > 0);
-    const auto* terminals = std::begin(storeParam3.StdInp);
-    const auto* slot = std::find(terminals, terminals + INPUT_SLOT_COUNT, static_cast<uint32_t>(point));
-    if (slot != terminals + INPUT_SLOT_COUNT) return {&storeParam3.ExInpSt[slot - terminals], nullptr};
+// The type of a fixed extra terminal: a cabin extra input, then a control extra input, then a floor extra
+// input; null for a point that is none.
+constexpr uint8_t* fixedTypeOf(int32_t point) {
     const int32_t cabinInput = point - IN_CAB_EXTRA_BASE;
-    if (cabinInput >= 1 && cabinInput <= IO_CAB_EXTRA_INPUTS) return {nullptr, &storeParam.SgnCb[cabinInput - 1]};
-    if (const int n = controlExtraInput(point)) return {nullptr, &(storeParam.*CONTROL_EXTRA_TYPES[n - 1])};
+    if (cabinInput >= 1 && cabinInput <= IO_CAB_EXTRA_INPUTS) return &storeParam.SgnCb[cabinInput - 1];
+    if (const int n = controlExtraInput(point)) return &(storeParam.*CONTROL_EXTRA_TYPES[n - 1]);
     const int32_t floorInput = point - IN_FLOOR_EXTRA_BASE;
     if (floorInput >= 1 && floorInput <= IO_FLOOR_EXTRA_COUNT) {
         // One setting for all nodes: odd extra inputs are every node's input 1, even ones its input 2.
-        return {nullptr, floorInput % 2 == 1 ? &storeParam.Sgn1Fl : &storeParam.Sgn2Fl};
+        return floorInput % 2 == 1 ? &storeParam.Sgn1Fl : &storeParam.Sgn2Fl;
     }
-    return {};
+    return nullptr;
+}
+
+struct FixedTypes {
+    uint8_t* of[IO_LAST_POINT + 1] = {};
+};
+
+constexpr FixedTypes fixedTypes() {
+    FixedTypes types;
+    for (int32_t point = IO_FIRST_POINT; point <= IO_LAST_POINT; ++point) types.of[point] = fixedTypeOf(point);
+    return types;
+}
+
+constexpr FixedTypes FIXED_TYPES = fixedTypes();
+
+// The first programmable input slot whose terminal each point is. NOTE: the terminals live in the parameter
+// records, which any writer changes field by field: the table is compared with the terminals it was built
+// from before each answer (once per InputFunctionScan inside one) and rebuilt when they differ.
+struct SlotsOfPoints {
+    static constexpr int8_t NO_SLOT = -1;
+    bool built = false;
+    uint64_t checkedInScan = 0;
+    uint32_t builtFrom[INPUT_SLOT_COUNT] = {};
+    int8_t first[IO_LAST_POINT + 1] = {};
+};
+static_assert(sizeof SlotsOfPoints::builtFrom == sizeof storeParam3.StdInp);
+
+SlotsOfPoints slotsOfPoints;
+
+int firstSlotOf(int32_t point) {
+    SlotsOfPoints& index = slotsOfPoints;
+    const uint64_t scan = controller::io::openScanNumber();
+    if (scan == 0 || index.checkedInScan != scan) {
+        if (!index.built || std::memcmp(index.builtFrom, storeParam3.StdInp, sizeof index.builtFrom) != 0) {
+            std::memcpy(index.builtFrom, storeParam3.StdInp, sizeof index.builtFrom);
+            std::fill(std::begin(index.first), std::end(index.first), SlotsOfPoints::NO_SLOT);
+            // From the last slot back, so that the first slot of a terminal stays.
+            for (int slot = INPUT_SLOT_COUNT - 1; slot >= 0; --slot) {
+                const uint32_t terminal = index.builtFrom[slot];
+                if (IoPoints_isPoint(terminal)) index.first[terminal] = static_cast<int8_t>(slot);
+            }
+            index.built = true;
+        }
+        index.checkedInScan = scan;
+    }
+    return index.first[point];
+}
+
+// The type of `point`: the first slot whose terminal it is, then the fixed extra terminal it is.
+TypeCell typeCellOf(int32_t point) {
+    if (!IoPoints_isPoint(point)) return {};
+    if (const int slot = firstSlotOf(point); slot != SlotsOfPoints::NO_SLOT) {
+        return {&storeParam3.ExInpSt[slot], nullptr};
+    }
+    return {nullptr, FIXED_TYPES.of[point]};
 }
 
 bool isImpulse(uint32_t type) { return type == TYPE_IMPULSE_OFF || type == TYPE_IMPULSE_ON; }
