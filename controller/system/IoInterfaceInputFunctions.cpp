@@ -201,6 +201,8 @@ struct CodePoints {
     uint8_t control = 0;
     uint8_t cabin = 0;
     uint32_t floor = 0;
+
+    bool none() const { return (slots | control | cabin | floor) == 0; }
 };
 
 CodePoints collectPoints(int64_t code) {
@@ -412,6 +414,8 @@ bool IoInterface_isInputFunction(IoInterface* me, int32_t function, int32_t leve
         return atLevel(me, terminal, hostInput(terminal), level);
     };
     const CodePoints points = pointsOf(function);
+    // Most functions are assigned nowhere.
+    if (points.none() && function != INFN_OPEN_DOOR) return false;
     if (anyBit(points.slots, [&](int slot) { return terminalAtLevel(inputSlotTerminal(slot)); }) ||
         anyBit(points.control, [&](int bit) { return terminalAtLevel(IO_CTRL_EXTRA_INPUT_TERMINALS[bit]); })) {
         return true;
