@@ -78,42 +78,71 @@ int32_t collectMapping(int32_t point) {
 // Every output function code and the floor table's code of "Sound Acknow." and "Gong" (standard output 0).
 constexpr int64_t INDEXED_CODES = OUTFN_STANDARD_OUTPUT + 1;
 
-struct OutputIndex {
+// One table of the index, and whether it stands as the assignment it depends on.
+struct Validity {
     bool built = false;
     uint64_t checkedInScan = 0;  // the scan whose first answer checked the assignment
-    OutputAssignment builtFrom{};
-    OutputPoints points[INDEXED_CODES];
-    int32_t mapping[IO_LAST_POINT + 1];
+
+    // Checks once per scan, rebuilding when `same` answers false.
+    template <class Same, class Rebuild>
+    void refresh(Same same, Rebuild rebuild) {
+        const uint64_t scan = openScanNumber();
+        if (scan != 0 && checkedInScan == scan) return;
+        if (!built || !same()) {
+            rebuild();
+            built = true;
+        }
+        checkedInScan = scan;
+    }
 };
 
-OutputIndex outputIndex;
+// The terminals of each code, from the whole output assignment.
+struct PointsIndex {
+    Validity validity;
+    OutputAssignment builtFrom{};
+    OutputPoints of[INDEXED_CODES];
+};
 
-const OutputIndex& currentIndex() {
-    const uint64_t scan = openScanNumber();
-    if (scan != 0 && outputIndex.checkedInScan == scan) return outputIndex;
-    if (!outputIndex.built || !sameAssignment(outputIndex.builtFrom)) {
-        copyAssignment(outputIndex.builtFrom);
-        for (int64_t code = 0; code < INDEXED_CODES; ++code) outputIndex.points[code] = collectPoints(code);
-        for (int32_t point = IO_FIRST_POINT; point <= IO_LAST_POINT; ++point) {
-            outputIndex.mapping[point] = collectMapping(point);
-        }
-        outputIndex.built = true;
-    }
-    outputIndex.checkedInScan = scan;
-    return outputIndex;
-}
+// The mapping of each standard output, from the programmable slots alone: a write of a standard output
+// checks no more than these.
+struct MappingIndex {
+    Validity validity;
+    uint32_t slotTerminals[OUTPUT_SLOT_COUNT] = {};
+    uint32_t slotCodes[OUTPUT_SLOT_COUNT] = {};
+    int32_t of[IO_LAST_POINT + 1] = {};
+};
+
+PointsIndex pointsIndex;
+MappingIndex mappingIndex;
 
 }  // namespace
 
 OutputPoints outputPointsOf(int64_t code) {
     // A setup file may store any code: one outside the index is collected.
     if (code < 0 || code >= INDEXED_CODES) return collectPoints(code);
-    return currentIndex().points[code];
+    PointsIndex& index = pointsIndex;
+    index.validity.refresh([&] { return sameAssignment(index.builtFrom); },
+                           [&] {
+                               copyAssignment(index.builtFrom);
+                               for (int64_t c = 0; c < INDEXED_CODES; ++c) index.of[c] = collectPoints(c);
+                           });
+    return index.of[code];
 }
 
 int32_t outputMappingOf(int32_t point) {
     if (!IoPoints_isPoint(point)) return collectMapping(point);
-    return currentIndex().mapping[point];
+    MappingIndex& index = mappingIndex;
+    index.validity.refresh(
+        [&] {
+            return std::memcmp(index.slotTerminals, storeParam3.stdOutp, sizeof index.slotTerminals) == 0 &&
+                   std::memcmp(index.slotCodes, storeParam3.ExOut, sizeof index.slotCodes) == 0;
+        },
+        [&] {
+            std::memcpy(index.slotTerminals, storeParam3.stdOutp, sizeof index.slotTerminals);
+            std::memcpy(index.slotCodes, storeParam3.ExOut, sizeof index.slotCodes);
+            for (int32_t p = IO_FIRST_POINT; p <= IO_LAST_POINT; ++p) index.of[p] = collectMapping(p);
+        });
+    return index.of[point];
 }
 
 }  // namespace controller::io
