@@ -1,7 +1,5 @@
 // The entry of every input change and its dispatch into the events of the controller parts.
-#include <algorithm>
 #include <cstdint>
-#include <iterator>
 #include <limits>
 
 #include "controller/car/CarState.h"
@@ -372,11 +370,26 @@ constexpr bool isSortedAndDisjoint() {
 }
 static_assert(isSortedAndDisjoint());
 
+using Handler = void (*)(IoInterface* me, int32_t point, uint8_t level);
+
+// The handler of every point 0..LAST_TABLE_POINT by the rows, null for a point without a row.
+struct PointHandlers {
+    Handler of[LAST_TABLE_POINT + 1] = {};
+};
+
+constexpr PointHandlers pointHandlers() {
+    PointHandlers handlers;
+    for (const DispatchRow& row : DISPATCH_TABLE) {
+        for (int32_t point = row.first; point <= row.last; ++point) handlers.of[point] = row.handle;
+    }
+    return handlers;
+}
+
+constexpr PointHandlers POINT_HANDLERS = pointHandlers();
+
 void dispatchTable(IoInterface* me, int32_t point, uint8_t level) {
-    // The first row that ends at or after the point: the point's row if it starts there too.
-    const DispatchRow* row = std::lower_bound(std::begin(DISPATCH_TABLE), std::end(DISPATCH_TABLE), point,
-                                              [](const DispatchRow& r, int32_t p) { return r.last < p; });
-    if (row != std::end(DISPATCH_TABLE) && point >= row->first) row->handle(me, point, level);
+    if (point < 0 || point > LAST_TABLE_POINT) return;
+    if (const Handler handle = POINT_HANDLERS.of[point]) handle(me, point, level);
 }
 
 void reportSafetyCircuit(IoInterface* me, int32_t point, uint8_t level) {

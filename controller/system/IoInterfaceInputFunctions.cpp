@@ -14,6 +14,7 @@
 #include "controller/system/HostServices.h"
 #include "controller/system/IoInterface.h"
 #include "controller/system/IoInterfaceInputInternal.h"
+#include "controller/system/IoInterfaceOutputIndex.h"
 #include "controller/system/IoPoints.h"
 #include "controller/system/params/ParameterRecords.h"
 
@@ -21,8 +22,6 @@ using controller::io::carries;
 using controller::io::ChangeMeaning;
 using controller::io::INPUT_SLOT_COUNT;
 using controller::io::inputSlotTerminal;
-using controller::io::OUTPUT_SLOT_COUNT;
-using controller::io::outputSlotTerminal;
 using controller::io::TerminalChange;
 
 namespace {
@@ -56,34 +55,83 @@ struct TypeCell {
     }
 };
 
-uint8_t StoreParam::*const CONTROL_EXTRA_TYPES[IO_CTRL_EXTRA_INPUTS] = {
+constexpr uint8_t StoreParam::*CONTROL_EXTRA_TYPES[IO_CTRL_EXTRA_INPUTS] = {
     &StoreParam::SgnCtrl1, &StoreParam::SgnCtrl2, &StoreParam::SgnCtrl3, &StoreParam::SgnCtrl4, &StoreParam::SgnCtrl5};
 
 // The number 1..5 of the control extra input on `point`, 0 when it is none.
-int controlExtraInput(int32_t point) {
+constexpr int controlExtraInput(int32_t point) {
     for (int n = 1; n <= IO_CTRL_EXTRA_INPUTS; ++n) {
         if (IO_CTRL_EXTRA_INPUT_TERMINALS[n - 1] == point) return n;
     }
     return 0;
 }
 
-// The type of `point`: the first slot whose terminal it is, then the fixed extra terminal it is.
-TypeCell typeCellOf(int32_t point) {
-    if (!IoPoints_isPoint(point)) return {};
-    // A point of the image is never 0 or outside it: a slot holds it exactly when its stored terminal is it.
-    static_assert(IO_FIRST_POINT > 0);
-    const auto* terminals = std::begin(storeParam3.StdInp);
-    const auto* slot = std::find(terminals, terminals + INPUT_SLOT_COUNT, static_cast<uint32_t>(point));
-    if (slot != terminals + INPUT_SLOT_COUNT) return {&storeParam3.ExInpSt[slot - terminals], nullptr};
+// The type of a fixed extra terminal: a cabin extra input, then a control extra input, then a floor extra
+// input; null for a point that is none.
+constexpr uint8_t* fixedTypeOf(int32_t point) {
     const int32_t cabinInput = point - IN_CAB_EXTRA_BASE;
-    if (cabinInput >= 1 && cabinInput <= IO_CAB_EXTRA_INPUTS) return {nullptr, &storeParam.SgnCb[cabinInput - 1]};
-    if (const int n = controlExtraInput(point)) return {nullptr, &(storeParam.*CONTROL_EXTRA_TYPES[n - 1])};
+    if (cabinInput >= 1 && cabinInput <= IO_CAB_EXTRA_INPUTS) return &storeParam.SgnCb[cabinInput - 1];
+    if (const int n = controlExtraInput(point)) return &(storeParam.*CONTROL_EXTRA_TYPES[n - 1]);
     const int32_t floorInput = point - IN_FLOOR_EXTRA_BASE;
     if (floorInput >= 1 && floorInput <= IO_FLOOR_EXTRA_COUNT) {
         // One setting for all nodes: odd extra inputs are every node's input 1, even ones its input 2.
-        return {nullptr, floorInput % 2 == 1 ? &storeParam.Sgn1Fl : &storeParam.Sgn2Fl};
+        return floorInput % 2 == 1 ? &storeParam.Sgn1Fl : &storeParam.Sgn2Fl;
     }
-    return {};
+    return nullptr;
+}
+
+struct FixedTypes {
+    uint8_t* of[IO_LAST_POINT + 1] = {};
+};
+
+constexpr FixedTypes fixedTypes() {
+    FixedTypes types;
+    for (int32_t point = IO_FIRST_POINT; point <= IO_LAST_POINT; ++point) types.of[point] = fixedTypeOf(point);
+    return types;
+}
+
+constexpr FixedTypes FIXED_TYPES = fixedTypes();
+
+// The first programmable input slot whose terminal each point is. NOTE: the terminals live in the parameter
+// records, which any writer changes field by field: the table is compared with the terminals it was built
+// from before each answer (once per InputFunctionScan inside one) and rebuilt when they differ.
+struct SlotsOfPoints {
+    static constexpr int8_t NO_SLOT = -1;
+    bool built = false;
+    uint64_t checkedInScan = 0;
+    uint32_t builtFrom[INPUT_SLOT_COUNT] = {};
+    int8_t first[IO_LAST_POINT + 1] = {};
+};
+static_assert(sizeof SlotsOfPoints::builtFrom == sizeof storeParam3.StdInp);
+
+SlotsOfPoints slotsOfPoints;
+
+int firstSlotOf(int32_t point) {
+    SlotsOfPoints& index = slotsOfPoints;
+    const uint64_t scan = controller::io::openScanNumber();
+    if (scan == 0 || index.checkedInScan != scan) {
+        if (!index.built || std::memcmp(index.builtFrom, storeParam3.StdInp, sizeof index.builtFrom) != 0) {
+            std::memcpy(index.builtFrom, storeParam3.StdInp, sizeof index.builtFrom);
+            std::fill(std::begin(index.first), std::end(index.first), SlotsOfPoints::NO_SLOT);
+            // From the last slot back, so that the first slot of a terminal stays.
+            for (int slot = INPUT_SLOT_COUNT - 1; slot >= 0; --slot) {
+                const uint32_t terminal = index.builtFrom[slot];
+                if (IoPoints_isPoint(terminal)) index.first[terminal] = static_cast<int8_t>(slot);
+            }
+            index.built = true;
+        }
+        index.checkedInScan = scan;
+    }
+    return index.first[point];
+}
+
+// The type of `point`: the first slot whose terminal it is, then the fixed extra terminal it is.
+TypeCell typeCellOf(int32_t point) {
+    if (!IoPoints_isPoint(point)) return {};
+    if (const int slot = firstSlotOf(point); slot != SlotsOfPoints::NO_SLOT) {
+        return {&storeParam3.ExInpSt[slot], nullptr};
+    }
+    return {nullptr, FIXED_TYPES.of[point]};
 }
 
 bool isImpulse(uint32_t type) { return type == TYPE_IMPULSE_OFF || type == TYPE_IMPULSE_ON; }
@@ -115,16 +163,6 @@ int32_t readMapping(IoInterface* me, int32_t point) {
     if (me->itsElevatorControl &&
         ElevatorControl_checkSyncTravel(me->itsElevatorControl, SYNC_TRAVEL_READ_HOOK, point) > 0) {
         return IO_MAP_INPUT_TAKEN;
-    }
-    return 0;
-}
-
-int32_t outputMapping(int32_t point) {
-    for (int slot = 0; slot < OUTPUT_SLOT_COUNT; ++slot) {
-        const int32_t terminal = outputSlotTerminal(slot);
-        if (terminal == 0) continue;
-        if (terminal == point) return IO_MAP_OUTPUT_TAKEN;
-        if (carries(storeParam3.ExOut[slot], OUTFN_STANDARD_OUTPUT + static_cast<int64_t>(point))) return terminal;
     }
     return 0;
 }
@@ -163,6 +201,8 @@ struct CodePoints {
     uint8_t control = 0;
     uint8_t cabin = 0;
     uint32_t floor = 0;
+
+    bool none() const { return (slots | control | cabin | floor) == 0; }
 };
 
 CodePoints collectPoints(int64_t code) {
@@ -233,11 +273,13 @@ FunctionIndex functionIndex;
 // The open InputFunctionScan: how deeply nested, and what it has done once already.
 struct OpenScan {
     int depth = 0;
+    uint64_t number = 0;
     bool indexChecked = false;
     bool simulationImposed = false;
 };
 
 OpenScan openScan;
+uint64_t scansOpened = 0;
 
 // The terminals carrying `code`; a code outside the index (a setup file may store any value) is collected.
 CodePoints pointsOf(int64_t code) {
@@ -305,11 +347,15 @@ int32_t changeLevel(int32_t point, int32_t raw) {
     return cell.exists() ? levelByType(cell.get(), value) : value;
 }
 
-InputFunctionScan::InputFunctionScan() { ++openScan.depth; }
+InputFunctionScan::InputFunctionScan() {
+    if (openScan.depth++ == 0) openScan.number = ++scansOpened;
+}
 
 InputFunctionScan::~InputFunctionScan() {
     if (--openScan.depth == 0) openScan = {};
 }
+
+uint64_t openScanNumber() { return openScan.number; }
 
 TerminalChange mapTerminalChange(IoInterface* me, int32_t point) {
     const TerminalChange change = classifyTerminalChange(point);
@@ -323,7 +369,7 @@ TerminalChange mapTerminalChange(IoInterface* me, int32_t point) {
 int32_t IoInterface_mapTerminal(IoInterface* me, int32_t point, int32_t value, int32_t kind) {
     (void)value;
     if (kind == IO_MAP_READ_INPUT) return readMapping(me, point);
-    if (kind != IO_MAP_INPUT_CHANGE) return outputMapping(point);
+    if (kind != IO_MAP_INPUT_CHANGE) return controller::io::outputMappingOf(point);
     const TerminalChange change = controller::io::mapTerminalChange(me, point);
     switch (change.meaning) {
     case ChangeMeaning::OwnPoint:
@@ -368,6 +414,8 @@ bool IoInterface_isInputFunction(IoInterface* me, int32_t function, int32_t leve
         return atLevel(me, terminal, hostInput(terminal), level);
     };
     const CodePoints points = pointsOf(function);
+    // Most functions are assigned nowhere.
+    if (points.none() && function != INFN_OPEN_DOOR) return false;
     if (anyBit(points.slots, [&](int slot) { return terminalAtLevel(inputSlotTerminal(slot)); }) ||
         anyBit(points.control, [&](int bit) { return terminalAtLevel(IO_CTRL_EXTRA_INPUT_TERMINALS[bit]); })) {
         return true;

@@ -10,12 +10,13 @@
 #include "controller/system/HostServices.h"
 #include "controller/system/IoInterface.h"
 #include "controller/system/IoInterfaceInputInternal.h"
+#include "controller/system/IoInterfaceOutputIndex.h"
 #include "controller/system/IoPoints.h"
 #include "controller/system/events/Events.h"
 #include "controller/system/params/ParameterRecords.h"
 
-using controller::io::carries;
 using controller::io::OUTPUT_SLOT_COUNT;
+using controller::io::OutputPoints;
 using controller::io::outputSlotTerminal;
 
 namespace {
@@ -32,6 +33,7 @@ constexpr int32_t INDICATOR_SEGMENTS = 7;
 constexpr uint8_t SOUND_ACK_FLOORS = 8;
 constexpr int32_t SOUND_ACK_MIN_TERMINAL = 225;  // programmable sound-acknowledge terminals lie above
 constexpr int32_t NODE_OWN_OUTPUT_LIMIT = 225;   // a node's own outputs lie below
+constexpr uint32_t NODE_FLOOR_OUTPUTS = 0b11;    // the floor extra outputs of one node, as bits
 constexpr int32_t CALL_ACK_FLOORS = 4;           // "CallAck 1:1" .. "CallAck 4:1" follow the lamps
 constexpr int32_t FIRST_SHARED_CAB_OUTPUT = 9;   // cabin extra outputs 9..11 share 266..268 with the car indicator
 
@@ -163,6 +165,12 @@ constexpr FloorLamp FLOOR_LAMPS[] = {
     {IO_LAMP_ARRIVAL, OUT_ARRIVAL_NODE, 1, false},
 };
 
+// Calls visit(i) for every set bit i of `mask`, lowest first.
+template <class Visit>
+void forEachBit(uint32_t mask, Visit visit) {
+    for (; mask != 0; mask &= mask - 1) visit(__builtin_ctz(mask));
+}
+
 // The other elevators of the group by storeParam.locCB 0..3 (bit n - 1 for elevator n).
 constexpr uint8_t GROUP_PEERS[] = {0b111, 0b110, 0b101, 0b011};
 constexpr int8_t GROUP_ELEVATORS = 3;
@@ -208,44 +216,36 @@ void IoInterface_setOutputFunction(IoInterface* me, int32_t function, int32_t va
     if (function == OUTFN_FIRE_IND) IoInterface_setFireIndicators(me, value);
     if (function == OUTFN_OUT_OF_SERV) IoInterface_setOutOfServiceIndicators(me, value);
     if (function == OUTFN_SOUND_ACKNOW) IoInterface_writeSoundAckOutputs(me, value);
-    for (int slot = 0; slot < OUTPUT_SLOT_COUNT; ++slot) {
+    const OutputPoints points = controller::io::outputPointsOf(function);
+    forEachBit(points.slots, [&](int slot) {
         const int32_t terminal = outputSlotTerminal(slot);
-        if (terminal == 0 || !carries(storeParam3.ExOut[slot], function)) continue;
-        if (function == OUTFN_SOUND_ACKNOW && terminal <= SOUND_ACK_MIN_TERMINAL) continue;
+        if (function == OUTFN_SOUND_ACKNOW && terminal <= SOUND_ACK_MIN_TERMINAL) return;
         IoInterface_writeTerminal(me, terminal, value);
-    }
-    for (int32_t n = 1; n <= IO_CTRL_EXTRA_OUTPUTS; ++n) {
-        if (carries(storeParam.EXOUTCtr[n], function)) IoInterface_writeTerminal(me, OUT_CTRL_EXTRA_BASE + n, value);
-    }
-    for (int32_t n = 1; n <= IO_CAB_EXTRA_OUTPUTS; ++n) {
-        if (carries(storeParam.EXOUTCb[n], function)) {
-            IoInterface_writeTerminal(me, IO_CAB_EXTRA_OUTPUT_TERMINALS[n - 1], value);
-        }
-    }
+    });
+    forEachBit(points.control, [&](int bit) { IoInterface_writeTerminal(me, OUT_CTRL_EXTRA_BASE + bit + 1, value); });
+    forEachBit(points.cabin,
+               [&](int bit) { IoInterface_writeTerminal(me, IO_CAB_EXTRA_OUTPUT_TERMINALS[bit], value); });
     // The floor table keeps "Sound Acknow." and "Gong" under the code of standard output 0.
     const bool isFloorSound = function == OUTFN_SOUND_ACKNOW || function == OUTFN_GONG;
-    const int64_t floorCode = isFloorSound ? OUTFN_STANDARD_OUTPUT : function;
-    for (int32_t j = 1; j <= IO_FLOOR_EXTRA_COUNT; ++j) {
-        if (carries(storeParam.EXOUTFlr[j], floorCode)) IoInterface_writeTerminal(me, OUT_FLOOR_EXTRA_BASE + j, value);
-    }
+    const uint32_t floorOutputs =
+        isFloorSound ? controller::io::outputPointsOf(OUTFN_STANDARD_OUTPUT).floor : points.floor;
+    forEachBit(floorOutputs, [&](int bit) { IoInterface_writeTerminal(me, OUT_FLOOR_EXTRA_BASE + bit + 1, value); });
 }
 
 void IoInterface_setFloorOutputFunction(IoInterface* me, int32_t function, int32_t value, int32_t floor, int32_t side) {
     if (function == OUTFN_NONE) return;
     for (int32_t node = 1; node <= IO_NODE_COUNT; ++node) {
         if (!isAtPosition(node, floor, side)) continue;
-        for (int slot = 0; slot < OUTPUT_SLOT_COUNT; ++slot) {
+        const OutputPoints points = controller::io::outputPointsOf(function);
+        forEachBit(points.slots, [&](int slot) {
             const int32_t terminal = outputSlotTerminal(slot);
-            if (terminal == 0 || terminal >= NODE_OWN_OUTPUT_LIMIT || !carries(storeParam3.ExOut[slot], function)) {
-                continue;
+            if (terminal < NODE_OWN_OUTPUT_LIMIT && isNodeOwnOutput(node, terminal)) {
+                IoInterface_writeTerminal(me, terminal, value);
             }
-            if (isNodeOwnOutput(node, terminal)) IoInterface_writeTerminal(me, terminal, value);
-        }
-        for (int32_t j = 2 * node - 1; j <= 2 * node; ++j) {
-            if (carries(storeParam.EXOUTFlr[j], function)) {
-                IoInterface_writeTerminal(me, OUT_FLOOR_EXTRA_BASE + j, value);
-            }
-        }
+        });
+        // The node's two floor extra outputs are j = 2 * node - 1 and 2 * node: bits 2 * node - 2 and up.
+        forEachBit(points.floor & NODE_FLOOR_OUTPUTS << (2 * node - 2),
+                   [&](int bit) { IoInterface_writeTerminal(me, OUT_FLOOR_EXTRA_BASE + bit + 1, value); });
     }
     if (function == OUTFN_SOUND_ACKNOW) IoInterface_writeFloorSoundAck(me, value, floor, side);
 }
@@ -303,17 +303,6 @@ void IoInterface_writeFloorSoundAck(IoInterface* me, int32_t value, int32_t floo
 bool IoInterface_isOutputFunctionAssigned(IoInterface* me, int32_t function) {
     (void)me;
     if (function == OUTFN_NONE) return false;
-    for (int32_t n = 1; n <= IO_CTRL_EXTRA_OUTPUTS; ++n) {
-        if (carries(storeParam.EXOUTCtr[n], function)) return true;
-    }
-    for (int32_t n = 1; n <= IO_CAB_EXTRA_OUTPUTS; ++n) {
-        if (carries(storeParam.EXOUTCb[n], function)) return true;
-    }
-    for (int32_t j = 1; j <= IO_FLOOR_EXTRA_COUNT; ++j) {
-        if (carries(storeParam.EXOUTFlr[j], function)) return true;
-    }
-    for (int slot = 0; slot < OUTPUT_SLOT_COUNT; ++slot) {
-        if (outputSlotTerminal(slot) != 0 && carries(storeParam3.ExOut[slot], function)) return true;
-    }
-    return false;
+    const OutputPoints points = controller::io::outputPointsOf(function);
+    return points.slots != 0 || points.control != 0 || points.cabin != 0 || points.floor != 0;
 }

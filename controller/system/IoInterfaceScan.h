@@ -2,6 +2,8 @@
 // evaluation, the supervision's periodic check, the alarm test of the notices).
 #pragma once
 
+#include <cstdint>
+
 namespace controller::io {
 
 // While one lives, the answers of the input functions share one look at the assignment (checked against the
@@ -13,5 +15,9 @@ public:
     InputFunctionScan(const InputFunctionScan&) = delete;
     InputFunctionScan& operator=(const InputFunctionScan&) = delete;
 };
+
+// The number of the open outermost scan, 1 for the first; 0 while none is open. What is checked once per scan
+// keeps the number it was checked in.
+uint64_t openScanNumber();
 
 }  // namespace controller::io

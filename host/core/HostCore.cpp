@@ -48,6 +48,8 @@ CIoTreeValues::ChangeInputFn CHostCore::ChangeInputFn() {
 }
 
 void CHostCore::ShowIoChanges() {
+    // Most writes leave every item as it was.
+    if (!m_ioTree.HasChanged()) return;
     for (const uint16_t item : m_ioTree.TakeChanged()) {
         if (m_view != nullptr) m_view->OnIoItemChanged(item, m_ioTree.Item(item));
     }
@@ -90,8 +92,6 @@ void CHostCore::Forward(uint32_t point, uint8_t value) {
         if (instance != m_instanceNo) m_transport->Send(instance, record);
     }
 }
-
-int32_t CHostCore::GetInput(uint32_t point) const { return m_image.Input(m_instanceNo, point); }
 
 int32_t CHostCore::GetPeerInput(int instance, uint32_t point) const { return m_image.Input(instance, point); }
 

@@ -45,7 +45,7 @@ public:
     // grpEXIN1, extra floor-node inputs) to the other copies.
     void SetInput(uint32_t point, int32_t value);
     void ChangeInput(uint32_t point, uint32_t value);
-    int32_t GetInput(uint32_t point) const;
+    int32_t GetInput(uint32_t point) const { return m_image.Input(m_instanceNo, point); }
     int32_t GetPeerInput(int instance, uint32_t point) const;
 
     // Outputs: stored, then shown on the panels and in the I/O tree.

@@ -56,6 +56,7 @@ public:
 
     // The items whose state changed since the last call, in the order of their first change.
     std::vector<uint16_t> TakeChanged();
+    bool HasChanged() const { return !m_changed.empty(); }
 
 private:
     void Update(int item, const CIoItemState& state);

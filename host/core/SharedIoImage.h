@@ -18,6 +18,8 @@
 #include <string>
 #include <utility>
 
+#include "host/core/IoPoints.h"
+
 class CSharedIoImage {
 public:
     static constexpr const char* kDefaultName = "/VellomarinGUI.SharedIoImage";
@@ -41,7 +43,11 @@ public:
     CSharedIoImage& operator=(const CSharedIoImage&) = delete;
 
     // Reads of any block 0..4; a point or block outside the image reads 0.
-    int32_t Input(int instance, uint32_t point) const;
+    // Inputs are read many times a tick: in line.
+    int32_t Input(int instance, uint32_t point) const {
+        if (instance < 0 || instance >= HostIo::kBlockCount || !HostIo::IsPoint(point)) return 0;
+        return static_cast<int32_t>(Load(instance, point));
+    }
     int32_t Output(int instance, uint32_t point) const;
     // Writes of an instance's block 1..4; false (nothing written) for a point or block outside the image.
     bool SetInput(int instance, uint32_t point, uint8_t value);
@@ -62,7 +68,10 @@ public:
 
 private:
     CSharedIoImage(uint32_t* cells, int fd);
-    uint32_t Load(int instance, uint32_t cell) const;
+    uint32_t Load(int instance, uint32_t cell) const {
+        return std::atomic_ref<uint32_t>(m_cells[static_cast<uint32_t>(instance) * HostIo::kCellsPerBlock + cell])
+            .load();
+    }
     void Store(int instance, uint32_t cell, uint32_t value);
     // Puts back the owned block's cells that read 0 where the record holds another value; how many of the
     // inputs and of the outputs.

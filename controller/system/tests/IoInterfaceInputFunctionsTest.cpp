@@ -8,6 +8,7 @@
 #include "controller/menu/LcdMenu.h"
 #include "controller/system/ElevatorSystem.h"
 #include "controller/system/IoInterface.h"
+#include "controller/system/IoInterfaceScan.h"
 #include "controller/system/IoPoints.h"
 #include "controller/system/params/ParameterRecords.h"
 #include "controller/system/tests/IoInterfaceQueuedEvents.h"
@@ -60,6 +61,39 @@ TEST_F(IoInterfaceInputFunctionsTest, TerminalTypesGiveTheLevel) {
         }
     }
     EXPECT_EQ(IoInterface_inputLevel(sys.io, IN_CAR_ALARM_BUTTON, 7), 7);
+}
+
+TEST_F(IoInterfaceInputFunctionsTest, TypeOfATerminalFollowsEveryEditOfTheSlots) {
+    // Normally closed (type 0) reads raw 1 as level 0; the floor extra input's own type is normally open.
+    storeParam.Sgn1Fl = 1;
+    storeParam3.ExInpSt[2] = 0;
+    storeParam3.ExInpSt[7] = 1;
+    struct Row {
+        const char* name;
+        void (*edit)();
+        int32_t level;  // of raw 1 on EXTRA_1_NODE_9
+    };
+    const Row rows[] = {
+        {"no slot: the terminal's own type", [] {}, 1},
+        {"a later slot takes the terminal", [] { storeParam3.StdInp[7] = EXTRA_1_NODE_9; }, 1},
+        {"an earlier slot takes it too: the first slot counts", [] { storeParam3.StdInp[2] = EXTRA_1_NODE_9; }, 0},
+        {"the earlier slot moves away", [] { storeParam3.StdInp[2] = SLOT_TERMINAL; }, 1},
+        {"the later slot's type changes", [] { storeParam3.ExInpSt[7] = 0; }, 0},
+        {"the later slot moves outside the image", [] { storeParam3.StdInp[7] = 400; }, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.edit();
+        EXPECT_EQ(IoInterface_inputLevel(sys.io, EXTRA_1_NODE_9, 1), row.level);
+    }
+    // A scan looks at the slots once; the next scan looks again.
+    const auto scannedLevel = [&] {
+        const controller::io::InputFunctionScan scan;
+        return IoInterface_inputLevel(sys.io, EXTRA_1_NODE_9, 1);
+    };
+    EXPECT_EQ(scannedLevel(), 1);
+    storeParam3.StdInp[2] = EXTRA_1_NODE_9;
+    EXPECT_EQ(scannedLevel(), 0);
 }
 
 TEST_F(IoInterfaceInputFunctionsTest, ImpulseButtonLatchesOnEachPress) {

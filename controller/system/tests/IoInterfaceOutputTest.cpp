@@ -8,6 +8,7 @@
 #include "controller/menu/LcdMenu.h"
 #include "controller/system/ElevatorSystem.h"
 #include "controller/system/IoInterface.h"
+#include "controller/system/IoInterfaceScan.h"
 #include "controller/system/IoPoints.h"
 #include "controller/system/params/ParameterRecords.h"
 #include "controller/system/tests/IoInterfaceQueuedEvents.h"
@@ -290,6 +291,49 @@ TEST_F(IoInterfaceOutputTest, TravelRelayRedrawsTheSafetyCircuitPage) {
     const Events events = sent();
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.front(), "Menu evSafetyCircuitOpen(0)");
+}
+
+TEST_F(IoInterfaceOutputTest, OutputIndexFollowsEveryEditOfTheAssignment) {
+    // Each edit comes after an answer from the index as it stood.
+    struct Row {
+        const char* name;
+        void (*edit)();
+        Writes expected;
+    };
+    const Row rows[] = {
+        {"a slot code without a terminal", [] { storeParam3.ExOut[2] = OUTFN_ALARM_IND; }, {}},
+        {"the slot's terminal", [] { storeParam3.stdOutp[2] = 291; }, {{291, 1}}},
+        {"a control extra output", [] { storeParam.EXOUTCtr[1] = OUTFN_ALARM_IND; }, {{291, 1}, {299, 1}}},
+        {"a cabin extra output", [] { storeParam.EXOUTCb[1] = OUTFN_ALARM_IND; }, {{291, 1}, {299, 1}, {278, 1}}},
+        {"a floor extra output",
+         [] { storeParam.EXOUTFlr[3] = OUTFN_ALARM_IND; },
+         {{291, 1}, {299, 1}, {278, 1}, {83, 1}}},
+        {"the slot's code changed", [] { storeParam3.ExOut[2] = OUTFN_TIMER; }, {{299, 1}, {278, 1}, {83, 1}}},
+        {"the slot carries a standard output",
+         [] { storeParam3.ExOut[2] = 87 + OUT_ARROW_DOWN; },
+         {{299, 1}, {278, 1}, {83, 1}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.edit();
+        EXPECT_EQ(writesOf([&] { IoInterface_setOutputFunction(sys.io, OUTFN_ALARM_IND, 1); }), row.expected);
+    }
+    EXPECT_EQ(write(OUT_ARROW_DOWN, 1), (Writes{{271, 1}, {291, 1}}));
+    // A scan checks once; the next scan checks again.
+    const auto scanned = [&](int32_t function, int32_t point) {
+        const controller::io::InputFunctionScan scan;
+        return writesOf([&] {
+            IoInterface_setOutputFunction(sys.io, function, 1);
+            IoInterface_writeOutput(sys.io, point, 1);
+        });
+    };
+    EXPECT_EQ(scanned(OUTFN_ALARM_IND, OUT_ARROW_DOWN), (Writes{{299, 1}, {278, 1}, {83, 1}, {271, 1}, {291, 1}}));
+    storeParam.EXOUTCtr[1] = 0;
+    storeParam.EXOUTCb[1] = 0;
+    storeParam.EXOUTFlr[3] = 0;
+    storeParam3.stdOutp[2] = OUT_ARROW_DOWN;
+    EXPECT_EQ(scanned(OUTFN_ALARM_IND, OUT_ARROW_DOWN), Writes{});
+    EXPECT_FALSE(IoInterface_isOutputFunctionAssigned(sys.io, OUTFN_ALARM_IND));
 }
 
 }  // namespace
