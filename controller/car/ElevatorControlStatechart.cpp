@@ -23,7 +23,7 @@ bool never(const ElevatorControl*) { return false; }
 // its present state is not offered it. SwingDoorControl and SelfMonitoring have no triggerless transition.
 constexpr NullStepTest NULL_STEP_TESTS[] = {
     ElevatorControl_turnDoorControlMayTakeNullStep,
-    always,  // CarDoorControl
+    ElevatorControl_carDoorControlMayTakeNullStep,
     never,   // SwingDoorControl
     always,  // TravelControl
     ElevatorControl_autReturnMayTakeNullStep,
