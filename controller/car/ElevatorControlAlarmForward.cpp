@@ -84,6 +84,10 @@ int ElevatorControl_alarmForwardDispatch(ElevatorControl* me, int16_t id) {
     return 0;
 }
 
+bool ElevatorControl_alarmForwardMayTakeNullStep(const ElevatorControl* me) {
+    return me->alarmForward_active == ElevatorControl_AlarmRelease;
+}
+
 void ElevatorControl_resetAlarmForward(ElevatorControl* me) {
     if (!me->itsIoInterface) return;  // not linked: no relay to reset
     setAlarmRelay(me, 0);

@@ -438,6 +438,13 @@ int ElevatorControl_autReturnDispatch(ElevatorControl* me, int16_t id) {
     return 0;
 }
 
+// Only ReturnTiming's counting part has triggerless transitions: ReturnTick and ReturnDecided.
+bool ElevatorControl_autReturnMayTakeNullStep(const ElevatorControl* me) {
+    return me->autReturn_active == ElevatorControl_ReturnTiming &&
+           (me->returnCount_active == ElevatorControl_ReturnTick ||
+            me->returnCount_active == ElevatorControl_ReturnDecided);
+}
+
 bool ElevatorControl_isInReturnDisable(const ElevatorControl* me) {
     return me->autReturn_subState == ElevatorControl_AutReturnDisabled &&
            me->AutReturnDisabled_subState == ElevatorControl_ReturnDisable;

@@ -308,6 +308,8 @@ int ElevatorControl_callRegistrationDispatch(ElevatorControl* me, int16_t id) {
     return result;
 }
 
+bool ElevatorControl_callRegistrationMayTakeNullStep(const ElevatorControl* me) { return nullOwners(me) != 0; }
+
 bool ElevatorControl_isInEmStopBlockCall(const ElevatorControl* me) {
     return me->callRegistration_subState == ElevatorControl_EmStopBlockCall;
 }

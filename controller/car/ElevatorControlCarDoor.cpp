@@ -879,6 +879,22 @@ void ElevatorControl_carDoorControlEntry(ElevatorControl* me) {
 }
 
 // Every part that has a transition for the event takes it: right door, contact watch, left door, bridging test.
+namespace {
+
+// The transient states of one door: each is left by the null step.
+bool doorMayTakeNullStep(const ElevatorControl* me, const CarDoor& d) {
+    return me->*d.openingWord == d.openCheckDone || me->*d.openTimeWord == d.openTimeEnd ||
+           me->*d.closeRelayWord == d.closeRunEnd || me->*d.closedWord == d.parkCheck;
+}
+
+}  // namespace
+
+bool ElevatorControl_carDoorControlMayTakeNullStep(const ElevatorControl* me) {
+    return doorMayTakeNullStep(me, RIGHT_DOOR) || doorMayTakeNullStep(me, LEFT_DOOR) ||
+           me->contactWatch_subState == ElevatorControl_ContactWatchCheck ||
+           me->doorBridge_subState == ElevatorControl_BridgeEnd;
+}
+
 int ElevatorControl_carDoorControlDispatch(ElevatorControl* me, int16_t id) {
     if (me->carDoorControl_subState != ElevatorControl_CarDoorControl) return 0;
     int result = doorDispatch(me, RIGHT_DOOR, id);

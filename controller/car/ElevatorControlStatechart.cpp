@@ -1,4 +1,7 @@
 // ElevatorControl's root: nine orthogonal regions entered and offered every event in a fixed order.
+#include <cstddef>
+#include <iterator>
+
 #include "controller/car/ElevatorControlStates.h"
 
 namespace {
@@ -10,6 +13,38 @@ constexpr controller::Region<ElevatorControl> REGIONS[] = {
     ELEVATORCONTROL_REGIONS(ELEVATORCONTROL_REGION_ROW)
 #undef ELEVATORCONTROL_REGION_ROW
 };
+
+using NullStepTest = bool (*)(const ElevatorControl*);
+bool always(const ElevatorControl*) { return true; }
+bool never(const ElevatorControl*) { return false; }
+
+// Per region, in region order: whether it can take the null step now. Every event an object takes is followed
+// by null steps while any of its states has a triggerless transition; a region that ignores the null event in
+// its present state is not offered it. SwingDoorControl and SelfMonitoring have no triggerless transition.
+constexpr NullStepTest NULL_STEP_TESTS[] = {
+    ElevatorControl_turnDoorControlMayTakeNullStep,
+    ElevatorControl_carDoorControlMayTakeNullStep,
+    never,   // SwingDoorControl
+    always,  // TravelControl
+    ElevatorControl_autReturnMayTakeNullStep,
+    ElevatorControl_callRegistrationMayTakeNullStep,
+    ElevatorControl_alarmForwardMayTakeNullStep,
+    ElevatorControl_syncTravelTimerMayTakeNullStep,
+    never,  // SelfMonitoring
+};
+static_assert(std::size(NULL_STEP_TESTS) == std::size(REGIONS), "ElevatorControl: one null-step test per region");
+
+// controller::dispatchRegions for the null step, leaving out the regions that would not act on it.
+int dispatchNullStep(ElevatorControl* me) {
+    if (me->rootState_active != 1) return 0;
+    int result = 0;
+    for (std::size_t i = 0; i < std::size(REGIONS); ++i) {
+        if (!NULL_STEP_TESTS[i](me) || REGIONS[i].dispatch(me, RiC_NULL_EVENT_ID) == 0) continue;
+        result = 1;
+        if (me->rootState_active != 1) break;
+    }
+    return result;
+}
 
 }  // namespace
 
@@ -27,6 +62,7 @@ void ElevatorControl_rootEntry(ElevatorControl* me) { controller::enterRegions(m
 int ElevatorControl_dispatchEvent(ElevatorControl* me, int16_t id) { return ElevatorControl_rootDispatch(me, id); }
 
 int ElevatorControl_rootDispatch(ElevatorControl* me, int16_t id) {
+    if (id == RiC_NULL_EVENT_ID) return dispatchNullStep(me);
     return controller::dispatchRegions(me, id, REGIONS);
 }
 

@@ -56,5 +56,14 @@ static_assert(controller::allDistinct(ElevatorControl_timeoutNumbers), "Elevator
 ELEVATORCONTROL_REGIONS(ELEVATORCONTROL_REGION_DECLARE)
 #undef ELEVATORCONTROL_REGION_DECLARE
 
+// Whether the region can take the null step in its present state. The root offers the null step only to the
+// regions that can; a region answers true for every state in which its dispatch might act on the null event.
+bool ElevatorControl_turnDoorControlMayTakeNullStep(const ElevatorControl* me);
+bool ElevatorControl_carDoorControlMayTakeNullStep(const ElevatorControl* me);
+bool ElevatorControl_autReturnMayTakeNullStep(const ElevatorControl* me);
+bool ElevatorControl_callRegistrationMayTakeNullStep(const ElevatorControl* me);
+bool ElevatorControl_alarmForwardMayTakeNullStep(const ElevatorControl* me);
+bool ElevatorControl_syncTravelTimerMayTakeNullStep(const ElevatorControl* me);
+
 void ElevatorControl_rootEntry(ElevatorControl* me);
 int ElevatorControl_rootDispatch(ElevatorControl* me, int16_t id);

@@ -126,6 +126,12 @@ int ElevatorControl_syncTravelTimerDispatch(ElevatorControl* me, int16_t id) {
     return 0;
 }
 
+// Off and running wait for the setting to change.
+bool ElevatorControl_syncTravelTimerMayTakeNullStep(const ElevatorControl* me) {
+    return me->syncTravelTimer_active == ElevatorControl_SyncTimerOff ||
+           me->syncTravelTimer_active == ElevatorControl_SyncTimerRunning;
+}
+
 int32_t ElevatorControl_checkSyncTravel(ElevatorControl* me, int32_t selector, int32_t value) {
     if (selector == SELECT_POSITION) {
         if (carZone == CAR_ZONE_INFLOOR && syncTravelPassFlag == 1) {

@@ -214,6 +214,11 @@ void doorButton(ElevatorControl* me, int32_t buttonId, int32_t value) {
 
 void ElevatorControl_turnDoorControlEntry(ElevatorControl* me) { enterTurnState(me, ElevatorControl_TurnDoor); }
 
+// Every state but TurnDoor itself returns to TurnDoor on the null step.
+bool ElevatorControl_turnDoorControlMayTakeNullStep(const ElevatorControl* me) {
+    return me->turnDoorControl_subState != ElevatorControl_TurnDoor;
+}
+
 int ElevatorControl_turnDoorControlDispatch(ElevatorControl* me, int16_t id) {
     const int32_t state = me->turnDoorControl_subState;
     if (state == ElevatorControl_TurnDoor) {

@@ -17,6 +17,11 @@ constexpr controller::Region<Supervision> REGIONS[] = {
     {Supervision_alarmReportEntry, Supervision_alarmReportDispatch},
 };
 
+// The regions with triggerless transitions, in region order: TravelSupervision and NodeCommSupervision.
+// Every other region ignores the null event in every state, so the null steps that follow each event an
+// object takes are offered to these two only.
+constexpr controller::Region<Supervision> NULL_STEP_REGIONS[] = {REGIONS[0], REGIONS[5]};
+
 }  // namespace
 
 void Supervision_enterInitialState(Supervision* me) { Supervision_rootDefaultEntry(me); }
@@ -32,7 +37,10 @@ void Supervision_rootEntry(Supervision* me) {
 
 int Supervision_dispatchEvent(Supervision* me, int16_t id) { return Supervision_rootDispatch(me, id); }
 
-int Supervision_rootDispatch(Supervision* me, int16_t id) { return controller::dispatchRegions(me, id, REGIONS); }
+int Supervision_rootDispatch(Supervision* me, int16_t id) {
+    if (id == RiC_NULL_EVENT_ID) return controller::dispatchRegions(me, id, NULL_STEP_REGIONS);
+    return controller::dispatchRegions(me, id, REGIONS);
+}
 
 bool Supervision_isInRoot(const Supervision* me) { return me->rootState_subState == 1; }
 

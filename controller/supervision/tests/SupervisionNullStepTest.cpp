@@ -1,0 +1,60 @@
+// The root offers the null step only to TravelSupervision and NodeCommSupervision: the other regions must
+// ignore the null event. Every state word of the running Supervision is set to every state number in turn;
+// each region left out must then take no transition on the null event and change nothing.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "controller/supervision/SupervisionStates.h"
+#include "controller/supervision/tests/SupervisionFixture.h"
+
+namespace {
+
+using Dispatch = int (*)(Supervision*, int16_t);
+
+struct LeftOutRegion {
+    const char* name;
+    Dispatch dispatch;
+};
+
+constexpr LeftOutRegion REGIONS[] = {
+    {"RecallTravel", Supervision_recallTravelDispatch},   {"InspectionTravel", Supervision_inspectionTravelDispatch},
+    {"KeypadTravel", Supervision_keypadTravelDispatch},   {"SafetyChainWatch", Supervision_safetyChainWatchDispatch},
+    {"BatteryTravel", Supervision_batteryTravelDispatch}, {"AlarmReport", Supervision_alarmReportDispatch},
+};
+
+constexpr int32_t Supervision::*STATE_WORDS[] = {
+#define STATE_WORD(name) &Supervision::name,
+#include "controller/supervision/SupervisionStateWords.def"
+};
+
+constexpr int32_t LAST_STATE = Supervision_AlarmSent;  // the highest state number
+
+class RootNullStepTest : public ReadySupervisionFixture {};
+
+TEST_F(RootNullStepTest, RegionsLeftOutOfTheNullStepIgnoreItInEveryState) {
+    RiCEvent nullEvent;
+    RiCEvent_init(&nullEvent, RiC_NULL_EVENT_ID, &sup->ric_reactive);
+    nullEvent.deleteAfterUse = 0;
+    RiCEvent* const saved = sup->ric_reactive.currentEvent;
+    sup->ric_reactive.currentEvent = &nullEvent;
+    std::vector<unsigned char> before(sizeof *sup);
+    for (int32_t Supervision::*word : STATE_WORDS) {
+        const int32_t kept = sup->*word;
+        for (int32_t state = 0; state <= LAST_STATE; ++state) {
+            sup->*word = state;
+            for (const LeftOutRegion& region : REGIONS) {
+                std::memcpy(before.data(), sup, before.size());
+                EXPECT_EQ(region.dispatch(sup, RiC_NULL_EVENT_ID), 0) << region.name << " with a word at " << state;
+                EXPECT_EQ(std::memcmp(before.data(), sup, before.size()), 0)
+                    << region.name << " with a word at " << state;
+                std::memcpy(static_cast<void*>(sup), before.data(), before.size());
+            }
+        }
+        sup->*word = kept;
+    }
+    sup->ric_reactive.currentEvent = saved;
+}
+
+}  // namespace
