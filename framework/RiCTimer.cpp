@@ -152,7 +152,7 @@ bool isCurrent(const RiCReactive* dest, int16_t timeoutId)
     if (current == nullptr || current->id != RiC_TIMEOUT_EVENT_ID || current->dest != dest) {
         return false;
     }
-    return timeoutId == RiC_ANY_TIMEOUT_ID || RiCTimeout_getId(current) == timeoutId;
+    return timeoutId == RiC_ANY_TIMEOUT_ID || RiCTimeout_idOf(current) == timeoutId;
 }
 
 // The index ---------------------------------------------------------------------------------------------
