@@ -177,14 +177,7 @@ void RiCTimeout_destroyEvent(RiCEvent* event)
     }
 }
 
-int16_t RiCTimeout_getId(const RiCEvent* event)
-{
-    // Only a timeout has the field (a cancelled one keeps it): reading it from another event would overrun it.
-    if (event == nullptr || (event->id != RiC_TIMEOUT_EVENT_ID && event->id != RiC_CANCELLED_EVENT_ID)) {
-        return 0;
-    }
-    return reinterpret_cast<const RiCTimeout*>(event)->timeoutId;
-}
+int16_t RiCTimeout_getId(const RiCEvent* event) { return RiCTimeout_idOf(event); }
 
 void RiCTimeout_setTimeoutId(RiCTimeout* me, int16_t timeoutId)
 {

@@ -77,6 +77,15 @@ void RiCTimeout_destroyEvent(RiCEvent* event);
 
 // The owner's timeout number of a timeout event; 0 for null or for an event that is no timeout.
 int16_t RiCTimeout_getId(const RiCEvent* event);
+// RiCTimeout_getId inline, for the timeout tests of the statecharts that every dispatch makes.
+inline int16_t RiCTimeout_idOf(const RiCEvent* event)
+{
+    // Only a timeout has the field (a cancelled one keeps it): reading it from another event would overrun it.
+    if (event == nullptr || (event->id != RiC_TIMEOUT_EVENT_ID && event->id != RiC_CANCELLED_EVENT_ID)) {
+        return 0;
+    }
+    return reinterpret_cast<const RiCTimeout*>(event)->timeoutId;
+}
 void RiCTimeout_setTimeoutId(RiCTimeout* me, int16_t timeoutId);
 uint32_t RiCTimeout_getDelayTime(const RiCTimeout* me);
 void RiCTimeout_setDelayTime(RiCTimeout* me, uint32_t delay);

@@ -54,7 +54,9 @@ void heapSink(RiCHeap* me, int pos, const Order& order)
     heapPlace(me, pos, item, order);
 }
 
-// Removes the element at `pos` (1 ... count): the last element takes its place and rises or sinks as needed.
+// Removes the element at `pos` (1 ... count): the last element takes its place and rises or sinks as needed
+// (only one of the two can move it: one that rises leaves below it the parent, which is not later than any
+// element there).
 template <typename Order>
 void* heapRemoveAt(RiCHeap* me, int pos, const Order& order)
 {
@@ -63,8 +65,12 @@ void* heapRemoveAt(RiCHeap* me, int pos, const Order& order)
         heapPlace(me, pos, me->storage[me->count], order);
     }
     --me->count;
-    if (pos <= me->count) {
+    if (pos > me->count) {
+        return item;
+    }
+    if (pos > 1 && order.later(me->storage[pos / 2], me->storage[pos])) {
         heapRise(me, pos, order);
+    } else {
         heapSink(me, pos, order);
     }
     return item;

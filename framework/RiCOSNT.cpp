@@ -218,16 +218,26 @@ void RiCOSEvent_reset(RiCOSEvent* me)
 
 // Locks ----------------------------------------------------------------------------------------------------
 
+void RiCOSMutex_wait(RiCOSMutex* me)
+{
+    std::atomic_ref<uint32_t> state(me->state);
+    // Marked as slept on before each sleep: the holder's release then wakes one sleeper. A taker that gets
+    // the lock this way leaves the mark, so that the next release wakes whoever else sleeps.
+    while (state.exchange(2, std::memory_order_acquire) != 0) {
+        // The kernel sleeps only while the mark is still there.
+        syscall(SYS_futex, &me->state, FUTEX_WAIT_PRIVATE, 2u, nullptr, nullptr, 0);
+    }
+}
+
+void RiCOSMutex_wake(RiCOSMutex* me) { syscall(SYS_futex, &me->state, FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0); }
+
 void RiCOSCriticalSection_init(RiCOSCriticalSection* me)
 {
     if (me == nullptr) {
         return;
     }
-    pthread_mutexattr_t attr;
-    pthread_mutexattr_init(&attr);
-    pthread_mutexattr_settype(&attr, PTHREAD_MUTEX_RECURSIVE);
-    pthread_mutex_init(&me->mutex, &attr);
-    pthread_mutexattr_destroy(&attr);
+    *me = RiCOSCriticalSection{};
+    me->recursive = 1;
     me->initialised = 1;
 }
 
@@ -236,31 +246,53 @@ void RiCOSCriticalSection_initPlain(RiCOSCriticalSection* me)
     if (me == nullptr) {
         return;
     }
-    pthread_mutex_init(&me->mutex, nullptr);
+    *me = RiCOSCriticalSection{};
     me->initialised = 1;
 }
 
 void RiCOSCriticalSection_cleanup(RiCOSCriticalSection* me)
 {
-    if (me == nullptr || me->initialised == 0) {
-        return;
+    if (me != nullptr) {
+        me->initialised = 0;
     }
-    me->initialised = 0;
-    pthread_mutex_destroy(&me->mutex);
 }
 
 void RiCOSCriticalSection_lock(RiCOSCriticalSection* me)
 {
-    if (me != nullptr && me->initialised != 0) {
-        pthread_mutex_lock(&me->mutex);
+    if (me == nullptr || me->initialised == 0) {
+        return;
     }
+    if (me->recursive == 0) {
+        RiCOSMutex_lock(&me->mutex);
+        return;
+    }
+    // Only the holder itself can find its own id there.
+    const RiCOSThreadId self = RiCOSNT_getCurrentThreadId();
+    std::atomic_ref<RiCOSThreadId> owner(me->owner);
+    if (owner.load(std::memory_order_relaxed) == self) {
+        ++me->depth;
+        return;
+    }
+    RiCOSMutex_lock(&me->mutex);
+    owner.store(self, std::memory_order_relaxed);
+    me->depth = 1;
 }
 
 void RiCOSCriticalSection_unlock(RiCOSCriticalSection* me)
 {
-    if (me != nullptr && me->initialised != 0) {
-        pthread_mutex_unlock(&me->mutex);
+    if (me == nullptr || me->initialised == 0) {
+        return;
     }
+    if (me->recursive == 0) {
+        RiCOSMutex_unlock(&me->mutex);
+        return;
+    }
+    std::atomic_ref<RiCOSThreadId> owner(me->owner);
+    if (owner.load(std::memory_order_relaxed) != RiCOSNT_getCurrentThreadId() || --me->depth > 0) {
+        return;
+    }
+    owner.store(0, std::memory_order_relaxed);
+    RiCOSMutex_unlock(&me->mutex);
 }
 
 namespace {

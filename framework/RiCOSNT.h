@@ -40,10 +40,50 @@ int RiCOSEvent_wait(RiCOSEvent* me, uint32_t timeoutMs);
 void RiCOSEvent_signal(RiCOSEvent* me);
 void RiCOSEvent_reset(RiCOSEvent* me);
 
+// Mutexes: not recursive, free when zero-initialised, nothing to clean up. Taking a free one is one atomic
+// compare-exchange and giving it back one atomic exchange; a taker that finds it held sleeps on a futex at
+// once, and the release wakes one sleeper only when a taker may sleep. std::lock_guard and std::unique_lock
+// take it.
+struct RiCOSMutex {
+    uint32_t state; // 0 free, 1 held, 2 held and a taker may sleep (atomic access only)
+
+    void lock();
+    void unlock();
+};
+
+// The contended parts of RiCOSMutex_lock and RiCOSMutex_unlock.
+void RiCOSMutex_wait(RiCOSMutex* me);
+void RiCOSMutex_wake(RiCOSMutex* me);
+
+inline void RiCOSMutex_lock(RiCOSMutex* me)
+{
+    uint32_t expected = 0;
+    if (!std::atomic_ref<uint32_t>(me->state).compare_exchange_strong(expected, 1, std::memory_order_acquire,
+                                                                      std::memory_order_relaxed)) {
+        RiCOSMutex_wait(me);
+    }
+}
+
+inline void RiCOSMutex_unlock(RiCOSMutex* me)
+{
+    if (std::atomic_ref<uint32_t>(me->state).exchange(0, std::memory_order_release) == 2) {
+        RiCOSMutex_wake(me);
+    }
+}
+
+inline void RiCOSMutex::lock() { RiCOSMutex_lock(this); }
+
+inline void RiCOSMutex::unlock() { RiCOSMutex_unlock(this); }
+
 // Locks: recursive for their owning thread ---------------------------------------------------------------
 
+// A mutex with its holder and depth: the holder takes it again by counting, and only the holder gives it
+// back (another thread's unlock does nothing).
 struct RiCOSCriticalSection {
-    pthread_mutex_t mutex;
+    RiCOSMutex mutex;
+    RiCOSThreadId owner; // the holder of a recursive lock, 0 for none (atomic access only)
+    uint32_t depth;      // the holder's takes (touched by the holder only)
+    uint8_t recursive;
     uint8_t initialised;
 };
 

@@ -1,6 +1,7 @@
 #include "framework/RiCTimer.h"
 
 #include <cstring>
+#include <mutex>
 
 #include "framework/MemAlloc.h"
 #include "framework/RiCEvent.h"
@@ -120,7 +121,7 @@ void ownTickCallback(void* argument)
         return;
     }
     auto* me = static_cast<RiCTimerManager*>(argument);
-    std::lock_guard<std::mutex> hold(me->lock);
+    std::lock_guard<RiCOSMutex> hold(me->lock);
     const uint32_t ticks = RiCOSNT_claimTicks(&me->tickTimer);
     if (me->initialised == 0) {
         return;
@@ -151,7 +152,7 @@ bool isCurrent(const RiCReactive* dest, int16_t timeoutId)
     if (current == nullptr || current->id != RiC_TIMEOUT_EVENT_ID || current->dest != dest) {
         return false;
     }
-    return timeoutId == RiC_ANY_TIMEOUT_ID || RiCTimeout_getId(current) == timeoutId;
+    return timeoutId == RiC_ANY_TIMEOUT_ID || RiCTimeout_idOf(current) == timeoutId;
 }
 
 // The index ---------------------------------------------------------------------------------------------
@@ -295,9 +296,9 @@ void takeBack(RiCTimerManager* me)
 }
 
 // The manager's lock for an operation of the calling thread, with what the thread disposed of given back.
-std::unique_lock<std::mutex> holdFor(RiCTimerManager* me)
+std::unique_lock<RiCOSMutex> holdFor(RiCTimerManager* me)
 {
-    std::unique_lock<std::mutex> held(me->lock);
+    std::unique_lock<RiCOSMutex> held(me->lock);
     takeBack(me);
     return held;
 }
@@ -482,7 +483,7 @@ bool RiCTimer_init(RiCTimerManager* me, uint32_t tickPeriod, uint32_t maxTimeout
         tickOk = me->externalTimer != nullptr;
     } else {
         tickOk = RiCOSNT_startTickTimer(&me->tickTimer, tickPeriod, ownTickCallback, me, realTime);
-        std::lock_guard<std::mutex> hold(me->lock);
+        std::lock_guard<RiCOSMutex> hold(me->lock);
         me->quietTicks = tickOk && realTime != 0 ? 1 : 0;
     }
     return containersOk && tickOk;
@@ -529,7 +530,7 @@ void RiCTimer_stopTick(RiCTimerManager* me)
     }
     {
         // From here on nobody hands the ticker a claim or a quiet window.
-        std::lock_guard<std::mutex> hold(me->lock);
+        std::lock_guard<RiCOSMutex> hold(me->lock);
         me->quietTicks = 0;
     }
     RiCOSNT_stopTickTimer(&me->tickTimer);
@@ -739,7 +740,7 @@ void RiCTimer_delay(RiCTimerDelay* delay, uint32_t ms)
         RiCTimer_incBusy(&manager);
     }
     // The signal is given under the manager's lock: once the lock is free, the event is no longer in use.
-    std::lock_guard<std::mutex> hold(manager.lock);
+    std::lock_guard<RiCOSMutex> hold(manager.lock);
     delay->waiting = 0;
     RiCOSEvent_close(&delay->event);
 }

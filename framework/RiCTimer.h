@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 
 #include "framework/RiCCollection.h"
 #include "framework/RiCHeap.h"
@@ -29,7 +28,7 @@ struct RiCTimerManager {
     RiCOSTickTimer tickTimer;
     RiCHeap pending;     // scheduled timeouts; the root is due first
     RiCCollection fired; // queued to their task and not yet disposed of
-    std::mutex lock;     // guards pending, fired, now, the index and the timeout pool; never recursive
+    RiCOSMutex lock;     // guards pending, fired, now, the index and the timeout pool; never recursive
     void* externalTimer; // what a tick-timer start hook returned
     uint32_t tickPeriod; // ms
     uint32_t now;        // the framework clock in ms

@@ -165,7 +165,7 @@ inline void cancelTimeout(C* me, int16_t timeoutId) {
 // True when the event being dispatched is the object's timeout `timeoutId`.
 template <class C>
 inline bool isTimeout(const C* me, int16_t id, int16_t timeoutId) {
-    return id == RiC_TIMEOUT_EVENT_ID && RiCTimeout_getId(me->ric_reactive.currentEvent) == timeoutId;
+    return id == RiC_TIMEOUT_EVENT_ID && RiCTimeout_idOf(me->ric_reactive.currentEvent) == timeoutId;
 }
 
 // The event being dispatched, viewed as its model type (the caller has matched its identifier).
