@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdint>
+#include <ctime>
 #include <deque>
 #include <mutex>
 #include <sched.h>
@@ -60,14 +62,28 @@ Cores pickCores()
     return {all, all[0], all.size() > 1 ? all[1] : all[0]};
 }
 
+// The producer's thread time over the wall time of each framework run: its share of its core. Pinned beside a
+// busy thread it gets about half, which bounds the loaded figure (see crossThreadRows).
+std::vector<double> g_producerShares;
+
+double threadCpuNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
+
 // The producer's side of a run: pinned, posts EVENTS events with at most IN_FLIGHT unconsumed (waiting for
 // room on its own core without giving it up, as a busy sender does), and answers
-// the ns per event from the first post to the last consumption. `post` sends one event.
+// the ns per event from the first post to the last consumption. `post` sends one event. `shares`, when given,
+// receives the producer's share of its core over the run.
 template <class Post>
-double produce(const Cores& cores, const std::atomic<uint64_t>& consumed, uint64_t already, Post post)
+double produce(const Cores& cores, const std::atomic<uint64_t>& consumed, uint64_t already, Post post,
+               std::vector<double>* shares = nullptr)
 {
     pinThisThread({cores.producer});
     const int64_t start = nowNs();
+    const double startCpu = threadCpuNs();
     for (uint64_t sent = 0; sent < EVENTS; ++sent) {
         while (sent - (consumed.load(std::memory_order_acquire) - already) >= IN_FLIGHT) {
             RiCOSNT_cpuRelax();
@@ -77,9 +93,12 @@ double produce(const Cores& cores, const std::atomic<uint64_t>& consumed, uint64
     while (consumed.load(std::memory_order_acquire) - already < EVENTS) {
         RiCOSNT_cpuRelax();
     }
-    const double ns = static_cast<double>(nowNs() - start) / EVENTS;
+    const auto wall = static_cast<double>(nowNs() - start);
+    if (shares != nullptr) {
+        shares->push_back((threadCpuNs() - startCpu) / wall);
+    }
     pinThisThread(cores.all);
-    return ns;
+    return wall / EVENTS;
 }
 
 // Posted to a sink of the main task, whose loop runs on its own thread.
@@ -99,8 +118,9 @@ double frameworkNs()
         while (sink.consumed.load(std::memory_order_acquire) == 0) {
             std::this_thread::yield();
         }
-        ns = produce(cores, sink.consumed, 1,
-                     [&](int32_t i) { RiCReactive_sendEvent(&sink.reactive, evTarget_create(i), 0); });
+        ns = produce(
+            cores, sink.consumed, 1, [&](int32_t i) { RiCReactive_sendEvent(&sink.reactive, evTarget_create(i), 0); },
+            &g_producerShares);
     }
     RiCOxf_cleanup();
     return ns;
@@ -184,12 +204,18 @@ std::vector<Row> crossThreadRows()
     Pairs loaded;
     {
         BusyMachine busy;
+        g_producerShares.clear();
         loaded = measurePairs(frameworkNs, plainDequeNs);
     }
+    // While the producer is off its core at most IN_FLIGHT events are consumed, so the loaded figure is about
+    // the quiet one over the producer's share: the share stands beside the row.
+    char loadedName[96];
+    std::snprintf(loadedName, sizeof loadedName, "cross-thread events, one busy thread per core (producer %.0f %%)",
+                  100 * median(g_producerShares));
     std::vector<Row> rows;
     rows.push_back(pairsRow("cross-thread events, quiet", "ns", "ns plain mutex+condvar deque", 1.0, quiet));
-    rows.push_back({"cross-thread events, one busy thread per core", median(loaded.figures), "ns",
-                    median(quiet.figures), "ns the same, quiet", 1.5, median(loaded.figures) / median(quiet.figures)});
+    rows.push_back({loadedName, median(loaded.figures), "ns", median(quiet.figures), "ns the same, quiet", 1.5,
+                    median(loaded.figures) / median(quiet.figures)});
     rows.push_back(
         pairsRow("cross-thread events, loaded, against the deque", "ns", "ns plain deque, loaded", 1.0, loaded));
     return rows;
