@@ -182,9 +182,16 @@ void preActivateTravelRelay(Supervision* me) {
     LcdMenu_trace(me->itsLcdMenu, "Supv Check", 1);
 }
 
-void supvCheckExit(Supervision* me) {
+// How SupvCheck is left. Every entry schedules the one SupvCheck timeout after the exit before it (or the
+// departure from SupvIdle) cancelled the last, so while that timeout is being consumed none is left to cancel.
+enum class CheckExit : uint8_t {
+    ON_ITS_TIMEOUT,
+    OTHERWISE,
+};
+
+void supvCheckExit(Supervision* me, CheckExit how) {
     const controller::io::InputFunctionScan scan;
-    controller::cancelTimeout(me, Supervision_SUPV_CHECK_TIMEOUT);
+    if (how == CheckExit::OTHERWISE) controller::cancelTimeout(me, Supervision_SUPV_CHECK_TIMEOUT);
     keepBlockingError(me);
     if (Supervision_canEnableElevator(me)) {
         controller::send(me->itsGroupControl, evElevatorEnable_create());
@@ -275,7 +282,7 @@ void orderHandlingExit(Supervision* me) {
 
 void leaveIdle(Supervision* me) {
     orderHandlingExit(me);
-    supvCheckExit(me);
+    supvCheckExit(me, CheckExit::OTHERWISE);
     me->phaseCount = 0;
     if (storeParam.relOpnDr == 0) {
         me->openDoorRelevel = 0;
@@ -397,8 +404,13 @@ int Supervision_idleDispatch(Supervision* me, int16_t id) {
     if (!inIdle(me)) return result;
     result |= orderPartDispatch(me, id);
     if (!inIdle(me)) return result;
-    if (controller::isTimeout(me, id, Supervision_SUPV_CHECK_TIMEOUT) || id == evTravelModeChanged_id) {
-        supvCheckExit(me);
+    if (controller::isTimeout(me, id, Supervision_SUPV_CHECK_TIMEOUT)) {
+        supvCheckExit(me, CheckExit::ON_ITS_TIMEOUT);
+        supvCheckEntry(me);
+        return 1;
+    }
+    if (id == evTravelModeChanged_id) {
+        supvCheckExit(me, CheckExit::OTHERWISE);
         supvCheckEntry(me);
         return 1;
     }

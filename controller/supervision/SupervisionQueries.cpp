@@ -74,27 +74,37 @@ void requestNormal(Supervision* me, uint32_t source) {
     }
 }
 
-}  // namespace
-
-bool Supervision_isReadyForNormalTravel(const Supervision* me) {
-    return actualError == ERR_NONE && me->pcConnected != 1 &&
-           ControlFunction_getDriveMode(me->itsControlFunction) == DriveMode::NORMAL &&
-           Supervision_getInspTravelMode(me) == INSP_TRAVEL_MODE_NORMAL && !Supervision_isShaftStopOpen(me);
-}
-
-// A pit stop, car-roof stop or inspection-handle contact is open behind a closed one.
-bool Supervision_isShaftStopOpen(const Supervision* me) {
-    return (input(me, IN_POWER_SUPPLY) == 1 && input(me, IN_EM_STOP_PIT) == 0) ||
+// Supervision_isShaftStopOpen with the level of the supply input already read.
+bool shaftStopOpen(const Supervision* me, int32_t powerSupply) {
+    return (powerSupply == 1 && input(me, IN_EM_STOP_PIT) == 0) ||
            (input(me, IN_SLACK_ROPE_CAR) == 1 && input(me, IN_EM_STOP_CAR_ROOF) == 0) ||
            (input(me, IN_EM_TRAP_DOOR) == 1 && input(me, IN_INSPECTION_HANDLE) == 0);
 }
+
+// Supervision_isReadyForNormalTravel but for the shaft stops.
+bool readyBesidesShaftStops(const Supervision* me) {
+    return actualError == ERR_NONE && me->pcConnected != 1 &&
+           ControlFunction_getDriveMode(me->itsControlFunction) == DriveMode::NORMAL &&
+           Supervision_getInspTravelMode(me) == INSP_TRAVEL_MODE_NORMAL;
+}
+
+}  // namespace
+
+bool Supervision_isReadyForNormalTravel(const Supervision* me) {
+    return readyBesidesShaftStops(me) && !Supervision_isShaftStopOpen(me);
+}
+
+// A pit stop, car-roof stop or inspection-handle contact is open behind a closed one.
+bool Supervision_isShaftStopOpen(const Supervision* me) { return shaftStopOpen(me, input(me, IN_POWER_SUPPLY)); }
 
 bool Supervision_canEnableElevator(const Supervision* me) {
     if (input(me, IN_TEMP_MACHINE_ROOM) == 1 || input(me, IN_TEMP_OIL) == 1 || input(me, IN_MOTOR_TEMP) == 1) {
         return false;
     }
-    if (input(me, IN_POWER_SUPPLY) == 0 || ElevatorControl_isInEmStopBlockCall(me->itsElevatorControl)) return false;
-    if (!Supervision_isReadyForNormalTravel(me)) return false;
+    // The supply is read once: nothing in between can change an input.
+    const int32_t powerSupply = input(me, IN_POWER_SUPPLY);
+    if (powerSupply == 0 || ElevatorControl_isInEmStopBlockCall(me->itsElevatorControl)) return false;
+    if (!readyBesidesShaftStops(me) || shaftStopOpen(me, powerSupply)) return false;
     if (!ControlFunction_isDriveReady(me->itsControlFunction)) return false;
     if (IoInterface_queryOperatingMode(me->itsIoInterface, IO_QUERY_ACTIVE) == 1) return false;
     if (finalLimitBlockError != ERR_NONE || upTravelBlockError != ERR_NONE || selfTestError != ERR_NONE) {

@@ -353,6 +353,24 @@ TEST_F(Travel, APawlThatStaysOpenStopsADownTravel) {
     }
 }
 
+// The idle check runs once a second on its own timeout; a travel-mode change runs it at once and starts the
+// second anew, so the timeout of the interrupted second never runs a check of its own.
+TEST_F(Travel, SupvCheckRunsEverySecondAndATravelModeChangeRestartsTheSecond) {
+    // Only the exit of the check marks the idle travel state as checked once the idle state has settled.
+    const auto ticksUntilCheck = [this](int limit) {
+        sup->travelState = TRAVEL_STATE_IDLE;
+        return fw.ticksUntil([this] { return sup->travelState == TRAVEL_STATE_CHECKED; }, limit);
+    };
+    ASSERT_GE(ticksUntilCheck(10), 1);
+    for (int round = 0; round < 3; ++round) EXPECT_EQ(ticksUntilCheck(20), 10) << round;
+    fw.tick(4);
+    sup->travelState = TRAVEL_STATE_IDLE;
+    Supervision_setTravelMode(sup, sup->travelMode);
+    fw.runUntilIdle();
+    EXPECT_EQ(sup->travelState, TRAVEL_STATE_CHECKED);
+    for (int round = 0; round < 3; ++round) EXPECT_EQ(ticksUntilCheck(20), 10) << round;
+}
+
 TEST_F(Travel, SupvCheckKeepsTheBlockingErrorOnceAndNotTheParameterEdit) {
     storedError = ERR_NONE;
     host.ClearRecords();
