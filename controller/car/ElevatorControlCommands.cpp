@@ -261,11 +261,6 @@ int ElevatorControl_commandDispatch(ElevatorControl* me, int16_t id) {
     return 0;
 }
 
-int ElevatorControl_commandNullOwners(const ElevatorControl* me) {
-    const int32_t state = me->command_subState;
-    return state == ElevatorControl_CommandTaken || state == ElevatorControl_CarCallAcked ? 1 : 0;
-}
-
 void ElevatorControl_autoTravelEntry(ElevatorControl* me) {
     controller::enterState(me->autoTravel_subState, me->autoTravel_active, ElevatorControl_AutoTravelWait);
     controller::scheduleTimeout(me, me->autoTravelTime * 1000u, ElevatorControl_AUTO_TRAVEL_WAIT_TIMEOUT);

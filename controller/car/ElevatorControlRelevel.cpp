@@ -110,8 +110,3 @@ int ElevatorControl_relevelDispatch(ElevatorControl* me, int16_t id) {
     }
     return 0;
 }
-
-int ElevatorControl_relevelNullOwners(const ElevatorControl* me) {
-    const int32_t state = me->relevelControl_subState;
-    return state == ElevatorControl_IdleRelevel || state == ElevatorControl_Relevel ? 1 : 0;
-}

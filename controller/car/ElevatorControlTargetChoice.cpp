@@ -284,7 +284,3 @@ int ElevatorControl_targetChoiceDispatch(ElevatorControl* me, int16_t id) {
     }
     return 0;
 }
-
-int ElevatorControl_targetChoiceNullOwners(const ElevatorControl* me) {
-    return me->targetChoice_subState == ElevatorControl_GroupCallCheck ? 1 : 0;
-}

@@ -4,6 +4,7 @@
 #include "controller/car/CarState.h"
 #include "controller/car/ElevatorControlCalls.h"
 #include "controller/car/ElevatorControlTravel.h"
+#include "controller/car/ElevatorControlTravelNullOwners.h"
 #include "controller/car/GroupControl.h"
 #include "controller/menu/LcdMenu.h"
 #include "controller/supervision/Supervision.h"

@@ -45,8 +45,11 @@ bool registerCall(ElevatorControl* me, int32_t floor, int32_t side);
 void lightCall(ElevatorControl* me, int32_t floor, int32_t side);
 
 // Null-step bookkeeping: a region's dispatch and entry keep the framework's count of the active states that
-// own a triggerless transition equal to what `count` finds.
-void adjustNullSteps(ElevatorControl* me, int before, int after);
+// own a triggerless transition equal to what `count` finds. Inline: most dispatches leave the count as it was.
+inline void adjustNullSteps(ElevatorControl* me, int before, int after) {
+    for (; before < after; ++before) RiCReactive_incNullConfigs(&me->ric_reactive);
+    for (; before > after; --before) RiCReactive_decNullConfigs(&me->ric_reactive);
+}
 
 }  // namespace ectravel
 
@@ -56,18 +59,15 @@ void adjustNullSteps(ElevatorControl* me, int before, int after);
 void ElevatorControl_targetChoiceEntry(ElevatorControl* me);
 void ElevatorControl_targetChoiceExit(ElevatorControl* me);
 int ElevatorControl_targetChoiceDispatch(ElevatorControl* me, int16_t id);
-int ElevatorControl_targetChoiceNullOwners(const ElevatorControl* me);
 // Operating (b): idle control, its door and start part.
 enum class IdleEntry { FirstEntry, AfterTravel };
 void ElevatorControl_idleDoorEntry(ElevatorControl* me, IdleEntry how);
 void ElevatorControl_idleDoorExit(ElevatorControl* me);
 int ElevatorControl_idleDoorDispatch(ElevatorControl* me, int16_t id);
-int ElevatorControl_idleDoorNullOwners(const ElevatorControl* me);
 // Operating (b): RelevelControl.
 void ElevatorControl_relevelEntry(ElevatorControl* me);
 void ElevatorControl_relevelExit(ElevatorControl* me);
 int ElevatorControl_relevelDispatch(ElevatorControl* me, int16_t id);
-int ElevatorControl_relevelNullOwners(const ElevatorControl* me);
 // Operating (c) and (d): automatic test travels and travel commands.
 void ElevatorControl_autoTravelEntry(ElevatorControl* me);
 void ElevatorControl_autoTravelExit(ElevatorControl* me);
@@ -75,17 +75,14 @@ int ElevatorControl_autoTravelDispatch(ElevatorControl* me, int16_t id);
 void ElevatorControl_commandEntry(ElevatorControl* me);
 void ElevatorControl_commandExit(ElevatorControl* me);
 int ElevatorControl_commandDispatch(ElevatorControl* me, int16_t id);
-int ElevatorControl_commandNullOwners(const ElevatorControl* me);
 // StartTravel: the travel order, its arrival part and its target part.
 void ElevatorControl_startTravelEntry(ElevatorControl* me);
 void ElevatorControl_startTravelExit(ElevatorControl* me);
 int ElevatorControl_startTravelDispatch(ElevatorControl* me, int16_t id);
-int ElevatorControl_startTravelNullOwners(const ElevatorControl* me);
 // StartTravel's target part: a running travel's target changed by commands, group allocations and new calls.
 void ElevatorControl_travelTargetEntry(ElevatorControl* me);
 void ElevatorControl_travelTargetExit(ElevatorControl* me);
 int ElevatorControl_travelTargetDispatch(ElevatorControl* me, int16_t id);
-int ElevatorControl_travelTargetNullOwners(const ElevatorControl* me);
 
 // TravelControl's own transitions that the sub-regions take: into Operating (first entry or after a travel)
 // and from Operating or EmStopState into StartTravel.

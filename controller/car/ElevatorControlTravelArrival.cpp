@@ -413,7 +413,3 @@ int ElevatorControl_startTravelDispatch(ElevatorControl* me, int16_t id) {
     if (me->travelControl_subState != ElevatorControl_StartTravel) return 1;
     return result | arrivalDispatch(me, id);
 }
-
-int ElevatorControl_startTravelNullOwners(const ElevatorControl* me) {
-    return ElevatorControl_travelTargetNullOwners(me) + (me->arrival_subState == ElevatorControl_ArrivalDone ? 1 : 0);
-}

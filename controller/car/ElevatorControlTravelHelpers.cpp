@@ -61,9 +61,4 @@ void lightCall(ElevatorControl* me, int32_t floor, int32_t side) {
     }
 }
 
-void adjustNullSteps(ElevatorControl* me, int before, int after) {
-    for (; before < after; ++before) RiCReactive_incNullConfigs(&me->ric_reactive);
-    for (; before > after; --before) RiCReactive_decNullConfigs(&me->ric_reactive);
-}
-
 }  // namespace ectravel

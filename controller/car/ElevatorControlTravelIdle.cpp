@@ -544,15 +544,3 @@ int ElevatorControl_idleDoorDispatch(ElevatorControl* me, int16_t id) {
     }
     return 0;
 }
-
-int ElevatorControl_idleDoorNullOwners(const ElevatorControl* me) {
-    switch (static_cast<ElevatorControlIdleDoorState>(me->idleDoor_subState)) {
-    case ElevatorControl_DoorOpenPhase:
-        return me->DoorsClosedPhase_subState == ElevatorControl_DoorsClosedDone ? 1 : 0;
-    case ElevatorControl_WaitDoorClosed:
-        return 1;
-    case ElevatorControl_IdleSettravel:
-        return me->IdleSettravel_subState == ElevatorControl_LandingOrderTaken ? 2 : 1;
-    }
-    return 0;
-}

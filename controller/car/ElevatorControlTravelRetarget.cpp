@@ -258,16 +258,3 @@ int ElevatorControl_travelTargetDispatch(ElevatorControl* me, int16_t id) {
     }
     return 0;
 }
-
-int ElevatorControl_travelTargetNullOwners(const ElevatorControl* me) {
-    switch (static_cast<ElevatorControlTravelTargetState>(me->travelTarget_subState)) {
-    case ElevatorControl_CommandRetarget:
-    case ElevatorControl_GroupSetFloor:
-    case ElevatorControl_NewDestination:
-        return 1;
-    // no null step of its own
-    case ElevatorControl_TravelIdle:
-        return 0;
-    }
-    return 0;
-}

@@ -92,9 +92,8 @@ struct GroupControl {
     int32_t callSide;                             // side of the last landing-call event
     uint8_t arrivalCountSecondary;                // cycles of the arrival signals
     uint8_t arrivalCountMain;
-    int8_t flashFloor;                                  // floor of the running call-acknowledge flash
-    uint8_t maskScratch[GROUPCONTROL_MASK_FLOORS + 1];  // source bytes of the floor mask being built
-    int32_t flashSide;                                  // side and direction of the running call-acknowledge flash
+    int8_t flashFloor;  // floor of the running call-acknowledge flash
+    int32_t flashSide;  // side and direction of the running call-acknowledge flash
     int32_t flashDir;
     int32_t callDir;         // direction of the last landing-call event
     uint8_t ownNumberKnown;  // 1 once the host has passed the elevator number; no record goes out before

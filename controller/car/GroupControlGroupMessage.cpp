@@ -114,27 +114,40 @@ uint8_t returnFloorCode() {
     return static_cast<uint8_t>(elevator * 10 + floor);
 }
 
-using MaskSource = bool (*)(const GroupControl* me, int32_t floor);
+// The store floor of each group floor g = 1..8 (0: none), worked out once for all the masks of a record.
+struct MaskFloors {
+    int32_t floor[GROUPCONTROL_MASK_FLOORS + 1];
+};
 
-template <bool Up, int32_t Side>
-bool isOpenRequest(const GroupControl* me, int32_t floor) {
-    return groupRequests(me, Up, Side)[floor] == 1;
+MaskFloors maskFloors() {
+    MaskFloors floors{};
+    for (int32_t g = 1; g <= GROUPCONTROL_MASK_FLOORS; ++g) floors.floor[g] = floorOfMaskBit(g - 1);
+    return floors;
 }
 
-template <bool Up>
-bool isGiven(const GroupControl* me, int32_t floor) {
-    return hasCall(me, Up, floor, GROUPCONTROL_CALL_GIVEN);
-}
-
-// Bit g - 1 for the group floors g = 1..8.
-uint8_t floorMask(GroupControl* me, MaskSource source) {
+// Bit g - 1 for the group floors g = 1..8 whose store floor passes the test.
+template <class Test>
+uint8_t floorMask(const MaskFloors& floors, Test test) {
     uint8_t mask = 0;
     for (int32_t g = 1; g <= GROUPCONTROL_MASK_FLOORS; ++g) {
-        const int32_t floor = sourceFloorOf(g);
-        me->maskScratch[g] = isFloor(floor) && source(me, floor) ? 1 : 0;
-        if (me->maskScratch[g]) mask = static_cast<uint8_t>(mask | (1u << (g - 1)));
+        const int32_t floor = floors.floor[g];
+        if (floor != 0 && test(floor)) mask = static_cast<uint8_t>(mask | (1u << (g - 1)));
     }
     return mask;
+}
+
+uint8_t openRequestMask(const GroupControl* me, const MaskFloors& floors, bool up, int32_t side) {
+    const uint8_t* open = groupRequests(me, up, side);
+    return floorMask(floors, [open](int32_t floor) { return open[floor] == 1; });
+}
+
+// The floors with a call given to this elevator on either side.
+uint8_t givenMask(const GroupControl* me, const MaskFloors& floors, bool up) {
+    const int8_t* main = callStates(me, up, DOOR_SIDE_MAIN);
+    const int8_t* secondary = callStates(me, up, DOOR_SIDE_SECONDARY);
+    return floorMask(floors, [main, secondary](int32_t floor) {
+        return main[floor] >= GROUPCONTROL_CALL_GIVEN || secondary[floor] >= GROUPCONTROL_CALL_GIVEN;
+    });
 }
 
 uint8_t targetCallCode(const GroupControl* me, const ElevatorControl* car) {
@@ -213,13 +226,14 @@ void GroupControl_buildGroupMessage(GroupControl* me, uint8_t r[GROUPCONTROL_MES
     r[BYTE_SETFLOOR] = levelCodeOfTarget(car);
     r[BYTE_PRIO] = me->ownPrioNo;
     r[BYTE_RETURN_FLOOR] = returnFloorCode();
-    r[BYTE_RQ_UP] = floorMask(me, isOpenRequest<true, DOOR_SIDE_MAIN>);
-    r[BYTE_RQ_DOWN] = floorMask(me, isOpenRequest<false, DOOR_SIDE_MAIN>);
-    r[BYTE_LQ_UP] = floorMask(me, isOpenRequest<true, DOOR_SIDE_SECONDARY>);
-    r[BYTE_LQ_DOWN] = floorMask(me, isOpenRequest<false, DOOR_SIDE_SECONDARY>);
+    const MaskFloors floors = maskFloors();
+    r[BYTE_RQ_UP] = openRequestMask(me, floors, true, DOOR_SIDE_MAIN);
+    r[BYTE_RQ_DOWN] = openRequestMask(me, floors, false, DOOR_SIDE_MAIN);
+    r[BYTE_LQ_UP] = openRequestMask(me, floors, true, DOOR_SIDE_SECONDARY);
+    r[BYTE_LQ_DOWN] = openRequestMask(me, floors, false, DOOR_SIDE_SECONDARY);
     if (r[BYTE_STATUS] != STATUS_OUT_OF_GROUP) {
-        r[BYTE_SQ_UP] = floorMask(me, isGiven<true>);
-        r[BYTE_SQ_DOWN] = floorMask(me, isGiven<false>);
+        r[BYTE_SQ_UP] = givenMask(me, floors, true);
+        r[BYTE_SQ_DOWN] = givenMask(me, floors, false);
     }
     r[BYTE_TARGET_CALL] = targetCallCode(me, car);
 }
