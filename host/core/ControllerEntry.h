@@ -19,7 +19,8 @@ public:
     virtual void Lock() = 0;
     virtual void Unlock() = 0;
 
-    // An input change of `source` (this elevator, or the copy that forwarded it).
+    // An input change of `source` (this elevator, or the copy that forwarded it). The host calls it holding
+    // Lock(), once for every input it stores, so an implementation needs no lock of its own.
     virtual void GuiInput(uint8_t source, uint32_t point, uint32_t value) = 0;
     virtual void ReceiveGroupMessage(const CGroupMessage& message) = 0;
     virtual void SetElevatorNumber(uint8_t number) = 0;

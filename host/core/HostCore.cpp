@@ -44,15 +44,16 @@ void CHostCore::Uninstall() {
 CHostCore* CHostCore::Active() { return g_activeHost.load(); }
 
 CIoTreeValues::ChangeInputFn CHostCore::ChangeInputFn() {
-    return [this](uint32_t point, uint32_t value) { ChangeInput(point, value); };
+    // The tree calls it from operations that hold the lock already.
+    return CIoTreeValues::ChangeInputFn::Of<&CHostCore::ChangeInputLocked>(*this);
 }
 
 void CHostCore::ShowIoChanges() {
     // Most writes leave every item as it was.
     if (!m_ioTree.HasChanged()) return;
-    for (const uint16_t item : m_ioTree.TakeChanged()) {
-        if (m_view != nullptr) m_view->OnIoItemChanged(item, m_ioTree.Item(item));
-    }
+    m_ioTree.TakeChanged([this](int item, const CIoItemState& state) {
+        if (m_view != nullptr) m_view->OnIoItemChanged(item, state);
+    });
 }
 
 void CHostCore::ReportOutOfRange(const char* space, uint32_t point) {
@@ -72,6 +73,10 @@ void CHostCore::SetInput(uint32_t point, int32_t value) {
 
 void CHostCore::ChangeInput(uint32_t point, uint32_t value) {
     const CEntryLock lock(m_entry);
+    ChangeInputLocked(point, value);
+}
+
+void CHostCore::ChangeInputLocked(uint32_t point, uint32_t value) {
     const uint8_t v = LowByte(value);
     if (!HostIo::IsPoint(point)) return ReportOutOfRange("input", point);
     if (m_image.Input(m_instanceNo, point) == v) return;

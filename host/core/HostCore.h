@@ -84,6 +84,8 @@ public:
 private:
     void OnPeerInputChanged(uint32_t wParam, int32_t lParam);
     void OnCopyData(const CWireRecord& record);
+    // ChangeInput with the lock held by the caller.
+    void ChangeInputLocked(uint32_t point, uint32_t value);
     void Forward(uint32_t point, uint8_t value);
     void ShowIoChanges();
     CIoTreeValues::ChangeInputFn ChangeInputFn();

@@ -1,7 +1,5 @@
 #include "host/core/IoTree.h"
 
-#include <utility>
-
 namespace {
 
 const CIoItemDef& Def(int item) { return IoCatalogue::Items()[static_cast<size_t>(item)]; }
@@ -20,16 +18,17 @@ CIoTreeValues::CIoTreeValues() {
     for (int item = IoCatalogue::kChainFirst; item <= IoCatalogue::kChainLast; ++item) {
         m_items[static_cast<size_t>(item)].stateImage = IoStateImage::kNoVoltage;
     }
+    for (size_t i = 0; i < m_chainInputs.size(); ++i) {
+        const CIoItemDef& def = Def(IoCatalogue::kChainElements[i]);
+        m_chainInputs[i] = def.kind == IoTreeItemKind::ChainInput ? def.point : kNotAnInput;
+    }
 }
 
 int CIoTreeValues::InputItem(uint32_t point) const { return HostIo::IsPoint(point) ? m_inputItems[point] : 0; }
 
 int CIoTreeValues::OutputItem(uint32_t point) const { return HostIo::IsPoint(point) ? m_outputItems[point] : 0; }
 
-void CIoTreeValues::Update(int item, const CIoItemState& state) {
-    auto& current = m_items[static_cast<size_t>(item)];
-    if (current == state) return;
-    current = state;
+void CIoTreeValues::MarkChanged(int item) {
     if (!m_isChanged[static_cast<size_t>(item)]) {
         m_isChanged[static_cast<size_t>(item)] = true;
         m_changed.push_back(static_cast<uint16_t>(item));
@@ -69,14 +68,15 @@ void CIoTreeValues::EvaluateSafetyChain(const ChangeInputFn& changeInput) {
     // The chain's head is the power supply's contact; the battery feeds what is behind it.
     const bool mains = Item(IoCatalogue::kChainFirst).value == 1;
     bool powered = true;
-    for (const int item : IoCatalogue::kChainElements) {
+    for (size_t i = 0; i < IoCatalogue::kChainElements.size(); ++i) {
+        const int item = IoCatalogue::kChainElements[i];
         const bool head = item == IoCatalogue::kChainFirst;
         powered = powered && (Item(item).value == 1 || (head && m_batteryFeed));
         CIoItemState state = Item(item);
         state.stateImage = powered ? IoStateImage::kVoltage : IoStateImage::kNoVoltage;
         Update(item, state);
         const bool level = head ? mains : powered;
-        if (Def(item).kind == IoTreeItemKind::ChainInput) changeInput(Def(item).point, level ? 1 : 0);
+        if (m_chainInputs[i] != kNotAnInput) changeInput(m_chainInputs[i], level ? 1 : 0);
     }
     // The result of the chain and the relays it feeds; the 220 V relay needs the mains.
     const uint8_t level = powered ? 1 : 0;
@@ -101,9 +101,4 @@ void CIoTreeValues::SetBatteryFeed(bool on, const ChangeInputFn& changeInput) {
     if (on == m_batteryFeed) return;
     m_batteryFeed = on;
     EvaluateSafetyChain(changeInput);
-}
-
-std::vector<uint16_t> CIoTreeValues::TakeChanged() {
-    for (const uint16_t item : m_changed) m_isChanged[item] = false;
-    return std::exchange(m_changed, {});
 }

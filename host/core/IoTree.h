@@ -3,8 +3,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "host/core/IoCatalogue.h"
@@ -32,8 +32,23 @@ struct CIoItemState {
 
 class CIoTreeValues {
 public:
-    // Sets an input of the host the way a click does (stored only when it changed).
-    using ChangeInputFn = std::function<void(uint32_t point, uint32_t value)>;
+    // Sets an input of the host the way a click does (stored only when it changed): a member function of
+    // the host, called on the object it was made for. It refers to that object and owns nothing; the tree
+    // calls it many times per evaluation of the chain, so it is a plain function pointer.
+    class ChangeInputFn {
+    public:
+        template <auto Member, class Host>
+        static ChangeInputFn Of(Host& host) {
+            return {&host,
+                    [](void* h, uint32_t point, uint32_t value) { (static_cast<Host*>(h)->*Member)(point, value); }};
+        }
+        void operator()(uint32_t point, uint32_t value) const { m_call(m_host, point, value); }
+
+    private:
+        ChangeInputFn(void* host, void (*call)(void*, uint32_t, uint32_t)) : m_host(host), m_call(call) {}
+        void* m_host;
+        void (*m_call)(void*, uint32_t, uint32_t);
+    };
 
     CIoTreeValues();
 
@@ -54,17 +69,35 @@ public:
     // which keeps showing the mains; the 220 V relay stays without voltage.
     void SetBatteryFeed(bool on, const ChangeInputFn& changeInput);
 
-    // The items whose state changed since the last call, in the order of their first change.
-    std::vector<uint16_t> TakeChanged();
+    // Hands `show` each item whose state changed since the last call, in the order of their first change,
+    // and forgets them; `show` must not change the tree.
+    template <class Show>
+    void TakeChanged(Show show) {
+        for (const uint16_t item : m_changed) {
+            m_isChanged[item] = false;
+            show(item, Item(item));
+        }
+        m_changed.clear();  // keeps its storage for the next changes
+    }
     bool HasChanged() const { return !m_changed.empty(); }
 
 private:
-    void Update(int item, const CIoItemState& state);
+    // Most updates leave the item as it is: in line.
+    void Update(int item, const CIoItemState& state) {
+        auto& current = m_items[static_cast<size_t>(item)];
+        if (current == state) return;
+        current = state;
+        MarkChanged(item);
+    }
+    void MarkChanged(int item);
     void ShowValue(int item, int32_t value, uint8_t overlay);
 
     std::array<CIoItemState, IoCatalogue::kItemCount + 1> m_items{};
     std::array<uint16_t, HostIo::kLastPoint + 1> m_inputItems{};
     std::array<uint16_t, HostIo::kLastPoint + 1> m_outputItems{};
+    // Per element of the chain, in series order, the input it sets; kNotAnInput for the travel relay.
+    static constexpr uint32_t kNotAnInput = UINT32_MAX;
+    std::array<uint32_t, IoCatalogue::kChainElements.size()> m_chainInputs{};
     std::array<bool, IoCatalogue::kItemCount + 1> m_isChanged{};
     std::vector<uint16_t> m_changed;
     bool m_batteryFeed = false;

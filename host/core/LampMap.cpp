@@ -1,5 +1,8 @@
 #include "host/core/LampMap.h"
 
+#include <cstddef>
+#include <iterator>
+
 #include "host/core/IoPoints.h"
 #include "host/core/Pictures.h"
 
@@ -51,45 +54,56 @@ CPanelEffect Two(CPanelEffect::Kind kind, int first, int second, uint8_t form) {
 
 }  // namespace
 
+// The first range that holds a point shows it.
+constexpr std::array<LampMap::CPointLamp, HostIo::kLastPoint + 1> LampMap::kLampOfPoint = [] {
+    std::array<CPointLamp, HostIo::kLastPoint + 1> table{};
+    for (size_t r = 0; r < std::size(kOutputLamps); ++r) {
+        const COutputRange& range = kOutputLamps[r];
+        for (uint32_t point = range.first, n = 1; point <= range.last; point += range.step, ++n) {
+            if (table[point].range == 0) table[point] = {static_cast<uint8_t>(r + 1), static_cast<uint8_t>(n)};
+        }
+    }
+    return table;
+}();
+
 CPanelEffect MapOutput(uint32_t point, bool on, const CFloorNodeMap& nodes) {
     using Kind = CPanelEffect::Kind;
-    for (const COutputRange& range : kOutputLamps) {
-        if (point < range.first || point > range.last || (point - range.first) % range.step != 0) continue;
-        const int n = static_cast<int>((point - range.first) / range.step) + 1;
-        const uint8_t offset = on ? 1 : 0;
-        int floor = 0;
-        int side = 0;
-        const bool placed = nodes.PanelPosition(n, floor, side);
-        const CLandingControls controls = CFloorNodeMap::Controls(floor, side);
-        switch (range.lamp) {
-        case OutputLamp::Arrival:
-            return placed ? One(Kind::Lamp, controls.arrivalLamp, on ? Picture::kArrivalOn : Picture::kArrivalOff)
-                          : CPanelEffect{};
-        case OutputLamp::AckDown:
-            return placed ? One(Kind::ButtonLamp, controls.downButton, offset) : CPanelEffect{};
-        case OutputLamp::AckUp:
-            return placed ? One(Kind::ButtonLamp, controls.upButton, offset) : CPanelEffect{};
-        case OutputLamp::DirDown:
-            return placed ? One(Kind::Lamp, controls.dirDownLamp, on ? Picture::kDownOn : Picture::kDownOff)
-                          : CPanelEffect{};
-        case OutputLamp::DirUp:
-            return placed ? One(Kind::Lamp, controls.dirUpLamp, on ? Picture::kUpOn : Picture::kUpOff) : CPanelEffect{};
-        case OutputLamp::Extra:
-            // Odd nodes on the left panel (lamps 2..9), even nodes on the right one (lamps 10..17).
-            return One(Kind::Lamp, n % 2 == 1 ? (n + 3) / 2 : (n + 18) / 2,
-                       on ? Picture::kExtraOn : Picture::kExtraOff);
-        case OutputLamp::CarCallSec:
-            return One(Kind::ButtonLamp, PanelButton::kLeftCarCall + n, offset);
-        case OutputLamp::CarCallMain:
-            return One(Kind::ButtonLamp, PanelButton::kRightCarCall + n, offset);
-        case OutputLamp::CarExtra:
-            return Two(Kind::Lamp, PanelLamp::kLeftCarFirst, PanelLamp::kRightCarFirst,
-                       on ? Picture::kSquareRed : Picture::kSquareOff);
-        case OutputLamp::AlarmForwarded:
-            return Two(Kind::ButtonLamp, PanelButton::kLeftAlarm, PanelButton::kRightAlarm, offset);
-        case OutputLamp::DisplayLight:
-            return One(Kind::BackLight, 0, offset);
-        }
+    if (!HasPanelEffect(point)) return {};
+    const LampMap::CPointLamp& at = LampMap::kLampOfPoint[point];
+    const OutputLamp lamp = kOutputLamps[at.range - 1].lamp;
+    const int n = at.n;
+    const uint8_t offset = on ? 1 : 0;
+    int floor = 0;
+    int side = 0;
+    const bool placed = nodes.PanelPosition(n, floor, side);
+    const CLandingControls controls = CFloorNodeMap::Controls(floor, side);
+    switch (lamp) {
+    case OutputLamp::Arrival:
+        return placed ? One(Kind::Lamp, controls.arrivalLamp, on ? Picture::kArrivalOn : Picture::kArrivalOff)
+                      : CPanelEffect{};
+    case OutputLamp::AckDown:
+        return placed ? One(Kind::ButtonLamp, controls.downButton, offset) : CPanelEffect{};
+    case OutputLamp::AckUp:
+        return placed ? One(Kind::ButtonLamp, controls.upButton, offset) : CPanelEffect{};
+    case OutputLamp::DirDown:
+        return placed ? One(Kind::Lamp, controls.dirDownLamp, on ? Picture::kDownOn : Picture::kDownOff)
+                      : CPanelEffect{};
+    case OutputLamp::DirUp:
+        return placed ? One(Kind::Lamp, controls.dirUpLamp, on ? Picture::kUpOn : Picture::kUpOff) : CPanelEffect{};
+    case OutputLamp::Extra:
+        // Odd nodes on the left panel (lamps 2..9), even nodes on the right one (lamps 10..17).
+        return One(Kind::Lamp, n % 2 == 1 ? (n + 3) / 2 : (n + 18) / 2, on ? Picture::kExtraOn : Picture::kExtraOff);
+    case OutputLamp::CarCallSec:
+        return One(Kind::ButtonLamp, PanelButton::kLeftCarCall + n, offset);
+    case OutputLamp::CarCallMain:
+        return One(Kind::ButtonLamp, PanelButton::kRightCarCall + n, offset);
+    case OutputLamp::CarExtra:
+        return Two(Kind::Lamp, PanelLamp::kLeftCarFirst, PanelLamp::kRightCarFirst,
+                   on ? Picture::kSquareRed : Picture::kSquareOff);
+    case OutputLamp::AlarmForwarded:
+        return Two(Kind::ButtonLamp, PanelButton::kLeftAlarm, PanelButton::kRightAlarm, offset);
+    case OutputLamp::DisplayLight:
+        return One(Kind::BackLight, 0, offset);
     }
     return {};
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "host/core/FloorNodeMap.h"
+#include "host/core/IoPoints.h"
 
 struct CPanelEffect {
     enum class Kind : uint8_t {
@@ -21,3 +22,16 @@ struct CPanelEffect {
 
 // The effect of output `point` switched on (value exactly 1) or off, with the nodes placed as in `nodes`.
 CPanelEffect MapOutput(uint32_t point, bool on, const CFloorNodeMap& nodes);
+
+namespace LampMap {
+// Per output point 0..304 the range of lamps that shows it (its number 1.., 0 for a point that no lamp or
+// button shows) and the point's index n 1.. in that range.
+struct CPointLamp {
+    uint8_t range = 0;
+    uint8_t n = 0;
+};
+extern const std::array<CPointLamp, HostIo::kLastPoint + 1> kLampOfPoint;
+}  // namespace LampMap
+
+// False for an output whose effect is None whatever its value and the nodes (most outputs are).
+inline bool HasPanelEffect(uint32_t point) { return HostIo::IsPoint(point) && LampMap::kLampOfPoint[point].range != 0; }

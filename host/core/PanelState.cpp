@@ -28,6 +28,7 @@ void CPanelState::SetLamp(int lamp, uint8_t picture) {
 }
 
 void CPanelState::ApplyOutput(uint32_t point, int32_t value, const CFloorNodeMap& nodes) {
+    if (!HasPanelEffect(point)) return;
     const CPanelEffect effect = MapOutput(point, value == 1, nodes);
     for (int i = 0; i < effect.count; ++i) {
         switch (effect.kind) {

@@ -149,27 +149,9 @@ std::pair<int, int> CSharedIoImage::PutBackOwnBlock() {
     return counts;
 }
 
-void CSharedIoImage::Store(int instance, uint32_t cell, uint32_t value) {
-    // The record first: a put-back never writes an older value over a newer one.
-    if (m_owner != 0 && instance == m_owner) m_record[cell].store(value);
-    std::atomic_ref<uint32_t>(m_cells[static_cast<uint32_t>(instance) * HostIo::kCellsPerBlock + cell]).store(value);
-}
-
 int32_t CSharedIoImage::Output(int instance, uint32_t point) const {
     if (!IsBlock(instance) || !HostIo::IsPoint(point)) return 0;
     return static_cast<int32_t>(Load(instance, HostIo::kOutputBase + point));
-}
-
-bool CSharedIoImage::SetInput(int instance, uint32_t point, uint8_t value) {
-    if (!HostIo::IsInstance(instance) || !HostIo::IsPoint(point)) return false;
-    Store(instance, point, value);
-    return true;
-}
-
-bool CSharedIoImage::SetOutput(int instance, uint32_t point, uint8_t value) {
-    if (!HostIo::IsInstance(instance) || !HostIo::IsPoint(point)) return false;
-    Store(instance, HostIo::kOutputBase + point, value);
-    return true;
 }
 
 void CSharedIoImage::ClearForStart(int instance) {

@@ -50,8 +50,17 @@ public:
     }
     int32_t Output(int instance, uint32_t point) const;
     // Writes of an instance's block 1..4; false (nothing written) for a point or block outside the image.
-    bool SetInput(int instance, uint32_t point, uint8_t value);
-    bool SetOutput(int instance, uint32_t point, uint8_t value);
+    // Every input and output the controller writes lands here: in line.
+    bool SetInput(int instance, uint32_t point, uint8_t value) {
+        if (!HostIo::IsInstance(instance) || !HostIo::IsPoint(point)) return false;
+        Store(instance, point, value);
+        return true;
+    }
+    bool SetOutput(int instance, uint32_t point, uint8_t value) {
+        if (!HostIo::IsInstance(instance) || !HostIo::IsPoint(point)) return false;
+        Store(instance, HostIo::kOutputBase + point, value);
+        return true;
+    }
 
     // Whether the shared object still has its size and the owned block its values; one that another process
     // shrank is grown back, and the owned block's cells that read 0 where the copy wrote another value are
@@ -72,7 +81,12 @@ private:
         return std::atomic_ref<uint32_t>(m_cells[static_cast<uint32_t>(instance) * HostIo::kCellsPerBlock + cell])
             .load();
     }
-    void Store(int instance, uint32_t cell, uint32_t value);
+    void Store(int instance, uint32_t cell, uint32_t value) {
+        // The record first: a put-back never writes an older value over a newer one.
+        if (m_owner != 0 && instance == m_owner) m_record[cell].store(value);
+        std::atomic_ref<uint32_t>(m_cells[static_cast<uint32_t>(instance) * HostIo::kCellsPerBlock + cell])
+            .store(value);
+    }
     // Puts back the owned block's cells that read 0 where the record holds another value; how many of the
     // inputs and of the outputs.
     std::pair<int, int> PutBackOwnBlock();

@@ -35,7 +35,7 @@ void CSystemEntry::Lock() { RiCTask_lock(m_task); }
 void CSystemEntry::Unlock() { RiCTask_unlock(m_task); }
 
 void CSystemEntry::GuiInput(uint8_t source, uint32_t point, uint32_t value) {
-    const CEntryLock lock(*this);
+    // The host calls it holding the lock.
     if (m_io == nullptr) return;
     IoInterface_guiInput(m_io, source, static_cast<int32_t>(point), static_cast<int32_t>(value));
 }

@@ -1,6 +1,7 @@
 // The controller entry of a running ElevatorSystem: every call into the controller holds the main task's
 // lock, which the task holds around each dispatch (it is set guarded here), and a call made before the
-// system exists does nothing.
+// system exists does nothing. GuiInput arrives holding the lock (the host's input paths take it); every
+// other entry takes it itself.
 #pragma once
 
 #include "host/core/ControllerEntry.h"

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "host/core/HostCore.h"
 #include "host/core/tests/FakeEntry.h"
@@ -197,4 +200,63 @@ TEST_F(SafetyChain, OrdinaryInputTogglesWithItsOverlay) {
     host.ToggleIoItem(61);
     EXPECT_EQ(In(82), 0);
     EXPECT_EQ(host.IoItem(61).overlay, IoOverlay::kNone);
+}
+
+namespace {
+
+// Records the I/O tree items the host shows; the other calls are not looked at.
+class CItemView : public CHostView {
+public:
+    void OnOutputChanged(uint32_t, int32_t) override {}
+    void OnIoItemChanged(int item, const CIoItemState& state) override { items.emplace_back(item, state); }
+    void OnDisplayChanged(const CDisplaySnapshot&) override {}
+    void OnStatus(uint8_t, uint8_t, uint8_t) override {}
+    void OnCarPosition(int32_t) override {}
+    void OnDoorPosition(uint8_t, int32_t) override {}
+    void OnFloorNodes(const CFloorNodeMap&) override {}
+    void OnDebugLine(const std::string&) override {}
+    void OnTerminalText(const std::string&) override {}
+    bool OnAlarmRecord(const CAlarmRecord&) override { return true; }
+
+    std::vector<std::pair<int, CIoItemState>> items;
+};
+
+}  // namespace
+
+TEST(IoTreeView, EachChangedItemIsShownOnceWithItsStateAndOnlyUntilItIsShown) {
+    CFakeEntry entry;
+    auto image = CSharedIoImage::CreateLocal();
+    CItemView view;
+    CHostCore host(*image, 1, entry, nullptr, &view);
+    host.SetInitialInputs();
+    host.SetOutput(277, 1);
+    view.items.clear();
+    // The items one host call showed; each shows the state it has after the call.
+    const auto shownItems = [&] {
+        std::vector<int> items;
+        for (const auto& [item, state] : view.items) {
+            EXPECT_EQ(state, host.IoItem(item)) << "item " << item;
+            items.push_back(item);
+        }
+        view.items.clear();
+        return items;
+    };
+
+    // Opening the pit's stop: its own value first, then the voltage behind it in series order, then the
+    // chain's result and the relays it feeds.
+    host.ToggleIoItem(kEmergencyStopPit);
+    std::vector<int> opened;
+    for (int item = kEmergencyStopPit; item <= IoCatalogue::kChainLast; ++item) opened.push_back(item);
+    for (const int item :
+         {IoCatalogue::kChainSummary, IoCatalogue::kSafetyRelay, IoCatalogue::kRelay24V, IoCatalogue::kRelay220V}) {
+        opened.push_back(item);
+    }
+    EXPECT_EQ(shownItems(), opened);
+
+    // Writes that leave every item as it is show nothing; the next change shows its items again.
+    host.SetOutput(277, 1);
+    host.SetInput(3, 0);
+    EXPECT_TRUE(shownItems().empty());
+    host.ToggleIoItem(kEmergencyStopPit);
+    EXPECT_EQ(shownItems(), opened);
 }
