@@ -15,6 +15,7 @@ bool unsignedGreater(const void* a, const void* b)
 // The heap's own order: its laterThan, and its moved function when one is set.
 struct StoredOrder {
     const RiCHeap* heap;
+    static const void* key(const void* item) { return item; }
     bool later(const void* a, const void* b) const { return heap->laterThan(a, b); }
     void placed(void* item, int pos) const
     {

@@ -2,7 +2,9 @@
 // functions pass its laterThan and moved pointers; a user whose order the compiler can see (the timer
 // manager's pending timeouts) passes it directly, so that each step of a sift is a few instructions.
 //
-// An order has later(a, b) (a must sit below b) and placed(item, position) (told where an item lands).
+// An order has key(item) (what the order compares of an item), later(ka, kb) (an item of key ka must sit
+// below one of key kb) and placed(item, position) (told where an item lands). The sifts read each key once:
+// an item's key is held while it moves, so that a step reads only the keys it compares against.
 #pragma once
 
 #include "framework/RiCHeap.h"
@@ -25,8 +27,13 @@ template <typename Order>
 void heapRise(RiCHeap* me, int pos, const Order& order)
 {
     void* item = me->storage[pos];
-    while (pos > 1 && order.later(me->storage[pos / 2], item)) {
-        heapPlace(me, pos, me->storage[pos / 2], order);
+    const auto itemKey = order.key(item);
+    while (pos > 1) {
+        void* parent = me->storage[pos / 2];
+        if (!order.later(order.key(parent), itemKey)) {
+            break;
+        }
+        heapPlace(me, pos, parent, order);
         pos /= 2;
     }
     heapPlace(me, pos, item, order);
@@ -37,18 +44,28 @@ template <typename Order>
 void heapSink(RiCHeap* me, int pos, const Order& order)
 {
     void* item = me->storage[pos];
+    const auto itemKey = order.key(item);
+    const int count = me->count;
     for (;;) {
         int child = pos * 2;
-        if (child > me->count) {
+        if (child > count) {
             break;
         }
-        if (child + 1 <= me->count && order.later(me->storage[child], me->storage[child + 1])) {
-            ++child;
+        void* earlier = me->storage[child];
+        auto earlierKey = order.key(earlier);
+        if (child + 1 <= count) {
+            void* right = me->storage[child + 1];
+            const auto rightKey = order.key(right);
+            if (order.later(earlierKey, rightKey)) {
+                ++child;
+                earlier = right;
+                earlierKey = rightKey;
+            }
         }
-        if (!order.later(item, me->storage[child])) {
+        if (!order.later(itemKey, earlierKey)) {
             break;
         }
-        heapPlace(me, pos, me->storage[child], order);
+        heapPlace(me, pos, earlier, order);
         pos = child;
     }
     heapPlace(me, pos, item, order);
@@ -68,7 +85,7 @@ void* heapRemoveAt(RiCHeap* me, int pos, const Order& order)
     if (pos > me->count) {
         return item;
     }
-    if (pos > 1 && order.later(me->storage[pos / 2], me->storage[pos])) {
+    if (pos > 1 && order.later(order.key(me->storage[pos / 2]), order.key(me->storage[pos]))) {
         heapRise(me, pos, order);
     } else {
         heapSink(me, pos, order);

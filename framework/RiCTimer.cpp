@@ -34,18 +34,21 @@ uint32_t runs = 0;
 // a bucket.
 constexpr uint32_t FIRST_BUCKETS = 16;
 
+// Due time a later than due time b: RiCTimeout_compareDue > 0 (signed difference, across the wrap).
+bool dueLater(uint32_t a, uint32_t b) { return static_cast<int32_t>(a - b) > 0; }
+
 // RiCTimeout_compareDue(a, b) > 0 for the heap's elements, which are never null.
 bool laterDue(const void* a, const void* b)
 {
-    return static_cast<int32_t>(static_cast<const RiCTimeout*>(a)->dueTime -
-                                static_cast<const RiCTimeout*>(b)->dueTime) > 0;
+    return dueLater(static_cast<const RiCTimeout*>(a)->dueTime, static_cast<const RiCTimeout*>(b)->dueTime);
 }
 
 void pendingMoved(void* item, int position) { static_cast<RiCTimeout*>(item)->position = position; }
 
 // The same order as laterDue and pendingMoved, seen by the compiler: the manager's own heap operations.
 struct DueOrder {
-    static bool later(const void* a, const void* b) { return laterDue(a, b); }
+    static uint32_t key(const void* item) { return static_cast<const RiCTimeout*>(item)->dueTime; }
+    static bool later(uint32_t a, uint32_t b) { return dueLater(a, b); }
     static void placed(void* item, int position) { pendingMoved(item, position); }
 };
 
@@ -53,6 +56,9 @@ RiCTimeout* pendingAt(const RiCTimerManager* me, int position)
 {
     return static_cast<RiCTimeout*>(me->pending.storage[position]);
 }
+
+// The pending timeout due first, or null.
+RiCTimeout* firstDue(const RiCTimerManager* me) { return me->pending.count > 0 ? pendingAt(me, 1) : nullptr; }
 
 RiCTimeout* firedAt(const RiCTimerManager* me, int index) { return static_cast<RiCTimeout*>(me->fired.storage[index]); }
 
@@ -70,7 +76,9 @@ void fireDueLocked(RiCTimerManager* me);
 void tickLocked(RiCTimerManager* me, uint32_t ticks)
 {
     if (me->realTime != 0) {
-        const uint32_t part = RiCTimer_MAX_SPAN / me->tickPeriod == 0 ? 1 : RiCTimer_MAX_SPAN / me->tickPeriod;
+        // One tick (the common call) is one part whatever the period.
+        const uint32_t spanTicks = ticks == 1 ? 1 : RiCTimer_MAX_SPAN / me->tickPeriod;
+        const uint32_t part = spanTicks == 0 ? 1 : spanTicks;
         while (ticks > 0) {
             const uint32_t step = ticks < part ? ticks : part;
             me->now += step * me->tickPeriod;
@@ -83,7 +91,7 @@ void tickLocked(RiCTimerManager* me, uint32_t ticks)
         RiCOSCriticalSection_lock(&me->busyLock);
         const bool idle = me->busyCount == 0;
         RiCOSCriticalSection_unlock(&me->busyLock);
-        if (auto* root = static_cast<RiCTimeout*>(RiCHeap_top(&me->pending)); idle && root != nullptr) {
+        if (RiCTimeout* root = firstDue(me); idle && root != nullptr) {
             me->now = root->dueTime;
         }
         fireDueLocked(me);
@@ -93,7 +101,7 @@ void tickLocked(RiCTimerManager* me, uint32_t ticks)
 // The ticks before the next one at which a timeout falls due.
 uint32_t quietTicksAhead(const RiCTimerManager* me)
 {
-    const auto* root = static_cast<const RiCTimeout*>(RiCHeap_top(&me->pending));
+    const RiCTimeout* root = firstDue(me);
     if (root == nullptr) {
         return MAX_QUIET_TICKS;
     }
@@ -200,11 +208,14 @@ bool growIndex(RiCTimerManager* me)
     return true;
 }
 
-void unindex(RiCTimerManager* me, RiCTimeout* timeout)
+// Out of the index; `at` is the link that points at it when the caller has found it, else null.
+void unindex(RiCTimerManager* me, RiCTimeout* timeout, RiCTimeout** at = nullptr)
 {
-    RiCTimeout** at = &me->buckets[bucketOf(me, timeout->ric_event.dest, timeout->timeoutId)];
-    while (*at != nullptr && *at != timeout) {
-        at = &(*at)->sameKey;
+    if (at == nullptr) {
+        at = &me->buckets[bucketOf(me, timeout->ric_event.dest, timeout->timeoutId)];
+        while (*at != nullptr && *at != timeout) {
+            at = &(*at)->sameKey;
+        }
     }
     if (*at != nullptr) {
         *at = timeout->sameKey;
@@ -219,17 +230,19 @@ bool isDisposed(const RiCTimeout* timeout)
     return std::atomic_ref<uint8_t>(const_cast<uint8_t&>(timeout->disposed)).load(std::memory_order_acquire) != 0;
 }
 
-// Of the timeouts (dest, timeoutId) at `place`, the one first in its container's array order.
-RiCTimeout* firstAt(const RiCTimerManager* me, const RiCReactive* dest, int16_t timeoutId, uint8_t place)
+// Of the timeouts (dest, timeoutId) at `place`, the one first in its container's array order: the link of
+// the index that points at it (so that it leaves the index without a second search), or null.
+RiCTimeout** firstAt(const RiCTimerManager* me, const RiCReactive* dest, int16_t timeoutId, uint8_t place)
 {
     if (me->bucketCount == 0) {
         return nullptr;
     }
-    RiCTimeout* found = nullptr;
-    for (RiCTimeout* t = me->buckets[bucketOf(me, dest, timeoutId)]; t != nullptr; t = t->sameKey) {
+    RiCTimeout** found = nullptr;
+    for (RiCTimeout** at = &me->buckets[bucketOf(me, dest, timeoutId)]; *at != nullptr; at = &(*at)->sameKey) {
+        const RiCTimeout* t = *at;
         if (t->place == place && t->ric_event.dest == dest && t->timeoutId == timeoutId && !isDisposed(t) &&
-            (found == nullptr || t->position < found->position)) {
-            found = t;
+            (found == nullptr || t->position < (*found)->position)) {
+            found = at;
         }
     }
     return found;
@@ -237,26 +250,26 @@ RiCTimeout* firstAt(const RiCTimerManager* me, const RiCReactive* dest, int16_t 
 
 // Leaving the manager's containers (under the lock) -------------------------------------------------------
 
-// Out of the fired collection: its last element fills the gap.
-void forgetFired(RiCTimerManager* me, RiCTimeout* timeout)
+// Out of the fired collection: its last element fills the gap. `at` as for unindex.
+void forgetFired(RiCTimerManager* me, RiCTimeout* timeout, RiCTimeout** at = nullptr)
 {
     const int index = timeout->position;
     RiCCollection_removeAt(&me->fired, index);
     if (index < me->fired.count) {
         firedAt(me, index)->position = index;
     }
-    unindex(me, timeout);
+    unindex(me, timeout, at);
     timeout->place = RiCTimeout_ELSEWHERE;
 }
 
-// Out of whichever container holds it.
-void forget(RiCTimerManager* me, RiCTimeout* timeout)
+// Out of whichever container holds it. `at` as for unindex.
+void forget(RiCTimerManager* me, RiCTimeout* timeout, RiCTimeout** at = nullptr)
 {
     if (timeout->place == RiCTimeout_FIRED) {
-        forgetFired(me, timeout);
+        forgetFired(me, timeout, at);
     } else if (timeout->place == RiCTimeout_PENDING) {
         ric_detail::heapRemoveAt(&me->pending, timeout->position, DueOrder{});
-        unindex(me, timeout);
+        unindex(me, timeout, at);
         timeout->place = RiCTimeout_ELSEWHERE;
     }
 }
@@ -268,10 +281,10 @@ RiCTimeout* takeTimeout(int16_t timeoutId, RiCReactive* dest, uint32_t delay, ui
     return timeout;
 }
 
-// The destroy of a timeout: forgotten, cleaned up and back in the pool.
-void releaseTimeout(RiCTimerManager* me, RiCTimeout* timeout)
+// The destroy of a timeout: forgotten, cleaned up and back in the pool. `at` as for unindex.
+void releaseTimeout(RiCTimerManager* me, RiCTimeout* timeout, RiCTimeout** at = nullptr)
 {
-    forget(me, timeout);
+    forget(me, timeout, at);
     RiCTimeout_clear(timeout);
     MemAlloc_free(RiCTimeout_getPool(), timeout, sizeof(RiCTimeout));
 }
@@ -306,15 +319,16 @@ std::unique_lock<RiCOSMutex> holdFor(RiCTimerManager* me)
 // A fired timeout cancelled before its dispatch: the loop skips it and disposes of it.
 // NOTE: only the task's own thread takes events out of its queue. Another thread changes the id under the
 // queue's lock and only while the timeout still waits there: once taken out, its dispatch goes ahead.
-void markCancelled(RiCTimerManager* me, RiCTimeout* timeout)
+// `ownThread`: the caller knows that the calling thread is the task's. `at` as for unindex.
+void markCancelled(RiCTimerManager* me, RiCTimeout* timeout, bool ownThread = false, RiCTimeout** at = nullptr)
 {
-    RiCTask* task = RiCReactive_getTask(timeout->ric_event.dest);
-    if (task == nullptr || RiCOSTask_isCurrentThread(&task->thread)) {
+    RiCTask* task = ownThread ? nullptr : RiCReactive_getTask(timeout->ric_event.dest);
+    if (ownThread || task == nullptr || RiCOSTask_isCurrentThread(&task->thread)) {
         timeout->ric_event.id = RiC_CANCELLED_EVENT_ID;
     } else {
         RiCOSNT_queueCancel(&task->queue, &timeout->ric_event);
     }
-    forgetFired(me, timeout);
+    forgetFired(me, timeout, at);
 }
 
 // Into pending and the index; false when there is no room (nothing changed then).
@@ -421,7 +435,7 @@ void deliver(RiCTimerManager* me, RiCTimeout* timeout)
 
 void fireDueLocked(RiCTimerManager* me)
 {
-    while (RiCTimeout* root = static_cast<RiCTimeout*>(RiCHeap_top(&me->pending))) {
+    while (RiCTimeout* root = firstDue(me)) {
         if (me->now < root->dueTime) {
             break;
         }
@@ -632,10 +646,11 @@ void RiCTimer_cancel(RiCTimerManager* me, int16_t timeoutId, RiCReactive* dest)
     const bool current = isCurrent(dest, timeoutId);
     if (timeoutId != RiC_ANY_TIMEOUT_ID) {
         // While the object consumes timeout n, only fired ones are cancelled: a new n stays pending.
-        if (RiCTimeout* pending = current ? nullptr : firstAt(me, dest, timeoutId, RiCTimeout_PENDING)) {
-            releaseTimeout(me, pending);
-        } else if (RiCTimeout* fired = firstAt(me, dest, timeoutId, RiCTimeout_FIRED)) {
-            markCancelled(me, fired);
+        // While it consumes one, the calling thread is the object's own.
+        if (RiCTimeout** pending = current ? nullptr : firstAt(me, dest, timeoutId, RiCTimeout_PENDING)) {
+            releaseTimeout(me, *pending, pending);
+        } else if (RiCTimeout** fired = firstAt(me, dest, timeoutId, RiCTimeout_FIRED)) {
+            markCancelled(me, *fired, current, fired);
         }
         return;
     }

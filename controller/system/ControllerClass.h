@@ -30,6 +30,7 @@
 #include <cstdlib>
 #include <new>
 #include <type_traits>
+#include <utility>
 
 #include "framework/RiCEvent.h"
 #include "framework/RiCReactive.h"
@@ -119,18 +120,27 @@ void enterRegions(C* me, const Region<C> (&regions)[N]) {
     for (const Region<C>& region : regions) region.entry(me);
 }
 
+// One region's turn of dispatchRegions: false when a transition it took left the root (the dispatch ends).
+template <class C>
+inline bool offerRegion(C* me, int16_t id, const Region<C>& region, int& result) {
+    if (region.dispatch(me, id) == 0) return true;
+    result = 1;
+    return me->rootState_active == 1;
+}
+template <class C, std::size_t N, std::size_t... I>
+inline int offerRegions(C* me, int16_t id, const Region<C> (&regions)[N], std::index_sequence<I...>) {
+    int result = 0;
+    (offerRegion(me, id, regions[I], result) && ...);
+    return result;
+}
+
 // Root dispatch: the event is offered to every region in order; one event can fire a transition in each.
-// The dispatch ends at once when a transition left the root.
+// The dispatch ends at once when a transition left the root. The turns are written out at compile time, so
+// that each region of a constant table is called directly.
 template <class C, std::size_t N>
 int dispatchRegions(C* me, int16_t id, const Region<C> (&regions)[N]) {
     if (me->rootState_active != 1) return 0;
-    int result = 0;
-    for (const Region<C>& region : regions) {
-        if (region.dispatch(me, id) == 0) continue;
-        result = 1;
-        if (me->rootState_active != 1) break;
-    }
-    return result;
+    return offerRegions(me, id, regions, std::make_index_sequence<N>{});
 }
 
 // Enters a state that is the whole content of its level: both words of the pair hold it.
