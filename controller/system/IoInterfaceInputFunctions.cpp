@@ -242,8 +242,15 @@ static_assert(offsetof(StoreParam3, ExInp) == offsetof(StoreParam3, StdInp) + si
 static_assert(offsetof(StoreParam, EXINCtrl) == offsetof(StoreParam, EXINCab) + sizeof storeParam.EXINCab);
 static_assert(offsetof(StoreParam, EXINFlr) == offsetof(StoreParam, EXINCtrl) + sizeof storeParam.EXINCtrl);
 
-const void* slotRun() { return storeParam3.StdInp; }
-const void* extraRun() { return storeParam.EXINCab; }
+// Each run as bytes of its whole record, whose extent the run lies in.
+const void* slotRun() {
+    const StoreParam3& record = storeParam3;
+    return reinterpret_cast<const unsigned char*>(&record) + offsetof(StoreParam3, StdInp);
+}
+const void* extraRun() {
+    const StoreParam& record = storeParam;
+    return reinterpret_cast<const unsigned char*>(&record) + offsetof(StoreParam, EXINCab);
+}
 
 // The assignment as the index was built from it.
 struct Assignment {
