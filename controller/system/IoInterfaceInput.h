@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 struct IoInterface;
 
@@ -36,7 +37,26 @@ int32_t IoInterface_latchImpulseInput(IoInterface* me, int32_t point, int32_t va
 
 // Whether input function `function` is at `level` (IO_LEVEL_ANY: assigned anywhere).
 bool IoInterface_isInputFunction(IoInterface* me, int32_t function, int32_t level);
+
+// The input functions that can be at a level, those a terminal carries: for any other one
+// IoInterface_isInputFunction answers false at every level. A code the set cannot tell counts as assigned,
+// so that its question is asked.
+struct AssignedInputFunctions {
+    static constexpr int32_t KEPT_CODES = 128;
+    uint64_t words[KEPT_CODES / 64] = {};
+
+    bool mayBeAssigned(int32_t function) const {
+        if (function < 0 || function >= KEPT_CODES) return true;
+        return (words[function / 64] >> (function % 64) & 1u) != 0;
+    }
+};
+// Imposes the simulated installation as a question does and answers the assigned functions. The answer holds
+// while no parameter record is written: within an InputFunctionScan, it spares the questions of the functions
+// assigned nowhere.
+AssignedInputFunctions IoInterface_assignedInputFunctions(IoInterface* me);
 // The same for the floor extra inputs of the nodes at (floor, side); side 2 is either side.
 bool IoInterface_isFloorInputFunction(IoInterface* me, int32_t function, int32_t level, int32_t floor, int32_t side);
 // The floor extra inputs whose stored code is `code`: bit j - 1 for extra input j (1..32).
 uint32_t IoInterface_floorInputsOf(int32_t code);
+// The floor extra inputs whose stored code is any of `codes`, in one look at the assignment.
+uint32_t IoInterface_floorInputsOfAny(std::span<const int32_t> codes);

@@ -5,8 +5,11 @@
 // fill with any value: a slot whose terminal lies outside the image counts as free, and a stored standard
 // point outside the image means nothing.
 #include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cstring>
 #include <iterator>
+#include <type_traits>
 
 #include "controller/car/CarState.h"
 #include "controller/car/ElevatorControl.h"
@@ -33,7 +36,9 @@ constexpr uint32_t TYPE_IMPULSE_OFF = 2;
 constexpr uint32_t TYPE_IMPULSE_ON = 3;
 
 constexpr int32_t SYNC_TRAVEL_READ_HOOK = 23;  // ElevatorControl_checkSyncTravel: may the point be read
-constexpr uint32_t USER_LEVEL_SUPERUSER = 3;   // the photocell functions count for nobody else
+// The only point the synchronisation travel takes over (the read hook answers 0 for every other one).
+constexpr int32_t SYNC_TRAVEL_READ_POINT = IN_MIN_LOAD;
+constexpr uint32_t USER_LEVEL_SUPERUSER = 3;  // the photocell functions count for nobody else
 constexpr int8_t FIRST_ELEVATOR = 1;
 constexpr int8_t LAST_GROUP_ELEVATOR = 3;
 
@@ -160,7 +165,7 @@ int32_t readMapping(IoInterface* me, int32_t point) {
             if (carries(storeParam3.ExInp[slot], INFN_STANDARD_INPUT + static_cast<int64_t>(point))) return terminal;
         }
     }
-    if (me->itsElevatorControl &&
+    if (point == SYNC_TRAVEL_READ_POINT && me->itsElevatorControl &&
         ElevatorControl_checkSyncTravel(me->itsElevatorControl, SYNC_TRAVEL_READ_HOOK, point) > 0) {
         return IO_MAP_INPUT_TAKEN;
     }
@@ -202,8 +207,10 @@ struct CodePoints {
     uint8_t cabin = 0;
     uint32_t floor = 0;
 
-    bool none() const { return (slots | control | cabin | floor) == 0; }
+    // The masks fill the eight bytes without padding: none is one compare.
+    bool none() const { return std::bit_cast<uint64_t>(*this) == 0; }
 };
+static_assert(sizeof(CodePoints) == sizeof(uint64_t) && std::has_unique_object_representations_v<CodePoints>);
 
 CodePoints collectPoints(int64_t code) {
     CodePoints points;
@@ -225,34 +232,40 @@ CodePoints collectPoints(int64_t code) {
     return points;
 }
 
-// The assignment of functions to terminals as the index was built from it.
+// The assignment of functions to terminals lies in two runs of the parameter records: the slots' terminals and
+// codes (StdInp, ExInp), and the codes of the cabin, control and floor extra inputs (EXINCab, EXINCtrl,
+// EXINFlr). Each run is copied and compared in one piece.
+constexpr std::size_t SLOT_RUN_BYTES = sizeof storeParam3.StdInp + sizeof storeParam3.ExInp;
+constexpr std::size_t EXTRA_RUN_BYTES =
+    sizeof storeParam.EXINCab + sizeof storeParam.EXINCtrl + sizeof storeParam.EXINFlr;
+static_assert(offsetof(StoreParam3, ExInp) == offsetof(StoreParam3, StdInp) + sizeof storeParam3.StdInp);
+static_assert(offsetof(StoreParam, EXINCtrl) == offsetof(StoreParam, EXINCab) + sizeof storeParam.EXINCab);
+static_assert(offsetof(StoreParam, EXINFlr) == offsetof(StoreParam, EXINCtrl) + sizeof storeParam.EXINCtrl);
+
+// Each run as bytes of its whole record, whose extent the run lies in.
+const void* slotRun() {
+    const StoreParam3& record = storeParam3;
+    return reinterpret_cast<const unsigned char*>(&record) + offsetof(StoreParam3, StdInp);
+}
+const void* extraRun() {
+    const StoreParam& record = storeParam;
+    return reinterpret_cast<const unsigned char*>(&record) + offsetof(StoreParam, EXINCab);
+}
+
+// The assignment as the index was built from it.
 struct Assignment {
-    uint32_t slotTerminals[INPUT_SLOT_COUNT];
-    uint32_t slotCodes[INPUT_SLOT_COUNT];
-    uint32_t control[IO_CTRL_EXTRA_INPUTS + 1];
-    uint32_t cabin[IO_CAB_EXTRA_INPUTS + 1];
-    int32_t floor[IO_FLOOR_EXTRA_COUNT + 1];
+    unsigned char slots[SLOT_RUN_BYTES];
+    unsigned char extras[EXTRA_RUN_BYTES];
 };
-static_assert(sizeof Assignment::slotTerminals == sizeof storeParam3.StdInp);
-static_assert(sizeof Assignment::slotCodes == sizeof storeParam3.ExInp);
-static_assert(sizeof Assignment::control == sizeof storeParam.EXINCtrl);
-static_assert(sizeof Assignment::cabin == sizeof storeParam.EXINCab);
-static_assert(sizeof Assignment::floor == sizeof storeParam.EXINFlr);
 
 void copyAssignment(Assignment& to) {
-    std::memcpy(to.slotTerminals, storeParam3.StdInp, sizeof to.slotTerminals);
-    std::memcpy(to.slotCodes, storeParam3.ExInp, sizeof to.slotCodes);
-    std::memcpy(to.control, storeParam.EXINCtrl, sizeof to.control);
-    std::memcpy(to.cabin, storeParam.EXINCab, sizeof to.cabin);
-    std::memcpy(to.floor, storeParam.EXINFlr, sizeof to.floor);
+    std::memcpy(to.slots, slotRun(), sizeof to.slots);
+    std::memcpy(to.extras, extraRun(), sizeof to.extras);
 }
 
 bool sameAssignment(const Assignment& as) {
-    return std::memcmp(as.slotTerminals, storeParam3.StdInp, sizeof as.slotTerminals) == 0 &&
-           std::memcmp(as.slotCodes, storeParam3.ExInp, sizeof as.slotCodes) == 0 &&
-           std::memcmp(as.control, storeParam.EXINCtrl, sizeof as.control) == 0 &&
-           std::memcmp(as.cabin, storeParam.EXINCab, sizeof as.cabin) == 0 &&
-           std::memcmp(as.floor, storeParam.EXINFlr, sizeof as.floor) == 0;
+    return std::memcmp(as.slots, slotRun(), sizeof as.slots) == 0 &&
+           std::memcmp(as.extras, extraRun(), sizeof as.extras) == 0;
 }
 
 // Every function code and the floor table's code of "Open Door" (the code of standard input 0).
@@ -266,7 +279,9 @@ struct FunctionIndex {
     bool built = false;
     Assignment builtFrom{};
     CodePoints points[INDEXED_CODES];
+    AssignedInputFunctions assigned;
 };
+static_assert(INDEXED_CODES <= AssignedInputFunctions::KEPT_CODES);
 
 FunctionIndex functionIndex;
 
@@ -281,15 +296,35 @@ struct OpenScan {
 OpenScan openScan;
 uint64_t scansOpened = 0;
 
-// The terminals carrying `code`; a code outside the index (a setup file may store any value) is collected.
-CodePoints pointsOf(int64_t code) {
-    if (code < 0 || code >= INDEXED_CODES) return collectPoints(code);
-    if (!openScan.indexChecked && (!functionIndex.built || !sameAssignment(functionIndex.builtFrom))) {
+// The functions with a terminal; "Open Door" also by the floor table's code of standard input 0. "NONE" is
+// never a function; a code outside the index is collected at its question, so it counts as assigned.
+AssignedInputFunctions assignedFunctions(const CodePoints (&points)[INDEXED_CODES]) {
+    AssignedInputFunctions assigned;
+    const auto add = [&assigned](int64_t code) { assigned.words[code / 64] |= uint64_t{1} << (code % 64); };
+    for (int64_t code = INFN_NONE + 1; code < INDEXED_CODES; ++code) {
+        if (!points[code].none()) add(code);
+    }
+    if (points[INFN_STANDARD_INPUT].floor != 0) add(INFN_OPEN_DOOR);
+    for (int64_t code = INDEXED_CODES; code < AssignedInputFunctions::KEPT_CODES; ++code) add(code);
+    return assigned;
+}
+
+// Rebuilds the index when the assignment differs from the copy it was built from; inside a scan once. Kept
+// out of line, so that the answers inside a scan stay a flag test and a load.
+[[gnu::noinline]] void checkFunctionIndex() {
+    if (!functionIndex.built || !sameAssignment(functionIndex.builtFrom)) {
         copyAssignment(functionIndex.builtFrom);
         for (int64_t c = 0; c < INDEXED_CODES; ++c) functionIndex.points[c] = collectPoints(c);
+        functionIndex.assigned = assignedFunctions(functionIndex.points);
         functionIndex.built = true;
     }
     openScan.indexChecked = openScan.depth > 0;
+}
+
+// The terminals carrying `code`; a code outside the index (a setup file may store any value) is collected.
+CodePoints pointsOf(int64_t code) {
+    if (code < 0 || code >= INDEXED_CODES) return collectPoints(code);
+    if (!openScan.indexChecked) checkFunctionIndex();
     return functionIndex.points[code];
 }
 
@@ -311,6 +346,34 @@ bool anyBit(uint32_t mask, Visit visit) {
 bool isPhotocellFunction(int32_t function) { return function == INFN_PHCELL_NORM || function == INFN_PHCELL_SUPV; }
 bool isProgrammableInputFunction(int32_t function) {
     return function >= INFN_PRGRMMABLE_IN_1 && function <= INFN_PRGRMMABLE_IN10;
+}
+
+// Whether one of `points`, the terminals of `function`, is at `level`. Kept out of line: most questions are
+// answered before it, and they then need none of its registers.
+[[gnu::noinline]] bool anyPointAtLevel(IoInterface* me, int32_t function, int32_t level, CodePoints points) {
+    const auto terminalAtLevel = [me, level](int32_t terminal) {
+        return atLevel(me, terminal, hostInput(terminal), level);
+    };
+    if (anyBit(points.slots, [&](int slot) { return terminalAtLevel(inputSlotTerminal(slot)); }) ||
+        anyBit(points.control, [&](int bit) { return terminalAtLevel(IO_CTRL_EXTRA_INPUT_TERMINALS[bit]); })) {
+        return true;
+    }
+    if (carNodeActive == 1 &&
+        anyBit(points.cabin, [&](int bit) { return terminalAtLevel(IN_CAB_EXTRA_BASE + bit + 1); })) {
+        return true;
+    }
+    // The floor table keeps "Open Door" under the code of standard input 0.
+    const int64_t floorCode = function == INFN_OPEN_DOOR ? INFN_STANDARD_INPUT : function;
+    const uint32_t floorInputs = floorCode == function ? points.floor : pointsOf(floorCode).floor;
+    return anyBit(floorInputs, [&](int bit) {
+        const int32_t j = bit + 1;
+        if (level == IO_LEVEL_ANY || floorExtraAtLevel(me, j, level, 0)) return true;
+        if (storeParam.grpEXIN1 != 1) return false;
+        for (int8_t elevator = FIRST_ELEVATOR; elevator <= LAST_GROUP_ELEVATOR; ++elevator) {
+            if (elevator != storeParam.elevid && floorExtraAtLevel(me, j, level, elevator)) return true;
+        }
+        return false;
+    });
 }
 
 }  // namespace
@@ -410,32 +473,10 @@ bool IoInterface_isInputFunction(IoInterface* me, int32_t function, int32_t leve
         LcdMenu_getUserLevel(me->itsLcdMenu) == USER_LEVEL_SUPERUSER) {
         return false;
     }
-    const auto terminalAtLevel = [me, level](int32_t terminal) {
-        return atLevel(me, terminal, hostInput(terminal), level);
-    };
     const CodePoints points = pointsOf(function);
     // Most functions are assigned nowhere.
     if (points.none() && function != INFN_OPEN_DOOR) return false;
-    if (anyBit(points.slots, [&](int slot) { return terminalAtLevel(inputSlotTerminal(slot)); }) ||
-        anyBit(points.control, [&](int bit) { return terminalAtLevel(IO_CTRL_EXTRA_INPUT_TERMINALS[bit]); })) {
-        return true;
-    }
-    if (carNodeActive == 1 &&
-        anyBit(points.cabin, [&](int bit) { return terminalAtLevel(IN_CAB_EXTRA_BASE + bit + 1); })) {
-        return true;
-    }
-    // The floor table keeps "Open Door" under the code of standard input 0.
-    const int64_t floorCode = function == INFN_OPEN_DOOR ? INFN_STANDARD_INPUT : function;
-    const uint32_t floorInputs = floorCode == function ? points.floor : pointsOf(floorCode).floor;
-    return anyBit(floorInputs, [&](int bit) {
-        const int32_t j = bit + 1;
-        if (level == IO_LEVEL_ANY || floorExtraAtLevel(me, j, level, 0)) return true;
-        if (storeParam.grpEXIN1 != 1) return false;
-        for (int8_t elevator = FIRST_ELEVATOR; elevator <= LAST_GROUP_ELEVATOR; ++elevator) {
-            if (elevator != storeParam.elevid && floorExtraAtLevel(me, j, level, elevator)) return true;
-        }
-        return false;
-    });
+    return anyPointAtLevel(me, function, level, points);
 }
 
 bool IoInterface_isFloorInputFunction(IoInterface* me, int32_t function, int32_t level, int32_t floor, int32_t side) {
@@ -451,4 +492,16 @@ bool IoInterface_isFloorInputFunction(IoInterface* me, int32_t function, int32_t
     });
 }
 
+AssignedInputFunctions IoInterface_assignedInputFunctions(IoInterface* me) {
+    imposeSimulation(me);
+    if (!openScan.indexChecked) checkFunctionIndex();
+    return functionIndex.assigned;
+}
+
 uint32_t IoInterface_floorInputsOf(int32_t code) { return pointsOf(code).floor; }
+
+uint32_t IoInterface_floorInputsOfAny(std::span<const int32_t> codes) {
+    uint32_t inputs = 0;
+    for (const int32_t code : codes) inputs |= pointsOf(code).floor;
+    return inputs;
+}

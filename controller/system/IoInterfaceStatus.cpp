@@ -2,6 +2,10 @@
 // landing-call block and the full-load latch.
 #include "controller/system/IoInterfaceStatus.h"
 
+#include <array>
+#include <cstddef>
+#include <iterator>
+
 #include "controller/car/CarState.h"
 #include "controller/car/ControlFunction.h"
 #include "controller/car/ElevatorControl.h"
@@ -56,6 +60,11 @@ constexpr LowContactCheck LOW_CONTACT_CHECKS[] = {
     {DOOR_SIDE_MAIN, INFN_LOWTOP, ERR_V10},           {DOOR_SIDE_MAIN, INFN_LOWPIT, 0},
     {DOOR_SIDE_SECONDARY, INFN_LOWTOP, ERR_V20},      {DOOR_SIDE_SECONDARY, INFN_LOWPIT, 0},
 };
+constexpr auto LOW_CONTACT_FUNCTIONS = [] {
+    std::array<int32_t, std::size(LOW_CONTACT_CHECKS)> functions{};
+    for (std::size_t i = 0; i < functions.size(); ++i) functions[i] = LOW_CONTACT_CHECKS[i].function;
+    return functions;
+}();
 
 // The input functions of fire recall and fireman service.
 constexpr int32_t FIRE_FUNCTIONS[] = {
@@ -154,40 +163,48 @@ OperatingMode evaluateOperatingMode(IoInterface* me, uint32_t query) {
         m.hold = 1;
         if (isCarDoorOpen(me)) IoInterface_setOutputFunction(me, OUTFN_BATTRAV_IND, 0);
     }
-    if (isInactive(me, INFN_OPENSWG_PLUS_EMST)) {
+    // Most installations assign few of the mode functions: the questions of the others are spared.
+    const AssignedInputFunctions assigned = IoInterface_assignedInputFunctions(me);
+    const auto active = [me, &assigned](int32_t function) {
+        return assigned.mayBeAssigned(function) && io_status::isActive(me, function);
+    };
+    const auto inactive = [me, &assigned](int32_t function) {
+        return assigned.mayBeAssigned(function) && io_status::isInactive(me, function);
+    };
+    if (inactive(INFN_OPENSWG_PLUS_EMST)) {
         m.hold = 1;
         if (isCarDoorOpen(me)) m.mode = MODE_OPEN_SWING_EMSTOP;
     }
-    if (isActive(me, INFN_PRIORITY) || me->priorityState > 0) applyPriority(me, query, m);
-    if (isActive(me, INFN_PARK_OP_DOOR)) {
+    if (active(INFN_PRIORITY) || me->priorityState > 0) applyPriority(me, query, m);
+    if (active(INFN_PARK_OP_DOOR)) {
         m.mode = MODE_PARK_OPEN_DOOR;
         m.active = 1;
         if (!(ElevatorControl_isInReturnDisable(me->itsElevatorControl) && carFloor != FLOOR_ONE)) m.hold = 1;
     }
-    if (isActive(me, INFN_DISABLE_OPDO)) {
+    if (active(INFN_DISABLE_OPDO)) {
         m.mode = MODE_DISABLED;
         m.active = 1;
         const bool atEvacuationFloor = storeParam.EvFlr == 0 || storeParam.EvFlr == carFloor;
         if ((storeParam.acd == 0 && carFloor == FLOOR_ONE) || (storeParam.acd != 0 && atEvacuationFloor)) m.hold = 1;
     }
-    if (isActive(me, INFN_DISABLE_LIFT)) {
+    if (active(INFN_DISABLE_LIFT)) {
         m.mode = MODE_DISABLED;
         m.active = 1;
     }
-    if (isActive(me, INFN_EMRGPOW_DSBL)) {
+    if (active(INFN_EMRGPOW_DSBL)) {
         m.mode = MODE_EMERGENCY_POWER;
-        if (!isActive(me, INFN_EMRGPOW_REL)) {
+        if (!active(INFN_EMRGPOW_REL)) {
             m.active = 1;
             m.hold = 0;
             if ((carFloor == storeParam.EvFlr || storeParam.EvFlr == 0) && storeParam.kpDrOpEv == 1) m.hold = 1;
         }
     }
-    if (isActive(me, INFN_FULLOAD_EXT) && fullLoad == 1) m.mode = MODE_FULL_LOAD_EXT;
-    if (isActive(me, INFN_OVERLOAD_EXT)) {
+    if (active(INFN_FULLOAD_EXT) && fullLoad == 1) m.mode = MODE_FULL_LOAD_EXT;
+    if (active(INFN_OVERLOAD_EXT)) {
         m.mode = MODE_OVERLOAD_EXT;
         m.hold = 1;
     }
-    if (isActive(me, INFN_MINLOAD_EXT)) m.mode = MODE_MIN_LOAD_EXT;
+    if (active(INFN_MINLOAD_EXT)) m.mode = MODE_MIN_LOAD_EXT;
     if (!IoInterface_fireNodesOnline(me)) m.mode = MODE_FIRE_NODES_OFFLINE;
     if (me->fireRecallState != FIRE_RECALL_NONE) applyFireRecall(me, query, m);
     if (me->firemanState != FIREMAN_NONE) {
@@ -222,16 +239,14 @@ uint32_t IoInterface_queryOperatingMode(IoInterface* me, uint32_t query) {
 }
 
 ErrorNumber IoInterface_checkInputErrors(IoInterface* me) {
+    const controller::io::InputFunctionScan scan;
     if (isActive(me, INFN_PHCELL_SUPV) && Supervision_isInIdle(me->itsSupervision)) return ERR_L7;
     if (isInactive(me, INFN_HID_DOCONT) && ElevatorControl_isDoorClosed(me->itsElevatorControl)) {
         return ERR_V8;
     }
     if (isActive(me, INFN_CONTCARPANEL)) return ERR_V2;
     // Most installations have no low contact on a floor node: the floors are looked at only when one has.
-    bool anyLowContact = false;
-    for (const LowContactCheck& check : LOW_CONTACT_CHECKS)
-        anyLowContact |= IoInterface_floorInputsOf(check.function) != 0;
-    if (anyLowContact && isDriveNormal(me)) {
+    if (IoInterface_floorInputsOfAny(LOW_CONTACT_FUNCTIONS) != 0 && isDriveNormal(me)) {
         for (int8_t floor = 1; floor <= LOW_CONTACT_FLOORS; ++floor) {
             if (floor == carFloor) continue;
             for (const LowContactCheck& check : LOW_CONTACT_CHECKS) {
@@ -252,8 +267,7 @@ bool IoInterface_fireNodesOnline(IoInterface* me) {
         return true;
     }
     const controller::io::InputFunctionScan scan;
-    uint32_t fireInputs = 0;
-    for (const int32_t fire : FIRE_FUNCTIONS) fireInputs |= IoInterface_floorInputsOf(fire);
+    uint32_t fireInputs = IoInterface_floorInputsOfAny(FIRE_FUNCTIONS);
     for (; fireInputs != 0; fireInputs &= fireInputs - 1) {
         const int32_t node = IoPoints_nodeOfFloorExtra(__builtin_ctz(fireInputs) + 1);
         if (storeParam.floorNodeTable[node].flrNo > 0 && IoInterface_readInput(me, IN_NODE_ACTIVE + node) == 0) {

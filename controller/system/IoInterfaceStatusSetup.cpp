@@ -1,5 +1,7 @@
 // Setup-file lines and the simulator's fixed installation.
 #include <cstring>
+#include <iterator>
+#include <utility>
 
 #include "controller/car/DoorTypes.h"
 #include "controller/menu/LcdMenu.h"
@@ -28,6 +30,17 @@ constexpr SimulatedNode SIMULATED_NODES[] = {
     {9, {1, 1, 1}}, {10, {2, 1, 2}}, {2, {2, 0, 3}}, {3, {3, 0, 4}}, {12, {4, 1, 5}}, {13, {5, 1, 6}},
 };
 
+void imposeNode(const SimulatedNode& simulated) {
+    storeParam.floorNodeTable[simulated.entry] = simulated.node;
+    storeParam.flrId[simulated.node.flrOrdr] = static_cast<uint32_t>(simulated.entry);
+}
+
+// The nodes as constant stores, one after the other: the installation is imposed very often.
+template <std::size_t... I>
+void imposeNodes(std::index_sequence<I...>) {
+    (imposeNode(SIMULATED_NODES[I]), ...);
+}
+
 }  // namespace
 
 void IoInterface_setParameter(IoInterface* me, const char* key, const char* value) {
@@ -52,9 +65,6 @@ int32_t IoInterface_applySimulatedIo(IoInterface* me, int32_t point, int32_t a, 
     storeParam.DrR = DOOR_TYPE_AUTOMATIC;
     storeParam.DrL = DOOR_TYPE_AUTOMATIC;
     std::memcpy(storeParam.ordr, SIMULATED_ORDER, sizeof SIMULATED_ORDER);
-    for (const SimulatedNode& simulated : SIMULATED_NODES) {
-        storeParam.floorNodeTable[simulated.entry] = simulated.node;
-        storeParam.flrId[simulated.node.flrOrdr] = static_cast<uint32_t>(simulated.entry);
-    }
+    imposeNodes(std::make_index_sequence<std::size(SIMULATED_NODES)>());
     return 0;
 }

@@ -5,8 +5,12 @@
 #include <vector>
 
 #include "controller/car/CarState.h"
+#include "controller/car/DoorTypes.h"
+#include "controller/car/ElevatorControl.h"
+#include "controller/car/ElevatorControlStates.h"
 #include "controller/menu/LcdMenu.h"
 #include "controller/system/ElevatorSystem.h"
+#include "controller/system/IoFunctions.h"
 #include "controller/system/IoInterface.h"
 #include "controller/system/IoInterfaceScan.h"
 #include "controller/system/IoPoints.h"
@@ -291,6 +295,137 @@ TEST_F(IoInterfaceInputFunctionsTest, MapTerminalAnswersByKind) {
         EXPECT_EQ(IoInterface_mapTerminal(sys.io, row.point, 1, row.kind), row.expected);
         EXPECT_EQ(sys.io->redirectSlot, row.redirectSlot);
     }
+}
+
+TEST_F(IoInterfaceInputFunctionsTest, AnswersFollowAnEditAtEitherEndOfTheAssignment) {
+    // The first and the last field of each run of the assignment, edited behind the index, inside a scan
+    // and outside one.
+    constexpr int32_t FUNCTION = INFN_DISABLE_LIFT;
+    struct Row {
+        const char* name;
+        void (*assign)(uint32_t code);
+    };
+    const Row rows[] = {
+        {"terminal of slot 0", [](uint32_t code) { storeParam3.StdInp[0] = code == 0 ? 0 : SLOT_TERMINAL; }},
+        {"code of slot 14", [](uint32_t code) { storeParam3.ExInp[14] = code; }},
+        {"cabin extra input 1", [](uint32_t code) { storeParam.EXINCab[1] = code; }},
+        {"control extra input 5", [](uint32_t code) { storeParam.EXINCtrl[5] = code; }},
+        {"floor extra input 32", [](uint32_t code) { storeParam.EXINFlr[32] = static_cast<int32_t>(code); }},
+    };
+    const auto assigned = [&](bool inScan) {
+        if (!inScan) return IoInterface_isInputFunction(sys.io, FUNCTION, IO_LEVEL_ANY);
+        const controller::io::InputFunctionScan scan;
+        return IoInterface_isInputFunction(sys.io, FUNCTION, IO_LEVEL_ANY);
+    };
+    for (const bool inScan : {false, true}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(row.name) + (inScan ? ", in a scan" : ""));
+            // Slot 0's terminal counts with a code, slot 14's code with a terminal.
+            storeParam3.ExInp[0] = FUNCTION;
+            storeParam3.StdInp[14] = SLOT_TERMINAL + 1;
+            EXPECT_FALSE(assigned(inScan));
+            row.assign(FUNCTION);
+            EXPECT_TRUE(assigned(inScan));
+            row.assign(0);
+            EXPECT_FALSE(assigned(inScan));
+            ParameterRecords_setDefaults();
+            IoInterface_applySimulatedIo(sys.io, 0, 0, 0);
+        }
+    }
+}
+
+TEST_F(IoInterfaceInputFunctionsTest, FloorInputsOfAnyCodeAreTheUnion) {
+    storeParam.EXINFlr[1] = INFN_FIRE_RECALL_1;
+    storeParam.EXINFlr[32] = INFN_FIREMAN_V3;
+    storeParam.EXINFlr[7] = INFN_DISABLE_LIFT;
+    struct Row {
+        const char* name;
+        std::vector<int32_t> codes;
+        uint32_t inputs;
+    };
+    const Row rows[] = {
+        {"no code", {}, 0},
+        {"one code", {INFN_FIRE_RECALL_1}, 1u},
+        {"two codes", {INFN_FIREMAN_V3, INFN_FIRE_RECALL_1}, 1u | 1u << 31},
+        {"a code assigned nowhere adds nothing", {INFN_FIRE_RECALL_2, INFN_DISABLE_LIFT}, 1u << 6},
+        {"a code outside the index", {-1, 500}, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(IoInterface_floorInputsOfAny(row.codes), row.inputs);
+    }
+    storeParam.EXINFlr[7] = INFN_FIRE_RECALL_2;
+    EXPECT_EQ(IoInterface_floorInputsOfAny(std::vector<int32_t>{INFN_FIRE_RECALL_2}), 1u << 6) << "after an edit";
+}
+
+TEST_F(IoInterfaceInputFunctionsTest, SynchronisationTravelTakesOverOnlyTheMinimumLoad) {
+    const int8_t savedFloor = carFloor;
+    const uint32_t savedZone = carZone;
+    ElevatorControl* ec = sys.io->itsElevatorControl;
+    ASSERT_NE(ec, nullptr);
+    storeInput(IN_MIN_LOAD, 1);
+    storeInput(IN_MAX_LOAD, 1);
+    carFloor = 1;
+    carZone = CAR_ZONE_INUNDER;
+    EXPECT_EQ(IoInterface_readInput(sys.io, IN_MIN_LOAD), 1) << "no travel due";
+    const int32_t savedState = ec->syncTravelTimer_active;
+    ec->syncTravelTimer_active = ElevatorControl_SyncTravelDue;
+    EXPECT_EQ(IoInterface_readInput(sys.io, IN_MIN_LOAD), IO_INPUT_BLOCKED);
+    EXPECT_EQ(IoInterface_mapTerminal(sys.io, IN_MIN_LOAD, 0, IO_MAP_READ_INPUT), IO_MAP_INPUT_TAKEN);
+    EXPECT_EQ(IoInterface_readInput(sys.io, IN_MAX_LOAD), 1);
+    carZone = CAR_ZONE_INFLOOR;
+    EXPECT_EQ(IoInterface_readInput(sys.io, IN_MIN_LOAD), 1) << "in the floor zone";
+    ec->syncTravelTimer_active = savedState;
+    carFloor = savedFloor;
+    carZone = savedZone;
+}
+
+TEST_F(IoInterfaceInputFunctionsTest, AssignedFunctionsHoldEveryFunctionThatCanBeAtALevel) {
+    // Codes in every kind of field, "Open Door" by code 78 in the floor table, and stored codes outside the
+    // function range.
+    storeParam3.StdInp[2] = SLOT_TERMINAL;
+    storeParam3.ExInp[2] = INFN_DISABLE_LIFT;
+    storeParam3.StdInp[3] = SLOT_TERMINAL + 1;
+    storeParam3.ExInp[3] = 78;
+    storeParam3.ExInp[4] = INFN_PRIORITY;  // a slot without a terminal assigns nothing
+    storeParam.EXINCtrl[2] = INFN_FIRE_RECALL_2;
+    storeParam.EXINCab[3] = INFN_OVERLOAD_EXT;
+    storeParam.EXINFlr[9] = 78;
+    storeParam.EXINFlr[10] = 100;
+    storeParam.EXINFlr[11] = INFN_NONE;
+    struct Row {
+        const char* name;
+        void (*edit)();
+    };
+    const Row rows[] = {
+        {"as stored", [] {}},
+        {"a code moved behind the set", [] { storeParam.EXINCab[3] = INFN_MINLOAD_EXT; }},
+        {"the floor table's code 78 gone", [] { storeParam.EXINFlr[9] = INFN_NONE; }},
+        {"the slot gets a terminal", [] { storeParam3.StdInp[4] = SLOT_TERMINAL + 2; }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.edit();
+        const controller::io::InputFunctionScan scan;
+        const AssignedInputFunctions assigned = IoInterface_assignedInputFunctions(sys.io);
+        for (int32_t code = -2; code <= 140; ++code) {
+            SCOPED_TRACE(code);
+            // A function outside the set is at no level.
+            EXPECT_TRUE(assigned.mayBeAssigned(code) || !IoInterface_isInputFunction(sys.io, code, IO_LEVEL_ANY));
+        }
+        EXPECT_FALSE(assigned.mayBeAssigned(INFN_NONE));
+        EXPECT_FALSE(assigned.mayBeAssigned(INFN_FIREMAN_V1));
+        EXPECT_TRUE(assigned.mayBeAssigned(100)) << "outside the index: asked";
+        EXPECT_TRUE(assigned.mayBeAssigned(AssignedInputFunctions::KEPT_CODES));
+    }
+    storeParam.DrR = 0;
+    const AssignedInputFunctions assigned = IoInterface_assignedInputFunctions(sys.io);
+    EXPECT_EQ(storeParam.DrR, DOOR_TYPE_AUTOMATIC) << "the simulated installation is imposed";
+    EXPECT_TRUE(assigned.mayBeAssigned(INFN_MINLOAD_EXT));
+    EXPECT_FALSE(assigned.mayBeAssigned(INFN_OVERLOAD_EXT));
+    EXPECT_TRUE(assigned.mayBeAssigned(INFN_PRIORITY));
+    EXPECT_TRUE(assigned.mayBeAssigned(INFN_STANDARD_INPUT)) << "slot 3 carries code 78";
+    EXPECT_FALSE(assigned.mayBeAssigned(INFN_OPEN_DOOR)) << "only the floor table's code 78 is \"Open Door\"";
 }
 
 }  // namespace
