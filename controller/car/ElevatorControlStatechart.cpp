@@ -1,6 +1,7 @@
 // ElevatorControl's root: nine orthogonal regions entered and offered every event in a fixed order.
 #include <cstddef>
 #include <iterator>
+#include <utility>
 
 #include "controller/car/ElevatorControlStates.h"
 
@@ -15,7 +16,6 @@ constexpr controller::Region<ElevatorControl> REGIONS[] = {
 };
 
 using NullStepTest = bool (*)(const ElevatorControl*);
-bool always(const ElevatorControl*) { return true; }
 bool never(const ElevatorControl*) { return false; }
 
 // Per region, in region order: whether it can take the null step now. Every event an object takes is followed
@@ -24,8 +24,8 @@ bool never(const ElevatorControl*) { return false; }
 constexpr NullStepTest NULL_STEP_TESTS[] = {
     ElevatorControl_turnDoorControlMayTakeNullStep,
     ElevatorControl_carDoorControlMayTakeNullStep,
-    never,   // SwingDoorControl
-    always,  // TravelControl
+    never,  // SwingDoorControl
+    ElevatorControl_travelControlMayTakeNullStep,
     ElevatorControl_autReturnMayTakeNullStep,
     ElevatorControl_callRegistrationMayTakeNullStep,
     ElevatorControl_alarmForwardMayTakeNullStep,
@@ -34,16 +34,19 @@ constexpr NullStepTest NULL_STEP_TESTS[] = {
 };
 static_assert(std::size(NULL_STEP_TESTS) == std::size(REGIONS), "ElevatorControl: one null-step test per region");
 
+// The null step's turns, written out at compile time as controller::dispatchRegions writes its own: a region
+// whose test says it cannot take the null step now is passed over.
+template <std::size_t... I>
+int offerNullStep(ElevatorControl* me, std::index_sequence<I...>) {
+    int result = 0;
+    ((!NULL_STEP_TESTS[I](me) || controller::offerRegion(me, RiC_NULL_EVENT_ID, REGIONS[I], result)) && ...);
+    return result;
+}
+
 // controller::dispatchRegions for the null step, leaving out the regions that would not act on it.
 int dispatchNullStep(ElevatorControl* me) {
     if (me->rootState_active != 1) return 0;
-    int result = 0;
-    for (std::size_t i = 0; i < std::size(REGIONS); ++i) {
-        if (!NULL_STEP_TESTS[i](me) || REGIONS[i].dispatch(me, RiC_NULL_EVENT_ID) == 0) continue;
-        result = 1;
-        if (me->rootState_active != 1) break;
-    }
-    return result;
+    return offerNullStep(me, std::make_index_sequence<std::size(REGIONS)>{});
 }
 
 }  // namespace

@@ -60,6 +60,7 @@ ELEVATORCONTROL_REGIONS(ELEVATORCONTROL_REGION_DECLARE)
 // regions that can; a region answers true for every state in which its dispatch might act on the null event.
 bool ElevatorControl_turnDoorControlMayTakeNullStep(const ElevatorControl* me);
 bool ElevatorControl_carDoorControlMayTakeNullStep(const ElevatorControl* me);
+bool ElevatorControl_travelControlMayTakeNullStep(const ElevatorControl* me);
 bool ElevatorControl_autReturnMayTakeNullStep(const ElevatorControl* me);
 bool ElevatorControl_callRegistrationMayTakeNullStep(const ElevatorControl* me);
 bool ElevatorControl_alarmForwardMayTakeNullStep(const ElevatorControl* me);

@@ -145,14 +145,24 @@ void takeEmStopCall(ElevatorControl* me, const evCarCall* call) {
     ectravel::sendSelf(me, evStartTravelRequest_create());
 }
 
+// One sub-region's turn of Operating: it is offered the event while Operating lasts (a sub-region's transition
+// may leave it). The null step passes over a sub-region none of whose active states owns a triggerless
+// transition: its dispatch would ignore the null event.
+template <int (*NullOwners)(const ElevatorControl*), int (*Dispatch)(ElevatorControl*, int16_t)>
+void offerOperatingPart(ElevatorControl* me, int16_t id, int& result) {
+    if (me->travelControl_subState != ElevatorControl_Operating) return;
+    if (id == RiC_NULL_EVENT_ID && NullOwners(me) == 0) return;
+    result |= Dispatch(me, id);
+}
+
 int operatingDispatch(ElevatorControl* me, int16_t id) {
-    int result = ElevatorControl_targetChoiceDispatch(me, id);
-    // A sub-region's transition may leave Operating: the others are then no longer offered the event.
+    int result = 0;
+    offerOperatingPart<ElevatorControl_targetChoiceNullOwners, ElevatorControl_targetChoiceDispatch>(me, id, result);
+    offerOperatingPart<ElevatorControl_idleDoorNullOwners, ElevatorControl_idleDoorDispatch>(me, id, result);
+    offerOperatingPart<ElevatorControl_relevelNullOwners, ElevatorControl_relevelDispatch>(me, id, result);
+    offerOperatingPart<ElevatorControl_autoTravelNullOwners, ElevatorControl_autoTravelDispatch>(me, id, result);
+    offerOperatingPart<ElevatorControl_commandNullOwners, ElevatorControl_commandDispatch>(me, id, result);
     const auto stillOperating = [me] { return me->travelControl_subState == ElevatorControl_Operating; };
-    if (stillOperating()) result |= ElevatorControl_idleDoorDispatch(me, id);
-    if (stillOperating()) result |= ElevatorControl_relevelDispatch(me, id);
-    if (stillOperating()) result |= ElevatorControl_autoTravelDispatch(me, id);
-    if (stillOperating()) result |= ElevatorControl_commandDispatch(me, id);
     if (result != 0 || !stillOperating()) return 1;
     if (id == evCarTravelDisable_id) {
         exitActive(me);
@@ -218,6 +228,9 @@ int travelDispatch(ElevatorControl* me, int16_t id) {
 }
 
 }  // namespace
+
+// Every state in which the region acts on the null event is counted by nullOwners.
+bool ElevatorControl_travelControlMayTakeNullStep(const ElevatorControl* me) { return nullOwners(me) != 0; }
 
 void ElevatorControl_travelControlEntry(ElevatorControl* me) {
     controller::enterState(me->travelControl_subState, me->travelControl_active, ElevatorControl_WaitCarNode);

@@ -29,6 +29,9 @@ inline int ElevatorControl_relevelNullOwners(const ElevatorControl* me) {
     return state == ElevatorControl_IdleRelevel || state == ElevatorControl_Relevel ? 1 : 0;
 }
 
+// Operating (c): the automatic test travels own no triggerless transition.
+inline int ElevatorControl_autoTravelNullOwners(const ElevatorControl*) { return 0; }
+
 // Operating (d): CommandTaken and CarCallAcked.
 inline int ElevatorControl_commandNullOwners(const ElevatorControl* me) {
     const int32_t state = me->command_subState;
