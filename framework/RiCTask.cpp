@@ -370,14 +370,16 @@ void RiCTask_lock(RiCTask* me)
     if (me == nullptr) {
         return;
     }
+    const RiCOSThreadId self = RiCOSNT_getCurrentThreadId();
+    std::atomic_ref<RiCOSThreadId> owner(me->lockOwner);
     // Taken again by its holder (the host's services called from a dispatch): only counted.
-    if (holdsLock(me)) {
+    if (owner.load(std::memory_order_relaxed) == self) {
         ++me->lockDepth;
         return;
     }
-    RiCOSCriticalSection_lock(&me->lock);
+    RiCOSCriticalSection_lockAs(&me->lock, self);
     me->lockDepth = 1;
-    std::atomic_ref<RiCOSThreadId>(me->lockOwner).store(RiCOSNT_getCurrentThreadId(), std::memory_order_relaxed);
+    owner.store(self, std::memory_order_relaxed);
 }
 
 void RiCTask_unlock(RiCTask* me)
@@ -395,7 +397,7 @@ void RiCTask_unlock(RiCTask* me)
         wake = me->wakeOnUnlock != 0;
         me->wakeOnUnlock = 0;
     }
-    RiCOSCriticalSection_unlock(&me->lock);
+    RiCOSCriticalSection_unlockAs(&me->lock, RiCOSNT_getCurrentThreadId());
     if (wake) {
         RiCOSNT_queueWake(&me->queue);
     }
