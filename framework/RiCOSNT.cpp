@@ -275,7 +275,8 @@ void RiCOSCriticalSection_unlock(RiCOSCriticalSection* me)
 namespace {
 
 // Whether this process may use the expedited process-wide barrier; registered once, at the first contention.
-bool processBarrierAvailable()
+// Inline: the getter asks for every item it hands out.
+[[gnu::always_inline]] inline bool processBarrierAvailable()
 {
     static const bool available = syscall(SYS_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0, 0) == 0;
     return available;
@@ -488,14 +489,21 @@ int takeWaiter(RiCOSMessageQueue* me)
     return !wake ? -1 : me->wakeFd >= 0 ? me->wakeFd : -2;
 }
 
-// After the lock: wakes the waiter takeWaiter found.
-void signalWaiter(RiCOSMessageQueue* me, int taken)
+// After the lock: wakes the waiter takeWaiter found (out of line: most puts find none).
+[[gnu::noinline]] void wakeWaiter(RiCOSMessageQueue* me, int taken)
 {
     if (taken == -2) {
         RiCOSEvent_signal(&me->event);
     } else if (taken >= 0) {
         const uint64_t one = 1;
         [[maybe_unused]] const ssize_t written = write(taken, &one, sizeof one);
+    }
+}
+
+void signalWaiter(RiCOSMessageQueue* me, int taken)
+{
+    if (taken != -1) {
+        wakeWaiter(me, taken);
     }
 }
 

@@ -382,15 +382,11 @@ void RiCTask_lock(RiCTask* me)
     owner.store(self, std::memory_order_relaxed);
 }
 
-void RiCTask_unlock(RiCTask* me)
+namespace {
+
+// The outermost unlock: the lock is given back and a wake held back meanwhile is given.
+[[gnu::noinline]] void unlockOutermost(RiCTask* me)
 {
-    if (me == nullptr) {
-        return;
-    }
-    if (me->lockDepth > 1) {
-        --me->lockDepth;
-        return;
-    }
     bool wake = false;
     if (me->lockDepth > 0 && --me->lockDepth == 0) {
         std::atomic_ref<RiCOSThreadId>(me->lockOwner).store(0, std::memory_order_relaxed);
@@ -401,6 +397,20 @@ void RiCTask_unlock(RiCTask* me)
     if (wake) {
         RiCOSNT_queueWake(&me->queue);
     }
+}
+
+} // namespace
+
+void RiCTask_unlock(RiCTask* me)
+{
+    if (me == nullptr) {
+        return;
+    }
+    if (me->lockDepth > 1) {
+        --me->lockDepth;
+        return;
+    }
+    unlockOutermost(me);
 }
 
 void RiCTask_setGuarded(RiCTask* me, uint8_t flag)
