@@ -36,10 +36,11 @@ struct RiCOSThread {
     RiCOSThreadId id = 0;
 };
 
+constinit thread_local RiCOSThreadId ric_detail::currentThreadId = 0;
+
 namespace {
 
 std::atomic<RiCOSThreadId> nextThreadId{1};
-thread_local RiCOSThreadId currentThreadId = 0;
 
 // Spins of RiCOSNT_queueWait before it blocks: a busy sender is usually faster than a sleep and a wake-up.
 constexpr int QUEUE_WAIT_SPINS = 200;
@@ -83,7 +84,7 @@ void releaseGate(RiCOSThread* record, bool cancel)
 
 void threadMain(RiCOSThread* record)
 {
-    currentThreadId = record->id;
+    ric_detail::currentThreadId = record->id;
     {
         std::unique_lock<std::mutex> hold(record->gateMutex);
         record->gate.wait(hold, [record] { return record->released; });
@@ -259,46 +260,23 @@ void RiCOSCriticalSection_cleanup(RiCOSCriticalSection* me)
 
 void RiCOSCriticalSection_lock(RiCOSCriticalSection* me)
 {
-    if (me == nullptr || me->initialised == 0) {
-        return;
+    if (me != nullptr && me->initialised != 0) {
+        RiCOSCriticalSection_lockAs(me, me->recursive != 0 ? RiCOSNT_getCurrentThreadId() : 0);
     }
-    if (me->recursive == 0) {
-        RiCOSMutex_lock(&me->mutex);
-        return;
-    }
-    // Only the holder itself can find its own id there.
-    const RiCOSThreadId self = RiCOSNT_getCurrentThreadId();
-    std::atomic_ref<RiCOSThreadId> owner(me->owner);
-    if (owner.load(std::memory_order_relaxed) == self) {
-        ++me->depth;
-        return;
-    }
-    RiCOSMutex_lock(&me->mutex);
-    owner.store(self, std::memory_order_relaxed);
-    me->depth = 1;
 }
 
 void RiCOSCriticalSection_unlock(RiCOSCriticalSection* me)
 {
-    if (me == nullptr || me->initialised == 0) {
-        return;
+    if (me != nullptr && me->initialised != 0) {
+        RiCOSCriticalSection_unlockAs(me, me->recursive != 0 ? RiCOSNT_getCurrentThreadId() : 0);
     }
-    if (me->recursive == 0) {
-        RiCOSMutex_unlock(&me->mutex);
-        return;
-    }
-    std::atomic_ref<RiCOSThreadId> owner(me->owner);
-    if (owner.load(std::memory_order_relaxed) != RiCOSNT_getCurrentThreadId() || --me->depth > 0) {
-        return;
-    }
-    owner.store(0, std::memory_order_relaxed);
-    RiCOSMutex_unlock(&me->mutex);
 }
 
 namespace {
 
 // Whether this process may use the expedited process-wide barrier; registered once, at the first contention.
-bool processBarrierAvailable()
+// Inline: the getter asks for every item it hands out.
+[[gnu::always_inline]] inline bool processBarrierAvailable()
 {
     static const bool available = syscall(SYS_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0, 0) == 0;
     return available;
@@ -457,17 +435,10 @@ bool RiCOSTask_start(RiCOSTask* me) { return RiCOSTask_resume(me); }
 
 RiCOSThreadId RiCOSTask_getThreadId(const RiCOSTask* me) { return me == nullptr ? 0 : me->threadId; }
 
-bool RiCOSTask_isCurrentThread(const RiCOSTask* me)
+RiCOSThreadId ric_detail::assignThreadId()
 {
-    return me != nullptr && me->hThread != nullptr && me->threadId == RiCOSNT_getCurrentThreadId();
-}
-
-RiCOSThreadId RiCOSNT_getCurrentThreadId()
-{
-    if (currentThreadId == 0) {
-        currentThreadId = nextThreadId.fetch_add(1);
-    }
-    return currentThreadId;
+    ric_detail::currentThreadId = nextThreadId.fetch_add(1);
+    return ric_detail::currentThreadId;
 }
 
 void RiCOSNT_closeThreadHandle(RiCOSThread* handle)
@@ -518,14 +489,21 @@ int takeWaiter(RiCOSMessageQueue* me)
     return !wake ? -1 : me->wakeFd >= 0 ? me->wakeFd : -2;
 }
 
-// After the lock: wakes the waiter takeWaiter found.
-void signalWaiter(RiCOSMessageQueue* me, int taken)
+// After the lock: wakes the waiter takeWaiter found (out of line: most puts find none).
+[[gnu::noinline]] void wakeWaiter(RiCOSMessageQueue* me, int taken)
 {
     if (taken == -2) {
         RiCOSEvent_signal(&me->event);
     } else if (taken >= 0) {
         const uint64_t one = 1;
         [[maybe_unused]] const ssize_t written = write(taken, &one, sizeof one);
+    }
+}
+
+void signalWaiter(RiCOSMessageQueue* me, int taken)
+{
+    if (taken != -1) {
+        wakeWaiter(me, taken);
     }
 }
 

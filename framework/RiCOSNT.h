@@ -87,6 +87,45 @@ struct RiCOSCriticalSection {
     uint8_t initialised;
 };
 
+// The lock and unlock of a non-null lock by the thread `self` (its RiCOSNT_getCurrentThreadId; any value for
+// a plain lock), for a caller that has the id at hand.
+inline void RiCOSCriticalSection_lockAs(RiCOSCriticalSection* me, RiCOSThreadId self)
+{
+    if (me->initialised == 0) {
+        return;
+    }
+    if (me->recursive == 0) {
+        RiCOSMutex_lock(&me->mutex);
+        return;
+    }
+    // Only the holder itself can find its own id there.
+    std::atomic_ref<RiCOSThreadId> owner(me->owner);
+    if (owner.load(std::memory_order_relaxed) == self) {
+        ++me->depth;
+        return;
+    }
+    RiCOSMutex_lock(&me->mutex);
+    owner.store(self, std::memory_order_relaxed);
+    me->depth = 1;
+}
+
+inline void RiCOSCriticalSection_unlockAs(RiCOSCriticalSection* me, RiCOSThreadId self)
+{
+    if (me->initialised == 0) {
+        return;
+    }
+    if (me->recursive == 0) {
+        RiCOSMutex_unlock(&me->mutex);
+        return;
+    }
+    std::atomic_ref<RiCOSThreadId> owner(me->owner);
+    if (owner.load(std::memory_order_relaxed) != self || --me->depth > 0) {
+        return;
+    }
+    owner.store(0, std::memory_order_relaxed);
+    RiCOSMutex_unlock(&me->mutex);
+}
+
 void RiCOSCriticalSection_init(RiCOSCriticalSection* me);
 // The same lock without recursion (faster), for a lock that its holder never takes again.
 void RiCOSCriticalSection_initPlain(RiCOSCriticalSection* me);
@@ -168,8 +207,25 @@ bool RiCOSTask_suspend(RiCOSTask* me);
 bool RiCOSTask_resume(RiCOSTask* me);
 bool RiCOSTask_start(RiCOSTask* me);
 RiCOSThreadId RiCOSTask_getThreadId(const RiCOSTask* me);
-bool RiCOSTask_isCurrentThread(const RiCOSTask* me);
-RiCOSThreadId RiCOSNT_getCurrentThreadId();
+
+namespace ric_detail {
+// The calling thread's id, 0 until it is first asked for.
+extern constinit thread_local RiCOSThreadId currentThreadId;
+// Gives the calling thread its id.
+RiCOSThreadId assignThreadId();
+} // namespace ric_detail
+
+// The calling thread's id: never 0, given on first use (a thread created here has it from its start).
+inline RiCOSThreadId RiCOSNT_getCurrentThreadId()
+{
+    const RiCOSThreadId id = ric_detail::currentThreadId;
+    return id != 0 ? id : ric_detail::assignThreadId();
+}
+
+inline bool RiCOSTask_isCurrentThread(const RiCOSTask* me)
+{
+    return me != nullptr && me->hThread != nullptr && me->threadId == RiCOSNT_getCurrentThreadId();
+}
 // Waits until the thread behind the handle has ended, then frees the record (the handle closer's close).
 void RiCOSNT_closeThreadHandle(RiCOSThread* handle);
 // Lets a thread that has passed its start gate end on its own and frees its record.

@@ -180,13 +180,15 @@ int RiCReactive_consumeEvent(RiCReactive* me, RiCEvent* event)
     if (me == nullptr || event == nullptr) {
         return RiCReactive_NOT_CONSUMED;
     }
-    if (hasStatus(me, RiCReactive_BEING_DESTROYED)) {
+    // One look at the status for the tests before the dispatch: nothing on this thread changes it meanwhile.
+    const uint32_t status = statusOf(me);
+    if ((status & RiCReactive_BEING_DESTROYED) != 0) {
         return RiCReactive_REFUSED_DESTROYED;
     }
-    if (me->ops == nullptr || me->ops->dispatchEvent == nullptr || !hasStatus(me, RiCReactive_STARTED)) {
+    if (me->ops == nullptr || me->ops->dispatchEvent == nullptr || (status & RiCReactive_STARTED) == 0) {
         return RiCReactive_NOT_CONSUMED;
     }
-    if (hasStatus(me, RiCReactive_DEFERRED_NULL_STEPS)) {
+    if ((status & RiCReactive_DEFERRED_NULL_STEPS) != 0) {
         setStatusBits(me, RiCReactive_DEFERRED_NULL_STEPS, false);
         if (!runNullStepsBusy(me)) {
             return RiCReactive_NOT_CONSUMED;
@@ -245,15 +247,17 @@ int RiCReactive_dispatchFromTask(RiCReactive* me, RiCEvent* event)
     if (me == nullptr) {
         return RiCReactive_NOT_CONSUMED;
     }
-    if (hasStatus(me, RiCReactive_BEING_DESTROYED)) {
+    // One look at the status for the tests before the dispatch: nothing on this thread changes it meanwhile.
+    const uint32_t status = statusOf(me);
+    const bool onHeap = (status & RiCReactive_HEAP_ALLOCATED) != 0;
+    if ((status & RiCReactive_BEING_DESTROYED) != 0) {
         // Only an object on the heap can be freed; the destroy event of any other one just passes.
-        if (event != nullptr && event->id == RiC_DESTROY_EVENT_ID && destroyImmediately == 0 &&
-            hasStatus(me, RiCReactive_HEAP_ALLOCATED)) {
+        if (event != nullptr && event->id == RiC_DESTROY_EVENT_ID && destroyImmediately == 0 && onHeap) {
             releaseObject(me);
         }
         return RiCReactive_REFUSED_DESTROYED;
     }
-    if (hasStatus(me, RiCReactive_TERMINATED) && !hasStatus(me, RiCReactive_HEAP_ALLOCATED)) {
+    if ((status & RiCReactive_TERMINATED) != 0 && !onHeap) {
         return RiCReactive_CONSUMED;
     }
     RiCProtected_lock(me->guard);

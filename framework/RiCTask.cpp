@@ -370,15 +370,36 @@ void RiCTask_lock(RiCTask* me)
     if (me == nullptr) {
         return;
     }
+    const RiCOSThreadId self = RiCOSNT_getCurrentThreadId();
+    std::atomic_ref<RiCOSThreadId> owner(me->lockOwner);
     // Taken again by its holder (the host's services called from a dispatch): only counted.
-    if (holdsLock(me)) {
+    if (owner.load(std::memory_order_relaxed) == self) {
         ++me->lockDepth;
         return;
     }
-    RiCOSCriticalSection_lock(&me->lock);
+    RiCOSCriticalSection_lockAs(&me->lock, self);
     me->lockDepth = 1;
-    std::atomic_ref<RiCOSThreadId>(me->lockOwner).store(RiCOSNT_getCurrentThreadId(), std::memory_order_relaxed);
+    owner.store(self, std::memory_order_relaxed);
 }
+
+namespace {
+
+// The outermost unlock: the lock is given back and a wake held back meanwhile is given.
+[[gnu::noinline]] void unlockOutermost(RiCTask* me)
+{
+    bool wake = false;
+    if (me->lockDepth > 0 && --me->lockDepth == 0) {
+        std::atomic_ref<RiCOSThreadId>(me->lockOwner).store(0, std::memory_order_relaxed);
+        wake = me->wakeOnUnlock != 0;
+        me->wakeOnUnlock = 0;
+    }
+    RiCOSCriticalSection_unlockAs(&me->lock, RiCOSNT_getCurrentThreadId());
+    if (wake) {
+        RiCOSNT_queueWake(&me->queue);
+    }
+}
+
+} // namespace
 
 void RiCTask_unlock(RiCTask* me)
 {
@@ -389,16 +410,7 @@ void RiCTask_unlock(RiCTask* me)
         --me->lockDepth;
         return;
     }
-    bool wake = false;
-    if (me->lockDepth > 0 && --me->lockDepth == 0) {
-        std::atomic_ref<RiCOSThreadId>(me->lockOwner).store(0, std::memory_order_relaxed);
-        wake = me->wakeOnUnlock != 0;
-        me->wakeOnUnlock = 0;
-    }
-    RiCOSCriticalSection_unlock(&me->lock);
-    if (wake) {
-        RiCOSNT_queueWake(&me->queue);
-    }
+    unlockOutermost(me);
 }
 
 void RiCTask_setGuarded(RiCTask* me, uint8_t flag)

@@ -367,3 +367,95 @@ TEST(RiCPackedQueue, FixedQueueRefusesBeyondItsCapacity)
     EXPECT_TRUE(RiCPackedQueue_put(&queue, &a));
     RiCPackedQueue_cleanup(&queue);
 }
+
+namespace {
+
+// Elements of the tie test: the key above the serial number.
+constexpr uintptr_t TIE_SERIALS = 10'000;
+
+bool laterKey(const void* a, const void* b)
+{
+    return value(const_cast<void*>(a)) / TIE_SERIALS > value(const_cast<void*>(b)) / TIE_SERIALS;
+}
+
+// The textbook binary heap over keys, slot 0 unused: where each equal element has to end up.
+struct ReferenceHeap {
+    std::vector<uintptr_t> slots{0};
+
+    static bool later(uintptr_t a, uintptr_t b) { return a / TIE_SERIALS > b / TIE_SERIALS; }
+    int count() const { return static_cast<int>(slots.size()) - 1; }
+
+    void rise(int pos)
+    {
+        while (pos > 1 && later(slots[pos / 2], slots[pos])) {
+            std::swap(slots[pos / 2], slots[pos]);
+            pos /= 2;
+        }
+    }
+    void sink(int pos)
+    {
+        for (int child = 2 * pos; child <= count(); child = 2 * pos) {
+            if (child + 1 <= count() && later(slots[child], slots[child + 1])) {
+                ++child;
+            }
+            if (!later(slots[pos], slots[child])) {
+                return;
+            }
+            std::swap(slots[pos], slots[child]);
+            pos = child;
+        }
+    }
+    void insert(uintptr_t element)
+    {
+        slots.push_back(element);
+        rise(count());
+    }
+    void removeAt(int pos)
+    {
+        slots[pos] = slots.back();
+        slots.pop_back();
+        if (pos > count()) {
+            return;
+        }
+        if (pos > 1 && later(slots[pos / 2], slots[pos])) {
+            rise(pos);
+        } else {
+            sink(pos);
+        }
+    }
+};
+
+} // namespace
+
+TEST(RiCHeap, EqualElementsLandWhereTheTextbookSiftPutsThem)
+{
+    // Few keys, so most comparisons meet equal elements: the order in which equal elements leave (the timer
+    // manager's equal due times) depends on exactly where each one sits.
+    for (const uintptr_t keys : {uintptr_t{1}, uintptr_t{3}, uintptr_t{40}}) {
+        RiCHeap heap;
+        RiCHeap_init(&heap, 0, laterKey);
+        ReferenceHeap reference;
+        std::mt19937 random(static_cast<unsigned>(keys));
+        for (uintptr_t step = 1; step <= 3000; ++step) {
+            const unsigned choice = random() % 5;
+            if (choice < 2 || reference.count() == 0) {
+                const uintptr_t element = (1 + random() % keys) * TIE_SERIALS + step;
+                RiCHeap_insert(&heap, item(element));
+                reference.insert(element);
+            } else if (choice < 4) {
+                RiCHeap_pop(&heap);
+                reference.removeAt(1);
+            } else {
+                const int pos = 1 + static_cast<int>(random() % static_cast<unsigned>(reference.count()));
+                RiCHeap_removeAt(&heap, pos);
+                reference.removeAt(pos);
+            }
+            ASSERT_EQ(reference.count(), RiCHeap_getCount(&heap));
+            for (int pos = 1; pos <= reference.count(); ++pos) {
+                ASSERT_EQ(reference.slots[static_cast<size_t>(pos)], value(RiCHeap_getAt(&heap, pos)))
+                    << "keys " << keys << ", step " << step << ", position " << pos;
+            }
+        }
+        RiCHeap_cleanup(&heap);
+    }
+}
