@@ -21,8 +21,22 @@ constexpr uint32_t FLOOR_NODE_WAIT_MS = 1000;
 constexpr uint32_t NODE_COMM_MS = 500;
 constexpr uint32_t FLOOR_NODE_INPUT_BASE = 181;  // + node 1..16: the floor node answers
 constexpr int32_t FLOOR_NODES = 16;
+constexpr int32_t FIRST_FLOOR_NODE_INPUT = FLOOR_NODE_INPUT_BASE + 1;
+constexpr int32_t LAST_FLOOR_NODE_INPUT = FLOOR_NODE_INPUT_BASE + FLOOR_NODES;
 
 bool driveReady(const Supervision* me) { return ControlFunction_isDriveReady(me->itsControlFunction); }
+
+// The pulse's answer of every floor node: 1 for a node in the floor table. An answer input that holds its
+// value already is written again only when the rewrite would reach something (a slot or latch on it).
+void writeFloorNodeAnswers() {
+    const bool rewritesInert = IoInterface_areRewritesInert(FIRST_FLOOR_NODE_INPUT, LAST_FLOOR_NODE_INPUT);
+    for (int32_t n = 1; n <= FLOOR_NODES; ++n) {
+        const auto point = static_cast<uint32_t>(FLOOR_NODE_INPUT_BASE + n);
+        const int32_t answer = storeParam.floorNodeTable[n].flrOrdr >= 1 ? 1 : 0;
+        if (rewritesInert && GuiGetInput(point) == answer) continue;
+        GuiSetInput(point, answer);
+    }
+}
 
 void carNodeRestored(Supervision* me) {
     controller::send(me, evCarNodeRestored_create());
@@ -154,9 +168,7 @@ int Supervision_nodeCommSupervisionDispatch(Supervision* me, int16_t id) {
         if (controller::isTimeout(me, id, Supervision_NODE_COMM_RUNNING_TIMEOUT)) {
             exitNodeCommRunning(me);
             enterState(me->nodeCommSupervision_subState, me->nodeCommSupervision_active, Supervision_NodeCommPulse);
-            for (int32_t n = 1; n <= FLOOR_NODES; ++n)
-                GuiSetInput(static_cast<uint32_t>(FLOOR_NODE_INPUT_BASE + n),
-                            storeParam.floorNodeTable[n].flrOrdr >= 1 ? 1 : 0);
+            writeFloorNodeAnswers();
             IoInterface_writeOutput(me->itsIoInterface, OUT_NODE_POLL, 1);
             controller::scheduleTimeout(me, NODE_COMM_MS, Supervision_NODE_COMM_PULSE_TIMEOUT);
             return 1;

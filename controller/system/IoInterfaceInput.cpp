@@ -459,6 +459,35 @@ uint32_t IoInterface_guiInput(IoInterface* me, uint8_t sourceElevator, int32_t p
     return 0;
 }
 
+namespace {
+
+// The points whose change IoInterface_inputChanged reads whatever the slots: the safety reports (and the traced
+// door contacts among them), the 220 V relay, the board words and the dispatch rows.
+struct ReadPoints {
+    bool of[IO_LAST_POINT + 1] = {};
+};
+
+constexpr ReadPoints readPoints() {
+    ReadPoints read;
+    for (int32_t point = 0; point <= IO_LAST_POINT; ++point) {
+        read.of[point] = !IoPoints_isPoint(point) || point <= LAST_SAFETY_POINT || point == IN_RECALL_SAFETY_CIRCUIT ||
+                         point == IN_RELAY_220V || point == IN_MOTOR_TEMP || point == IN_TEMP_OIL ||
+                         (point <= LAST_TABLE_POINT && POINT_HANDLERS.of[point] != nullptr);
+    }
+    return read;
+}
+
+constexpr ReadPoints READ_POINTS = readPoints();
+
+}  // namespace
+
+bool IoInterface_areRewritesInert(int32_t first, int32_t last) {
+    for (int32_t point = first; point <= last; ++point) {
+        if (point < 0 || point > IO_LAST_POINT || READ_POINTS.of[point]) return false;
+    }
+    return controller::io::arePlainTerminals(first, last);
+}
+
 uint32_t IoInterface_inputChanged(IoInterface* me, int32_t point, int32_t rawValue) {
     if (point == IN_CAR_DOOR_SEC_CLOSED || point == IN_CAR_DOOR_MAIN_LOCKED || point == IN_CAR_DOOR_SEC_LOCKED) {
         LcdMenu_trace(me->itsLcdMenu, "Id=%d=%d", TRACE_INPUT, static_cast<int>(point), static_cast<int>(rawValue));

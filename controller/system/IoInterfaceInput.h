@@ -34,6 +34,10 @@ int32_t IoInterface_readInput(IoInterface* me, int32_t point);
 int32_t IoInterface_inputLevel(const IoInterface* me, int32_t point, int32_t raw);
 // A press (value 1) on an impulse terminal flips its latch and answers the new level; else `value`.
 int32_t IoInterface_latchImpulseInput(IoInterface* me, int32_t point, int32_t value);
+// True when a change of every input first..last to the value it holds already has no effect: no dispatch row,
+// safety report, trace or board word reads them, and no programmable slot's function, standard point or
+// impulse latch is on their terminals.
+bool IoInterface_areRewritesInert(int32_t first, int32_t last);
 
 // Whether input function `function` is at `level` (IO_LEVEL_ANY: assigned anywhere).
 bool IoInterface_isInputFunction(IoInterface* me, int32_t function, int32_t level);

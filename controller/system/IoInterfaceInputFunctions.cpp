@@ -420,6 +420,23 @@ InputFunctionScan::~InputFunctionScan() {
 
 uint64_t openScanNumber() { return openScan.number; }
 
+bool arePlainTerminals(int32_t first, int32_t last) {
+    const auto within = [first, last](int64_t point) { return point >= first && point <= last; };
+    const bool slotsInUse = inputSlotsInUse();
+    for (int slot = 0; slot < INPUT_SLOT_COUNT; ++slot) {
+        const int32_t terminal = inputSlotTerminal(slot);
+        if (terminal == 0) continue;
+        // The slot's own terminal takes the slot's type and meaning; a standard point it carries is taken over.
+        if (within(terminal)) return false;
+        if (slotsInUse && within(static_cast<int64_t>(storeParam3.ExInp[slot]) - INFN_STANDARD_INPUT)) return false;
+    }
+    for (int32_t point = first; point <= last; ++point) {
+        const uint8_t* type = FIXED_TYPES.of[point];
+        if (type != nullptr && isImpulse(*type)) return false;
+    }
+    return true;
+}
+
 TerminalChange mapTerminalChange(IoInterface* me, int32_t point) {
     const TerminalChange change = classifyTerminalChange(point);
     if (change.meaning == ChangeMeaning::Function) me->redirectSlot = change.slot;

@@ -45,6 +45,9 @@ TerminalChange mapTerminalChange(IoInterface* me, int32_t point);
 // The level a change of `raw` on `point` has: an impulse input's latch flips first
 // (IoInterface_latchImpulseInput), then the input's type gives the level (IoInterface_inputLevel).
 int32_t changeLevel(int32_t point, int32_t raw);
+// True when no programmable slot claims a terminal first..last (points of the image) and none of their
+// types has an impulse latch: a change of one means the point itself at a level that depends on the value alone.
+bool arePlainTerminals(int32_t first, int32_t last);
 
 // Full load (input 242 or input function "Fulload Ext") at `level`: car control re-reads its stop floor, both
 // door open times become AutTmOpn x 5 s (x 1 s when the load is gone, held within range) and "Fulload Ind"
