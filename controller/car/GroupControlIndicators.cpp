@@ -64,6 +64,11 @@ void setFloorFunction(GroupControl* me, int32_t function, int32_t value, int32_t
     if (me->itsIoInterface) IoInterface_setFloorOutputFunction(me->itsIoInterface, function, value, floor, side);
 }
 
+// "Lift comming" drives only the terminals it is assigned to: without one, its writes are skipped whole.
+bool isLiftCommingAssigned(GroupControl* me) {
+    return me->itsIoInterface && IoInterface_isOutputFunctionAssigned(me->itsIoInterface, OUTFN_LIFT_COMMING);
+}
+
 void setLiftComming(GroupControl* me, int32_t floor, int32_t value) {
     setFloorFunction(me, OUTFN_LIFT_COMMING, value, floor, DOOR_SIDE_MAIN);
     setFloorFunction(me, OUTFN_LIFT_COMMING, value, floor, DOOR_SIDE_SECONDARY);
@@ -89,7 +94,7 @@ void indicate(GroupControl* me) {
     ElevatorControl* car = me->itsElevatorControl;
     const int8_t target = car ? ElevatorControl_getSetFloor(car) : 0;
     const bool moving = carDirection != CAR_DIRECTION_STANDING;
-    if (group_store::model() == group_store::MODEL_QUEUE) {
+    if (group_store::model() == group_store::MODEL_QUEUE && isLiftCommingAssigned(me)) {
         if (!moving) {
             setLiftComming(me, carFloor, 0);
         } else {
@@ -104,7 +109,7 @@ void indicate(GroupControl* me) {
     // "ArrivalFloor" and "Lift comming" are lit on the final approach to the target and reset otherwise.
     const bool arriving = moving && carFloor == target && noNextFloor == 1;
     if (me->itsIoInterface) IoInterface_setOutputFunction(me->itsIoInterface, OUTFN_ARRIVALFLOOR, arriving ? 1 : 0);
-    if (group_store::isCollective()) setLiftComming(me, carFloor, arriving ? 1 : 0);
+    if (group_store::isCollective() && isLiftCommingAssigned(me)) setLiftComming(me, carFloor, arriving ? 1 : 0);
 
     if (me->itsIoInterface) IoInterface_photocellBridgeHook(me->itsIoInterface, IO_HOOK_SIGNAL_OUTPUTS);
     if (car) ElevatorControl_checkSyncTravel(car, IO_HOOK_SIGNAL_OUTPUTS, 0);
