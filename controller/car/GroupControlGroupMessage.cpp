@@ -72,6 +72,12 @@ int32_t sourceFloorOf(int32_t groupFloor) {
     return storeParam.locFlr > 0 && groupFloor >= storeParam.locFlr ? groupFloor + 1 : groupFloor;
 }
 
+// The store floor of the mask bit (group floor bit + 1), 0 when it is none of the store floors 1..last.
+int32_t storeFloorOfMaskBit(int bit, int32_t last) {
+    const int32_t floor = sourceFloorOf(bit + 1);
+    return floor >= 1 && floor <= last ? floor : 0;
+}
+
 uint8_t levelCodeOfTarget(const ElevatorControl* car) {
     const int8_t target = car ? ElevatorControl_getSetFloor(car) : 0;
     return target >= 1 && target <= topFloor ? GroupControl_toLevelCode(target) : 0;
@@ -126,8 +132,9 @@ RecordMasks recordMasks(const GroupControl* me) {
     const auto given = [](const int8_t* main, const int8_t* secondary, int32_t floor) {
         return main[floor] >= GROUPCONTROL_CALL_GIVEN || secondary[floor] >= GROUPCONTROL_CALL_GIVEN;
     };
+    const int32_t last = GroupControl_lastStoreFloor();
     for (int bit = 0; bit < GROUPCONTROL_MASK_FLOORS; ++bit) {
-        const int32_t floor = floorOfMaskBit(bit);
+        const int32_t floor = storeFloorOfMaskBit(bit, last);
         if (floor == 0) continue;
         const auto set = [bit](uint8_t& mask, bool on) {
             if (on) mask = static_cast<uint8_t>(mask | (1u << bit));
@@ -173,10 +180,7 @@ bool isTakenByLinkedPeer(const GroupControl* me, int32_t floor, bool up) {
 
 }  // namespace
 
-int32_t group_store::floorOfMaskBit(int bit) {
-    const int32_t floor = sourceFloorOf(bit + 1);
-    return isFloor(floor) ? floor : 0;
-}
+int32_t group_store::floorOfMaskBit(int bit) { return storeFloorOfMaskBit(bit, GroupControl_lastStoreFloor()); }
 
 uint8_t GroupControl_toLevelCode(int32_t floor) {
     if (floor <= 0) return 0;
