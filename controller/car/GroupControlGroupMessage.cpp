@@ -72,6 +72,12 @@ int32_t sourceFloorOf(int32_t groupFloor) {
     return storeParam.locFlr > 0 && groupFloor >= storeParam.locFlr ? groupFloor + 1 : groupFloor;
 }
 
+// The store floor of the mask bit (group floor bit + 1), 0 when it is none of the store floors 1..last.
+int32_t storeFloorOfMaskBit(int bit, int32_t last) {
+    const int32_t floor = sourceFloorOf(bit + 1);
+    return floor >= 1 && floor <= last ? floor : 0;
+}
+
 uint8_t levelCodeOfTarget(const ElevatorControl* car) {
     const int8_t target = car ? ElevatorControl_getSetFloor(car) : 0;
     return target >= 1 && target <= topFloor ? GroupControl_toLevelCode(target) : 0;
@@ -114,40 +120,33 @@ uint8_t returnFloorCode() {
     return static_cast<uint8_t>(elevator * 10 + floor);
 }
 
-// The store floor of each group floor g = 1..8 (0: none), worked out once for all the masks of a record.
-struct MaskFloors {
-    int32_t floor[GROUPCONTROL_MASK_FLOORS + 1];
+// The six floor masks of a record (bit g - 1 for group floor g = 1..8), taken in one pass over the floors:
+// RQ and LQ the open group requests of the main and the secondary side, SQ the calls given to this elevator
+// on either side.
+struct RecordMasks {
+    uint8_t rqUp, rqDown, lqUp, lqDown, sqUp, sqDown;
 };
 
-MaskFloors maskFloors() {
-    MaskFloors floors{};
-    for (int32_t g = 1; g <= GROUPCONTROL_MASK_FLOORS; ++g) floors.floor[g] = floorOfMaskBit(g - 1);
-    return floors;
-}
-
-// Bit g - 1 for the group floors g = 1..8 whose store floor passes the test.
-template <class Test>
-uint8_t floorMask(const MaskFloors& floors, Test test) {
-    uint8_t mask = 0;
-    for (int32_t g = 1; g <= GROUPCONTROL_MASK_FLOORS; ++g) {
-        const int32_t floor = floors.floor[g];
-        if (floor != 0 && test(floor)) mask = static_cast<uint8_t>(mask | (1u << (g - 1)));
-    }
-    return mask;
-}
-
-uint8_t openRequestMask(const GroupControl* me, const MaskFloors& floors, bool up, int32_t side) {
-    const uint8_t* open = groupRequests(me, up, side);
-    return floorMask(floors, [open](int32_t floor) { return open[floor] == 1; });
-}
-
-// The floors with a call given to this elevator on either side.
-uint8_t givenMask(const GroupControl* me, const MaskFloors& floors, bool up) {
-    const int8_t* main = callStates(me, up, DOOR_SIDE_MAIN);
-    const int8_t* secondary = callStates(me, up, DOOR_SIDE_SECONDARY);
-    return floorMask(floors, [main, secondary](int32_t floor) {
+RecordMasks recordMasks(const GroupControl* me) {
+    RecordMasks masks{};
+    const auto given = [](const int8_t* main, const int8_t* secondary, int32_t floor) {
         return main[floor] >= GROUPCONTROL_CALL_GIVEN || secondary[floor] >= GROUPCONTROL_CALL_GIVEN;
-    });
+    };
+    const int32_t last = GroupControl_lastStoreFloor();
+    for (int bit = 0; bit < GROUPCONTROL_MASK_FLOORS; ++bit) {
+        const int32_t floor = storeFloorOfMaskBit(bit, last);
+        if (floor == 0) continue;
+        const auto set = [bit](uint8_t& mask, bool on) {
+            if (on) mask = static_cast<uint8_t>(mask | (1u << bit));
+        };
+        set(masks.rqUp, me->groupRequestUpMain[floor] == 1);
+        set(masks.rqDown, me->groupRequestDownMain[floor] == 1);
+        set(masks.lqUp, me->groupRequestUpSecondary[floor] == 1);
+        set(masks.lqDown, me->groupRequestDownSecondary[floor] == 1);
+        set(masks.sqUp, given(me->callStateUpMain, me->callStateUpSecondary, floor));
+        set(masks.sqDown, given(me->callStateDownMain, me->callStateDownSecondary, floor));
+    }
+    return masks;
 }
 
 uint8_t targetCallCode(const GroupControl* me, const ElevatorControl* car) {
@@ -181,10 +180,7 @@ bool isTakenByLinkedPeer(const GroupControl* me, int32_t floor, bool up) {
 
 }  // namespace
 
-int32_t group_store::floorOfMaskBit(int bit) {
-    const int32_t floor = sourceFloorOf(bit + 1);
-    return isFloor(floor) ? floor : 0;
-}
+int32_t group_store::floorOfMaskBit(int bit) { return storeFloorOfMaskBit(bit, GroupControl_lastStoreFloor()); }
 
 uint8_t GroupControl_toLevelCode(int32_t floor) {
     if (floor <= 0) return 0;
@@ -226,14 +222,14 @@ void GroupControl_buildGroupMessage(GroupControl* me, uint8_t r[GROUPCONTROL_MES
     r[BYTE_SETFLOOR] = levelCodeOfTarget(car);
     r[BYTE_PRIO] = me->ownPrioNo;
     r[BYTE_RETURN_FLOOR] = returnFloorCode();
-    const MaskFloors floors = maskFloors();
-    r[BYTE_RQ_UP] = openRequestMask(me, floors, true, DOOR_SIDE_MAIN);
-    r[BYTE_RQ_DOWN] = openRequestMask(me, floors, false, DOOR_SIDE_MAIN);
-    r[BYTE_LQ_UP] = openRequestMask(me, floors, true, DOOR_SIDE_SECONDARY);
-    r[BYTE_LQ_DOWN] = openRequestMask(me, floors, false, DOOR_SIDE_SECONDARY);
+    const RecordMasks masks = recordMasks(me);
+    r[BYTE_RQ_UP] = masks.rqUp;
+    r[BYTE_RQ_DOWN] = masks.rqDown;
+    r[BYTE_LQ_UP] = masks.lqUp;
+    r[BYTE_LQ_DOWN] = masks.lqDown;
     if (r[BYTE_STATUS] != STATUS_OUT_OF_GROUP) {
-        r[BYTE_SQ_UP] = givenMask(me, floors, true);
-        r[BYTE_SQ_DOWN] = givenMask(me, floors, false);
+        r[BYTE_SQ_UP] = masks.sqUp;
+        r[BYTE_SQ_DOWN] = masks.sqDown;
     }
     r[BYTE_TARGET_CALL] = targetCallCode(me, car);
 }

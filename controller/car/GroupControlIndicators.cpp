@@ -9,6 +9,7 @@
 #include "controller/system/IoFunctions.h"
 #include "controller/system/IoInterfaceHooks.h"
 #include "controller/system/IoInterfaceOutput.h"
+#include "controller/system/IoInterfaceScan.h"
 #include "controller/system/IoPoints.h"
 #include "controller/system/events/Events.h"
 #include "controller/system/params/ParameterRecords.h"
@@ -64,6 +65,11 @@ void setFloorFunction(GroupControl* me, int32_t function, int32_t value, int32_t
     if (me->itsIoInterface) IoInterface_setFloorOutputFunction(me->itsIoInterface, function, value, floor, side);
 }
 
+// "Lift comming" drives only the terminals it is assigned to: without one, its writes are skipped whole.
+bool isLiftCommingAssigned(GroupControl* me) {
+    return me->itsIoInterface && IoInterface_isOutputFunctionAssigned(me->itsIoInterface, OUTFN_LIFT_COMMING);
+}
+
 void setLiftComming(GroupControl* me, int32_t floor, int32_t value) {
     setFloorFunction(me, OUTFN_LIFT_COMMING, value, floor, DOOR_SIDE_MAIN);
     setFloorFunction(me, OUTFN_LIFT_COMMING, value, floor, DOOR_SIDE_SECONDARY);
@@ -73,7 +79,10 @@ bool selectsEither(const FloorCode& code) {
     return selects(code, storeParam.FlrInd) || selects(code, storeParam.FlrIndFlr);
 }
 
-void indicate(GroupControl* me) {
+// The outputs of the indication, up to the photocell bridge. They change no parameter record, so they share one
+// look at the output assignment.
+void writeIndication(GroupControl* me, ElevatorControl* car) {
+    const controller::io::InputFunctionScan scan;
     if (selectsEither(GRAY_CODE)) GroupControl_showFloorGray(me, carFloor);
     if (selectsEither(ONE_OF_N_CODE)) GroupControl_showFloorOneOfN(me, carFloor);
     if (selectsEither(BINARY_CODE)) GroupControl_showFloorBinary(me, carFloor);
@@ -86,10 +95,9 @@ void indicate(GroupControl* me) {
         writeOutput(me, OUT_ARROW_UP, 0);
     }
 
-    ElevatorControl* car = me->itsElevatorControl;
     const int8_t target = car ? ElevatorControl_getSetFloor(car) : 0;
     const bool moving = carDirection != CAR_DIRECTION_STANDING;
-    if (group_store::model() == group_store::MODEL_QUEUE) {
+    if (group_store::model() == group_store::MODEL_QUEUE && isLiftCommingAssigned(me)) {
         if (!moving) {
             setLiftComming(me, carFloor, 0);
         } else {
@@ -104,9 +112,14 @@ void indicate(GroupControl* me) {
     // "ArrivalFloor" and "Lift comming" are lit on the final approach to the target and reset otherwise.
     const bool arriving = moving && carFloor == target && noNextFloor == 1;
     if (me->itsIoInterface) IoInterface_setOutputFunction(me->itsIoInterface, OUTFN_ARRIVALFLOOR, arriving ? 1 : 0);
-    if (group_store::isCollective()) setLiftComming(me, carFloor, arriving ? 1 : 0);
+    if (group_store::isCollective() && isLiftCommingAssigned(me)) setLiftComming(me, carFloor, arriving ? 1 : 0);
 
     if (me->itsIoInterface) IoInterface_photocellBridgeHook(me->itsIoInterface, IO_HOOK_SIGNAL_OUTPUTS);
+}
+
+void indicate(GroupControl* me) {
+    ElevatorControl* car = me->itsElevatorControl;
+    writeIndication(me, car);
     if (car) ElevatorControl_checkSyncTravel(car, IO_HOOK_SIGNAL_OUTPUTS, 0);
     if (me->itsIoInterface) IoInterface_ucmHook(me->itsIoInterface, IO_HOOK_SIGNAL_OUTPUTS);
 }
@@ -128,6 +141,7 @@ void GroupControl_showFloorOddCode(GroupControl* me, int32_t floor) { show(me, O
 void GroupControl_writeCarIndicator(GroupControl* me, uint8_t code) {
     if (code == lastCarIndicatorCode) return;
     lastCarIndicatorCode = code;
+    const controller::io::InputFunctionScan scan;  // the segment writes change no parameter record
     for (int segment = 1; segment <= SEGMENTS; ++segment)
         writeOutput(me, OUT_CAR_FLOOR_IND + segment, (code >> (segment - 1)) & 1);
 }
@@ -135,6 +149,7 @@ void GroupControl_writeCarIndicator(GroupControl* me, uint8_t code) {
 void GroupControl_writeLandingIndicators(GroupControl* me, uint8_t code) {
     if (code == lastLandingIndicatorCode) return;
     lastLandingIndicatorCode = code;
+    const controller::io::InputFunctionScan scan;  // the segment writes change no parameter record
     const uint32_t type = storeParam.FlrIndFlr;
     const int segments = type == 5 || type == 6 || type == 7 ? SEGMENTS : LANDING_LOW_SEGMENTS;
     for (int32_t node = 1; node <= IO_NODE_COUNT; ++node) {

@@ -7,6 +7,7 @@
 #include "controller/menu/LcdMenu.h"
 #include "controller/system/IoFunctions.h"
 #include "controller/system/IoInterfaceOutput.h"
+#include "controller/system/IoInterfaceScan.h"
 #include "controller/system/events/Events.h"
 #include "controller/system/params/ParameterRecords.h"
 
@@ -36,8 +37,11 @@ void setDirectionFunctions(GroupControl* me, int32_t up, int32_t down) {
 
 // --- landing arrows ---
 
+// The lamp and function writes of the arrows change no parameter record: they share one look at the output
+// assignment.
 void showArrows(GroupControl* me) {
     if (!CarState_isDoorZone(carZone)) return;
+    const controller::io::InputFunctionScan scan;
     ElevatorControl* car = me->itsElevatorControl;
     const int32_t next = car ? ElevatorControl_getNextD(car) : ELEVATORCONTROL_DIR_NONE;
     const bool top = carFloor == topFloor;
@@ -261,6 +265,7 @@ int GroupControl_landingArrowsDispatch(GroupControl* me, int16_t id) {
     if (id != evClearDirectionArrows_id) return 0;
     me->ArrowsActive_subState = 0;
     controller::enterState(me->landingArrows_subState, me->landingArrows_active, GroupControl_ArrowsIdle);
+    const controller::io::InputFunctionScan scan;
     setBothSides(me, carFloor, IO_LAMP_ARROW_UP, 0);
     setBothSides(me, carFloor, IO_LAMP_ARROW_DOWN, 0);
     setDirectionFunctions(me, 0, 0);

@@ -100,7 +100,9 @@ void notePeerCalls(GroupControl* me, const PeerCalls& calls, const PeerCallMasks
 void reopenPeerCalls(GroupControl* me, const PeerCalls& calls) {
     bool reopened = false;
     if (GroupControl_isInElevatorEnable(me)) {
-        for (int32_t floor = 1; isFloor(floor); ++floor) {
+        const int32_t last = GroupControl_lastStoreFloor();
+        for (int32_t floor = 1; floor <= last; ++floor) {
+            if (calls.taken[floor] == 0) continue;  // nothing announced: nothing to open
             for (const bool up : {true, false}) reopened = reopen(me, calls, floor, up) || reopened;
         }
     }

@@ -186,6 +186,55 @@ TEST_F(GroupControlSignalsTest, ArrivalFloorAndLiftCommingOnTheFinalApproach) {
     noNextFloor = 0;
 }
 
+// "Lift comming" follows its assignment as it stands at each indication: unassigned it writes no floor
+// output, assigned later (with no event in between) it is lit at once, and unassigned again it drives none.
+TEST_F(GroupControlSignalsTest, LiftCommingFollowsItsAssignmentAtEachIndication) {
+    const auto assign = [](int32_t code) {
+        for (int node = 1; node <= IO_NODE_COUNT; ++node) storeParam.EXOUTFlr[2 * node - 1] = code;
+    };
+    const auto floorOutputWrites = [&] {
+        const std::vector<CHeadlessHost::COutputWrite> writes = host.OutputWrites();
+        return std::count_if(writes.begin(), writes.end(), [](const CHeadlessHost::COutputWrite& w) {
+            return w.point > OUT_FLOOR_EXTRA_BASE && w.point <= OUT_FLOOR_EXTRA_BASE + IO_FLOOR_EXTRA_COUNT;
+        });
+    };
+    const int32_t target4Main = OUT_FLOOR_EXTRA_BASE + 2 * nodeOf(4, MAIN) - 1;
+    struct Row {
+        int8_t model;
+        int32_t carFloor;
+    };
+    const Row rows[] = {{1, 4}, {0, 3}};  // collective on the final approach; queue moving towards floor 4
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.model);
+        storeParam.ctrlstm = row.model;
+        gc()->queueFloor[0] = 4;
+        gc()->queueSide[0] = MAIN;
+        ec()->setFloor = 4;
+        carFloor = row.carFloor;
+        carDirection = CAR_DIRECTION_UP;
+        noNextFloor = 1;
+        host.ClearRecords();
+        sendToGroup(evCarPositionChanged_create());
+        EXPECT_EQ(floorOutputWrites(), 0);
+        assign(OUTFN_LIFT_COMMING);
+        sendToGroup(evCarPositionChanged_create());
+        EXPECT_EQ(host.Output(target4Main), 1);
+        assign(0);
+        host.ClearRecords();
+        carDirection = CAR_DIRECTION_STANDING;
+        carFloor = 4;
+        sendToGroup(evCarPositionChanged_create());
+        EXPECT_EQ(floorOutputWrites(), 0);
+        EXPECT_EQ(host.Output(target4Main), 1);
+        assign(OUTFN_LIFT_COMMING);  // standing where the car is, it goes out
+        sendToGroup(evCarPositionChanged_create());
+        EXPECT_EQ(host.Output(target4Main), 0);
+        assign(0);
+    }
+    gc()->queueFloor[0] = 0;
+    noNextFloor = 0;
+}
+
 TEST_F(GroupControlSignalsTest, LandingArrowsShowTheNextDirection) {
     sendToGroup(evElevatorEnable_create());
     struct Row {
