@@ -277,7 +277,13 @@ AssignedInputFunctions assignedFunctions(const CodePoints (&points)[INDEXED_CODE
 
 void refreshFunctionIndex() { functionIndex.builtFrom.refresh({slotRun(), extraRun()}, rebuildFunctionIndex); }
 
-// The terminals carrying `code`; a code outside the index (a setup file may store any value) is collected.
+// The terminals carrying `code` by the index as it stands; a code outside the index (a setup file may store
+// any value) is collected.
+CodePoints pointsInIndexOf(int64_t code) {
+    if (code < 0 || code >= INDEXED_CODES) return collectPoints(code);
+    return functionIndex.points[code];
+}
+
 CodePoints pointsOf(int64_t code) {
     if (code < 0 || code >= INDEXED_CODES) return collectPoints(code);
     refreshFunctionIndex();
@@ -460,7 +466,9 @@ AssignedInputFunctions IoInterface_assignedInputFunctions(IoInterface* me) {
 uint32_t IoInterface_floorInputsOf(int32_t code) { return pointsOf(code).floor; }
 
 uint32_t IoInterface_floorInputsOfAny(std::span<const int32_t> codes) {
+    // One look at the assignment for all codes.
+    refreshFunctionIndex();
     uint32_t inputs = 0;
-    for (const int32_t code : codes) inputs |= pointsOf(code).floor;
+    for (const int32_t code : codes) inputs |= pointsInIndexOf(code).floor;
     return inputs;
 }
