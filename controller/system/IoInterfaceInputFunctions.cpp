@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
-#include <cstring>
 #include <iterator>
 #include <type_traits>
 
@@ -18,6 +17,7 @@
 #include "controller/system/IoInterface.h"
 #include "controller/system/IoInterfaceInputInternal.h"
 #include "controller/system/IoInterfaceOutputIndex.h"
+#include "controller/system/IoInterfaceReadThrough.h"
 #include "controller/system/IoPoints.h"
 #include "controller/system/params/ParameterRecords.h"
 
@@ -97,36 +97,25 @@ constexpr FixedTypes fixedTypes() {
 
 constexpr FixedTypes FIXED_TYPES = fixedTypes();
 
-// The first programmable input slot whose terminal each point is. NOTE: the terminals live in the parameter
-// records, which any writer changes field by field: the table is compared with the terminals it was built
-// from before each answer (once per InputFunctionScan inside one) and rebuilt when they differ.
+// The first programmable input slot whose terminal each point is, read through to the slots' terminals.
 struct SlotsOfPoints {
     static constexpr int8_t NO_SLOT = -1;
-    bool built = false;
-    uint64_t checkedInScan = 0;
-    uint32_t builtFrom[INPUT_SLOT_COUNT] = {};
+    controller::io::ReadThrough<sizeof storeParam3.StdInp> builtFrom;
     int8_t first[IO_LAST_POINT + 1] = {};
 };
-static_assert(sizeof SlotsOfPoints::builtFrom == sizeof storeParam3.StdInp);
 
 SlotsOfPoints slotsOfPoints;
 
 int firstSlotOf(int32_t point) {
     SlotsOfPoints& index = slotsOfPoints;
-    const uint64_t scan = controller::io::openScanNumber();
-    if (scan == 0 || index.checkedInScan != scan) {
-        if (!index.built || std::memcmp(index.builtFrom, storeParam3.StdInp, sizeof index.builtFrom) != 0) {
-            std::memcpy(index.builtFrom, storeParam3.StdInp, sizeof index.builtFrom);
-            std::fill(std::begin(index.first), std::end(index.first), SlotsOfPoints::NO_SLOT);
-            // From the last slot back, so that the first slot of a terminal stays.
-            for (int slot = INPUT_SLOT_COUNT - 1; slot >= 0; --slot) {
-                const uint32_t terminal = index.builtFrom[slot];
-                if (IoPoints_isPoint(terminal)) index.first[terminal] = static_cast<int8_t>(slot);
-            }
-            index.built = true;
+    index.builtFrom.refresh({controller::io::recordBytes(storeParam3, offsetof(StoreParam3, StdInp))}, [&] {
+        std::fill(std::begin(index.first), std::end(index.first), SlotsOfPoints::NO_SLOT);
+        // From the last slot back, so that the first slot of a terminal stays.
+        for (int slot = INPUT_SLOT_COUNT - 1; slot >= 0; --slot) {
+            const uint32_t terminal = storeParam3.StdInp[slot];
+            if (IoPoints_isPoint(terminal)) index.first[terminal] = static_cast<int8_t>(slot);
         }
-        index.checkedInScan = scan;
-    }
+    });
     return index.first[point];
 }
 
@@ -242,42 +231,15 @@ static_assert(offsetof(StoreParam3, ExInp) == offsetof(StoreParam3, StdInp) + si
 static_assert(offsetof(StoreParam, EXINCtrl) == offsetof(StoreParam, EXINCab) + sizeof storeParam.EXINCab);
 static_assert(offsetof(StoreParam, EXINFlr) == offsetof(StoreParam, EXINCtrl) + sizeof storeParam.EXINCtrl);
 
-// Each run as bytes of its whole record, whose extent the run lies in.
-const void* slotRun() {
-    const StoreParam3& record = storeParam3;
-    return reinterpret_cast<const unsigned char*>(&record) + offsetof(StoreParam3, StdInp);
-}
-const void* extraRun() {
-    const StoreParam& record = storeParam;
-    return reinterpret_cast<const unsigned char*>(&record) + offsetof(StoreParam, EXINCab);
-}
-
-// The assignment as the index was built from it.
-struct Assignment {
-    unsigned char slots[SLOT_RUN_BYTES];
-    unsigned char extras[EXTRA_RUN_BYTES];
-};
-
-void copyAssignment(Assignment& to) {
-    std::memcpy(to.slots, slotRun(), sizeof to.slots);
-    std::memcpy(to.extras, extraRun(), sizeof to.extras);
-}
-
-bool sameAssignment(const Assignment& as) {
-    return std::memcmp(as.slots, slotRun(), sizeof as.slots) == 0 &&
-           std::memcmp(as.extras, extraRun(), sizeof as.extras) == 0;
-}
+const unsigned char* slotRun() { return controller::io::recordBytes(storeParam3, offsetof(StoreParam3, StdInp)); }
+const unsigned char* extraRun() { return controller::io::recordBytes(storeParam, offsetof(StoreParam, EXINCab)); }
 
 // Every function code and the floor table's code of "Open Door" (the code of standard input 0).
 constexpr int64_t INDEXED_CODES = INFN_STANDARD_INPUT + 1;
 
-// The index from stored code to terminals. NOTE: the assignment lives in the parameter records, which setup
-// lines, the service menu, a loaded file and the migration write field by field; the index compares the
-// fields with the copy it was built from before each answer (a few hundred bytes) and is rebuilt when one
-// has changed, so no writer can leave it stale.
+// The index from stored code to terminals, read through to the assignment.
 struct FunctionIndex {
-    bool built = false;
-    Assignment builtFrom{};
+    controller::io::ReadThrough<SLOT_RUN_BYTES, EXTRA_RUN_BYTES> builtFrom;
     CodePoints points[INDEXED_CODES];
     AssignedInputFunctions assigned;
 };
@@ -288,8 +250,6 @@ FunctionIndex functionIndex;
 // The open InputFunctionScan: how deeply nested, and what it has done once already.
 struct OpenScan {
     int depth = 0;
-    uint64_t number = 0;
-    bool indexChecked = false;
     bool simulationImposed = false;
 };
 
@@ -309,22 +269,24 @@ AssignedInputFunctions assignedFunctions(const CodePoints (&points)[INDEXED_CODE
     return assigned;
 }
 
-// Rebuilds the index when the assignment differs from the copy it was built from; inside a scan once. Kept
-// out of line, so that the answers inside a scan stay a flag test and a load.
-[[gnu::noinline]] void checkFunctionIndex() {
-    if (!functionIndex.built || !sameAssignment(functionIndex.builtFrom)) {
-        copyAssignment(functionIndex.builtFrom);
-        for (int64_t c = 0; c < INDEXED_CODES; ++c) functionIndex.points[c] = collectPoints(c);
-        functionIndex.assigned = assignedFunctions(functionIndex.points);
-        functionIndex.built = true;
-    }
-    openScan.indexChecked = openScan.depth > 0;
+// Kept out of line, so that the answers inside a scan stay a compare and a load.
+[[gnu::noinline]] void rebuildFunctionIndex() {
+    for (int64_t c = 0; c < INDEXED_CODES; ++c) functionIndex.points[c] = collectPoints(c);
+    functionIndex.assigned = assignedFunctions(functionIndex.points);
 }
 
-// The terminals carrying `code`; a code outside the index (a setup file may store any value) is collected.
+void refreshFunctionIndex() { functionIndex.builtFrom.refresh({slotRun(), extraRun()}, rebuildFunctionIndex); }
+
+// The terminals carrying `code` by the index as it stands; a code outside the index (a setup file may store
+// any value) is collected.
+CodePoints pointsInIndexOf(int64_t code) {
+    if (code < 0 || code >= INDEXED_CODES) return collectPoints(code);
+    return functionIndex.points[code];
+}
+
 CodePoints pointsOf(int64_t code) {
     if (code < 0 || code >= INDEXED_CODES) return collectPoints(code);
-    if (!openScan.indexChecked) checkFunctionIndex();
+    refreshFunctionIndex();
     return functionIndex.points[code];
 }
 
@@ -410,15 +372,18 @@ int32_t changeLevel(int32_t point, int32_t raw) {
     return cell.exists() ? levelByType(cell.get(), value) : value;
 }
 
+uint64_t detail::openScanNumber = 0;
+
 InputFunctionScan::InputFunctionScan() {
-    if (openScan.depth++ == 0) openScan.number = ++scansOpened;
+    if (openScan.depth++ == 0) detail::openScanNumber = ++scansOpened;
 }
 
 InputFunctionScan::~InputFunctionScan() {
-    if (--openScan.depth == 0) openScan = {};
+    if (--openScan.depth == 0) {
+        openScan = {};
+        detail::openScanNumber = 0;
+    }
 }
-
-uint64_t openScanNumber() { return openScan.number; }
 
 bool arePlainTerminals(int32_t first, int32_t last) {
     const auto within = [first, last](int64_t point) { return point >= first && point <= last; };
@@ -511,14 +476,16 @@ bool IoInterface_isFloorInputFunction(IoInterface* me, int32_t function, int32_t
 
 AssignedInputFunctions IoInterface_assignedInputFunctions(IoInterface* me) {
     imposeSimulation(me);
-    if (!openScan.indexChecked) checkFunctionIndex();
+    refreshFunctionIndex();
     return functionIndex.assigned;
 }
 
 uint32_t IoInterface_floorInputsOf(int32_t code) { return pointsOf(code).floor; }
 
 uint32_t IoInterface_floorInputsOfAny(std::span<const int32_t> codes) {
+    // One look at the assignment for all codes.
+    refreshFunctionIndex();
     uint32_t inputs = 0;
-    for (const int32_t code : codes) inputs |= pointsOf(code).floor;
+    for (const int32_t code : codes) inputs |= pointsInIndexOf(code).floor;
     return inputs;
 }

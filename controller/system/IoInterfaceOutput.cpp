@@ -3,6 +3,9 @@
 // Terminal numbers and function codes come from the parameter records, which a setup file may fill with
 // any value: a programmable slot whose terminal lies outside the image is free, and nothing outside the
 // image is ever handed to the host.
+#include <cstddef>
+#include <iterator>
+
 #include "controller/car/DoorCodes.h"
 #include "controller/car/DoorTypes.h"
 #include "controller/menu/LcdMenu.h"
@@ -57,33 +60,71 @@ int32_t throughSlotCommons(int32_t terminal, int32_t value) {
     return value;
 }
 
-// The polarity of the standard outputs with a common of their own.
-int32_t throughStandardCommon(int32_t point, int32_t value) {
-    struct Range {
-        int32_t first;
-        int32_t last;
-        uint8_t StoreParam::*common;
-    };
-    static constexpr Range RANGES[] = {
-        {OUT_ARRIVAL_NODE + 1, OUT_ARRIVAL_NODE + IO_NODE_COUNT, &StoreParam::ArrSgn},
-        {OUT_ARROW_DOWN_NODE + 2, OUT_ARROW_UP_NODE + 2 * IO_NODE_COUNT, &StoreParam::DrSgn},
-        {OUT_TRAVEL_DIR_FIRST, OUT_ARROW_UP, &StoreParam::MvDir},
-    };
-    for (const Range& range : RANGES) {
-        if (point >= range.first && point <= range.last && storeParam.*range.common == COMMON_MINUS) {
-            return inverted(value);
-        }
-    }
-    return value;
-}
+// The ranges of standard outputs with a common of their own.
+struct CommonRange {
+    int32_t first;
+    int32_t last;
+    uint8_t StoreParam::*common;
+};
+constexpr CommonRange COMMON_RANGES[] = {
+    {OUT_ARRIVAL_NODE + 1, OUT_ARRIVAL_NODE + IO_NODE_COUNT, &StoreParam::ArrSgn},
+    {OUT_ARROW_DOWN_NODE + 2, OUT_ARROW_UP_NODE + 2 * IO_NODE_COUNT, &StoreParam::DrSgn},
+    {OUT_TRAVEL_DIR_FIRST, OUT_ARROW_UP, &StoreParam::MvDir},
+};
 
 // The cabin extra output n (1..11) on `point`, 0 when it is none.
-int32_t cabinExtraOutput(int32_t point) {
+constexpr int32_t findCabinExtraOutput(int32_t point) {
     for (int32_t n = 1; n <= IO_CAB_EXTRA_OUTPUTS; ++n) {
         if (IO_CAB_EXTRA_OUTPUT_TERMINALS[n - 1] == point) return n;
     }
     return 0;
 }
+
+// Per point of the image, what a write of it looks up: its cabin extra output and the common ranges it lies
+// in (range i as bit i). Points outside the image are in none.
+struct OutputPointTable {
+    int8_t cabinExtra[IO_LAST_POINT + 1] = {};
+    uint8_t commonRanges[IO_LAST_POINT + 1] = {};
+};
+
+constexpr OutputPointTable outputPointTable() {
+    OutputPointTable table;
+    for (int32_t point = IO_FIRST_POINT; point <= IO_LAST_POINT; ++point) {
+        table.cabinExtra[point] = static_cast<int8_t>(findCabinExtraOutput(point));
+        for (std::size_t i = 0; i < std::size(COMMON_RANGES); ++i) {
+            if (point >= COMMON_RANGES[i].first && point <= COMMON_RANGES[i].last) {
+                table.commonRanges[point] = static_cast<uint8_t>(table.commonRanges[point] | 1u << i);
+            }
+        }
+    }
+    return table;
+}
+
+constexpr OutputPointTable OUTPUT_POINTS = outputPointTable();
+
+constexpr bool liesInImage() {
+    for (const CommonRange& range : COMMON_RANGES) {
+        if (!IoPoints_isPoint(range.first) || !IoPoints_isPoint(range.last)) return false;
+    }
+    for (const int32_t terminal : IO_CAB_EXTRA_OUTPUT_TERMINALS) {
+        if (!IoPoints_isPoint(terminal)) return false;
+    }
+    return true;
+}
+static_assert(liesInImage(), "the table covers every point a range or a cabin extra output names");
+
+// The polarity of the standard outputs with a common of their own: the first range of the point whose
+// common is 0 inverts.
+int32_t throughStandardCommon(int32_t point, int32_t value) {
+    if (!IoPoints_isPoint(point)) return value;
+    for (uint32_t ranges = OUTPUT_POINTS.commonRanges[point]; ranges != 0; ranges &= ranges - 1) {
+        if (storeParam.*COMMON_RANGES[__builtin_ctz(ranges)].common == COMMON_MINUS) return inverted(value);
+    }
+    return value;
+}
+
+// The cabin extra output n (1..11) on `point`, 0 when it is none.
+int32_t cabinExtraOutput(int32_t point) { return IoPoints_isPoint(point) ? OUTPUT_POINTS.cabinExtra[point] : 0; }
 
 // True when the standard output `point` itself is not written.
 bool isBlocked(int32_t point) {

@@ -1,48 +1,28 @@
-// The output index. NOTE: the assignment lives in the parameter records, which setup lines, the service
-// menu, a loaded file and the migration write field by field; the index compares the fields with the copy
-// it was built from before each answer (once per InputFunctionScan inside one) and is rebuilt when one has
-// changed, so no writer can leave it stale.
+// The output index, read through to the parameter records it is built from (IoInterfaceReadThrough.h).
 #include "controller/system/IoInterfaceOutputIndex.h"
 
-#include <cstring>
+#include <cstddef>
 
 #include "controller/system/IoFunctions.h"
 #include "controller/system/IoInterfaceInput.h"
 #include "controller/system/IoInterfaceInputInternal.h"
+#include "controller/system/IoInterfaceReadThrough.h"
 
 namespace controller::io {
 
 namespace {
 
-// The output assignment as the index was built from it.
-struct OutputAssignment {
-    uint32_t slotTerminals[OUTPUT_SLOT_COUNT];
-    uint32_t slotCodes[OUTPUT_SLOT_COUNT];
-    uint32_t control[IO_CTRL_EXTRA_OUTPUTS + 1];
-    uint32_t cabin[IO_CAB_EXTRA_OUTPUTS + 1];
-    int32_t floor[IO_FLOOR_EXTRA_COUNT + 1];
-};
-static_assert(sizeof OutputAssignment::slotTerminals == sizeof storeParam3.stdOutp);
-static_assert(sizeof OutputAssignment::slotCodes == sizeof storeParam3.ExOut);
-static_assert(sizeof OutputAssignment::control == sizeof storeParam.EXOUTCtr);
-static_assert(sizeof OutputAssignment::cabin == sizeof storeParam.EXOUTCb);
-static_assert(sizeof OutputAssignment::floor == sizeof storeParam.EXOUTFlr);
+// The output assignment lies in two runs of the parameter records: the slots' terminals and codes (stdOutp,
+// ExOut), and the codes of the cabin, control and floor extra outputs (EXOUTCb, EXOUTCtr, EXOUTFlr).
+constexpr std::size_t SLOT_RUN_BYTES = sizeof storeParam3.stdOutp + sizeof storeParam3.ExOut;
+constexpr std::size_t EXTRA_RUN_BYTES =
+    sizeof storeParam.EXOUTCb + sizeof storeParam.EXOUTCtr + sizeof storeParam.EXOUTFlr;
+static_assert(offsetof(StoreParam3, ExOut) == offsetof(StoreParam3, stdOutp) + sizeof storeParam3.stdOutp);
+static_assert(offsetof(StoreParam, EXOUTCtr) == offsetof(StoreParam, EXOUTCb) + sizeof storeParam.EXOUTCb);
+static_assert(offsetof(StoreParam, EXOUTFlr) == offsetof(StoreParam, EXOUTCtr) + sizeof storeParam.EXOUTCtr);
 
-void copyAssignment(OutputAssignment& to) {
-    std::memcpy(to.slotTerminals, storeParam3.stdOutp, sizeof to.slotTerminals);
-    std::memcpy(to.slotCodes, storeParam3.ExOut, sizeof to.slotCodes);
-    std::memcpy(to.control, storeParam.EXOUTCtr, sizeof to.control);
-    std::memcpy(to.cabin, storeParam.EXOUTCb, sizeof to.cabin);
-    std::memcpy(to.floor, storeParam.EXOUTFlr, sizeof to.floor);
-}
-
-bool sameAssignment(const OutputAssignment& as) {
-    return std::memcmp(as.slotTerminals, storeParam3.stdOutp, sizeof as.slotTerminals) == 0 &&
-           std::memcmp(as.slotCodes, storeParam3.ExOut, sizeof as.slotCodes) == 0 &&
-           std::memcmp(as.control, storeParam.EXOUTCtr, sizeof as.control) == 0 &&
-           std::memcmp(as.cabin, storeParam.EXOUTCb, sizeof as.cabin) == 0 &&
-           std::memcmp(as.floor, storeParam.EXOUTFlr, sizeof as.floor) == 0;
-}
+const unsigned char* slotRun() { return recordBytes(storeParam3, offsetof(StoreParam3, stdOutp)); }
+const unsigned char* extraRun() { return recordBytes(storeParam, offsetof(StoreParam, EXOUTCb)); }
 
 OutputPoints collectPoints(int64_t code) {
     OutputPoints points;
@@ -78,37 +58,16 @@ int32_t collectMapping(int32_t point) {
 // Every output function code and the floor table's code of "Sound Acknow." and "Gong" (standard output 0).
 constexpr int64_t INDEXED_CODES = OUTFN_STANDARD_OUTPUT + 1;
 
-// One table of the index, and whether it stands as the assignment it depends on.
-struct Validity {
-    bool built = false;
-    uint64_t checkedInScan = 0;  // the scan whose first answer checked the assignment
-
-    // Checks once per scan, rebuilding when `same` answers false.
-    template <class Same, class Rebuild>
-    void refresh(Same same, Rebuild rebuild) {
-        const uint64_t scan = openScanNumber();
-        if (scan != 0 && checkedInScan == scan) return;
-        if (!built || !same()) {
-            rebuild();
-            built = true;
-        }
-        checkedInScan = scan;
-    }
-};
-
 // The terminals of each code, from the whole output assignment.
 struct PointsIndex {
-    Validity validity;
-    OutputAssignment builtFrom{};
+    ReadThrough<SLOT_RUN_BYTES, EXTRA_RUN_BYTES> builtFrom;
     OutputPoints of[INDEXED_CODES];
 };
 
 // The mapping of each standard output, from the programmable slots alone: a write of a standard output
 // checks no more than these.
 struct MappingIndex {
-    Validity validity;
-    uint32_t slotTerminals[OUTPUT_SLOT_COUNT] = {};
-    uint32_t slotCodes[OUTPUT_SLOT_COUNT] = {};
+    ReadThrough<SLOT_RUN_BYTES> builtFrom;
     int32_t of[IO_LAST_POINT + 1] = {};
 };
 
@@ -121,27 +80,18 @@ OutputPoints outputPointsOf(int64_t code) {
     // A setup file may store any code: one outside the index is collected.
     if (code < 0 || code >= INDEXED_CODES) return collectPoints(code);
     PointsIndex& index = pointsIndex;
-    index.validity.refresh([&] { return sameAssignment(index.builtFrom); },
-                           [&] {
-                               copyAssignment(index.builtFrom);
-                               for (int64_t c = 0; c < INDEXED_CODES; ++c) index.of[c] = collectPoints(c);
-                           });
+    index.builtFrom.refresh({slotRun(), extraRun()}, [&] {
+        for (int64_t c = 0; c < INDEXED_CODES; ++c) index.of[c] = collectPoints(c);
+    });
     return index.of[code];
 }
 
 int32_t outputMappingOf(int32_t point) {
     if (!IoPoints_isPoint(point)) return collectMapping(point);
     MappingIndex& index = mappingIndex;
-    index.validity.refresh(
-        [&] {
-            return std::memcmp(index.slotTerminals, storeParam3.stdOutp, sizeof index.slotTerminals) == 0 &&
-                   std::memcmp(index.slotCodes, storeParam3.ExOut, sizeof index.slotCodes) == 0;
-        },
-        [&] {
-            std::memcpy(index.slotTerminals, storeParam3.stdOutp, sizeof index.slotTerminals);
-            std::memcpy(index.slotCodes, storeParam3.ExOut, sizeof index.slotCodes);
-            for (int32_t p = IO_FIRST_POINT; p <= IO_LAST_POINT; ++p) index.of[p] = collectMapping(p);
-        });
+    index.builtFrom.refresh({slotRun()}, [&] {
+        for (int32_t p = IO_FIRST_POINT; p <= IO_LAST_POINT; ++p) index.of[p] = collectMapping(p);
+    });
     return index.of[point];
 }
 

@@ -16,8 +16,12 @@ public:
     InputFunctionScan& operator=(const InputFunctionScan&) = delete;
 };
 
+namespace detail {
+extern uint64_t openScanNumber;  // kept by InputFunctionScan
+}
+
 // The number of the open outermost scan, 1 for the first; 0 while none is open. What is checked once per scan
 // keeps the number it was checked in.
-uint64_t openScanNumber();
+inline uint64_t openScanNumber() { return detail::openScanNumber; }
 
 }  // namespace controller::io

@@ -1,7 +1,6 @@
 #include "host/core/HostCore.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <mutex>
 
@@ -10,8 +9,6 @@
 #include "host/core/IoPoints.h"
 
 namespace {
-
-std::atomic<CHostCore*> g_activeHost{nullptr};
 
 uint8_t LowByte(int64_t value) { return static_cast<uint8_t>(value & 0xff); }
 
@@ -30,18 +27,16 @@ CHostCore::CHostCore(CSharedIoImage& image, int8_t instance, CControllerEntry& e
 CHostCore::~CHostCore() { Uninstall(); }
 
 void CHostCore::Install() {
-    g_activeHost.store(this);
+    s_active.store(this);
     HostServices_install(&HostCoreServices());
 }
 
 void CHostCore::Uninstall() {
     CHostCore* self = this;
-    if (g_activeHost.compare_exchange_strong(self, nullptr) && HostServices_installed() == &HostCoreServices()) {
+    if (s_active.compare_exchange_strong(self, nullptr) && HostServices_installed() == &HostCoreServices()) {
         HostServices_install(nullptr);
     }
 }
-
-CHostCore* CHostCore::Active() { return g_activeHost.load(); }
 
 CIoTreeValues::ChangeInputFn CHostCore::ChangeInputFn() {
     // The tree calls it from operations that hold the lock already.

@@ -8,6 +8,7 @@
 // need no lock (its cells are atomics).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -35,7 +36,8 @@ public:
     // table as well.
     void Install();
     void Uninstall();
-    static CHostCore* Active();
+    // Every service call asks it: in line.
+    static CHostCore* Active() { return s_active.load(); }
 
     int8_t InstanceNo() const { return m_instanceNo; }
     CControllerEntry& Entry() { return m_entry; }
@@ -82,6 +84,8 @@ public:
     CIoItemState IoItem(int item);
 
 private:
+    static inline std::atomic<CHostCore*> s_active{nullptr};
+
     void OnPeerInputChanged(uint32_t wParam, int32_t lParam);
     void OnCopyData(const CWireRecord& record);
     // ChangeInput with the lock held by the caller.
