@@ -61,6 +61,8 @@ extern uint8_t valuesValid;
 // --- statechart ---
 void LcdMenu_enterRoot(LcdMenu* me);
 int LcdMenu_dispatchRegions(LcdMenu* me, int16_t id);
+// False when the triggerless step would be passed over by every region: the dispatch then skips them.
+bool LcdMenu_mayTakeNullStep(const LcdMenu* me);
 bool LcdMenu_isInRoot(const LcdMenu* me);
 bool LcdMenu_isInNoCallButtons(const LcdMenu* me);        // state 8: call buttons switched off
 bool LcdMenu_isInOperatingDisplay(const LcdMenu* me);     // state 12: the welcome screen has passed
