@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "controller/car/CarState.h"
 #include "controller/car/ControlFunction.h"
 #include "controller/car/ElevatorControl.h"
 #include "controller/car/GroupControl.h"
@@ -63,8 +64,29 @@ void LcdMenu_enterInitialState(LcdMenu* me) { LcdMenu_enterRoot(me); }
 
 void LcdMenu_enterRoot(LcdMenu* me) { controller::enterRegions(me, REGIONS); }
 
+// Whether the triggerless step may be taken. The menu has one after every event it is given; in the
+// configurations of a closed menu below, every region passes it over without acting, unless the standing car
+// moves or the values became invalid. Any other configuration is offered the step as usual.
+bool LcdMenu_mayTakeNullStep(const LcdMenu* me) {
+    const bool menuClosed =
+        me->MenuPageRegion_subState == LcdMenu_NoMenu || me->MenuPageRegion_subState == LcdMenu_MenuStart;
+    if (!menuClosed || me->IdlePrintRegion_active == LcdMenu_PrintoutRunning ||
+        me->KeyRepeatRegion_active == LcdMenu_KeyRepeating || me->DisplayRegion_active != LcdMenu_OperatingDisplay ||
+        valuesValid == 0) {
+        return true;
+    }
+    const bool carLinesTake = me->operatingRegionB_active == LcdMenu_StatusLines &&
+                              me->carLinesRegion_active == LcdMenu_CarStanding &&
+                              carDirection != CAR_DIRECTION_STANDING;
+    const bool regionAPasses =
+        me->operatingRegionA_active == LcdMenu_MenuOpen ||
+        (me->operatingRegionA_active == LcdMenu_OperatingScreen && me->escResetRegion_active != LcdMenu_EscResetting);
+    return carLinesTake || !regionAPasses;
+}
+
 int LcdMenu_dispatchEvent(LcdMenu* me, int16_t id) {
     if (me->rootState_active != LcdMenu_Root) return 0;
+    if (id == RiC_NULL_EVENT_ID && !LcdMenu_mayTakeNullStep(me)) return 0;
     return LcdMenu_dispatchRegions(me, id);
 }
 

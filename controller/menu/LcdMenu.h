@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "controller/menu/LcdMenuCarLine.h"
 #include "controller/system/ControllerClass.h"
 
 // NOTE: the link order is the order of the relations in the object and of their clean-up.
@@ -40,11 +41,12 @@ struct LcdMenu {
     uint32_t userLevel;            // 1 logged out, 2 service, 3 superuser, 4 second superuser, 0 PIN entry
     float spdispupCopy;            // working values of the drive editor, taken when the menu starts
     float spdispdwCopy;
-    char pinEntry[LCDMENU_PIN_SIZE];  // page 3.1: "-" or a digit per position
-    int8_t pinCursor;                 // page 3.1: the position being set, 0..3
-    char pinDigit;                    // page 3.1: the digit shown at the cursor
-    uint8_t wrongPinCount;            // wrong codes in a row; from the fifth on, the next try waits longer
-    uint32_t logInWaitMs;             // the wait of the refusal state before the next try
+    char pinEntry[LCDMENU_PIN_SIZE];         // page 3.1: "-" or a digit per position
+    int8_t pinCursor;                        // page 3.1: the position being set, 0..3
+    char pinDigit;                           // page 3.1: the digit shown at the cursor
+    uint8_t wrongPinCount;                   // wrong codes in a row; from the fifth on, the next try waits longer
+    uint32_t logInWaitMs;                    // the wait of the refusal state before the next try
+    lcdmenu::StandstillLine standstillLine;  // the standing car's last line and its inputs
     LCDMENU_LINKS(CONTROLLER_LINK_FIELD)
 #define STATE_WORD(name) int32_t name;
 #define STATE_WORDS(name, count) int32_t name[count];
@@ -61,6 +63,8 @@ extern uint8_t valuesValid;
 // --- statechart ---
 void LcdMenu_enterRoot(LcdMenu* me);
 int LcdMenu_dispatchRegions(LcdMenu* me, int16_t id);
+// False when the triggerless step would be passed over by every region: the dispatch then skips them.
+bool LcdMenu_mayTakeNullStep(const LcdMenu* me);
 bool LcdMenu_isInRoot(const LcdMenu* me);
 bool LcdMenu_isInNoCallButtons(const LcdMenu* me);        // state 8: call buttons switched off
 bool LcdMenu_isInOperatingDisplay(const LcdMenu* me);     // state 12: the welcome screen has passed

@@ -89,6 +89,8 @@ void LineText_add(LineText* me, const char* text, int32_t width) {
     me->length = static_cast<size_t>(out - me->text);
 }
 
+void LineText_addRun(LineText* me, const char* text, size_t count) { addRun(me, text, count); }
+
 void LineText_addInteger(LineText* me, int32_t value, int32_t width) {
     char number[NUMBER_SIZE];
     char* const end = number + sizeof number;
@@ -96,6 +98,13 @@ void LineText_addInteger(LineText* me, int32_t value, int32_t width) {
     char* first = digitsBefore(end, static_cast<uint64_t>(wide < 0 ? -wide : wide));
     if (value < 0) *--first = '-';
     addField(me, first, static_cast<size_t>(end - first), width);
+}
+
+void LineText_addUnsigned(LineText* me, uint32_t value) {
+    char number[NUMBER_SIZE];
+    char* const end = number + sizeof number;
+    char* const first = digitsBefore(end, value);
+    addRun(me, first, static_cast<size_t>(end - first));
 }
 
 void LineText_addFixed(LineText* me, double value, int32_t decimals, int32_t width) {

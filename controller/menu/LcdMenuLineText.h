@@ -26,8 +26,12 @@ LineText LineText_in(char (&buffer)[SIZE]) {
 
 // As "%*s".
 void LineText_add(LineText* me, const char* text, int32_t width = 0);
+// The first `count` characters of `text`, as "%.*s" of a text at least that long.
+void LineText_addRun(LineText* me, const char* text, size_t count);
 // As "%*d".
 void LineText_addInteger(LineText* me, int32_t value, int32_t width = 0);
+// As "%u".
+void LineText_addUnsigned(LineText* me, uint32_t value);
 // As "%*.*f" with 0 to FIXED_DECIMALS_MAX decimals, rounded to the nearest as printf rounds in the default
 // rounding mode: from the exact binary value, a halfway case to the even digit, negative zero with its sign.
 inline constexpr int32_t FIXED_DECIMALS_MAX = 3;

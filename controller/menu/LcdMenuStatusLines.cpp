@@ -1,5 +1,6 @@
 // Region B of LcdMenu's operating display: the car lines on rows 3 and 4, the progress line of a supervised
 // start, the notices and the rotation of error texts with their reset prompts, and the status line on row 2.
+#include <bit>
 #include <cmath>
 #include <iterator>
 
@@ -31,7 +32,6 @@ constexpr uint32_t PROGRESS_PAUSE_MS = 700;
 constexpr uint32_t NOTICES_MS = 1000;
 constexpr uint32_t ERROR_ROTATION_MS = 1000;
 
-constexpr size_t CAR_LINE_SIZE = 32;  // a car line of 20 characters, with room for wide numbers
 constexpr float STANDING_SPEED = 0.01f;
 
 // Codes of the status line: an error of the start or travel, another error, the notices.
@@ -52,25 +52,24 @@ constexpr const char* DOOR_FIELDS[] = {" " LCD_GLYPH_BLOCK " ", "<" LCD_GLYPH_BO
 const char* doorField(DoorStatus status) {
     return status >= 0 && status < static_cast<int32_t>(std::size(DOOR_FIELDS)) ? DOOR_FIELDS[status] : "   ";
 }
-const char* doorFieldR(const LcdMenu* me) {
-    return doorField(me->itsElevatorControl ? ElevatorControl_getDoorStatusR(me->itsElevatorControl)
-                                            : DOOR_STATUS_CLOSED);
+DoorStatus doorStatusR(const LcdMenu* me) {
+    return me->itsElevatorControl ? ElevatorControl_getDoorStatusR(me->itsElevatorControl) : DOOR_STATUS_CLOSED;
 }
-const char* doorFieldL(const LcdMenu* me) {
-    return doorField(me->itsElevatorControl ? ElevatorControl_getDoorStatusL(me->itsElevatorControl)
-                                            : DOOR_STATUS_CLOSED);
+DoorStatus doorStatusL(const LcdMenu* me) {
+    return me->itsElevatorControl ? ElevatorControl_getDoorStatusL(me->itsElevatorControl) : DOOR_STATUS_CLOSED;
 }
+const char* doorFieldR(const LcdMenu* me) { return doorField(doorStatusR(me)); }
+const char* doorFieldL(const LcdMenu* me) { return doorField(doorStatusL(me)); }
 
-// The target floor of the current order, empty when there is none.
-void formatTarget(const LcdMenu* me, char (&text)[8]) {
-    const int8_t floor = ElevatorControl_getSetFloor(me->itsElevatorControl);
+// The target floor of an order, empty when there is none.
+void formatTarget(int8_t floor, char (&text)[8]) {
     LineText target = LineText_in(text);
     if (floor >= 1) LineText_addInteger(&target, floor);
 }
 
 // Row 4 under a car line of a ready drive: the field names and the kind of the travel order.
-const char* orderKind(const LcdMenu* me, bool travelling) {
-    switch (ElevatorControl_getTravelReason(me->itsElevatorControl)) {
+const char* orderKind(TravelReason reason, bool travelling) {
+    switch (reason) {
         case TRAVEL_REASON_COMMAND:
         case TRAVEL_REASON_SERVICE:
             return travelling ? TXT_SPEED_KIND_SERVICE : TXT_DOOR_KIND_SERVICE;
@@ -111,61 +110,90 @@ constexpr int32_t TARGET_FIELD = 2;
 constexpr double MM_PER_M = 1000;
 
 // The distance field of the standing car: its side of the floor level and millimetres ("+%-5.0f").
-void formatDistance(const LcdMenu* me, char (&text)[8]) {
-    LineText distance = LineText_in(text);
-    if (!Supervision_isEncoderReady(me->itsSupervision)) {
-        LineText_add(&distance, DISTANCE_UNKNOWN);
-    } else if (floorDistance < 0) {
-        LineText_add(&distance, "+");
-        LineText_addFixed(&distance, -static_cast<double>(floorDistance) * MM_PER_M, 0, DISTANCE_MM_FIELD);
+void formatDistance(const StandstillInputs& in, char (&text)[8]) {
+    const auto distance = std::bit_cast<float>(in.distanceBits);
+    LineText field = LineText_in(text);
+    if (!in.encoderReady) {
+        LineText_add(&field, DISTANCE_UNKNOWN);
+    } else if (distance < 0) {
+        LineText_add(&field, "+");
+        LineText_addFixed(&field, -static_cast<double>(distance) * MM_PER_M, 0, DISTANCE_MM_FIELD);
     } else {
-        LineText_add(&distance, "-");
-        LineText_addFixed(&distance, static_cast<double>(floorDistance) * MM_PER_M, 0, DISTANCE_MM_FIELD);
+        LineText_add(&field, "-");
+        LineText_addFixed(&field, static_cast<double>(distance) * MM_PER_M, 0, DISTANCE_MM_FIELD);
     }
+}
+
+StandstillInputs standstillInputs(const LcdMenu* me) {
+    return StandstillInputs{
+        .distanceBits = std::bit_cast<uint32_t>(floorDistance),
+        .speedBits = std::bit_cast<uint32_t>(carSpeed),
+        .carFloor = carFloor,
+        .setFloor = ElevatorControl_getSetFloor(me->itsElevatorControl),
+        .encoderReady = Supervision_isEncoderReady(me->itsSupervision),
+        .driveReady = ControlFunction_isDriveReady(me->itsControlFunction),
+        .firstAutomatic = storeParam.DrR == DOOR_TYPE_AUTOMATIC,
+        .secondAutomatic = storeParam.DrL == DOOR_TYPE_AUTOMATIC,
+        .menuMode = inMenuMode(me),
+        .carNodeActive = carNodeActive != 0,
+        .doorR = doorStatusR(me),
+        .doorL = doorStatusL(me),
+        .travelReason = ElevatorControl_getTravelReason(me->itsElevatorControl),
+    };
+}
+
+// Builds the car line from its inputs alone; returns row 4.
+const char* buildStandstillLine(const StandstillInputs& in, char (&line)[CAR_LINE_SIZE]) {
+    char distance[8];
+    formatDistance(in, distance);
+    char target[8];
+    formatTarget(in.setFloor, target);
+    LineText text = LineText_in(line);
+    if (in.driveReady) {
+        // "%s%s   %-2d%-6s %2s" with both doors automatic, else "%s      %-2d%-6s %2s"
+        if (in.secondAutomatic && in.firstAutomatic) {
+            LineText_add(&text, doorField(in.doorR));
+            LineText_add(&text, doorField(in.doorL));
+            LineText_add(&text, SPACES_3);
+        } else {
+            LineText_add(&text, doorField(in.secondAutomatic ? in.doorL : in.doorR));
+            LineText_add(&text, SPACES_6);
+        }
+        LineText_addInteger(&text, in.carFloor, FLOOR_FIELD);
+        LineText_add(&text, distance, DISTANCE_FIELD);
+        LineText_add(&text, " ");
+        LineText_add(&text, target, TARGET_FIELD);
+        return orderKind(in.travelReason, false);
+    }
+    const auto speed = std::bit_cast<float>(in.speedBits);
+    if (speed < -STANDING_SPEED || speed > STANDING_SPEED) {
+        // "%.2f                " of the speed's magnitude
+        LineText_addFixed(&text, std::fabs(static_cast<double>(speed)), SPEED_DECIMALS);
+        LineText_add(&text, SPACES_16);
+    } else if (!in.menuMode) {
+        // "%s%s              " with a second automatic door, else "%s                 "
+        LineText_add(&text, doorField(in.doorR));
+        if (in.secondAutomatic) {
+            LineText_add(&text, doorField(in.doorL));
+            LineText_add(&text, SPACES_14);
+        } else {
+            LineText_add(&text, SPACES_17);
+        }
+    }
+    return in.carNodeActive ? TXT_BLANK_ROW : TXT_CABIN_NODE_INACTIVE;
 }
 
 void LcdMenu_drawStandstillLines(LcdMenu* me) {
     if (carZone < CAR_ZONE_COUNT) floorDistance = STANDING_DISTANCES[carZone];
-    char distance[8];
-    formatDistance(me, distance);
-    char target[8];
-    formatTarget(me, target);
-    const bool secondAutomatic = storeParam.DrL == DOOR_TYPE_AUTOMATIC;
-    char line[CAR_LINE_SIZE];
-    LineText text = LineText_in(line);
-    const char* row4 = nullptr;
-    if (ControlFunction_isDriveReady(me->itsControlFunction)) {
-        // "%s%s   %-2d%-6s %2s" with both doors automatic, else "%s      %-2d%-6s %2s"
-        if (secondAutomatic && storeParam.DrR == DOOR_TYPE_AUTOMATIC) {
-            LineText_add(&text, doorFieldR(me));
-            LineText_add(&text, doorFieldL(me));
-            LineText_add(&text, SPACES_3);
-        } else {
-            LineText_add(&text, secondAutomatic ? doorFieldL(me) : doorFieldR(me));
-            LineText_add(&text, SPACES_6);
-        }
-        LineText_addInteger(&text, carFloor, FLOOR_FIELD);
-        LineText_add(&text, distance, DISTANCE_FIELD);
-        LineText_add(&text, " ");
-        LineText_add(&text, target, TARGET_FIELD);
-        row4 = orderKind(me, false);
-    } else {
-        if (carSpeed < -STANDING_SPEED || carSpeed > STANDING_SPEED) {
-            // "%.2f                " of the speed's magnitude
-            LineText_addFixed(&text, std::fabs(static_cast<double>(carSpeed)), SPEED_DECIMALS);
-            LineText_add(&text, SPACES_16);
-        } else if (!inMenuMode(me)) {
-            // "%s%s              " with a second automatic door, else "%s                 "
-            LineText_add(&text, doorFieldR(me));
-            if (secondAutomatic) {
-                LineText_add(&text, doorFieldL(me));
-                LineText_add(&text, SPACES_14);
-            } else {
-                LineText_add(&text, SPACES_17);
-            }
-        }
-        row4 = carNodeActive == 0 ? TXT_CABIN_NODE_INACTIVE : TXT_BLANK_ROW;
+    const StandstillInputs inputs = standstillInputs(me);
+    StandstillLine& kept = me->standstillLine;
+    if (!kept.built || !(kept.from == inputs)) {
+        kept.row4 = buildStandstillLine(inputs, kept.text);
+        kept.from = inputs;
+        kept.built = true;
     }
+    const char* line = kept.text;
+    const char* row4 = kept.row4;
     if (me->errorDetailView == 1) return;
     if (inMenuMode(me)) {
         if (me->alarmShown != 1) writeRow(me, 4, row4 == TXT_CABIN_NODE_INACTIVE ? row4 : line);
@@ -181,7 +209,7 @@ void LcdMenu_drawTravelLines(LcdMenu* me) {
     const float speed =
         speedTestTravelling(me) ? std::fmin(std::fabs(carSpeed), ruptureTestSpeed()) : std::fabs(carSpeed);
     char target[8];
-    formatTarget(me, target);
+    formatTarget(ElevatorControl_getSetFloor(me->itsElevatorControl), target);
     const char* arrow = carDirection == CAR_DIRECTION_DOWN ? LCD_GLYPH_DOWN
                         : carDirection == CAR_DIRECTION_UP ? LCD_GLYPH_UP
                                                            : " ";
@@ -200,7 +228,7 @@ void LcdMenu_drawTravelLines(LcdMenu* me) {
         LineText_add(&text, carZone < CAR_ZONE_COUNT ? ZONE_SIGNS[carZone] : " ");
         LineText_add(&text, SPACES_5);
         LineText_add(&text, target, TARGET_FIELD);
-        row4 = orderKind(me, true);
+        row4 = orderKind(ElevatorControl_getTravelReason(me->itsElevatorControl), true);
     } else {
         if (carDirection == CAR_DIRECTION_DOWN || carDirection == CAR_DIRECTION_UP) {
             if (speed > STANDING_SPEED || inspMode == INSP_MODE_LEARN_HYDRAULICS) {

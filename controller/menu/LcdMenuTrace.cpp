@@ -1,9 +1,9 @@
 // The controller's trace: every part's diagnostic lines, filtered by the debug level, to the debug log and,
 // for the lowest levels, to the terminal port.
 #include <cstdarg>
-#include <cstdio>
 
 #include "controller/menu/LcdMenu.h"
+#include "controller/menu/LcdMenuTraceText.h"
 #include "controller/system/HostServices.h"
 
 namespace {
@@ -37,9 +37,8 @@ void LcdMenu_trace(const LcdMenu* me, const char* format, int level, ...) {
     char line[TRACE_BUFFER_SIZE];
     va_list arguments;
     va_start(arguments, level);
-    const int length = std::vsnprintf(line, sizeof line, format, arguments);
+    lcdmenu::TraceText_format(line, sizeof line, format, arguments);
     va_end(arguments);
-    if (length < 0) line[0] = '\0';
     emit(static_cast<int8_t>(level), line);
 }
 
