@@ -80,11 +80,16 @@ constexpr int32_t findCabinExtraOutput(int32_t point) {
     return 0;
 }
 
-// Per point of the image, what a write of it looks up: its cabin extra output and the common ranges it lies
-// in (range i as bit i). Points outside the image are in none.
+// The relays whose writes command the car door simulator.
+constexpr int32_t DOOR_RELAYS[] = {OUT_DOOR_OPEN_RELAY_SEC, OUT_DOOR_OPEN_RELAY_MAIN, OUT_DOOR_CLOSE_RELAY_SEC,
+                                   OUT_DOOR_CLOSE_RELAY_MAIN};
+
+// Per point of the image, what a write of it looks up: its cabin extra output, the common ranges it lies in
+// (range i as bit i) and whether it is a door relay. Points outside the image are in none.
 struct OutputPointTable {
     int8_t cabinExtra[IO_LAST_POINT + 1] = {};
     uint8_t commonRanges[IO_LAST_POINT + 1] = {};
+    bool doorRelay[IO_LAST_POINT + 1] = {};
 };
 
 constexpr OutputPointTable outputPointTable() {
@@ -97,6 +102,7 @@ constexpr OutputPointTable outputPointTable() {
             }
         }
     }
+    for (const int32_t relay : DOOR_RELAYS) table.doorRelay[relay] = true;
     return table;
 }
 
@@ -109,9 +115,12 @@ constexpr bool liesInImage() {
     for (const int32_t terminal : IO_CAB_EXTRA_OUTPUT_TERMINALS) {
         if (!IoPoints_isPoint(terminal)) return false;
     }
+    for (const int32_t relay : DOOR_RELAYS) {
+        if (!IoPoints_isPoint(relay)) return false;
+    }
     return true;
 }
-static_assert(liesInImage(), "the table covers every point a range or a cabin extra output names");
+static_assert(liesInImage(), "the table covers every point a range, a cabin extra output or a door relay names");
 
 // The polarity of the standard outputs with a common of their own: the first range of the point whose
 // common is 0 inverts.
@@ -151,7 +160,17 @@ constexpr OpenRelay OPEN_RELAYS[] = {
     {OUT_DOOR_OPEN_RELAY_MAIN, &StoreParam::DrR, simOpenDoorRight, simCloseDoorRight},
 };
 
+constexpr bool coversOpenRelays() {
+    for (const OpenRelay& relay : OPEN_RELAYS) {
+        if (!OUTPUT_POINTS.doorRelay[relay.point]) return false;
+    }
+    return true;
+}
+static_assert(coversOpenRelays(), "every open relay is a door relay of the table");
+
 void commandDoorSimulator(IoInterface* me, int32_t point, int32_t value) {
+    // Most writes are of no relay.
+    if (!IoPoints_isPoint(point) || !OUTPUT_POINTS.doorRelay[point]) return;
     for (const OpenRelay& relay : OPEN_RELAYS) {
         if (relay.point != point) continue;
         if (value == 1)
@@ -226,7 +245,8 @@ void IoInterface_writeOutput(IoInterface* me, int32_t point, int32_t value) {
         value = throughStandardCommon(point, value);
         if (point == OUT_TRAVEL_RELAY) controller::send(me->itsLcdMenu, evSafetyCircuitOpen_create(REDRAW_ORDER));
     }
-    const int32_t redirected = IoInterface_mapTerminal(me, point, value, IO_MAP_WRITE_OUTPUT);
+    // What IoInterface_mapTerminal answers for IO_MAP_WRITE_OUTPUT, without its dispatch on the kind.
+    const int32_t redirected = controller::io::outputMappingOf(point);
     if (redirected == IO_MAP_OUTPUT_TAKEN) dropped = true;
     if (!dropped) hostOutput(point, value);
     if (redirected != 0 && redirected != IO_MAP_OUTPUT_TAKEN) {

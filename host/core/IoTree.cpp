@@ -12,8 +12,10 @@ CIoTreeValues::CIoTreeValues() {
     for (int item = IoCatalogue::kItemCount; item >= 1; --item) {
         const CIoItemDef& def = Def(item);
         // Walking backwards leaves the first item of a point in the index.
-        if (IsInputKind(def.kind)) m_inputItems[def.point] = static_cast<uint16_t>(item);
-        if (IsOutputKind(def.kind)) m_outputItems[def.point] = static_cast<uint16_t>(item);
+        const PointItem entry{static_cast<uint16_t>(item),
+                              def.kind == IoTreeItemKind::ChainInput || def.kind == IoTreeItemKind::ChainOutput};
+        if (IsInputKind(def.kind)) m_inputItems[def.point] = entry;
+        if (IsOutputKind(def.kind)) m_outputItems[def.point] = entry;
     }
     for (int item = IoCatalogue::kChainFirst; item <= IoCatalogue::kChainLast; ++item) {
         m_items[static_cast<size_t>(item)].stateImage = IoStateImage::kNoVoltage;
@@ -24,9 +26,9 @@ CIoTreeValues::CIoTreeValues() {
     }
 }
 
-int CIoTreeValues::InputItem(uint32_t point) const { return HostIo::IsPoint(point) ? m_inputItems[point] : 0; }
+int CIoTreeValues::InputItem(uint32_t point) const { return HostIo::IsPoint(point) ? m_inputItems[point].item : 0; }
 
-int CIoTreeValues::OutputItem(uint32_t point) const { return HostIo::IsPoint(point) ? m_outputItems[point] : 0; }
+int CIoTreeValues::OutputItem(uint32_t point) const { return HostIo::IsPoint(point) ? m_outputItems[point].item : 0; }
 
 void CIoTreeValues::MarkChanged(int item) {
     if (!m_isChanged[static_cast<size_t>(item)]) {
@@ -43,17 +45,19 @@ void CIoTreeValues::ShowValue(int item, int32_t value, uint8_t overlay) {
 }
 
 void CIoTreeValues::SetInputItem(uint32_t point, int32_t value, const ChangeInputFn& changeInput) {
-    const int item = InputItem(point);
-    if (item == 0) return;
-    ShowValue(item, value, ValueByte(value) ? IoOverlay::kInputOn : IoOverlay::kNone);
-    if (Def(item).kind == IoTreeItemKind::ChainInput) EvaluateSafetyChain(changeInput);
+    if (!HostIo::IsPoint(point)) return;
+    const PointItem entry = m_inputItems[point];
+    if (entry.item == 0) return;
+    ShowValue(entry.item, value, ValueByte(value) ? IoOverlay::kInputOn : IoOverlay::kNone);
+    if (entry.inChain) EvaluateSafetyChain(changeInput);
 }
 
 void CIoTreeValues::SetOutputItem(uint32_t point, int32_t value, uint8_t overlay, const ChangeInputFn& changeInput) {
-    const int item = OutputItem(point);
-    if (item == 0) return;
-    ShowValue(item, value, overlay);
-    if (Def(item).kind == IoTreeItemKind::ChainOutput) EvaluateSafetyChain(changeInput);
+    if (!HostIo::IsPoint(point)) return;
+    const PointItem entry = m_outputItems[point];
+    if (entry.item == 0) return;
+    ShowValue(entry.item, value, overlay);
+    if (entry.inChain) EvaluateSafetyChain(changeInput);
 }
 
 void CIoTreeValues::Toggle(int item, const ChangeInputFn& changeInput) {

@@ -93,8 +93,14 @@ private:
     void ShowValue(int item, int32_t value, uint8_t overlay);
 
     std::array<CIoItemState, IoCatalogue::kItemCount + 1> m_items{};
-    std::array<uint16_t, HostIo::kLastPoint + 1> m_inputItems{};
-    std::array<uint16_t, HostIo::kLastPoint + 1> m_outputItems{};
+    // Per point, its first item and whether that item is an element of the safety chain: a write of a point
+    // needs no look at the catalogue.
+    struct PointItem {
+        uint16_t item = 0;
+        bool inChain = false;
+    };
+    std::array<PointItem, HostIo::kLastPoint + 1> m_inputItems{};
+    std::array<PointItem, HostIo::kLastPoint + 1> m_outputItems{};
     // Per element of the chain, in series order, the input it sets; kNotAnInput for the travel relay.
     static constexpr uint32_t kNotAnInput = UINT32_MAX;
     std::array<uint32_t, IoCatalogue::kChainElements.size()> m_chainInputs{};

@@ -2,6 +2,8 @@
 // functions, landing lamps, outputs posted to the group and the door relays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -278,6 +280,20 @@ TEST_F(IoInterfaceOutputTest, DoorRelaysCommandTheDoorSimulator) {
     storeParam3.ExOut[0] = OUTFN_TIMER;
     IoInterface_writeOutput(sys.io, OUT_DOOR_OPEN_RELAY_MAIN, 1);
     EXPECT_EQ(sent(), Events{});
+}
+
+TEST_F(IoInterfaceOutputTest, NoOtherOutputCommandsTheDoorSimulator) {
+    const int32_t relays[] = {OUT_DOOR_OPEN_RELAY_SEC, OUT_DOOR_OPEN_RELAY_MAIN, OUT_DOOR_CLOSE_RELAY_SEC,
+                              OUT_DOOR_CLOSE_RELAY_MAIN};
+    // Every point of the image and one on either side of it.
+    for (int32_t point = IO_FIRST_POINT - 1; point <= IO_LAST_POINT + 1; ++point) {
+        if (std::find(std::begin(relays), std::end(relays), point) != std::end(relays)) continue;
+        for (const int32_t value : {1, 0}) {
+            SCOPED_TRACE("output " + std::to_string(point) + " = " + std::to_string(value));
+            IoInterface_writeOutput(sys.io, point, value);
+            for (const std::string& event : sent()) EXPECT_NE(event.rfind("DoorSim", 0), 0u) << event;
+        }
+    }
 }
 
 TEST_F(IoInterfaceOutputTest, OpenRelayOpensTheSimulatedDoor) {

@@ -260,3 +260,39 @@ TEST(IoTreeView, EachChangedItemIsShownOnceWithItsStateAndOnlyUntilItIsShown) {
     host.ToggleIoItem(kEmergencyStopPit);
     EXPECT_EQ(shownItems(), opened);
 }
+
+namespace {
+
+// Counts the inputs the tree sets: an evaluation of the chain sets at least the safety circuit's inputs.
+struct CInputCounter {
+    void Set(uint32_t, uint32_t) { ++count; }
+    int count = 0;
+};
+
+}  // namespace
+
+TEST(IoTreeValues, OnlyThePointsOfChainElementsEvaluateTheChain) {
+    // Every point of the image, both spaces: the tree's answer must follow the catalogue's kind of the point's
+    // first item.
+    for (uint32_t point = 0; point <= HostIo::kLastPoint; ++point) {
+        for (const bool output : {false, true}) {
+            SCOPED_TRACE((output ? "output " : "input ") + std::to_string(point));
+            CIoTreeValues tree;
+            CInputCounter counter;
+            const auto changeInput = CIoTreeValues::ChangeInputFn::Of<&CInputCounter::Set>(counter);
+            const int item = output ? tree.OutputItem(point) : tree.InputItem(point);
+            if (output)
+                tree.SetOutputItem(point, 1, IoOverlay::kOn, changeInput);
+            else
+                tree.SetInputItem(point, 1, changeInput);
+            const IoTreeItemKind kind =
+                item != 0 ? IoCatalogue::Items()[static_cast<size_t>(item)].kind : IoTreeItemKind::Heading;
+            const bool inChain = kind == (output ? IoTreeItemKind::ChainOutput : IoTreeItemKind::ChainInput);
+            EXPECT_EQ(counter.count > 0, inChain);
+            // An element of the chain shows what the chain makes of it.
+            if (item != 0 && !inChain) {
+                EXPECT_EQ(tree.Item(item).value, 1);
+            }
+        }
+    }
+}
