@@ -352,6 +352,13 @@ int orderPartDispatch(Supervision* me, int16_t id) {
 
 bool inIdle(const Supervision* me) { return me->travelSupervision_subState == Supervision_SupvIdle; }
 
+// SupvCheck left and entered again: both halves are scans already, so they share one look at the assignment.
+void repeatSupvCheck(Supervision* me, CheckExit how) {
+    const controller::io::InputFunctionScan scan;
+    supvCheckExit(me, how);
+    supvCheckEntry(me);
+}
+
 }  // namespace
 
 void Supervision_enterIdle(Supervision* me, IdleEntry order) {
@@ -405,13 +412,11 @@ int Supervision_idleDispatch(Supervision* me, int16_t id) {
     result |= orderPartDispatch(me, id);
     if (!inIdle(me)) return result;
     if (controller::isTimeout(me, id, Supervision_SUPV_CHECK_TIMEOUT)) {
-        supvCheckExit(me, CheckExit::ON_ITS_TIMEOUT);
-        supvCheckEntry(me);
+        repeatSupvCheck(me, CheckExit::ON_ITS_TIMEOUT);
         return 1;
     }
     if (id == evTravelModeChanged_id) {
-        supvCheckExit(me, CheckExit::OTHERWISE);
-        supvCheckEntry(me);
+        repeatSupvCheck(me, CheckExit::OTHERWISE);
         return 1;
     }
     return result;

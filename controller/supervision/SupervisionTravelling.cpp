@@ -160,7 +160,14 @@ int pawlPartDispatch(Supervision* me, int16_t id, int32_t& subState, int32_t& ac
     return 1;
 }
 
+// Only an input signal or the timeout of an open pawl moves the pawl watch.
+bool pawlWatchIgnores(const Supervision* me, int16_t id) {
+    return id != evInputSignal_id && me->pawl1_active != Supervision_Pawl1Open &&
+           me->pawl2_active != Supervision_Pawl2Open;
+}
+
 int pawlDispatch(Supervision* me, int16_t id) {
+    if (pawlWatchIgnores(me, id)) return 0;
     switch (static_cast<SupervisionPawlWatchState>(me->pawlWatch_active)) {
     case Supervision_PawlsRetracted: {
         if (isSignal(me, id, IN_BUFFER1, 1)) {

@@ -152,12 +152,15 @@ void applyFireRecall(IoInterface* me, uint32_t query, OperatingMode& m) {
     if (storeParam.FrSrvcFlr == 0 && storeParam.kpRDrOpFi == 1) m.door = 1;
 }
 
+// The answers to `query`. What decides the mode alone is looked at only when the mode is asked: those are
+// reads without effect, and every other answer comes out the same without them.
 OperatingMode evaluateOperatingMode(IoInterface* me, uint32_t query) {
     const controller::io::InputFunctionScan scan;
     OperatingMode m;
     if (!isDriveNormal(me)) return m;
+    const bool modeAsked = query == IO_QUERY_MODE;
 
-    if (IoInterface_readInput(me, IN_FULL_LOAD) == 1 && fullLoad == 1) m.mode = MODE_FULL_LOAD;
+    if (modeAsked && IoInterface_readInput(me, IN_FULL_LOAD) == 1 && fullLoad == 1) m.mode = MODE_FULL_LOAD;
     if (Supervision_getBatteryTravelMode(me->itsSupervision) == BATTERY_TRAVEL_EVACUATION && carFloor == FLOOR_ONE &&
         CarState_isDoorZone(carZone)) {
         m.hold = 1;
@@ -199,13 +202,13 @@ OperatingMode evaluateOperatingMode(IoInterface* me, uint32_t query) {
             if ((carFloor == storeParam.EvFlr || storeParam.EvFlr == 0) && storeParam.kpDrOpEv == 1) m.hold = 1;
         }
     }
-    if (active(INFN_FULLOAD_EXT) && fullLoad == 1) m.mode = MODE_FULL_LOAD_EXT;
+    if (modeAsked && active(INFN_FULLOAD_EXT) && fullLoad == 1) m.mode = MODE_FULL_LOAD_EXT;
     if (active(INFN_OVERLOAD_EXT)) {
         m.mode = MODE_OVERLOAD_EXT;
         m.hold = 1;
     }
-    if (active(INFN_MINLOAD_EXT)) m.mode = MODE_MIN_LOAD_EXT;
-    if (!IoInterface_fireNodesOnline(me)) m.mode = MODE_FIRE_NODES_OFFLINE;
+    if (modeAsked && active(INFN_MINLOAD_EXT)) m.mode = MODE_MIN_LOAD_EXT;
+    if (modeAsked && !IoInterface_fireNodesOnline(me)) m.mode = MODE_FIRE_NODES_OFFLINE;
     if (me->fireRecallState != FIRE_RECALL_NONE) applyFireRecall(me, query, m);
     if (me->firemanState != FIREMAN_NONE) {
         m.mode = MODE_FIREMAN;

@@ -353,6 +353,34 @@ TEST_F(Travel, APawlThatStaysOpenStopsADownTravel) {
     }
 }
 
+// The second pawl is watched only by an anti-creep device with two pawls: open past its 400 ms it stops the
+// down travel there, with one pawl it is not looked at.
+TEST_F(Travel, TheSecondPawlStaysOpenOnlyAgainstATwoPawlDevice) {
+    order(5, TRAVEL_UP);
+    ASSERT_GE(ticksUntilState(Supervision_SupvIdle, 300), 0);
+    struct Row {
+        int8_t acd;
+        bool stopped;
+    };
+    for (const Row row : {Row{21, true}, Row{11, false}}) {
+        SCOPED_TRACE(static_cast<int>(row.acd));
+        storeParam.acd = row.acd;
+        ASSERT_GE(fw.ticksUntil([this] { return sup->readinessPart_active == Supervision_ReadyForTravel; }, 100), 0);
+        resetErrorRecords(sup);
+        const int8_t target = carFloor - 2;
+        order(target, TRAVEL_DOWN);
+        fw.tick(3);
+        ASSERT_EQ(state(), Supervision_SupvTravelling);
+        host.SetInput(103, 0);  // pawl 2 no longer reports retracted
+        fw.tick(5);
+        host.SetInput(103, 1);
+        ASSERT_GE(ticksUntilState(Supervision_SupvIdle, 200), 0);
+        EXPECT_EQ(carFloor == target, !row.stopped);
+        fw.tick(10);
+        EXPECT_EQ(warningLog[0].errorNumber, row.stopped ? ErrorNumber{ERR_K9} : 0u);
+    }
+}
+
 // The idle check runs once a second on its own timeout; a travel-mode change runs it at once and starts the
 // second anew, so the timeout of the interrupted second never runs a check of its own.
 TEST_F(Travel, SupvCheckRunsEverySecondAndATravelModeChangeRestartsTheSecond) {

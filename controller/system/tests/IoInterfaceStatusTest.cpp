@@ -130,6 +130,70 @@ TEST_F(IoInterfaceStatus, FireNodeOfflineWhileThePollingRuns) {
     EXPECT_TRUE(IoInterface_fireNodesOnline(io()));
 }
 
+// Full load, the external load contacts and an offline fire node decide the mode alone: each shows in the
+// mode answer, and every other answer stays as it is without it, also under a mode that holds and takes the
+// car out of service.
+TEST_F(IoInterfaceStatus, ModeOnlyConditionsChangeNoOtherAnswer) {
+    constexpr uint32_t OTHER_QUERIES[] = {IO_QUERY_HOLD_MAIN, IO_QUERY_HOLD_SECOND, IO_QUERY_ACTIVE,
+                                          IO_QUERY_DOOR_MAIN, IO_QUERY_DOOR_SECOND, IO_QUERY_TARGET_FLOOR};
+    struct Condition {
+        const char* name;
+        std::function<void(IoInterfaceStatus&)> setUp;
+        uint32_t mode;
+    };
+    const Condition conditions[] = {
+        {"full load latched",
+         [](IoInterfaceStatus& t) {
+             t.setInput(IN_FULL_LOAD, 1);
+             fullLoad = 1;
+         },
+         71},
+        {"external full load",
+         [](IoInterfaceStatus& t) {
+             t.controlInput(5, INFN_FULLOAD_EXT, 1);
+             fullLoad = 1;
+         },
+         136},
+        {"external minimum load", [](IoInterfaceStatus& t) { t.controlInput(5, INFN_MINLOAD_EXT, 1); }, 137},
+        {"fire node offline",
+         [](IoInterfaceStatus& t) {
+             storeParam.EXINFlr[18] = INFN_FIRE_RECALL_1;  // node 9, floor 1
+             t.setInput(IN_NODE_ACTIVE + 9, 0);
+             t.system()->supervision.nodeCommSupervision_subState = Supervision_NodeCommRunning;
+         },
+         158},
+    };
+    const auto withoutConditions = [this] {
+        setInput(IN_FULL_LOAD, 0);
+        fullLoad = 0;
+        storeParam.EXINFlr[18] = INFN_NONE;
+        setInput(IN_NODE_ACTIVE + 9, 1);
+        clearModes();
+    };
+    const auto answers = [this, &OTHER_QUERIES] {
+        std::vector<uint32_t> all;
+        for (const uint32_t query : OTHER_QUERIES) all.push_back(IoInterface_queryOperatingMode(io(), query));
+        return all;
+    };
+    // No mode of its own, then priority service (it holds both doors and takes the car out of service).
+    for (const bool priority : {false, true}) {
+        for (const Condition& c : conditions) {
+            SCOPED_TRACE(testing::Message() << c.name << (priority ? ", priority" : ""));
+            withoutConditions();
+            if (priority) controlInput(1, INFN_PRIORITY, 1);
+            const std::vector<uint32_t> before = answers();
+            c.setUp(*this);
+            if (!priority) {
+                EXPECT_EQ(IoInterface_queryOperatingMode(io(), IO_QUERY_MODE), c.mode);
+            }
+            EXPECT_EQ(answers(), before);
+        }
+    }
+    withoutConditions();
+    controlInput(1, INFN_PRIORITY, 1);
+    EXPECT_EQ(answers(), (std::vector<uint32_t>{1, 1, 1, 0, 0, 0}));
+}
+
 TEST_F(IoInterfaceStatus, LandingCallsBlockedByTheirNodes) {
     // "Disable Call/Fl" sits on node 10 (floor 2, side 1).
     storeParam.EXINFlr[19] = INFN_DISABLE_CALL_FL;
