@@ -47,6 +47,7 @@ struct LcdMenu {
     uint8_t wrongPinCount;                   // wrong codes in a row; from the fifth on, the next try waits longer
     uint32_t logInWaitMs;                    // the wait of the refusal state before the next try
     lcdmenu::StandstillLine standstillLine;  // the standing car's last line and its inputs
+    lcdmenu::TravelLine travelLine;          // the travelling car's last line and its inputs
     LCDMENU_LINKS(CONTROLLER_LINK_FIELD)
 #define STATE_WORD(name) int32_t name;
 #define STATE_WORDS(name, count) int32_t name[count];

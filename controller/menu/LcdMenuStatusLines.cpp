@@ -58,8 +58,6 @@ DoorStatus doorStatusR(const LcdMenu* me) {
 DoorStatus doorStatusL(const LcdMenu* me) {
     return me->itsElevatorControl ? ElevatorControl_getDoorStatusL(me->itsElevatorControl) : DOOR_STATUS_CLOSED;
 }
-const char* doorFieldR(const LcdMenu* me) { return doorField(doorStatusR(me)); }
-const char* doorFieldL(const LcdMenu* me) { return doorField(doorStatusL(me)); }
 
 // The target floor of an order, empty when there is none.
 void formatTarget(int8_t floor, char (&text)[8]) {
@@ -185,83 +183,96 @@ const char* buildStandstillLine(const StandstillInputs& in, char (&line)[CAR_LIN
 
 void LcdMenu_drawStandstillLines(LcdMenu* me) {
     if (carZone < CAR_ZONE_COUNT) floorDistance = STANDING_DISTANCES[carZone];
-    const StandstillInputs inputs = standstillInputs(me);
-    StandstillLine& kept = me->standstillLine;
-    if (!kept.built || !(kept.from == inputs)) {
-        kept.row4 = buildStandstillLine(inputs, kept.text);
-        kept.from = inputs;
-        kept.built = true;
-    }
-    const char* line = kept.text;
-    const char* row4 = kept.row4;
+    const StandstillLine& kept = keepCarLine(me->standstillLine, standstillInputs(me), buildStandstillLine);
     if (me->errorDetailView == 1) return;
     if (inMenuMode(me)) {
-        if (me->alarmShown != 1) writeRow(me, 4, row4 == TXT_CABIN_NODE_INACTIVE ? row4 : line);
+        if (me->alarmShown != 1) writeRow(me, 4, kept.row4 == TXT_CABIN_NODE_INACTIVE ? kept.row4 : kept.text);
         return;
     }
-    writeRow(me, 3, line);
-    if (me->alarmShown != 1) writeRow(me, 4, row4);
+    writeRow(me, 3, kept.text);
+    if (me->alarmShown != 1) writeRow(me, 4, kept.row4);
 }
 
-void LcdMenu_drawTravelLines(LcdMenu* me) {
-    me->parametersLoaded = 0;
+TravelInputs travelInputs(const LcdMenu* me) {
     // The overspeed and rupture valve travels of page 4.6 show no more than the rupture valve's test speed.
     const float speed =
         speedTestTravelling(me) ? std::fmin(std::fabs(carSpeed), ruptureTestSpeed()) : std::fabs(carSpeed);
+    return TravelInputs{
+        .speedBits = std::bit_cast<uint32_t>(speed),
+        .direction = carDirection,
+        .zone = carZone,
+        .inspMode = Supervision_getInspTravelMode(me->itsSupervision),
+        .carFloor = carFloor,
+        .setFloor = ElevatorControl_getSetFloor(me->itsElevatorControl),
+        .driveReady = ControlFunction_isDriveReady(me->itsControlFunction),
+        .secondAutomatic = storeParam.DrL == DOOR_TYPE_AUTOMATIC,
+        .menuMode = inMenuMode(me),
+        .carNodeActive = carNodeActive != 0,
+        .doorR = doorStatusR(me),
+        .doorL = doorStatusL(me),
+        .travelReason = ElevatorControl_getTravelReason(me->itsElevatorControl),
+    };
+}
+
+// Builds the travelling car's line from its inputs alone; returns row 4.
+const char* buildTravelLine(const TravelInputs& in, char (&line)[CAR_LINE_SIZE]) {
+    const auto speed = std::bit_cast<float>(in.speedBits);
     char target[8];
-    formatTarget(ElevatorControl_getSetFloor(me->itsElevatorControl), target);
-    const char* arrow = carDirection == CAR_DIRECTION_DOWN ? LCD_GLYPH_DOWN
-                        : carDirection == CAR_DIRECTION_UP ? LCD_GLYPH_UP
+    formatTarget(in.setFloor, target);
+    const char* arrow = in.direction == CAR_DIRECTION_DOWN ? LCD_GLYPH_DOWN
+                        : in.direction == CAR_DIRECTION_UP ? LCD_GLYPH_UP
                                                            : " ";
-    const uint32_t inspMode = Supervision_getInspTravelMode(me->itsSupervision);
-    char line[CAR_LINE_SIZE];
     LineText text = LineText_in(line);
-    const char* row4 = nullptr;
-    if (ControlFunction_isDriveReady(me->itsControlFunction)) {
+    if (in.driveReady) {
         // "%4.2f %s   %-2d %s     %2s"
         LineText_addFixed(&text, static_cast<double>(speed), SPEED_DECIMALS, TRAVEL_SPEED_WIDTH);
         LineText_add(&text, " ");
         LineText_add(&text, arrow);
         LineText_add(&text, SPACES_3);
-        LineText_addInteger(&text, carFloor, FLOOR_FIELD);
+        LineText_addInteger(&text, in.carFloor, FLOOR_FIELD);
         LineText_add(&text, " ");
-        LineText_add(&text, carZone < CAR_ZONE_COUNT ? ZONE_SIGNS[carZone] : " ");
+        LineText_add(&text, in.zone < CAR_ZONE_COUNT ? ZONE_SIGNS[in.zone] : " ");
         LineText_add(&text, SPACES_5);
         LineText_add(&text, target, TARGET_FIELD);
-        row4 = orderKind(ElevatorControl_getTravelReason(me->itsElevatorControl), true);
-    } else {
-        if (carDirection == CAR_DIRECTION_DOWN || carDirection == CAR_DIRECTION_UP) {
-            if (speed > STANDING_SPEED || inspMode == INSP_MODE_LEARN_HYDRAULICS) {
-                // "%.2f %s              ", 0.00 while the hydraulics are learnt at a standstill
-                LineText_addFixed(&text, speed > STANDING_SPEED ? static_cast<double>(speed) : 0.0, SPEED_DECIMALS);
+        return orderKind(in.travelReason, true);
+    }
+    if (in.direction == CAR_DIRECTION_DOWN || in.direction == CAR_DIRECTION_UP) {
+        if (speed > STANDING_SPEED || in.inspMode == INSP_MODE_LEARN_HYDRAULICS) {
+            // "%.2f %s              ", 0.00 while the hydraulics are learnt at a standstill
+            LineText_addFixed(&text, speed > STANDING_SPEED ? static_cast<double>(speed) : 0.0, SPEED_DECIMALS);
+            LineText_add(&text, " ");
+            LineText_add(&text, arrow);
+            LineText_add(&text, SPACES_14);
+        } else if (!in.menuMode) {
+            // "%s%s %s         " with a second automatic door, else "%s  %s              "
+            LineText_add(&text, doorField(in.doorR));
+            if (in.secondAutomatic) {
+                LineText_add(&text, doorField(in.doorL));
                 LineText_add(&text, " ");
                 LineText_add(&text, arrow);
+                LineText_add(&text, SPACES_9);
+            } else {
+                LineText_add(&text, SPACES_2);
+                LineText_add(&text, arrow);
                 LineText_add(&text, SPACES_14);
-            } else if (!inMenuMode(me)) {
-                // "%s%s %s         " with a second automatic door, else "%s  %s              "
-                LineText_add(&text, doorFieldR(me));
-                if (storeParam.DrL == DOOR_TYPE_AUTOMATIC) {
-                    LineText_add(&text, doorFieldL(me));
-                    LineText_add(&text, " ");
-                    LineText_add(&text, arrow);
-                    LineText_add(&text, SPACES_9);
-                } else {
-                    LineText_add(&text, SPACES_2);
-                    LineText_add(&text, arrow);
-                    LineText_add(&text, SPACES_14);
-                }
             }
         }
-        row4 = carNodeActive == 0 ? TXT_CABIN_NODE_INACTIVE : TXT_BLANK_ROW;
     }
+    return in.carNodeActive ? TXT_BLANK_ROW : TXT_CABIN_NODE_INACTIVE;
+}
+
+void LcdMenu_drawTravelLines(LcdMenu* me) {
+    me->parametersLoaded = 0;
+    const TravelLine& kept = keepCarLine(me->travelLine, travelInputs(me), buildTravelLine);
     if (me->errorDetailView == 1) return;
     if (inMenuMode(me)) {
-        if (me->alarmShown == 1 && inspMode == INSP_TRAVEL_MODE_NORMAL) return;
-        writeRow(me, 4, row4 == TXT_CABIN_NODE_INACTIVE && speed == 0 ? row4 : line);
+        if (me->alarmShown == 1 && kept.from.inspMode == INSP_TRAVEL_MODE_NORMAL) return;
+        const bool standing = std::bit_cast<float>(kept.from.speedBits) == 0;
+        writeRow(me, 4, kept.row4 == TXT_CABIN_NODE_INACTIVE && standing ? kept.row4 : kept.text);
         return;
     }
-    writeRow(me, 3, line);
-    if (me->alarmShown != 1) writeRow(me, 4, row4);
+    writeRow(me, 3, kept.text);
+    if (me->alarmShown != 1) writeRow(me, 4, kept.row4);
 }
 
 bool hasCommissionData() {

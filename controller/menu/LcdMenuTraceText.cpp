@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "controller/menu/LcdMenuLineText.h"
 
@@ -13,11 +14,14 @@ static_assert(sizeof(int) == sizeof(int32_t) && sizeof(unsigned int) == sizeof(u
 // Formats what it can of `format` into `text`; false at the first conversion it does not take. The whole
 // format is walked even once the line is full, so that any such conversion still goes to vsnprintf.
 bool formatPlain(LineText* text, const char* format, va_list arguments) {
-    const char* run = format;
-    for (const char* at = format;; ++at) {
-        if (*at != '\0' && *at != '%') continue;
+    for (const char* run = format;;) {
+        // the plain text up to the next conversion, found by the library's scan rather than char by char
+        const char* at = std::strchr(run, '%');
+        if (!at) {
+            LineText_add(text, run);
+            return true;
+        }
         LineText_addRun(text, run, static_cast<size_t>(at - run));
-        if (*at == '\0') return true;
         switch (*++at) {
             case '%':
                 LineText_addRun(text, at, 1);

@@ -1,11 +1,13 @@
-// The standing car's lines are kept between their redraws: a changed input must show at the next redraw exactly
-// as lines built afresh show it.
+// The car lines of a standing and of a travelling car are kept between their redraws: a changed input must show
+// at the next redraw exactly as lines built afresh show it.
 #include <string>
 
 #include "controller/car/CarState.h"
+#include "controller/menu/LcdMenuStates.h"
 #include "controller/menu/tests/MenuSystemFixture.h"
 #include "controller/system/ElevatorSystem.h"
 #include "controller/system/events/Events.h"
+#include "framework/RiCEvent.h"
 
 namespace {
 
@@ -52,6 +54,37 @@ TEST_F(KeptCarLine, EveryInputChangedBehindItShowsAtTheNextRedraw) {
         const std::string after = redrawn();
         EXPECT_NE(after, before);
         EXPECT_EQ(builtAfresh(), after);
+    }
+}
+
+// The same for a travelling car: the line of the redraw each half second.
+TEST_F(KeptCarLine, EveryInputOfATravelChangedBehindItShowsAtTheNextRedraw) {
+    struct Case {
+        const char* name;
+        void (*change)(ElevatorSystem& system);
+    };
+    const Case cases[] = {
+        {"speed", [](ElevatorSystem&) { carSpeed += 0.25f; }},
+        {"direction", [](ElevatorSystem&) { carDirection = CAR_DIRECTION_DOWN; }},
+        {"floor", [](ElevatorSystem&) { carFloor = static_cast<int8_t>(carFloor + 1); }},
+        {"zone", [](ElevatorSystem&) { carZone = carZone == CAR_ZONE_OVER ? CAR_ZONE_UNDER : CAR_ZONE_OVER; }},
+        {"target", [](ElevatorSystem& s) { s.elevatorControl.setFloor = 3; }},
+        {"order kind", [](ElevatorSystem& s) { s.elevatorControl.travelReason = TRAVEL_REASON_LANDING_CALL; }},
+    };
+    passWelcome();
+    carDirection = CAR_DIRECTION_UP;
+    carSpeed = 0.5f;
+    LcdMenu_dispatchEvent(&menu(), RiC_NULL_EVENT_ID);
+    ASSERT_EQ(menu().carLinesRegion_active, LcdMenu_CarTravelling);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string before = redrawn();
+        ASSERT_EQ(redrawn(), before);
+        c.change(*sys.system);
+        const std::string after = redrawn();
+        EXPECT_NE(after, before);
+        menu().travelLine.built = false;
+        EXPECT_EQ(redrawn(), after);
     }
 }
 
