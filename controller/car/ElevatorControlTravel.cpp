@@ -183,7 +183,7 @@ int travelDispatch(ElevatorControl* me, int16_t id) {
     case ElevatorControl_WaitCarNode:
         if (id != evCarNodeRestored_id) return 0;
         resetLowTopContacts();
-        ElevatorControl_enterOperating(me, IdleEntry::FirstEntry);
+        ElevatorControl_enterOperating(me, IdleDoorEntry::FirstEntry);
         return 1;
     // Operating: its four sub-regions first, then evCarTravelDisable and evEmStop.
     case ElevatorControl_Operating:
@@ -200,7 +200,7 @@ int travelDispatch(ElevatorControl* me, int16_t id) {
         if (id != evCarTravelEnable_id) return 0;
         exitActive(me);
         trace(me, "CarTravelEnable ");
-        ElevatorControl_enterOperating(me, IdleEntry::FirstEntry);
+        ElevatorControl_enterOperating(me, IdleDoorEntry::FirstEntry);
         return 1;
     // EmStopState: a car call orders a travel; evStartTravelRequest starts it, evEmStopRelease leads to Operating.
     case ElevatorControl_EmStopState:
@@ -221,7 +221,7 @@ int travelDispatch(ElevatorControl* me, int16_t id) {
         }
         if (id != evEmStopRelease_id) return 0;
         exitActive(me);
-        ElevatorControl_enterOperating(me, IdleEntry::FirstEntry);
+        ElevatorControl_enterOperating(me, IdleDoorEntry::FirstEntry);
         return 1;
     }
     return 0;
@@ -244,11 +244,11 @@ int ElevatorControl_travelControlDispatch(ElevatorControl* me, int16_t id) {
 }
 
 // Called from a dispatch: the dispatch's own bookkeeping counts the null steps of the states entered here.
-void ElevatorControl_enterOperating(ElevatorControl* me, IdleEntry how) {
+void ElevatorControl_enterOperating(ElevatorControl* me, IdleDoorEntry how) {
     me->travelControl_subState = ElevatorControl_Operating;
     me->travelControl_active = ElevatorControl_Operating;
     ElevatorControl_targetChoiceEntry(me);
-    if (how == IdleEntry::FirstEntry) {
+    if (how == IdleDoorEntry::FirstEntry) {
         ElevatorControl_idleDoorEntry(me, how);
         ElevatorControl_relevelEntry(me);
         ElevatorControl_autoTravelEntry(me);

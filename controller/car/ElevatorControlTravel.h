@@ -60,8 +60,8 @@ void ElevatorControl_targetChoiceEntry(ElevatorControl* me);
 void ElevatorControl_targetChoiceExit(ElevatorControl* me);
 int ElevatorControl_targetChoiceDispatch(ElevatorControl* me, int16_t id);
 // Operating (b): idle control, its door and start part.
-enum class IdleEntry { FirstEntry, AfterTravel };
-void ElevatorControl_idleDoorEntry(ElevatorControl* me, IdleEntry how);
+enum class IdleDoorEntry { FirstEntry, AfterTravel };
+void ElevatorControl_idleDoorEntry(ElevatorControl* me, IdleDoorEntry how);
 void ElevatorControl_idleDoorExit(ElevatorControl* me);
 int ElevatorControl_idleDoorDispatch(ElevatorControl* me, int16_t id);
 // Operating (b): RelevelControl.
@@ -86,7 +86,7 @@ int ElevatorControl_travelTargetDispatch(ElevatorControl* me, int16_t id);
 
 // TravelControl's own transitions that the sub-regions take: into Operating (first entry or after a travel)
 // and from Operating or EmStopState into StartTravel.
-void ElevatorControl_enterOperating(ElevatorControl* me, IdleEntry how);
+void ElevatorControl_enterOperating(ElevatorControl* me, IdleDoorEntry how);
 void ElevatorControl_enterStartTravel(ElevatorControl* me);
 
 // The confirmation of a pending group request once the allocation delay has passed (GroupCallDone and

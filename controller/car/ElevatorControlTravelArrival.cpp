@@ -299,7 +299,7 @@ void endTravel(ElevatorControl* me) {
     GroupControl_advancePrioNo(me->itsGroupControl);
     controller::send(me->itsGroupControl, evRefresh_create());
     me->travelControl_subState = me->travelControl_active = 0;
-    ElevatorControl_enterOperating(me, IdleEntry::AfterTravel);
+    ElevatorControl_enterOperating(me, IdleDoorEntry::AfterTravel);
 }
 
 void enterArrival(ElevatorControl* me, ElevatorControlArrivalState state) {

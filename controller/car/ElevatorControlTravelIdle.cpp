@@ -509,8 +509,8 @@ int idleSettravelDispatch(ElevatorControl* me, int16_t id) {
 
 }  // namespace
 
-void ElevatorControl_idleDoorEntry(ElevatorControl* me, IdleEntry how) {
-    if (how == IdleEntry::FirstEntry) {
+void ElevatorControl_idleDoorEntry(ElevatorControl* me, IdleDoorEntry how) {
+    if (how == IdleDoorEntry::FirstEntry) {
         enterIdleSettravel(me);
     } else {
         enterDoorOpenPhase(me, false);

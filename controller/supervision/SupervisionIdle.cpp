@@ -344,7 +344,7 @@ int orderPartDispatch(Supervision* me, int16_t id) {
     }
     if (me->orderPart_active == Supervision_OrderReceived && id == evStopTravel_id) {
         leaveIdle(me);
-        Supervision_enterIdle(me, IdleEntry::ORDER_FIRST);
+        Supervision_enterIdle(me, SupervisionIdleEntry::ORDER_FIRST);
         return 1;
     }
     return 0;
@@ -361,7 +361,7 @@ void repeatSupvCheck(Supervision* me, CheckExit how) {
 
 }  // namespace
 
-void Supervision_enterIdle(Supervision* me, IdleEntry order) {
+void Supervision_enterIdle(Supervision* me, SupervisionIdleEntry order) {
     controller::enterState(me->travelSupervision_subState, me->travelSupervision_active, Supervision_SupvIdle);
     clearCallsIfGivenUp(me);
     me->setFloor = 0;
@@ -397,7 +397,7 @@ void Supervision_enterIdle(Supervision* me, IdleEntry order) {
     Supervision_setInput(IN_PAWL1_EXTENDED, 1);
     Supervision_setInput(IN_PAWL2_EXTENDED, 1);
     for (int32_t node = 1; node <= NODE_COUNT; ++node) Supervision_setInput(IN_SHAFT_DOOR_LOCK_NODE + node, 0);
-    if (order == IdleEntry::ORDER_FIRST) {
+    if (order == SupervisionIdleEntry::ORDER_FIRST) {
         orderHandlingEntry(me);
         supvCheckEntry(me);
     } else {

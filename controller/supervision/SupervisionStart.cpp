@@ -478,7 +478,7 @@ void Supervision_refuseStart(Supervision* me, const char* phaseTrace) {
 int Supervision_startRefusedDispatch(Supervision* me, int16_t id) {
     if (!controller::isTimeout(me, id, Supervision_START_REFUSED_TIMEOUT)) return 0;
     me->travelSupervision_subState = me->travelSupervision_active = 0;
-    Supervision_enterIdle(me, IdleEntry::ORDER_FIRST);
+    Supervision_enterIdle(me, SupervisionIdleEntry::ORDER_FIRST);
     return 1;
 }
 

@@ -8,9 +8,9 @@
 
 // The order in which SupvIdle's parts are entered: OrderHandling first, or SupvCheck first at the end of a
 // travel.
-enum class IdleEntry : uint8_t { ORDER_FIRST, CHECK_FIRST };
+enum class SupervisionIdleEntry : uint8_t { ORDER_FIRST, CHECK_FIRST };
 
-void Supervision_enterIdle(Supervision* me, IdleEntry order);
+void Supervision_enterIdle(Supervision* me, SupervisionIdleEntry order);
 int Supervision_idleDispatch(Supervision* me, int16_t id);
 
 void Supervision_enterStartPhase(Supervision* me);

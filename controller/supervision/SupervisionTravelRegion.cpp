@@ -1,7 +1,9 @@
 // The TravelSupervision region: its default state and the dispatch by its active state.
 #include "controller/supervision/SupervisionTravel.h"
 
-void Supervision_travelSupervisionEntry(Supervision* me) { Supervision_enterIdle(me, IdleEntry::ORDER_FIRST); }
+void Supervision_travelSupervisionEntry(Supervision* me) {
+    Supervision_enterIdle(me, SupervisionIdleEntry::ORDER_FIRST);
+}
 
 int Supervision_travelSupervisionDispatch(Supervision* me, int16_t id) {
     switch (static_cast<SupervisionTravelSupervisionState>(me->travelSupervision_subState)) {

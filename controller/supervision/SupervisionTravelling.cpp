@@ -363,7 +363,7 @@ int speedDispatch(Supervision* me, int16_t id) {
     if (me->speed_active == Supervision_SpeedConfirmed) {
         if (id != evCarStopped_id) return 0;
         Supervision_exitTravelling(me);
-        Supervision_enterIdle(me, IdleEntry::CHECK_FIRST);
+        Supervision_enterIdle(me, SupervisionIdleEntry::CHECK_FIRST);
         return 1;
     }
     if (me->speed_active != Supervision_SpeedTest) return 0;
