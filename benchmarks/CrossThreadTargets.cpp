@@ -7,7 +7,9 @@
 #include <ctime>
 #include <deque>
 #include <mutex>
+#include <pthread.h>
 #include <sched.h>
+#include <string>
 #include <thread>
 
 #include "benchmarks/BenchSink.h"
@@ -62,28 +64,39 @@ Cores pickCores()
     return {all, all[0], all.size() > 1 ? all[1] : all[0]};
 }
 
-// The producer's thread time over the wall time of each framework run: its share of its core. Pinned beside a
-// busy thread it gets about half, which bounds the loaded figure (see crossThreadRows).
-std::vector<double> g_producerShares;
+// The shares of their cores that the producer and the consumer had over the wall time of each framework
+// run. Beside a busy thread each gets about half, which bounds the loaded figure (see crossThreadRows).
+struct Shares {
+    std::vector<double> producer;
+    std::vector<double> consumer;
+};
+Shares g_shares;
 
-double threadCpuNs()
+double cpuNs(clockid_t clock)
 {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
 }
 
+// The consumer's core and, once its thread has taken the first event, that thread's CPU-time clock.
+struct ConsumerSide {
+    int cpu;
+    clockid_t clock;
+};
+
 // The producer's side of a run: pinned, posts EVENTS events with at most IN_FLIGHT unconsumed (waiting for
 // room on its own core without giving it up, as a busy sender does), and answers
-// the ns per event from the first post to the last consumption. `post` sends one event. `shares`, when given,
-// receives the producer's share of its core over the run.
+// the ns per event from the first post to the last consumption. `post` sends one event. `consumer`, when
+// given, is measured with the producer into g_shares.
 template <class Post>
 double produce(const Cores& cores, const std::atomic<uint64_t>& consumed, uint64_t already, Post post,
-               std::vector<double>* shares = nullptr)
+               const ConsumerSide* consumer = nullptr)
 {
     pinThisThread({cores.producer});
     const int64_t start = nowNs();
-    const double startCpu = threadCpuNs();
+    const double startCpu = cpuNs(CLOCK_THREAD_CPUTIME_ID);
+    const double startConsumerCpu = consumer != nullptr ? cpuNs(consumer->clock) : 0;
     for (uint64_t sent = 0; sent < EVENTS; ++sent) {
         while (sent - (consumed.load(std::memory_order_acquire) - already) >= IN_FLIGHT) {
             RiCOSNT_cpuRelax();
@@ -94,8 +107,9 @@ double produce(const Cores& cores, const std::atomic<uint64_t>& consumed, uint64
         RiCOSNT_cpuRelax();
     }
     const auto wall = static_cast<double>(nowNs() - start);
-    if (shares != nullptr) {
-        shares->push_back((threadCpuNs() - startCpu) / wall);
+    if (consumer != nullptr) {
+        g_shares.producer.push_back((cpuNs(CLOCK_THREAD_CPUTIME_ID) - startCpu) / wall);
+        g_shares.consumer.push_back((cpuNs(consumer->clock) - startConsumerCpu) / wall);
     }
     pinThisThread(cores.all);
     return wall / EVENTS;
@@ -109,9 +123,13 @@ double frameworkNs()
     double ns = 0;
     {
         StartedSink sink;
-        int consumerCpu = cores.consumer;
-        sink.onFirst = [](void* cpu) { pinThisThread({*static_cast<int*>(cpu)}); };
-        sink.onFirstContext = &consumerCpu;
+        ConsumerSide consumer{cores.consumer, CLOCK_THREAD_CPUTIME_ID};
+        sink.onFirst = [](void* context) {
+            auto* side = static_cast<ConsumerSide*>(context);
+            pinThisThread({side->cpu});
+            pthread_getcpuclockid(pthread_self(), &side->clock);
+        };
+        sink.onFirstContext = &consumer;
         RiCOxf_start(1);
         // The first event pins the loop's thread; the run starts once it is through.
         RiCReactive_sendEvent(&sink.reactive, evTarget_create(0), 0);
@@ -120,7 +138,7 @@ double frameworkNs()
         }
         ns = produce(
             cores, sink.consumed, 1, [&](int32_t i) { RiCReactive_sendEvent(&sink.reactive, evTarget_create(i), 0); },
-            &g_producerShares);
+            &consumer);
     }
     RiCOxf_cleanup();
     return ns;
@@ -200,22 +218,29 @@ private:
 
 std::vector<Row> crossThreadRows()
 {
+    g_shares = {};
     const Pairs quiet = measurePairs(frameworkNs, plainDequeNs);
+    const Shares quietShares = g_shares;
     Pairs loaded;
     {
         BusyMachine busy;
-        g_producerShares.clear();
+        g_shares = {};
         loaded = measurePairs(frameworkNs, plainDequeNs);
     }
-    // While the producer is off its core at most IN_FLIGHT events are consumed, so the loaded figure is about
-    // the quiet one over the producer's share: the share stands beside the row.
-    char loadedName[96];
-    std::snprintf(loadedName, sizeof loadedName, "cross-thread events, one busy thread per core (producer %.0f %%)",
-                  100 * median(g_producerShares));
+    // On a quiet machine both sides run all the time, and events flow only while both run: while either is
+    // off its core at most IN_FLIGHT events pass. So the loaded figure is about the quiet one over the smaller
+    // share of a core that the two get beside a busy thread: the shares stand beside the rows.
+    const auto named = [](const char* workload, const Shares& shares) {
+        char name[112];
+        std::snprintf(name, sizeof name, "%s (producer %.0f %%, consumer %.0f %%)", workload,
+                      100 * median(shares.producer), 100 * median(shares.consumer));
+        return std::string(name);
+    };
     std::vector<Row> rows;
-    rows.push_back(pairsRow("cross-thread events, quiet", "ns", "ns plain mutex+condvar deque", 1.0, quiet));
-    rows.push_back({loadedName, median(loaded.figures), "ns", median(quiet.figures), "ns the same, quiet", 1.5,
-                    median(loaded.figures) / median(quiet.figures)});
+    rows.push_back(
+        pairsRow(named("cross-thread events, quiet", quietShares), "ns", "ns plain mutex+condvar deque", 1.0, quiet));
+    rows.push_back({named("cross-thread events, one busy thread per core", g_shares), median(loaded.figures), "ns",
+                    median(quiet.figures), "ns the same, quiet", 1.5, median(loaded.figures) / median(quiet.figures)});
     rows.push_back(
         pairsRow("cross-thread events, loaded, against the deque", "ns", "ns plain deque, loaded", 1.0, loaded));
     return rows;
