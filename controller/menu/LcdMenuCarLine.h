@@ -11,22 +11,28 @@ namespace lcdmenu {
 
 inline constexpr size_t CAR_LINE_SIZE = 32;  // a car line of 20 characters, with room for wide numbers
 
-// Everything the standing car's rows 3 and 4 are built from. The floats are kept as their bits, so that a
-// changed sign of zero, which printf shows, also counts as a change.
-struct StandstillInputs {
-    uint32_t distanceBits;  // floorDistance
-    uint32_t speedBits;     // carSpeed
+// What both car lines show of the car, its doors and its order.
+struct CarStatusInputs {
     int8_t carFloor;
     int8_t setFloor;
-    bool encoderReady;
     bool driveReady;
-    bool firstAutomatic;   // the door of side 1 is automatic
     bool secondAutomatic;  // the door of side 2 is automatic
     bool menuMode;
     bool carNodeActive;
     DoorStatus doorR;
     DoorStatus doorL;
     TravelReason travelReason;
+    bool operator==(const CarStatusInputs&) const = default;
+};
+
+// Everything the standing car's rows 3 and 4 are built from. The floats are kept as their bits, so that a
+// changed sign of zero, which printf shows, also counts as a change.
+struct StandstillInputs {
+    uint32_t distanceBits;  // floorDistance
+    uint32_t speedBits;     // carSpeed
+    bool encoderReady;
+    bool firstAutomatic;  // the door of side 1 is automatic
+    CarStatusInputs car;
     bool operator==(const StandstillInputs&) const = default;
 };
 
@@ -36,15 +42,7 @@ struct TravelInputs {
     uint32_t direction;  // carDirection
     uint32_t zone;       // carZone
     uint32_t inspMode;
-    int8_t carFloor;
-    int8_t setFloor;
-    bool driveReady;
-    bool secondAutomatic;  // the door of side 2 is automatic
-    bool menuMode;
-    bool carNodeActive;
-    DoorStatus doorR;
-    DoorStatus doorL;
-    TravelReason travelReason;
+    CarStatusInputs car;
     bool operator==(const TravelInputs&) const = default;
 };
 

@@ -122,15 +122,11 @@ void formatDistance(const StandstillInputs& in, char (&text)[8]) {
     }
 }
 
-StandstillInputs standstillInputs(const LcdMenu* me) {
-    return StandstillInputs{
-        .distanceBits = std::bit_cast<uint32_t>(floorDistance),
-        .speedBits = std::bit_cast<uint32_t>(carSpeed),
+CarStatusInputs carStatusInputs(const LcdMenu* me) {
+    return CarStatusInputs{
         .carFloor = carFloor,
         .setFloor = ElevatorControl_getSetFloor(me->itsElevatorControl),
-        .encoderReady = Supervision_isEncoderReady(me->itsSupervision),
         .driveReady = ControlFunction_isDriveReady(me->itsControlFunction),
-        .firstAutomatic = storeParam.DrR == DOOR_TYPE_AUTOMATIC,
         .secondAutomatic = storeParam.DrL == DOOR_TYPE_AUTOMATIC,
         .menuMode = inMenuMode(me),
         .carNodeActive = carNodeActive != 0,
@@ -140,45 +136,55 @@ StandstillInputs standstillInputs(const LcdMenu* me) {
     };
 }
 
+StandstillInputs standstillInputs(const LcdMenu* me) {
+    return StandstillInputs{
+        .distanceBits = std::bit_cast<uint32_t>(floorDistance),
+        .speedBits = std::bit_cast<uint32_t>(carSpeed),
+        .encoderReady = Supervision_isEncoderReady(me->itsSupervision),
+        .firstAutomatic = storeParam.DrR == DOOR_TYPE_AUTOMATIC,
+        .car = carStatusInputs(me),
+    };
+}
+
 // Builds the car line from its inputs alone; returns row 4.
 const char* buildStandstillLine(const StandstillInputs& in, char (&line)[CAR_LINE_SIZE]) {
     char distance[8];
     formatDistance(in, distance);
     char target[8];
-    formatTarget(in.setFloor, target);
+    formatTarget(in.car.setFloor, target);
     LineText text = LineText_in(line);
-    if (in.driveReady) {
+    if (in.car.driveReady) {
         // "%s%s   %-2d%-6s %2s" with both doors automatic, else "%s      %-2d%-6s %2s"
-        if (in.secondAutomatic && in.firstAutomatic) {
-            LineText_add(&text, doorField(in.doorR));
-            LineText_add(&text, doorField(in.doorL));
+        if (in.car.secondAutomatic && in.firstAutomatic) {
+            LineText_add(&text, doorField(in.car.doorR));
+            LineText_add(&text, doorField(in.car.doorL));
             LineText_add(&text, SPACES_3);
         } else {
-            LineText_add(&text, doorField(in.secondAutomatic ? in.doorL : in.doorR));
+            LineText_add(&text, doorField(in.car.secondAutomatic ? in.car.doorL : in.car.doorR));
             LineText_add(&text, SPACES_6);
         }
-        LineText_addInteger(&text, in.carFloor, FLOOR_FIELD);
+        LineText_addInteger(&text, in.car.carFloor, FLOOR_FIELD);
         LineText_add(&text, distance, DISTANCE_FIELD);
         LineText_add(&text, " ");
         LineText_add(&text, target, TARGET_FIELD);
-        return orderKind(in.travelReason, false);
+        return orderKind(in.car.travelReason, false);
     }
     const auto speed = std::bit_cast<float>(in.speedBits);
     if (speed < -STANDING_SPEED || speed > STANDING_SPEED) {
         // "%.2f                " of the speed's magnitude
         LineText_addFixed(&text, std::fabs(static_cast<double>(speed)), SPEED_DECIMALS);
         LineText_add(&text, SPACES_16);
-    } else if (!in.menuMode) {
+    } else if (!in.car.menuMode) {
         // "%s%s              " with a second automatic door, else "%s                 "
-        LineText_add(&text, doorField(in.doorR));
-        if (in.secondAutomatic) {
-            LineText_add(&text, doorField(in.doorL));
+        LineText_add(&text, doorField(in.car.doorR));
+        if (in.car.secondAutomatic) {
+            LineText_add(&text, doorField(in.car.doorL));
             LineText_add(&text, SPACES_14);
         } else {
             LineText_add(&text, SPACES_17);
         }
     }
-    return in.carNodeActive ? TXT_BLANK_ROW : TXT_CABIN_NODE_INACTIVE;
+    return in.car.carNodeActive ? TXT_BLANK_ROW : TXT_CABIN_NODE_INACTIVE;
 }
 
 void LcdMenu_drawStandstillLines(LcdMenu* me) {
@@ -202,15 +208,7 @@ TravelInputs travelInputs(const LcdMenu* me) {
         .direction = carDirection,
         .zone = carZone,
         .inspMode = Supervision_getInspTravelMode(me->itsSupervision),
-        .carFloor = carFloor,
-        .setFloor = ElevatorControl_getSetFloor(me->itsElevatorControl),
-        .driveReady = ControlFunction_isDriveReady(me->itsControlFunction),
-        .secondAutomatic = storeParam.DrL == DOOR_TYPE_AUTOMATIC,
-        .menuMode = inMenuMode(me),
-        .carNodeActive = carNodeActive != 0,
-        .doorR = doorStatusR(me),
-        .doorL = doorStatusL(me),
-        .travelReason = ElevatorControl_getTravelReason(me->itsElevatorControl),
+        .car = carStatusInputs(me),
     };
 }
 
@@ -218,23 +216,23 @@ TravelInputs travelInputs(const LcdMenu* me) {
 const char* buildTravelLine(const TravelInputs& in, char (&line)[CAR_LINE_SIZE]) {
     const auto speed = std::bit_cast<float>(in.speedBits);
     char target[8];
-    formatTarget(in.setFloor, target);
+    formatTarget(in.car.setFloor, target);
     const char* arrow = in.direction == CAR_DIRECTION_DOWN ? LCD_GLYPH_DOWN
                         : in.direction == CAR_DIRECTION_UP ? LCD_GLYPH_UP
                                                            : " ";
     LineText text = LineText_in(line);
-    if (in.driveReady) {
+    if (in.car.driveReady) {
         // "%4.2f %s   %-2d %s     %2s"
         LineText_addFixed(&text, static_cast<double>(speed), SPEED_DECIMALS, TRAVEL_SPEED_WIDTH);
         LineText_add(&text, " ");
         LineText_add(&text, arrow);
         LineText_add(&text, SPACES_3);
-        LineText_addInteger(&text, in.carFloor, FLOOR_FIELD);
+        LineText_addInteger(&text, in.car.carFloor, FLOOR_FIELD);
         LineText_add(&text, " ");
         LineText_add(&text, in.zone < CAR_ZONE_COUNT ? ZONE_SIGNS[in.zone] : " ");
         LineText_add(&text, SPACES_5);
         LineText_add(&text, target, TARGET_FIELD);
-        return orderKind(in.travelReason, true);
+        return orderKind(in.car.travelReason, true);
     }
     if (in.direction == CAR_DIRECTION_DOWN || in.direction == CAR_DIRECTION_UP) {
         if (speed > STANDING_SPEED || in.inspMode == INSP_MODE_LEARN_HYDRAULICS) {
@@ -243,11 +241,11 @@ const char* buildTravelLine(const TravelInputs& in, char (&line)[CAR_LINE_SIZE])
             LineText_add(&text, " ");
             LineText_add(&text, arrow);
             LineText_add(&text, SPACES_14);
-        } else if (!in.menuMode) {
+        } else if (!in.car.menuMode) {
             // "%s%s %s         " with a second automatic door, else "%s  %s              "
-            LineText_add(&text, doorField(in.doorR));
-            if (in.secondAutomatic) {
-                LineText_add(&text, doorField(in.doorL));
+            LineText_add(&text, doorField(in.car.doorR));
+            if (in.car.secondAutomatic) {
+                LineText_add(&text, doorField(in.car.doorL));
                 LineText_add(&text, " ");
                 LineText_add(&text, arrow);
                 LineText_add(&text, SPACES_9);
@@ -258,7 +256,7 @@ const char* buildTravelLine(const TravelInputs& in, char (&line)[CAR_LINE_SIZE])
             }
         }
     }
-    return in.carNodeActive ? TXT_BLANK_ROW : TXT_CABIN_NODE_INACTIVE;
+    return in.car.carNodeActive ? TXT_BLANK_ROW : TXT_CABIN_NODE_INACTIVE;
 }
 
 void LcdMenu_drawTravelLines(LcdMenu* me) {

@@ -97,10 +97,13 @@ constexpr FixedTypes fixedTypes() {
 
 constexpr FixedTypes FIXED_TYPES = fixedTypes();
 
+// The slots' terminals (StdInp).
+constexpr controller::io::FieldRun TERMINALS_RUN = controller::io::adjacentFields({FIELD_OF(StoreParam3, StdInp)});
+
 // The first programmable input slot whose terminal each point is, read through to the slots' terminals.
 struct SlotsOfPoints {
     static constexpr int8_t NO_SLOT = -1;
-    controller::io::ReadThrough<sizeof storeParam3.StdInp> builtFrom;
+    controller::io::ReadThrough<TERMINALS_RUN.bytes> builtFrom;
     int8_t first[IO_LAST_POINT + 1] = {};
 };
 
@@ -108,7 +111,7 @@ SlotsOfPoints slotsOfPoints;
 
 int firstSlotOf(int32_t point) {
     SlotsOfPoints& index = slotsOfPoints;
-    index.builtFrom.refresh({controller::io::recordBytes(storeParam3, offsetof(StoreParam3, StdInp))}, [&] {
+    index.builtFrom.refresh({controller::io::recordBytes(storeParam3, TERMINALS_RUN)}, [&] {
         std::fill(std::begin(index.first), std::end(index.first), SlotsOfPoints::NO_SLOT);
         // From the last slot back, so that the first slot of a terminal stays.
         for (int slot = INPUT_SLOT_COUNT - 1; slot >= 0; --slot) {
@@ -224,22 +227,20 @@ CodePoints collectPoints(int64_t code) {
 // The assignment of functions to terminals lies in two runs of the parameter records: the slots' terminals and
 // codes (StdInp, ExInp), and the codes of the cabin, control and floor extra inputs (EXINCab, EXINCtrl,
 // EXINFlr). Each run is copied and compared in one piece.
-constexpr std::size_t SLOT_RUN_BYTES = sizeof storeParam3.StdInp + sizeof storeParam3.ExInp;
-constexpr std::size_t EXTRA_RUN_BYTES =
-    sizeof storeParam.EXINCab + sizeof storeParam.EXINCtrl + sizeof storeParam.EXINFlr;
-static_assert(offsetof(StoreParam3, ExInp) == offsetof(StoreParam3, StdInp) + sizeof storeParam3.StdInp);
-static_assert(offsetof(StoreParam, EXINCtrl) == offsetof(StoreParam, EXINCab) + sizeof storeParam.EXINCab);
-static_assert(offsetof(StoreParam, EXINFlr) == offsetof(StoreParam, EXINCtrl) + sizeof storeParam.EXINCtrl);
+constexpr controller::io::FieldRun SLOT_RUN =
+    controller::io::adjacentFields({FIELD_OF(StoreParam3, StdInp), FIELD_OF(StoreParam3, ExInp)});
+constexpr controller::io::FieldRun EXTRA_RUN = controller::io::adjacentFields(
+    {FIELD_OF(StoreParam, EXINCab), FIELD_OF(StoreParam, EXINCtrl), FIELD_OF(StoreParam, EXINFlr)});
 
-const unsigned char* slotRun() { return controller::io::recordBytes(storeParam3, offsetof(StoreParam3, StdInp)); }
-const unsigned char* extraRun() { return controller::io::recordBytes(storeParam, offsetof(StoreParam, EXINCab)); }
+const unsigned char* slotRun() { return controller::io::recordBytes(storeParam3, SLOT_RUN); }
+const unsigned char* extraRun() { return controller::io::recordBytes(storeParam, EXTRA_RUN); }
 
 // Every function code and the floor table's code of "Open Door" (the code of standard input 0).
 constexpr int64_t INDEXED_CODES = INFN_STANDARD_INPUT + 1;
 
 // The index from stored code to terminals, read through to the assignment.
 struct FunctionIndex {
-    controller::io::ReadThrough<SLOT_RUN_BYTES, EXTRA_RUN_BYTES> builtFrom;
+    controller::io::ReadThrough<SLOT_RUN.bytes, EXTRA_RUN.bytes> builtFrom;
     CodePoints points[INDEXED_CODES];
     AssignedInputFunctions assigned;
 };

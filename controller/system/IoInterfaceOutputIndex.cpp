@@ -14,15 +14,12 @@ namespace {
 
 // The output assignment lies in two runs of the parameter records: the slots' terminals and codes (stdOutp,
 // ExOut), and the codes of the cabin, control and floor extra outputs (EXOUTCb, EXOUTCtr, EXOUTFlr).
-constexpr std::size_t SLOT_RUN_BYTES = sizeof storeParam3.stdOutp + sizeof storeParam3.ExOut;
-constexpr std::size_t EXTRA_RUN_BYTES =
-    sizeof storeParam.EXOUTCb + sizeof storeParam.EXOUTCtr + sizeof storeParam.EXOUTFlr;
-static_assert(offsetof(StoreParam3, ExOut) == offsetof(StoreParam3, stdOutp) + sizeof storeParam3.stdOutp);
-static_assert(offsetof(StoreParam, EXOUTCtr) == offsetof(StoreParam, EXOUTCb) + sizeof storeParam.EXOUTCb);
-static_assert(offsetof(StoreParam, EXOUTFlr) == offsetof(StoreParam, EXOUTCtr) + sizeof storeParam.EXOUTCtr);
+constexpr FieldRun SLOT_RUN = adjacentFields({FIELD_OF(StoreParam3, stdOutp), FIELD_OF(StoreParam3, ExOut)});
+constexpr FieldRun EXTRA_RUN =
+    adjacentFields({FIELD_OF(StoreParam, EXOUTCb), FIELD_OF(StoreParam, EXOUTCtr), FIELD_OF(StoreParam, EXOUTFlr)});
 
-const unsigned char* slotRun() { return recordBytes(storeParam3, offsetof(StoreParam3, stdOutp)); }
-const unsigned char* extraRun() { return recordBytes(storeParam, offsetof(StoreParam, EXOUTCb)); }
+const unsigned char* slotRun() { return recordBytes(storeParam3, SLOT_RUN); }
+const unsigned char* extraRun() { return recordBytes(storeParam, EXTRA_RUN); }
 
 OutputPoints collectPoints(int64_t code) {
     OutputPoints points;
@@ -60,14 +57,14 @@ constexpr int64_t INDEXED_CODES = OUTFN_STANDARD_OUTPUT + 1;
 
 // The terminals of each code, from the whole output assignment.
 struct PointsIndex {
-    ReadThrough<SLOT_RUN_BYTES, EXTRA_RUN_BYTES> builtFrom;
+    ReadThrough<SLOT_RUN.bytes, EXTRA_RUN.bytes> builtFrom;
     OutputPoints of[INDEXED_CODES];
 };
 
 // The mapping of each standard output, from the programmable slots alone: a write of a standard output
 // checks no more than these.
 struct MappingIndex {
-    ReadThrough<SLOT_RUN_BYTES> builtFrom;
+    ReadThrough<SLOT_RUN.bytes> builtFrom;
     int32_t of[IO_LAST_POINT + 1] = {};
 };
 

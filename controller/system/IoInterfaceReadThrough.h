@@ -8,15 +8,39 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 #include "controller/system/IoInterfaceScan.h"
 
 namespace controller::io {
 
-// The byte `offset` of `record`, where a run of its fields starts.
+// A field of a record: where it lies and how large it is (FIELD_OF gives one).
+struct RecordField {
+    std::size_t offset;
+    std::size_t bytes;
+};
+#define FIELD_OF(Record, member) (::controller::io::RecordField{offsetof(Record, member), sizeof(Record::member)})
+
+// A run of fields that follow each other in their record without a gap, copied and compared in one piece.
+struct FieldRun {
+    std::size_t offset;
+    std::size_t bytes;
+};
+
+// The run of these fields, in their order; does not compile when one does not start where the one before ends.
+consteval FieldRun adjacentFields(std::initializer_list<RecordField> fields) {
+    FieldRun run{fields.begin()->offset, 0};
+    for (const RecordField& field : fields) {
+        if (field.offset != run.offset + run.bytes) throw "the fields of a run must be adjacent";
+        run.bytes += field.bytes;
+    }
+    return run;
+}
+
+// The bytes of `record` where `run` starts.
 template <class Record>
-const unsigned char* recordBytes(const Record& record, std::size_t offset) {
-    return reinterpret_cast<const unsigned char*>(&record) + offset;
+const unsigned char* recordBytes(const Record& record, const FieldRun& run) {
+    return reinterpret_cast<const unsigned char*>(&record) + run.offset;
 }
 
 // The copy of runs of RunBytes... bytes each, as an index was built from them.

@@ -22,9 +22,10 @@ struct Record {
     int32_t extras[4];
 };
 
-constexpr std::size_t FIRST_RUN = offsetof(Record, terminals);
-constexpr std::size_t FIRST_RUN_BYTES = offsetof(Record, unwatched) - FIRST_RUN;
-constexpr std::size_t SECOND_RUN = offsetof(Record, extras);
+constexpr controller::io::FieldRun FIRST_RUN =
+    controller::io::adjacentFields({FIELD_OF(Record, terminals), FIELD_OF(Record, codes)});
+constexpr controller::io::FieldRun SECOND_RUN = controller::io::adjacentFields({FIELD_OF(Record, extras)});
+static_assert(FIRST_RUN.offset == 0 && FIRST_RUN.bytes == offsetof(Record, unwatched));
 
 class ReadThroughTest : public ::testing::Test {
 protected:
@@ -36,7 +37,7 @@ protected:
     }
 
     Record record{{1, 2, 3}, {4, 5, 6, 7, 8}, 9, {10, 11, 12, 13}};
-    ReadThrough<FIRST_RUN_BYTES, sizeof(Record::extras)> index;
+    ReadThrough<FIRST_RUN.bytes, SECOND_RUN.bytes> index;
 };
 
 TEST_F(ReadThroughTest, SeesEveryChangedFieldOfEveryRunAndNothingElse) {
