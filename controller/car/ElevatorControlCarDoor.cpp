@@ -822,7 +822,7 @@ void door::leaveOpenRelay(ElevatorControl* me, const CarDoor& d) {
     me->*d.closedFlag = 0;
 }
 
-void door::enterCloseRelay(ElevatorControl* me, const CarDoor& d) {
+void door::enterCloseRelay(ElevatorControl* me, const CarDoor& d, CloseEntry how) {
     enterNotOpen(me, d);
     me->*d.notOpenWord = d.closeRelayState;
     setActive(me, d, d.closeRelayState);
@@ -832,7 +832,9 @@ void door::enterCloseRelay(ElevatorControl* me, const CarDoor& d) {
     me->*d.status = wasOpen ? DOOR_STATUS_CLOSE_RELAY : DOOR_STATUS_CLOSED;
     if (wasOpen) door::refreshSharedOutputs(me);
     trace(me, d.closeRelayTrace);
-    if (GuiGetInput(static_cast<uint32_t>(d.contact)) != 1 && me->*d.status != DOOR_STATUS_CLOSED) {
+    const bool runs = how == CloseEntry::CLOSE_RUN ||
+                      (GuiGetInput(static_cast<uint32_t>(d.contact)) != 1 && me->*d.status != DOOR_STATUS_CLOSED);
+    if (runs) {
         closeRunEntry(me, d);
     } else {
         closedEntry(me, d);

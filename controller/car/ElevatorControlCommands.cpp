@@ -163,10 +163,13 @@ bool mayBecomeDestination(ElevatorControl* me) {
 }
 
 void takeCarCallAck(ElevatorControl* me, int32_t floor, int32_t side) {
+    // Asked first: in the queue model a landing call's reason becomes 0 there, and the call then finds the
+    // car free.
+    const bool may = mayBecomeDestination(me);
     const int32_t reason = me->travelReason;
     const bool free = reason == TRAVEL_REASON_NONE || reason == TRAVEL_REASON_COMMAND ||
                       reason == TRAVEL_REASON_SEND_TO || (reason == TRAVEL_REASON_CAR_CALL && me->setFloor == 0);
-    if (mayBecomeDestination(me) && free) {
+    if (may && free) {
         me->travelReason = TRAVEL_REASON_CAR_CALL;
         if (ectravel::registerCall(me, floor, side)) ectravel::lightCall(me, floor, side);
     }

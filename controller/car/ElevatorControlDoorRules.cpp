@@ -276,7 +276,8 @@ int dispatchOpenTime(ElevatorControl* me, const CarDoor& d, int16_t id) {
         }
         if (id != d.closeNow) return 0;
         door::leaveOpenRelay(me, d);
-        door::enterCloseRelay(me, d);
+        // The door was open: it closes by its closing run whatever its contact reads now.
+        door::enterCloseRelay(me, d, door::CloseEntry::CLOSE_RUN);
         return 1;
     }
     return 0;

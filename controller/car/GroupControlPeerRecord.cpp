@@ -39,8 +39,13 @@ int32_t returnFloorOf(uint8_t code) {
     return floor;
 }
 
-// The highest level code a car of this building can report, and one above it for a target up call.
-int32_t levelCodeLimit() { return GroupControl_toLevelCode(topFloor) + 1; }
+// The highest level code a car of this building can report, and one above it for a target up call. Above the
+// group floors this elevator has, a peer may have its solitary floor (code g x 10 + 5 over g group floors).
+int32_t levelCodeLimit() {
+    const int32_t groupFloors = topFloor - (storeParam.locFlr > 0 && storeParam.locFlr <= topFloor ? 1 : 0);
+    constexpr int32_t SOLITARY_ABOVE = 5;
+    return groupFloors * 10 + SOLITARY_ABOVE + 1;
+}
 
 bool dropped(const GroupControl* me, const RecordHalf& half, const char* field, int value) {
     LcdMenu_trace(me->itsLcdMenu, "Group record of elevator %d dropped: %s=%d", TRACE_LEVEL, half.elevatorNo, field,

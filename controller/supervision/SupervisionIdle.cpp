@@ -432,14 +432,16 @@ void Supervision_setOutputFunction(Supervision* me, int32_t function, int32_t va
 
 void Supervision_setInput(int32_t point, int32_t value) { GuiSetInput(static_cast<uint32_t>(point), value); }
 
+// From the door machines' own states: the status car control reports of a door that is not automatic says
+// only closed or open.
 bool Supervision_isCarDoorClosing(const Supervision* me) {
-    return ElevatorControl_getDoorStatusR(me->itsElevatorControl) == DOOR_STATUS_CLOSE_RELAY ||
-           ElevatorControl_getDoorStatusL(me->itsElevatorControl) == DOOR_STATUS_CLOSE_RELAY;
+    return ElevatorControl_isInDoorClosingRight(me->itsElevatorControl) ||
+           ElevatorControl_isInDoorClosingLeft(me->itsElevatorControl);
 }
 
 bool Supervision_isDoorOpenRelayOn(const Supervision* me) {
-    return ElevatorControl_getDoorStatusR(me->itsElevatorControl) == DOOR_STATUS_OPEN_RELAY ||
-           ElevatorControl_getDoorStatusL(me->itsElevatorControl) == DOOR_STATUS_OPEN_RELAY;
+    return ElevatorControl_isInDoorOpenRelayRight(me->itsElevatorControl) ||
+           ElevatorControl_isInDoorOpenRelayLeft(me->itsElevatorControl);
 }
 
 bool Supervision_isSwingDoorOpen(const Supervision* me) {

@@ -159,6 +159,40 @@ TEST_F(TravelCommands, AcknowledgedCallInTheCollectiveModel) {
     fw.runUntilIdle();
 }
 
+// Whether an acknowledged call becomes the destination, by control model and the order the car has: in the
+// queue model a landing call's order gives way to it.
+TEST_F(TravelCommands, AcknowledgedCallByModelAndOrder) {
+    struct Row {
+        uint32_t model;
+        TravelReason reason;
+        bool registered;
+    } rows[] = {
+        {0, TRAVEL_REASON_LANDING_CALL, true},  {0, TRAVEL_REASON_NONE, true}, {0, TRAVEL_REASON_SERVICE, false},
+        {3, TRAVEL_REASON_LANDING_CALL, false}, {3, TRAVEL_REASON_NONE, true}, {2, TRAVEL_REASON_LANDING_CALL, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE("model " + std::to_string(row.model) + " reason " + std::to_string(row.reason));
+        ASSERT_EQ(ec->command_active, ElevatorControl_CommandIdle);
+        storeParam.ctrlstm = row.model;
+        ec->setFloor = row.reason == TRAVEL_REASON_NONE ? 0 : 4;
+        ec->travelReason = row.reason;
+        consume(evCarCallAck_create(3, MAIN));
+        EXPECT_EQ(ec->carCallR[3], row.registered ? 1 : 0);
+        EXPECT_EQ(host.Output(ElevatorControl_getCallLampOutput(3, MAIN)), row.registered ? 1 : 0);
+        if (row.registered) {
+            EXPECT_EQ(ec->travelReason, TRAVEL_REASON_CAR_CALL);
+        }
+        EXPECT_EQ(ec->carCallAccepted, 1);
+        ElevatorControl_clearCalls(ec, 4);
+        ec->setFloor = 0;
+        ec->travelReason = TRAVEL_REASON_NONE;
+        ec->carCallAccepted = 0;
+        clearOrder();
+        fw.runUntilIdle();
+        host.ClearRecords();
+    }
+}
+
 // In the direct model a call acknowledged while the car travels is registered, not lost.
 TEST_F(TravelCommands, CallAcknowledgedWhileTravellingIsRegistered) {
     storeParam.ctrlstm = 3;

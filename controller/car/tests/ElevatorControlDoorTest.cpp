@@ -190,8 +190,8 @@ TEST_F(DoorTest, AnAutomaticOpeningRunsOnTheRelaysAndContacts) {
 }
 
 // The door types the car door machine drives, on the right door: relays and status over the ticks. A swing
-// door with car door (type 4) has no simulated car-door contact: its contact reads closed, so the door counts
-// as closed as soon as the close relay comes on.
+// door with car door (types 4 and 5) has no simulated car-door contact, which reads closed: a door that was
+// open still closes by its closing run, and counts as closed once its lock reports.
 TEST_F(DoorTest, DoorSequencesByType) {
     struct Row {
         int8_t type;
@@ -214,7 +214,17 @@ TEST_F(DoorTest, DoorSequencesByType) {
           {17, "status", 2},
           {67, "open relay", 0},
           {67, "close relay", 1},
-          {67, "status", 0}}},
+          {67, "status", 3},
+          {84, "status", 0}}},
+        {5,
+         {{0, "open relay", 1},
+          {0, "close relay", 0},
+          {0, "status", 1},
+          {17, "status", 2},
+          {67, "open relay", 0},
+          {67, "close relay", 1},
+          {67, "status", 3},
+          {84, "status", 0}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(static_cast<int>(row.type));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "controller/car/GroupControlStates.h"
@@ -280,11 +281,11 @@ TEST_F(GroupControlGroupLinkTest, BadRecordsAreDroppedAndTraced) {
         uint8_t value;
         bool valid;
     };
-    // topFloor 6: level codes up to 60, a target up call 61.
-    const Row rows[] = {{1, 4, true},   {1, 5, false},  {2, 61, true},   {2, 200, false},
-                        {3, 62, false}, {4, 3, true},   {4, 4, false},   {5, 9, false},
-                        {6, 255, true}, {7, 16, true},  {7, 17, false},  {7, 117, false},
-                        {7, 45, true},  {15, 61, true}, {15, 62, false}, {9, 255, true}};
+    // topFloor 6: level codes up to 60, 65 for a peer's solitary floor above them, a target up call 66.
+    const Row rows[] = {{1, 4, true},   {1, 5, false},   {2, 61, true},  {2, 65, true},   {2, 200, false},
+                        {3, 66, true},  {3, 67, false},  {4, 3, true},   {4, 4, false},   {5, 9, false},
+                        {6, 255, true}, {7, 16, true},   {7, 17, false}, {7, 117, false}, {7, 45, true},
+                        {15, 66, true}, {15, 67, false}, {9, 255, true}};
     for (const Row& row : rows) {
         SCOPED_TRACE("byte " + std::to_string(row.byte) + " value " + std::to_string(row.value));
         group_control::RecordHalf half = {3, {}};
@@ -293,6 +294,15 @@ TEST_F(GroupControlGroupLinkTest, BadRecordsAreDroppedAndTraced) {
             row.byte <= 8 ? group_control::isValidFirstHalf(g, half) : group_control::isValidSecondHalf(g, half);
         EXPECT_EQ(valid, row.valid);
     }
+    // With its own solitary floor at the top (floor 6, code 55) this elevator has five group floors: a peer's
+    // solitary floor above them is 55 too.
+    storeParam.locFlr = 6;
+    for (const auto& [floor, valid] : {std::pair{55, true}, {56, true}, {57, false}}) {
+        group_control::RecordHalf half = {3, {}};
+        half.bytes[1] = static_cast<uint8_t>(floor);
+        EXPECT_EQ(group_control::isValidFirstHalf(g, half), valid) << floor;
+    }
+    storeParam.locFlr = 0;
     // A record with a bad first half never completes the link.
     Record r{};
     r[2] = 200;

@@ -8,12 +8,16 @@
 #include <gtest/gtest.h>
 
 #include "controller/car/CarState.h"
+#include "controller/car/DoorTypes.h"
+#include "controller/car/ElevatorControl.h"
 #include "controller/menu/LcdMenu.h"
 #include "controller/menu/PcClock.h"
 #include "controller/supervision/SupervisionChecks.h"
 #include "controller/supervision/tests/SupervisionFixture.h"
+#include "controller/system/IoInterfaceStatus.h"
 #include "controller/system/events/Events.h"
 #include "controller/system/params/ParameterRecords.h"
+#include "testsupport/CarDoorDriver.h"
 
 namespace {
 
@@ -449,4 +453,23 @@ TEST_F(Travel, APersistingPawlErrorTurnsTheStartIntoAPreTravel) {
     EXPECT_EQ(sup->checkPhase, CHECK_PHASE_RUN);
     ASSERT_GE(ticksUntilState(Supervision_SupvIdle, 200), 0);
     EXPECT_EQ(carFloor, 3);
+}
+
+// With a swing door with car door, the travel relay comes on while car control closes the open car door towards
+// a car call, before the start; every idle check while the door closes says so.
+TEST_F(Travel, TheTravelRelayComesOnWhileTheCarDoorClosesTowardsATarget) {
+    simulatedInstallationImposed = false;
+    storeParam.DrR = DOOR_TYPE_SWING_CAR_DOOR;
+    ElevatorControl* car = sup->itsElevatorControl;
+    car_doors::bringIntoService(sys);
+    ASSERT_TRUE(car_doors::openDoor(sys, DOOR_SIDE_MAIN));
+    host.Click(66, 1);  // the secondary door's car call of floor 3
+    fw.tick();
+    host.Click(66, 0);
+    ASSERT_GE(fw.ticksUntil([car] { return ElevatorControl_isInDoorClosingRight(car); }, 100), 0);
+    ASSERT_GE(fw.ticksUntil([this] { return host.Output(277) == 1; }, 12), 0);
+    EXPECT_TRUE(ElevatorControl_isInDoorClosingRight(car));
+    EXPECT_EQ(sup->travelRelayPreActivated, 1);
+    EXPECT_GE(count("TRAVELRELAY,ACT"), 1);
+    simulatedInstallationImposed = true;
 }
