@@ -189,53 +189,24 @@ TEST_F(DoorTest, AnAutomaticOpeningRunsOnTheRelaysAndContacts) {
     EXPECT_EQ(ec()->doorRightClosed, 1);
 }
 
-// The door types the car door machine drives, on the right door: relays and status over the ticks. A swing
-// door with car door (types 4 and 5) has no simulated car-door contact, which reads closed: a door that was
-// open still closes by its closing run, and counts as closed once its lock reports.
+// The door types the car door machine drives, on the right door: relays and status over the ticks, the same
+// for each. A swing door with car door (types 4 and 5) has no simulated car-door contact, which reads closed:
+// a door that was open still closes by its closing run, and counts as closed once its lock reports.
 TEST_F(DoorTest, DoorSequencesByType) {
-    struct Row {
-        int8_t type;
-        std::vector<ValueChange> expected;
+    const std::vector<ValueChange> expected = {
+        {0, "open relay", 1},  {0, "close relay", 0},  {0, "status", 1},  {17, "status", 2},
+        {67, "open relay", 0}, {67, "close relay", 1}, {67, "status", 3}, {84, "status", 0},
     };
-    const std::vector<Row> rows = {
-        {1,
-         {{0, "open relay", 1},
-          {0, "close relay", 0},
-          {0, "status", 1},
-          {17, "status", 2},
-          {67, "open relay", 0},
-          {67, "close relay", 1},
-          {67, "status", 3},
-          {84, "status", 0}}},
-        {4,
-         {{0, "open relay", 1},
-          {0, "close relay", 0},
-          {0, "status", 1},
-          {17, "status", 2},
-          {67, "open relay", 0},
-          {67, "close relay", 1},
-          {67, "status", 3},
-          {84, "status", 0}}},
-        {5,
-         {{0, "open relay", 1},
-          {0, "close relay", 0},
-          {0, "status", 1},
-          {17, "status", 2},
-          {67, "open relay", 0},
-          {67, "close relay", 1},
-          {67, "status", 3},
-          {84, "status", 0}}},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(static_cast<int>(row.type));
-        installDoors(row.type, 1);
+    for (const int8_t type : {int8_t{1}, int8_t{4}, int8_t{5}}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        installDoors(type, 1);
         ChangeRecorder door({
             {"open relay", [this] { return host.Output(OUT_DOOR_OPEN_RELAY_MAIN); }},
             {"close relay", [this] { return host.Output(OUT_DOOR_CLOSE_RELAY_MAIN); }},
             {"status", [this] { return ec()->doorStatusR; }},
         });
         open(RIGHT, 3);
-        EXPECT_EQ(door.run(fw, 100), row.expected);
+        EXPECT_EQ(door.run(fw, 100), expected);
         EXPECT_TRUE(rightClosed());
         fw.tick(20);
     }
