@@ -446,9 +446,10 @@ uint32_t IoInterface_guiInput(IoInterface* me, uint8_t sourceElevator, int32_t p
     const bool fromHost = me->hostElevator != 0 && sourceElevator == me->hostElevator;
     const int32_t source = fromHost ? own : sourceElevator;
     if (source == own && storeParam.locCB == own) return IoInterface_inputChanged(me, point, value);
-    // An elevator outside the group of three serves its own landing calls only.
+    // An elevator outside the group of three serves its own landing calls only, and only it.
     const bool inGroup = own >= 1 && own <= GROUP_ELEVATORS;
     if (!inGroup && isLandingCall(point)) return source == own ? IoInterface_inputChanged(me, point, value) : 0;
+    if (isLandingCall(point) && source > GROUP_ELEVATORS) return 0;
     // A landing call of an elevator that does not own the group's buttons goes to group control.
     if (storeParam.locCB != source && isLandingCall(point)) {
         sendGroupLandingCall(me, point, value);

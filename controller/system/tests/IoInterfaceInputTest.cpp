@@ -58,6 +58,11 @@ TEST_F(IoInterfaceInputTest, RoutesEachInputClassBySourceAndOwner) {
         {"owner's own landing call is dispatched", 1, 1, 0, 1, callUpNode9, {"Grp evLandingCall(1,1,0,1)"}},
         {"owner receives a call from elevator 2", 1, 1, 0, 2, callUpNode9, {"Grp evGroupLandingCall(1,1,2,1)"}},
         {"elevator 3 drops the owner's call", 3, 1, 0, 1, callUpNode9, {}},
+        // Elevator 4 is outside the group of three: it serves its own landing calls, and no other car does.
+        {"elevator 4's own landing call is dispatched", 4, 1, 0, 4, callUpNode9, {"Grp evLandingCall(1,1,0,1)"}},
+        {"elevator 4 drops the owner's call", 4, 1, 0, 1, callUpNode9, {}},
+        {"the owner drops elevator 4's call", 1, 1, 0, 4, callUpNode9, {}},
+        {"elevator 2 drops elevator 4's call", 2, 1, 0, 4, callUpNode9, {}},
         {"non-owner's own call goes to its group control",
          2,
          1,
