@@ -44,8 +44,8 @@ bool isServiceFloor(IoInterface* me, int32_t floor, const char* service) {
 }
 
 void commandServiceTravel(IoInterface* me, int32_t floor, const char* service) {
-    if (!isServiceFloor(me, floor, service)) return;
     const bool ahead = carDirection == CAR_DIRECTION_DOWN ? floor <= carFloor : floor >= carFloor;
+    if (ahead && !isServiceFloor(me, floor, service)) return;
     controller::send(me->itsElevatorControl, evTravelCommand_create(ahead ? floor : COMMAND_NEXT_FLOOR));
 }
 

@@ -25,8 +25,8 @@ void disableGroup(IoInterface* me);
 
 // The service travel towards `floor` of a car on its way, as the fire and priority services order it:
 // moving down, the floor when it is at or below the car, moving up, when it is at or above; otherwise the
-// stop at the next possible floor. A floor that has no service-travel code (outside 1..topFloor, or above
-// the highest code) gives no command and is traced with `service`.
+// stop at the next possible floor. A floor ahead that has no service-travel code (outside 1..topFloor, or
+// above the highest code) gives no command and is traced with `service`.
 void commandServiceTravel(IoInterface* me, int32_t floor, const char* service);
 // True when `floor` can be ordered as a service travel; traces the refusal with `service`.
 bool isServiceFloor(IoInterface* me, int32_t floor, const char* service);

@@ -125,6 +125,13 @@ TEST_F(FireServiceTest, RecallFloorWithoutServiceTravelGivesNoCommand) {
     EXPECT_EQ(sys.io->fireRecallState, 1);
 }
 
+// A car moving away from such a floor still stops at the next floor.
+TEST_F(FireServiceTest, RecallFloorWithoutServiceTravelBehindTheCarStopsItAtTheNextFloor) {
+    storeParam.FrSrvcFlr = 9;
+    placeCar(4, CAR_ZONE_OVER, CAR_DIRECTION_DOWN);
+    EXPECT_EQ(only(setInput(1, INFN_FIRE_RECALL_1, 1), "EC evTravelCommand"), Events{"EC evTravelCommand(23)"});
+}
+
 TEST_F(FireServiceTest, ReleaseKeepsTheRecallWhileAnotherRecallOrTheResetInputExists) {
     setInput(1, INFN_FIRE_RECALL_1, 1);
     setInput(2, INFN_BR1_FIRE, 1);
