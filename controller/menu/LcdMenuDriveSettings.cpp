@@ -98,6 +98,7 @@ enum : int8_t {
 
 constexpr auto PARAMS = EditorStoreFlag::PARAMS;
 constexpr auto DRIVE = EditorStoreFlag::DRIVE;
+constexpr auto OWN_FLAGS = EditorStoreFlag::NONE;  // the store sets the flags of the writes it made
 
 constexpr EditorItem group(int8_t code, int8_t next, int8_t prev, int8_t enter, int8_t back) {
     return {code, nullptr, "", next, prev, enter, back, 0, 0, 0, 0, nullptr, 0, nullptr, nullptr, PARAMS, nullptr};
@@ -128,7 +129,7 @@ constexpr EditorItem ITEMS[] = {
     value(UP_REGULATED, "0=No   1=Yes", UP_ACCELERATION, UP_DECELERATION, UP_CURVE, 0, 1, 1, 0,
           loadParam<&StoreParam::rgUpSpd>, storeParamField<&StoreParam::rgUpSpd>, PARAMS),
     value(UP_INSPECTION_SPEED, "Speed", UP_STOP_DISTANCE, UP_STOP_DISTANCE, UP_INSPECTION, 0.1, 0.5, 0.01, 2,
-          loadDriveFloat<DRIVE_UP_INSPECTION>, storeInspectionSpeed<DRIVE_UP_INSPECTION>, DRIVE),
+          loadDriveFloat<DRIVE_UP_INSPECTION>, storeInspectionSpeed<DRIVE_UP_INSPECTION>, OWN_FLAGS),
     value(UP_STOP_DISTANCE, "Dist Top floor->stop", UP_INSPECTION_SPEED, UP_INSPECTION_SPEED, UP_INSPECTION, 0.0, 3.0,
           0.1, 2, loadParam<&StoreParam::insDstUp>, storeParamField<&StoreParam::insDstUp>, PARAMS),
     group(DOWN_CURVE, DOWN_INSTALLATION, DOWN_INSPECTION, DOWN_ACCELERATION, DOWN_PARAMS),
@@ -140,7 +141,7 @@ constexpr EditorItem ITEMS[] = {
     value(DOWN_DECELERATION, "Deceleration", DOWN_ACCELERATION, DOWN_ACCELERATION, DOWN_CURVE, 0.1, 1.0, 0.1, 2,
           loadDriveFloat<DRIVE_DOWN_DECELERATION>, storeDriveFloat<DRIVE_DOWN_DECELERATION>, DRIVE),
     value(DOWN_INSPECTION_SPEED, "Speed", DOWN_STOP_DISTANCE, DOWN_STOP_DISTANCE, DOWN_INSPECTION, 0.1, 0.5, 0.01, 2,
-          loadDriveFloat<DRIVE_DOWN_INSPECTION>, storeInspectionSpeed<DRIVE_DOWN_INSPECTION>, DRIVE),
+          loadDriveFloat<DRIVE_DOWN_INSPECTION>, storeInspectionSpeed<DRIVE_DOWN_INSPECTION>, OWN_FLAGS),
     value(DOWN_STOP_DISTANCE, "Dist Low floor->stop", DOWN_INSPECTION_SPEED, DOWN_INSPECTION_SPEED, DOWN_INSPECTION,
           0.0, 3.0, 0.1, 2, loadParam<&StoreParam::insDstDw>, storeParamField<&StoreParam::insDstDw>, PARAMS),
     value(LONGEST_RUN, "Longest run time", ADDITIONAL_RUN, ADDITIONAL_RUN, MOTOR, 40, 120, 5, 0,
@@ -197,9 +198,8 @@ double nextInstallationSpeed(double speed, bool up) {
 
 void LcdMenu_driveSettingsEditor(LcdMenu* me, uint32_t key) {
     const bool stepping = state.editMode == 1 && (key == keyUp || key == keyDown);
-    const bool blocked = stepping && (state.item == UP_STOP_DISTANCE || state.item == DOWN_STOP_DISTANCE) &&
-                         storeParam.blckDist == BLOCKED_DISTANCES;
-    // A step of the installation-travel speed goes along its list; a blocked distance does not move.
+    const bool blocked = stepping && state.item == UP_STOP_DISTANCE && storeParam.blckDist == BLOCKED_DISTANCES;
+    // A step of the installation-travel speed goes along its list; the blocked top distance does not move.
     if (stepping && state.item == UP_INSTALLATION) {
         const double next = nextInstallationSpeed(state.newValue, key == keyUp);
         state.stepValue = key == keyUp ? next - state.newValue : state.newValue - next;

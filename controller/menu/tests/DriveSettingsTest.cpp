@@ -22,6 +22,16 @@ protected:
         refusing.writeDriveParam = [](uint32_t, float) { return false; };
         HostServices_install(&refusing);
     }
+    // The drive takes the first of every two writes and refuses the second.
+    void driveTakesEveryOtherWrite() {
+        saved = HostServices_installed();
+        refusing = *saved;
+        refusing.writeDriveParam = [](uint32_t, float) {
+            static int writes = 0;
+            return ++writes % 2 == 1;
+        };
+        HostServices_install(&refusing);
+    }
     const HostServices* saved = nullptr;
     HostServices refusing{};
 };
@@ -119,6 +129,36 @@ TEST_F(DriveSettings, BlockedDistancesAndRefusedValuesStayAsTheyAre) {
                                              });
     EXPECT_EQ(me().driveParamsChanged, 0);
     keys(LcdMenu_driveSettingsEditor, "EEE");
+    EXPECT_EQ(doneCount(), 1u);
+}
+
+// The block holds the top stop distance only: the one at the lowest floor is set as usual.
+TEST_F(DriveSettings, TheBlockLeavesTheLowStopDistanceFree) {
+    storeParam.blckDist = 1;
+    storeParam.insDstDw = 1.2f;
+    expectSteps(LcdMenu_driveSettingsEditor, {
+                                                 {"FDOUOUO", {"Dist Low floor->stop", "Act=1.20", "New=1.20"}},
+                                                 {"U", {nullptr, "Act=1.20", "New=1.30"}},
+                                                 {"O", {nullptr, "Act=1.30", "Value is changed"}},
+                                             });
+    EXPECT_EQ(storeParam.insDstDw, 1.3f);
+    storeParam.blckDist = 0;
+    keys(LcdMenu_driveSettingsEditor, "EEEEE");
+    EXPECT_EQ(doneCount(), 1u);
+}
+
+// The inspection speed's second write is the drive's: when only the first is taken, only the parameters
+// count as changed.
+TEST_F(DriveSettings, AnInspectionSpeedWhoseSecondWriteIsRefusedLeavesTheDriveUnchanged) {
+    driveTakesEveryOtherWrite();
+    me().paramsChanged = me().driveParamsChanged = 0;
+    expectSteps(LcdMenu_driveSettingsEditor, {
+                                                 {"FOUOO", {"Speed", "Act=2.50", "New=2.50"}},
+                                                 {"UO", {"Speed", "Act=0.10", "Value is changed"}},
+                                             });
+    EXPECT_EQ(me().paramsChanged, 1);
+    EXPECT_EQ(me().driveParamsChanged, 0);
+    keys(LcdMenu_driveSettingsEditor, "EEEEE");
     EXPECT_EQ(doneCount(), 1u);
 }
 
