@@ -15,25 +15,26 @@ protected:
         if (saved) HostServices_install(saved);
         SettingsEditorTest::TearDown();
     }
+    // From now on the drive answers each write as `write` does.
+    void driveWrites(bool (*write)(uint32_t index, float value)) {
+        saved = HostServices_installed();
+        drive = *saved;
+        drive.writeDriveParam = write;
+        HostServices_install(&drive);
+    }
     // The drive refuses every value from now on.
     void driveRefuses() {
-        saved = HostServices_installed();
-        refusing = *saved;
-        refusing.writeDriveParam = [](uint32_t, float) { return false; };
-        HostServices_install(&refusing);
+        driveWrites([](uint32_t, float) { return false; });
     }
     // The drive takes the first of every two writes and refuses the second.
     void driveTakesEveryOtherWrite() {
-        saved = HostServices_installed();
-        refusing = *saved;
-        refusing.writeDriveParam = [](uint32_t, float) {
+        driveWrites([](uint32_t, float) {
             static int writes = 0;
             return ++writes % 2 == 1;
-        };
-        HostServices_install(&refusing);
+        });
     }
     const HostServices* saved = nullptr;
-    HostServices refusing{};
+    HostServices drive{};
 };
 
 TEST_F(DriveSettings, TheTreeIsWalkedDownToAValueAndBackOut) {
