@@ -63,9 +63,17 @@ void CPeerSender::Send(int8_t instance, const CWireRecord& record) {
     const auto n = static_cast<size_t>(instance);
     const std::lock_guard<std::mutex> hold(m_mutex);
     CLink& link = m_links[n];
-    if (link.fd < 0 && !Connect(link, m_socketPaths[n])) return;
-    // A copy that ended since the last record is found out here; the next record connects again.
-    if (!Write(link, bytes.data(), bytes.size())) return Drop(link);
+    const bool kept = link.fd >= 0;
+    if (!kept && !Connect(link, m_socketPaths[n])) return;
+    WriteResult written = Write(link, bytes.data(), bytes.size());
+    // A copy that ended since the last record is found out here: the record goes to the copy that may have
+    // started since under the same number, on a new connection.
+    if (written == WriteResult::LOST && kept) {
+        Drop(link);
+        if (!Connect(link, m_socketPaths[n])) return;
+        written = Write(link, bytes.data(), bytes.size());
+    }
+    if (written != WriteResult::TAKEN) return Drop(link);
     if (link.backlog.empty()) return;
     if (!m_flusher.joinable()) m_flusher = std::thread([this] { Flush(); });
     m_backlogged.notify_one();
@@ -80,19 +88,19 @@ bool CPeerSender::Connect(CLink& link, const std::string& path) {
     return link.fd >= 0;
 }
 
-bool CPeerSender::Write(CLink& link, const uint8_t* bytes, size_t count) {
+CPeerSender::WriteResult CPeerSender::Write(CLink& link, const uint8_t* bytes, size_t count) {
     // Bytes that wait go first; a record is copied only when the socket does not take it all.
     if (link.backlog.empty()) {
         const ssize_t sent = SendSome(link.fd, bytes, count);
-        if (sent < 0) return false;
+        if (sent < 0) return WriteResult::LOST;
         link.backlog.assign(bytes + sent, bytes + count);
-        return true;
+        return WriteResult::TAKEN;
     }
     link.backlog.insert(link.backlog.end(), bytes, bytes + count);
     const ssize_t sent = SendSome(link.fd, link.backlog.data(), link.backlog.size());
-    if (sent < 0) return false;
+    if (sent < 0) return WriteResult::LOST;
     link.backlog.erase(link.backlog.begin(), link.backlog.begin() + sent);
-    return link.backlog.size() <= kMaxBacklog;
+    return link.backlog.size() <= kMaxBacklog ? WriteResult::TAKEN : WriteResult::OVERFLOWED;
 }
 
 bool CPeerSender::AnyBacklog() const {
@@ -117,7 +125,7 @@ void CPeerSender::Flush() {
         poll(waiting.data(), waiting.size(), kFlushPollMs);
         hold.lock();
         for (CLink& link : m_links) {
-            if (!link.backlog.empty() && !Write(link, nullptr, 0)) Drop(link);
+            if (!link.backlog.empty() && Write(link, nullptr, 0) != WriteResult::TAKEN) Drop(link);
         }
     }
 }

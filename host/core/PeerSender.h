@@ -5,7 +5,9 @@
 // thread, so that it costs the listener no wake-up (several a second otherwise).
 // What a busy copy's socket does not take at once waits in order behind it, and a thread of the sender's
 // (started the first time it is needed, asleep while nothing waits) writes it as the socket drains. A copy
-// that stops reading loses its connection once kMaxBacklog bytes wait; the next record connects anew.
+// that stops reading loses its connection once kMaxBacklog bytes wait; the next record connects anew. A
+// connection found lost by a record (its copy ended, and may have started again under the same number) is
+// made anew once for that record.
 #pragma once
 
 #include <array>
@@ -42,9 +44,12 @@ private:
         std::vector<uint8_t> backlog;  // bytes the socket did not take yet
     };
 
+    enum class WriteResult : uint8_t { TAKEN, LOST, OVERFLOWED };
+
     bool Connect(CLink& link, const std::string& path);
-    // Under the lock. False when the connection is lost.
-    bool Write(CLink& link, const uint8_t* bytes, size_t count);
+    // Under the lock: the bytes are sent or wait in the backlog; or the connection is lost; or the backlog
+    // has grown past kMaxBacklog.
+    WriteResult Write(CLink& link, const uint8_t* bytes, size_t count);
     void Flush();
     bool AnyBacklog() const;
     static void Drop(CLink& link);

@@ -169,6 +169,23 @@ TEST_F(PeerLink, ACopyThatIsNotRunningGetsNothingAndOneStartedLaterIsReached) {
     EXPECT_EQ(records[0].wParam, 4u);
 }
 
+// A copy that ends and starts again under the same number between two records gets the second one.
+TEST_F(PeerLink, ACopyRestartedBetweenTwoRecordsGetsTheSecond) {
+    CPeerSender sender(paths);
+    {
+        CReceived received;
+        const auto listener = Listen(2, received);
+        sender.Send(2, Posted(1, 1));
+        ASSERT_EQ(received.WaitFor(1).size(), 1u);
+    }
+    CReceived again;
+    const auto restarted = Listen(2, again);
+    sender.Send(2, Posted(2, 1));
+    const std::vector<CWireRecord> records = again.WaitFor(1);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].wParam, 2u);
+}
+
 TEST_F(PeerLink, RecordsSentBeforeTheListenerStartsWaitForIt) {
     CReceived received;
     CPeerListener listener([&](const CWireRecord& r) { received.Add(r); }, nullptr, 1000);
