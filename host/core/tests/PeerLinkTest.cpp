@@ -152,38 +152,22 @@ TEST_F(PeerLink, OwnRecordsGoThroughTheListenerInOrderAndTheGroupMessageAtOnce) 
 
 TEST_F(PeerLink, ACopyThatIsNotRunningGetsNothingAndOneStartedLaterIsReached) {
     CPeerSender sender(paths);
-    sender.Send(4, Posted(1, 1));  // no socket file: dropped
-    CReceived received;
-    {
+    // A copy 4 started now gets the one record sent to it next.
+    const auto reached = [&](uint32_t value) {
+        CReceived received;
         const auto listener = Listen(4, received);
-        sender.Send(4, Posted(2, 1));
-        EXPECT_EQ(received.WaitFor(1).size(), 1u);
-    }
+        sender.Send(4, Posted(value, 1));
+        const std::vector<CWireRecord> records = received.WaitFor(1);
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0].wParam, value);
+    };
+    sender.Send(4, Posted(1, 1));  // no socket file: dropped
+    reached(2);
     EXPECT_FALSE(std::filesystem::exists(paths[4]));  // removed on close
     sender.Send(4, Posted(3, 1));                     // the copy ended: found out here
-    CReceived again;
-    const auto restarted = Listen(4, again);
-    sender.Send(4, Posted(4, 1));
-    const std::vector<CWireRecord> records = again.WaitFor(1);
-    ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records[0].wParam, 4u);
-}
-
-// A copy that ends and starts again under the same number between two records gets the second one.
-TEST_F(PeerLink, ACopyRestartedBetweenTwoRecordsGetsTheSecond) {
-    CPeerSender sender(paths);
-    {
-        CReceived received;
-        const auto listener = Listen(2, received);
-        sender.Send(2, Posted(1, 1));
-        ASSERT_EQ(received.WaitFor(1).size(), 1u);
-    }
-    CReceived again;
-    const auto restarted = Listen(2, again);
-    sender.Send(2, Posted(2, 1));
-    const std::vector<CWireRecord> records = again.WaitFor(1);
-    ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records[0].wParam, 2u);
+    reached(4);
+    // Ended and started again between two records: the second one reaches the new copy.
+    reached(5);
 }
 
 TEST_F(PeerLink, RecordsSentBeforeTheListenerStartsWaitForIt) {
