@@ -237,4 +237,15 @@ const Editor EDITOR{&state, ITEMS, std::size(ITEMS), CONTROL_INPUTS, IO, EXTRA, 
 
 }  // namespace
 
-void LcdMenu_ioAssignEditor(LcdMenu* me, uint32_t key) { LcdMenu_runEditor(me, EDITOR, key); }
+void LcdMenu_ioAssignEditor(LcdMenu* me, uint32_t key) {
+    // Down from a stored input code past the last input function (a setup file may store any) goes to the
+    // last one; the editor's own step would walk down toward it one code at a time, as it does for outputs.
+    const int8_t item = state.item;
+    const bool inputTerminal = (item > CONTROL_INPUTS && item < CONTROL_OUTPUTS) ||
+                               (item > CABIN_INPUTS && item < CABIN_OUTPUTS) || item == FLOOR_INPUT_1 ||
+                               item == FLOOR_INPUT_2;
+    if (state.editMode == 1 && key == keyDown && inputTerminal && state.newValue > state.maxValue) {
+        state.newValue = state.maxValue + state.stepValue;
+    }
+    LcdMenu_runEditor(me, EDITOR, key);
+}

@@ -591,6 +591,14 @@ TEST_F(AdvancedEditors, ExtraTerminalsTakeInputAndOutputFunctions) {
     EXPECT_EQ(row(2), "Act=90");
     keys(LcdMenu_ioPages, "D");
     EXPECT_EQ(row(3), "New=89");  // a step toward the names, each shown by its number
+    leave(LcdMenu_ioPages);
+    // An input code past the last function goes down to the last one at once.
+    storeParam.EXINCtrl[2] = 90;
+    keys(LcdMenu_ioPages, "FOODO");
+    EXPECT_EQ(row(2), "Act=90");
+    keys(LcdMenu_ioPages, "D");
+    EXPECT_EQ(row(3), "New=" + name(inputFunctionNames[77]));
+    leave(LcdMenu_ioPages);
 }
 
 TEST_F(AdvancedEditors, FloorNodeTerminalsWalkTheNodesInUse) {
