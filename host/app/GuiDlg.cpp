@@ -217,7 +217,8 @@ void CGuiDlg::WriteTerminal(const std::string& text) { m_terminal.Write(m_pSetti
 
 void CGuiDlg::HandleAlarmRecord(const CAlarmRecord& record) {
     m_alarmDispatch.Handle(m_pSettingsDlg->Values(), record);
-    if (m_alarmDispatch.TimerRunning() && !m_alarmTimer.isActive()) m_alarmTimer.start();
+    // Started anew with each record, so that the window's delay counts whole ticks from the last one.
+    if (m_alarmDispatch.TimerRunning()) m_alarmTimer.start();
 }
 
 void CGuiDlg::OnTimer(int id) {
