@@ -15,6 +15,7 @@
 #include "controller/car/DoorTypes.h"
 #include "controller/menu/LcdMenu.h"
 #include "controller/menu/LcdMenuSetupKeys.h"
+#include "controller/system/IoFunctions.h"
 #include "controller/system/params/ParameterRecords.h"
 
 namespace {
@@ -22,17 +23,19 @@ namespace {
 // The range a value must lie in besides its field's own range.
 enum class Limit : uint8_t {
     ANY,
-    FLOOR,                // floors 0..10, 0 none
-    NODE,                 // floor nodes 1..16, 0 none
-    CHAIN_POSITION,       // positions 1..16 of the node chain, 0 not in the chain
-    DOOR_SIDE,            // 0 second side, 1 main side
-    DOOR_TYPE,            // the rows of the door-type table
-    DOOR_RULE,            // selective door rules 0..3
-    LANGUAGE,             // 1 English, the only language
-    INPUT_FUNCTION,       // codes of the input-function table
-    OUTPUT_FUNCTION,      // codes of the output-function table
-    PROGRAMMABLE_INPUT,   // an input function, or the first code after the table plus a standard input
-    PROGRAMMABLE_OUTPUT,  // an output function, or the first code after the table plus a standard output
+    FLOOR,                  // floors 0..10, 0 none
+    NODE,                   // floor nodes 1..16, 0 none
+    CHAIN_POSITION,         // positions 1..16 of the node chain, 0 not in the chain
+    DOOR_SIDE,              // 0 second side, 1 main side
+    DOOR_TYPE,              // the rows of the door-type table
+    DOOR_RULE,              // selective door rules 0..3
+    LANGUAGE,               // 1 English, the only language
+    INPUT_FUNCTION,         // codes of the input-function table
+    OUTPUT_FUNCTION,        // codes of the output-function table
+    FLOOR_INPUT_FUNCTION,   // an input function, or the code the floor table reads "Open Door" as
+    FLOOR_OUTPUT_FUNCTION,  // an output function, or the code the floor table drives "Gong" and its kin by
+    PROGRAMMABLE_INPUT,     // an input function, or the first code after the table plus a standard input
+    PROGRAMMABLE_OUTPUT,    // an output function, or the first code after the table plus a standard output
     INPUT_POINT,
     OUTPUT_POINT,
 };
@@ -73,6 +76,10 @@ constexpr Range limitRange(Limit limit) {
             return {0, INPUT_FUNCTION_COUNT - 1};
         case Limit::OUTPUT_FUNCTION:
             return {0, OUTPUT_FUNCTION_COUNT - 1};
+        case Limit::FLOOR_INPUT_FUNCTION:
+            return {0, INFN_STANDARD_INPUT};
+        case Limit::FLOOR_OUTPUT_FUNCTION:
+            return {0, OUTFN_STANDARD_OUTPUT};
         case Limit::PROGRAMMABLE_INPUT:
             return {0, INPUT_FUNCTION_COUNT + LAST_IO_POINT};
         case Limit::PROGRAMMABLE_OUTPUT:

@@ -57,6 +57,8 @@ TEST_F(LcdMenuSetupKeys, AcceptedLinesStoreTheirValue) {
         {"lang", "1", "1"},
         {"EXINCab8", "77", "77"},
         {"EXINFlr32", "76", "76"},
+        {"EXINFlr1", "78", "78"},   // the floor table's "Open Door"
+        {"EXOUTFlr1", "87", "87"},  // the floor table's "Gong" and "Sound Acknow."
         {"EXOUTCtr4", "86", "86"},
         {"ExOCb10", "0", "0"},
         {"dsblFlr5", "10", "10"},
@@ -101,12 +103,12 @@ TEST_F(LcdMenuSetupKeys, ValuesOutsideTheirRangeOrNotANumberAreRefused) {
         {"flrNo2", "11"},     {"flrSi2", "2"},         {"flrOrdr3", "17"},       {"flrOrdr3", "-1"},
         {"DrR", "6"},         {"DrL", "-1"},           {"DrSelctv", "4"},        {"lang", "0"},
         {"lang", "2"},        {"EXINCab1", "78"},      {"EXINFlr1", "-1"},       {"EXOUTCb1", "87"},
-        {"ExInp0", "383"},    {"ExOut0", "392"},       {"StdInp0", "305"},       {"stdOutp0", "-1"},
-        {"drTmDst", ""},      {"drTmDst", "   "},      {"drTmDst", "abc"},       {"drTmDst", "12abc"},
-        {"drTmDst", "0x10"},  {"drTmDst", "5 5"},      {"drTmDst", "+-5"},       {"drTmDst", "--5"},
-        {"drTmDst", "+"},     {"drTmDst", "1.5"},      {"insDstUp", "abc"},      {"insDstUp", ""},
-        {"insDstUp", "1.5x"}, {"insDstUp", "inf"},     {"insDstUp", "-nan"},     {"insDstUp", "1e39"},
-        {"insDstUp", "1,5"},  {"insDstUp", "0x1p3"},
+        {"EXINFlr1", "79"},   {"EXOUTFlr1", "88"},     {"ExInp0", "383"},        {"ExOut0", "392"},
+        {"StdInp0", "305"},   {"stdOutp0", "-1"},      {"drTmDst", ""},          {"drTmDst", "   "},
+        {"drTmDst", "abc"},   {"drTmDst", "12abc"},    {"drTmDst", "0x10"},      {"drTmDst", "5 5"},
+        {"drTmDst", "+-5"},   {"drTmDst", "--5"},      {"drTmDst", "+"},         {"drTmDst", "1.5"},
+        {"insDstUp", "abc"},  {"insDstUp", ""},        {"insDstUp", "1.5x"},     {"insDstUp", "inf"},
+        {"insDstUp", "-nan"}, {"insDstUp", "1e39"},    {"insDstUp", "1,5"},      {"insDstUp", "0x1p3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);
