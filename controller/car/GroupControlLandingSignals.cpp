@@ -222,8 +222,14 @@ int dispatchSignal(GroupControl* me, int16_t id, const ArrivalSignal& signal) {
     return 0;
 }
 
+// A signal cut short (the elevator leaves group service) puts its gongs out; its lamp goes out with the entry
+// of ElevatorDisable.
 void exitSignal(GroupControl* me, const ArrivalSignal& signal) {
-    if (me->*signal.subState == signal.activeState) exitActive(me, signal);
+    if (me->*signal.subState == signal.activeState) {
+        exitActive(me, signal);
+        setFunction(me, OUTFN_GONG, 0);
+        if (storeParam.ArrvlSgnl == SIGNAL_CAR_HERE) setFloorGong(me, signal, 0);
+    }
     me->*signal.subState = 0;
     me->*signal.active = 0;
 }

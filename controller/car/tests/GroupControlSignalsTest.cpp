@@ -366,6 +366,16 @@ TEST_F(GroupControlSignalsTest, CarHereRingsTheFloorGongOfItsOwnSide) {
     EXPECT_EQ(floorGong(SECONDARY), 0);
     sendToGroup(evArrivalSignalRightOff_create());
     EXPECT_EQ(floorGong(MAIN), 0);
+    // Cut short by the end of group service, the signal puts its gongs out: the floor's and "Gong" itself.
+    storeParam.EXOUTCtr[1] = OUTFN_GONG;
+    sendToGroup(evArrivalSignalRight_create());
+    ASSERT_EQ(floorGong(MAIN), 1);
+    ASSERT_EQ(host.Output(OUT_CTRL_EXTRA_BASE + 1), 1);
+    holdOutOfService();
+    sendToGroup(evElevatorDisable_create());
+    EXPECT_EQ(floorGong(MAIN), 0);
+    EXPECT_EQ(host.Output(OUT_CTRL_EXTRA_BASE + 1), 0);
+    storeParam.EXOUTCtr[1] = 0;
     for (int node = 1; node <= IO_NODE_COUNT; ++node) storeParam.EXOUTFlr[2 * node - 1] = 0;
 }
 
