@@ -197,7 +197,13 @@ int landingCall(GroupControl* me) {
 
 int groupLandingCall(GroupControl* me) {
     const evGroupLandingCall* ev = controller::currentEvent<evGroupLandingCall>(me);
-    if (ev->value != 1 || ev->floor < 1) return 0;
+    if (ev->floor < 1) return 0;
+    // A release is not taken; like the release of a call of this elevator's own, it puts out "Gate Open",
+    // which a group call accepted here lights as well.
+    if (ev->value != 1) {
+        setGateOpen(me, 0);
+        return 0;
+    }
     // An elevator outside the group of three takes no group calls: another car serves them.
     if (storeParam.elevid < 1 || storeParam.elevid > GROUP_ELEVATORS) return 0;
     const Call call = takeCall<evGroupLandingCall>(me);

@@ -246,6 +246,21 @@ TEST_F(GroupControlServiceTest, GroupCallsGoToTheGroupOrAreTakenHere) {
     EXPECT_EQ(g->callFloor, 3);
 }
 
+// A group call accepted here while a door stands open lights "Gate Open"; its release puts it out.
+TEST_F(GroupControlServiceTest, TheReleaseOfAGroupCallTakenHerePutsGateOpenOut) {
+    enable();
+    storeParam.ctrlstm = 0;  // no running group: the call is taken here
+    storeParam.EXOUTCtr[1] = OUTFN_GATE_OPEN;
+    carFloor = 1;
+    ec()->doorClosed = 0;
+    groupLanding(3, MAIN, GROUPCONTROL_DIR_UP);
+    EXPECT_EQ(host.Output(OUT_CTRL_EXTRA_BASE + 1), 1);
+    groupLanding(3, MAIN, GROUPCONTROL_DIR_UP, 0);
+    EXPECT_EQ(host.Output(OUT_CTRL_EXTRA_BASE + 1), 0);
+    storeParam.EXOUTCtr[1] = 0;
+    ec()->doorClosed = 1;
+}
+
 // A press at the floor where the car stands in the door zone: the door opens, the call is registered here,
 // it goes to the group, or nothing happens. Of two cars there the one with the smaller PrioNo opens; equal
 // PrioNos let this car open on the secondary side only.
