@@ -81,7 +81,7 @@ bool storeValue(LcdMenu* me, const Editor& editor, const EditorItem& item) {
     EditorState& state = *editor.state;
     LcdMenu_writeText(me, 3, 1, TXT_VALUE_NOT_CHANGED);
     const double reference = editor.compareWithActual ? state.actValue : storedValue(me, item);
-    if (shownValue(state.newValue, state.decimals) == shownValue(reference, state.decimals)) return false;
+    if (LcdMenu_isSameShownValue(state.newValue, reference, state.decimals)) return false;
     if (!item.store || !item.store(me, state.newValue)) {
         LcdMenu_writeText(me, 3, 1, TXT_VALUE_NOT_ACCEPTED);
         return false;
@@ -307,6 +307,10 @@ const LcdMenu* nestedMenu = nullptr;
 bool nestedDone = false;
 
 }  // namespace
+
+bool LcdMenu_isSameShownValue(double a, double b, int8_t decimals) {
+    return shownValue(a, decimals) == shownValue(b, decimals);
+}
 
 EditorStep LcdMenu_stepItem(EditorState& state, uint32_t key) {
     switch (key) {

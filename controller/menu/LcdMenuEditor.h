@@ -115,6 +115,9 @@ struct Editor {
 enum class EditorStep : uint8_t { MOVED, OK_WITHOUT_ENTER, LEAVE, NONE };
 EditorStep LcdMenu_stepItem(EditorState& state, uint32_t key);
 
+// Whether two values show the same with `decimals` decimals: the editors store only a value that shows changed.
+bool LcdMenu_isSameShownValue(double a, double b, int8_t decimals);
+
 // Runs one call op(me, key) of `editor` under the contract above.
 void LcdMenu_runEditor(LcdMenu* me, const Editor& editor, uint32_t key);
 // The text of `value` as `item` shows it, cut to fit `size` (a list index outside the list shows its number).

@@ -54,7 +54,7 @@ double loadRegulatedSpeed(const LcdMenu*) {
 // A speed the drive refuses but that lies just below the learned maximum switches the regulated speed on or
 // off instead.
 EditorKeyResult storeRegulatedSpeed(LcdMenu* me, EditorState& s, uint32_t key) {
-    if (key != keyOk || s.newValue == s.actValue) return EditorKeyResult::STANDARD;
+    if (key != keyOk || LcdMenu_isSameShownValue(s.newValue, s.actValue, s.decimals)) return EditorKeyResult::STANDARD;
     LcdMenu_writeText(me, 3, 1, TXT_VALUE_NOT_CHANGED);
     if (PlatformWriteDriveParam(REGULATED_SPEED_INDEX, static_cast<float>(s.newValue))) {
         storeParam.rgUpSpd = 1;

@@ -268,6 +268,18 @@ TEST_F(AdvancedEditors, RegulatedSpeedRefusedNearTheLearnedMaximumToggles) {
     EXPECT_EQ(me().paramsChanged, 1);
 }
 
+// A speed the drive holds as a float shows as it was stored: stepped away and back it is no change.
+TEST_F(AdvancedEditors, RegulatedSpeedSteppedBackIsNoChange) {
+    storeParam.rgUpSpd = 1;
+    fakeDrive.values[10] = 0.6f;
+    keys(LcdMenu_setDriveEditor, "FDODODDO");
+    EXPECT_EQ(rows(), "Regulated speed(m/s) | Act=0.60 | New=0.60");
+    keys(LcdMenu_setDriveEditor, "UDO");
+    EXPECT_EQ(row(3), "Value is not changed");
+    EXPECT_TRUE(fakeDrive.writes.empty());
+    EXPECT_EQ(me().driveParamsChanged, 0);
+}
+
 // --- 6.3 Anti creep device ---
 TEST_F(AdvancedEditors, AntiCreepChoosesTheCountThenTheFunction) {
     struct Step {
