@@ -109,6 +109,12 @@ uint32_t changeField(LcdMenu* me, uint32_t key, uint32_t now, const CalendarFiel
     if (clockEditor.item == YEAR || clockEditor.item == MONTH) {
         CalendarFields c = f;
         if (clockEditor.item == YEAR) {
+            // The change stops at the clock's first and last year, so that the way back starts at once.
+            const int32_t fewest = std::max(FIRST_YEAR - f.year, int32_t{INT8_MIN});
+            const int32_t most = std::min(LAST_YEAR - f.year, int32_t{INT8_MAX});
+            if (fewest <= most) {
+                clockEditor.delta = static_cast<int8_t>(std::clamp<int32_t>(clockEditor.delta, fewest, most));
+            }
             c.year = std::clamp(f.year + clockEditor.delta, FIRST_YEAR, LAST_YEAR);
         } else {
             // The month stays within the year: the change itself is corrected by twelve.

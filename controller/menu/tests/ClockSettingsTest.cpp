@@ -113,6 +113,8 @@ TEST_F(ClockSettings, TheYearStaysWithinTheControllerClock) {
     setPcClock(2030, 1, 10, 12, 0);
     expectSteps(editClock, {
                                {"FOUUUUUUUUUU", {"Change year", "2037-01-10     12:00", ""}},
+                               {"D", {"Change year", "2036-01-10     12:00", ""}},  // back at once
+                               {"U", {"Change year", "2037-01-10     12:00", ""}},
                                {"O", {"Change year", nullptr, "Value is changed"}},
                            });
     EXPECT_EQ(controllerClock(), localTime(2037, 1, 10, 12, 0));
