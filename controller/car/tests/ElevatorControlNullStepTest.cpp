@@ -4,13 +4,14 @@
 // and change nothing.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "controller/car/DoorCodes.h"
 #include "controller/car/ElevatorControlStates.h"
 #include "controller/car/tests/ElevatorControlFixture.h"
 #include "controller/system/events/Events.h"
+#include "testsupport/NullStepProbe.h"
 
 namespace {
 
@@ -44,30 +45,22 @@ protected:
     // From the present configuration, every state word set to every state number in turn.
     void sweep(const char* situation) {
         SCOPED_TRACE(situation);
-        RiCEvent nullEvent;
-        RiCEvent_init(&nullEvent, RiC_NULL_EVENT_ID, &ec->ric_reactive);
-        nullEvent.deleteAfterUse = 0;
-        RiCEvent* const saved = ec->ric_reactive.currentEvent;
-        ec->ric_reactive.currentEvent = &nullEvent;
+        NullStepProbe<ElevatorControl> probe(ec);
         std::vector<int32_t> states(std::begin(ElevatorControl_stateNumbers), std::end(ElevatorControl_stateNumbers));
         states.push_back(0);
-        std::vector<unsigned char> before(sizeof *ec);
         for (int32_t ElevatorControl::*word : STATE_WORDS) {
             const int32_t kept = ec->*word;
             for (const int32_t state : states) {
                 ec->*word = state;
                 for (const LeftOutRegion& region : REGIONS) {
                     if (region.mayTake && region.mayTake(ec)) continue;
-                    std::memcpy(before.data(), ec, before.size());
-                    EXPECT_EQ(region.dispatch(ec, RiC_NULL_EVENT_ID), 0) << region.name << " with a word at " << state;
-                    EXPECT_EQ(std::memcmp(before.data(), ec, before.size()), 0)
-                        << region.name << " with a word at " << state;
-                    std::memcpy(static_cast<void*>(ec), before.data(), before.size());
+                    const auto answer = probe.offer(region.dispatch);
+                    EXPECT_EQ(answer.taken, 0) << region.name << " with a word at " << state;
+                    EXPECT_FALSE(answer.changed) << region.name << " with a word at " << state;
                 }
             }
             ec->*word = kept;
         }
-        ec->ric_reactive.currentEvent = saved;
     }
 };
 

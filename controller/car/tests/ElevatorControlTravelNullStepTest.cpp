@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <cstring>
 #include <iterator>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "controller/car/ElevatorControlTravelNullOwners.h"
 #include "controller/car/tests/ElevatorControlFixture.h"
 #include "controller/system/events/Events.h"
+#include "testsupport/NullStepProbe.h"
 
 namespace {
 
@@ -66,17 +66,15 @@ protected:
             if (state == 0 || (state >= TRAVEL_FIRST_STATE && state <= TRAVEL_LAST_STATE))
                 travelStates.push_back(state);
         }
-        before.resize(sizeof *ec);
     }
 
     // Every region left out in the present configuration ignores the null event.
-    void checkLeftOut(int32_t state) {
+    void checkLeftOut(NullStepProbe<ElevatorControl>& probe, int32_t state) {
         for (const CountedRegion& region : REGIONS) {
             if (region.mayTake(ec)) continue;
-            std::memcpy(before.data(), ec, before.size());
-            EXPECT_EQ(region.dispatch(ec, RiC_NULL_EVENT_ID), 0) << region.name << " with a word at " << state;
-            EXPECT_EQ(std::memcmp(before.data(), ec, before.size()), 0) << region.name << " with a word at " << state;
-            std::memcpy(static_cast<void*>(ec), before.data(), before.size());
+            const auto answer = probe.offer(region.dispatch);
+            EXPECT_EQ(answer.taken, 0) << region.name << " with a word at " << state;
+            EXPECT_FALSE(answer.changed) << region.name << " with a word at " << state;
         }
     }
 
@@ -84,16 +82,12 @@ protected:
     // nesting words at its state numbers.
     void sweep(const char* situation) {
         SCOPED_TRACE(situation);
-        RiCEvent nullEvent;
-        RiCEvent_init(&nullEvent, RiC_NULL_EVENT_ID, &ec->ric_reactive);
-        nullEvent.deleteAfterUse = 0;
-        RiCEvent* const saved = ec->ric_reactive.currentEvent;
-        ec->ric_reactive.currentEvent = &nullEvent;
+        NullStepProbe<ElevatorControl> probe(ec);
         for (int32_t ElevatorControl::*word : STATE_WORDS) {
             const int32_t kept = ec->*word;
             for (const int32_t state : states) {
                 ec->*word = state;
-                checkLeftOut(state);
+                checkLeftOut(probe, state);
             }
             ec->*word = kept;
         }
@@ -107,19 +101,17 @@ protected:
                     ec->*outer = outerState;
                     for (const int32_t state : travelStates) {
                         ec->*inner = state;
-                        checkLeftOut(outerState * 1000 + state);
+                        checkLeftOut(probe, outerState * 1000 + state);
                     }
                 }
                 ec->*outer = keptOuter;
                 ec->*inner = keptInner;
             }
         }
-        ec->ric_reactive.currentEvent = saved;
     }
 
     std::vector<int32_t> states;
     std::vector<int32_t> travelStates;
-    std::vector<unsigned char> before;
 };
 
 // The configurations of an idle car, a travel under way, and the door phase after its arrival.

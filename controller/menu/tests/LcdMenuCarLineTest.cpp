@@ -1,5 +1,6 @@
 // The car lines of a standing and of a travelling car are kept between their redraws: a changed input must show
 // at the next redraw exactly as lines built afresh show it.
+#include <cstddef>
 #include <string>
 
 #include "controller/car/CarState.h"
@@ -18,18 +19,33 @@ protected:
         LcdMenu_dispatchEvent(&menu(), evTravelStatusChanged_id);
         return row(3) + "|" + row(4);
     }
-    // The same redraw with the kept line forgotten.
+    // The same redraw with the kept lines forgotten.
     std::string builtAfresh() {
         menu().standstillLine.built = false;
+        menu().travelLine.built = false;
         return redrawn();
     }
-};
 
-TEST_F(KeptCarLine, EveryInputChangedBehindItShowsAtTheNextRedraw) {
     struct Case {
         const char* name;
         void (*change)(ElevatorSystem& system);
     };
+    // Each change shows at the next redraw, as lines built afresh show it.
+    template <size_t N>
+    void expectEachChangeShown(const Case (&cases)[N]) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const std::string before = redrawn();
+            ASSERT_EQ(redrawn(), before);
+            c.change(*sys.system);
+            const std::string after = redrawn();
+            EXPECT_NE(after, before);
+            EXPECT_EQ(builtAfresh(), after);
+        }
+    }
+};
+
+TEST_F(KeptCarLine, EveryInputChangedBehindItShowsAtTheNextRedraw) {
     const Case cases[] = {
         {"floor", [](ElevatorSystem&) { carFloor = static_cast<int8_t>(carFloor + 1); }},
         {"zone", [](ElevatorSystem&) { carZone = carZone == CAR_ZONE_OVER ? CAR_ZONE_UNDER : CAR_ZONE_OVER; }},
@@ -46,23 +62,11 @@ TEST_F(KeptCarLine, EveryInputChangedBehindItShowsAtTheNextRedraw) {
         {"negative zero distance", [](ElevatorSystem&) { floorDistance = -0.0f; }},
     };
     passWelcome();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string before = redrawn();
-        ASSERT_EQ(redrawn(), before);
-        c.change(*sys.system);
-        const std::string after = redrawn();
-        EXPECT_NE(after, before);
-        EXPECT_EQ(builtAfresh(), after);
-    }
+    expectEachChangeShown(cases);
 }
 
 // The same for a travelling car: the line of the redraw each half second.
 TEST_F(KeptCarLine, EveryInputOfATravelChangedBehindItShowsAtTheNextRedraw) {
-    struct Case {
-        const char* name;
-        void (*change)(ElevatorSystem& system);
-    };
     const Case cases[] = {
         {"speed", [](ElevatorSystem&) { carSpeed += 0.25f; }},
         {"direction", [](ElevatorSystem&) { carDirection = CAR_DIRECTION_DOWN; }},
@@ -76,16 +80,7 @@ TEST_F(KeptCarLine, EveryInputOfATravelChangedBehindItShowsAtTheNextRedraw) {
     carSpeed = 0.5f;
     LcdMenu_dispatchEvent(&menu(), RiC_NULL_EVENT_ID);
     ASSERT_EQ(menu().carLinesRegion_active, LcdMenu_CarTravelling);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string before = redrawn();
-        ASSERT_EQ(redrawn(), before);
-        c.change(*sys.system);
-        const std::string after = redrawn();
-        EXPECT_NE(after, before);
-        menu().travelLine.built = false;
-        EXPECT_EQ(redrawn(), after);
-    }
+    expectEachChangeShown(cases);
 }
 
 }  // namespace

@@ -3,11 +3,9 @@
 // each region left out must then take no transition on the null event and change nothing.
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <vector>
-
 #include "controller/supervision/SupervisionStates.h"
 #include "controller/supervision/tests/SupervisionFixture.h"
+#include "testsupport/NullStepProbe.h"
 
 namespace {
 
@@ -34,27 +32,19 @@ constexpr int32_t LAST_STATE = Supervision_AlarmSent;  // the highest state numb
 class RootNullStepTest : public ReadySupervisionFixture {};
 
 TEST_F(RootNullStepTest, RegionsLeftOutOfTheNullStepIgnoreItInEveryState) {
-    RiCEvent nullEvent;
-    RiCEvent_init(&nullEvent, RiC_NULL_EVENT_ID, &sup->ric_reactive);
-    nullEvent.deleteAfterUse = 0;
-    RiCEvent* const saved = sup->ric_reactive.currentEvent;
-    sup->ric_reactive.currentEvent = &nullEvent;
-    std::vector<unsigned char> before(sizeof *sup);
+    NullStepProbe<Supervision> probe(sup);
     for (int32_t Supervision::*word : STATE_WORDS) {
         const int32_t kept = sup->*word;
         for (int32_t state = 0; state <= LAST_STATE; ++state) {
             sup->*word = state;
             for (const LeftOutRegion& region : REGIONS) {
-                std::memcpy(before.data(), sup, before.size());
-                EXPECT_EQ(region.dispatch(sup, RiC_NULL_EVENT_ID), 0) << region.name << " with a word at " << state;
-                EXPECT_EQ(std::memcmp(before.data(), sup, before.size()), 0)
-                    << region.name << " with a word at " << state;
-                std::memcpy(static_cast<void*>(sup), before.data(), before.size());
+                const auto answer = probe.offer(region.dispatch);
+                EXPECT_EQ(answer.taken, 0) << region.name << " with a word at " << state;
+                EXPECT_FALSE(answer.changed) << region.name << " with a word at " << state;
             }
         }
         sup->*word = kept;
     }
-    sup->ric_reactive.currentEvent = saved;
 }
 
 }  // namespace

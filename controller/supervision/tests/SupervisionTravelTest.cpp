@@ -335,39 +335,27 @@ TEST_F(Travel, AnInterruptedPhotocellStopsTheTravelAtUserLevelsOneAndTwo) {
     }
 }
 
+// A pawl that stays open past its time stops a down travel there (L1 for the first pawl, K9 for the second);
+// the second pawl is watched only by an anti-creep device with two pawls.
 TEST_F(Travel, APawlThatStaysOpenStopsADownTravel) {
     order(5, TRAVEL_UP);
     ASSERT_GE(ticksUntilState(Supervision_SupvIdle, 300), 0);
-    storeParam.acd = 11;
-    for (const auto& [openTicks, stopped] : {std::pair{3, false}, std::pair{5, true}}) {
-        SCOPED_TRACE(openTicks);
-        ASSERT_GE(fw.ticksUntil([this] { return sup->readinessPart_active == Supervision_ReadyForTravel; }, 100), 0);
-        resetErrorRecords(sup);
-        const int8_t target = carFloor - 2;
-        order(target, TRAVEL_DOWN);
-        fw.tick(3);
-        ASSERT_EQ(state(), Supervision_SupvTravelling);
-        host.SetInput(101, 0);  // pawl 1 no longer reports retracted
-        fw.tick(openTicks);
-        if (!stopped) host.SetInput(101, 1);
-        ASSERT_GE(ticksUntilState(Supervision_SupvIdle, 200), 0);
-        EXPECT_EQ(carFloor == target, !stopped);
-        fw.tick(10);
-        EXPECT_EQ(warningLog[0].errorNumber, stopped ? ErrorNumber{ERR_L1} : 0u);
-    }
-}
-
-// The second pawl is watched only by an anti-creep device with two pawls: open past its 400 ms it stops the
-// down travel there, with one pawl it is not looked at.
-TEST_F(Travel, TheSecondPawlStaysOpenOnlyAgainstATwoPawlDevice) {
-    order(5, TRAVEL_UP);
-    ASSERT_GE(ticksUntilState(Supervision_SupvIdle, 300), 0);
     struct Row {
+        const char* name;
+        int32_t pawl;  // the input that stops reporting it retracted
         int8_t acd;
+        int openTicks;
         bool stopped;
+        ErrorNumber error;
     };
-    for (const Row row : {Row{21, true}, Row{11, false}}) {
-        SCOPED_TRACE(static_cast<int>(row.acd));
+    const Row rows[] = {
+        {"first pawl, back in time", 101, 11, 3, false, 0},
+        {"first pawl, open too long", 101, 11, 5, true, ERR_L1},
+        {"second pawl, two-pawl device", 103, 21, 5, true, ERR_K9},
+        {"second pawl, one-pawl device", 103, 11, 5, false, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
         storeParam.acd = row.acd;
         ASSERT_GE(fw.ticksUntil([this] { return sup->readinessPart_active == Supervision_ReadyForTravel; }, 100), 0);
         resetErrorRecords(sup);
@@ -375,13 +363,14 @@ TEST_F(Travel, TheSecondPawlStaysOpenOnlyAgainstATwoPawlDevice) {
         order(target, TRAVEL_DOWN);
         fw.tick(3);
         ASSERT_EQ(state(), Supervision_SupvTravelling);
-        host.SetInput(103, 0);  // pawl 2 no longer reports retracted
-        fw.tick(5);
-        host.SetInput(103, 1);
+        host.SetInput(row.pawl, 0);
+        fw.tick(row.openTicks);
+        if (!row.stopped) host.SetInput(row.pawl, 1);
         ASSERT_GE(ticksUntilState(Supervision_SupvIdle, 200), 0);
         EXPECT_EQ(carFloor == target, !row.stopped);
         fw.tick(10);
-        EXPECT_EQ(warningLog[0].errorNumber, row.stopped ? ErrorNumber{ERR_K9} : 0u);
+        EXPECT_EQ(warningLog[0].errorNumber, row.error);
+        host.SetInput(row.pawl, 1);
     }
 }
 
