@@ -9,6 +9,7 @@
 #include "controller/supervision/ErrorState.h"
 #include "controller/menu/LcdMenu.h"
 #include "controller/supervision/Supervision.h"
+#include "controller/system/CarDoorSimulator.h"
 #include "controller/system/HostServices.h"
 #include "controller/system/IoFunctions.h"
 #include "controller/system/IoInterface.h"
@@ -717,18 +718,32 @@ int contactWatchDispatch(ElevatorControl* me, int16_t id) {
 
 // --- The contact-bridging test: on every tenth opening the overbridge relay must close the door contacts. ---
 
-// A contact the running test forced closed, with the value it had before; restored exactly at the end.
+// A contact the running test forced closed, with the value it had before.
 struct BridgedContact {
     int32_t point;
+    int32_t side;
+    bool (*doorIsOpen)(const ElevatorControl* me);
     bool forced;
     int32_t before;
 };
-BridgedContact bridged[2] = {{IN_CAR_DOOR_MAIN_CLOSED, false, 0}, {IN_CAR_DOOR_SEC_CLOSED, false, 0}};
+BridgedContact bridged[2] = {{IN_CAR_DOOR_MAIN_CLOSED, DOOR_SIDE_MAIN, ElevatorControl_isInDoorOpenRight, false, 0},
+                             {IN_CAR_DOOR_SEC_CLOSED, DOOR_SIDE_SECONDARY, ElevatorControl_isInDoorOpenLeft, false, 0}};
 
 void forceClosed(BridgedContact& contact) {
     contact.forced = true;
     contact.before = GuiGetInput(static_cast<uint32_t>(contact.point));
     GuiSetInput(static_cast<uint32_t>(contact.point), 1);
+}
+
+// A forced contact gets its old value back while its door is still open; a door that moved meanwhile has its
+// contact set as the door shows it (closed, it stays made).
+void releaseContact(const ElevatorControl* me, const BridgedContact& contact) {
+    int32_t value = contact.before;
+    if (!contact.doorIsOpen(me)) {
+        value = me->itsCarDoorSimulator ? CarDoorSimulator_carDoorContact(me->itsCarDoorSimulator, contact.side) : -1;
+        if (value < 0) return;
+    }
+    GuiSetInput(static_cast<uint32_t>(contact.point), value);
 }
 
 void forgetBridgedContacts() {
@@ -764,7 +779,7 @@ void endBridging(ElevatorControl* me) {
     for (BridgedContact& contact : bridged) {
         if (!contact.forced) continue;
         contact.forced = false;
-        GuiSetInput(static_cast<uint32_t>(contact.point), contact.before);
+        releaseContact(me, contact);
     }
 }
 

@@ -247,6 +247,12 @@ void CarDoorSimulator_enterInitialState(CarDoorSimulator* me) { controller::ente
 
 bool CarDoorSimulator_isInRoot(const CarDoorSimulator* me) { return me->rootState_subState == 1; }
 
+int32_t CarDoorSimulator_carDoorContact(const CarDoorSimulator* me, int32_t side) {
+    const auto& door = side == 1 ? MAIN_DOOR : SECONDARY_DOOR;
+    if (!simulatesCarDoorClosed(door)) return -1;
+    return phaseOf(me, door) == DoorPhase::Closed ? 1 : 0;
+}
+
 int CarDoorSimulator_dispatchEvent(CarDoorSimulator* me, int16_t id) {
     return controller::dispatchRegions(me, id, REGIONS);
 }

@@ -45,3 +45,6 @@ struct CarDoorSimulator {
 CONTROLLER_CLASS_DECLARE(CarDoorSimulator)
 CARDOORSIMULATOR_LINKS(CONTROLLER_LINK_DECLARE)
 bool CarDoorSimulator_isInRoot(const CarDoorSimulator* me);
+// The car-door contact the simulated door of `side` (0 secondary, 1 main) switches: 1 while the leaf is closed,
+// else 0; -1 when its door type has no simulated contact.
+int32_t CarDoorSimulator_carDoorContact(const CarDoorSimulator* me, int32_t side);

@@ -503,6 +503,25 @@ TEST_F(DoorTest, TheBridgingTestRestoresExactlyTheContactsItForced) {
     }
 }
 
+// A door closed while the test runs: the contact the test forced is not put back under the closed door. A
+// hand holds the left contact open, so the relay's answer does not come and the test ends on its timeout.
+TEST_F(DoorTest, TheBridgingTestLeavesTheContactOfADoorThatClosedMeanwhile) {
+    installDoors(1, 1);
+    storeParam.EXINCtrl[1] = INFN_UCM_RELAY_SUPV;
+    ec()->doorOpenCount = 10;
+    setInput(IN_CAR_DOOR_SEC_CLOSED, 0);
+    open(RIGHT, 3);
+    ASSERT_TRUE(waitFor([this] { return ec()->doorBridge_subState == ElevatorControl_DoorBridging; }, 40));
+    EXPECT_EQ(host.Input(IN_CAR_DOOR_MAIN_CLOSED), 1);  // forced
+    send(evCloseCarDoors_create());
+    ASSERT_TRUE(waitFor([this] { return ec()->doorBridge_subState == ElevatorControl_BridgeIdle; }, 60));
+    EXPECT_EQ(host.Input(IN_CAR_DOOR_MAIN_CLOSED), 1);
+    setInput(IN_CAR_DOOR_SEC_CLOSED, 1);
+    // Nothing finds the right door open: it stays closed.
+    EXPECT_FALSE(waitFor([this] { return !rightClosed() || host.Input(IN_CAR_DOOR_MAIN_CLOSED) != 1; }, 100));
+    EXPECT_EQ(host.Input(IN_CAR_DOOR_SEC_CLOSED), 1);
+}
+
 // --- turn door and door buttons ---
 
 using Sent = std::vector<std::string>;
