@@ -315,7 +315,7 @@ void exitClosing(ElevatorControl* me, const CarDoor& d) {
 void exitCloseRun(ElevatorControl* me, const CarDoor& d) {
     exitClosing(me, d);
     controller::cancelTimeout(me, d.closeRunTimeout);
-    IoInterface_setOutputFunction(me->itsIoInterface, OUTFN_DOORCL_FIRE, 0);
+    door::setFireClosing(me, d, false);
     me->*d.closeRelayWord = 0;
 }
 
@@ -400,7 +400,7 @@ void closeRunEntry(ElevatorControl* me, const CarDoor& d) {
     closeStartCheck(me, d);
     IoInterface* io = me->itsIoInterface;
     if (IoInterface_getFireRecallState(io) != FIRE_RECALL_NONE || IoInterface_getFiremanState(io) != FIREMAN_NONE) {
-        IoInterface_setOutputFunction(io, OUTFN_DOORCL_FIRE, 1);
+        door::setFireClosing(me, d, true);
     }
     controller::scheduleTimeout(me, me->doorRunTime, d.closeRunTimeout);
     closingEntry(me, d);

@@ -96,11 +96,13 @@ void registerError(ElevatorControl* me, ErrorNumber number);
 void setErrorFlag(ElevatorControl* me, ErrorNumber number, uint8_t on);
 int32_t input(ElevatorControl* me, int32_t point);
 void sendSelf(ElevatorControl* me, EventMaker make);
-// The outputs the two doors may share (door-open and door-closing indications, nudge), written as the OR of
-// what both doors want.
+// The outputs the two doors may share (door-open and door-closing indications, nudge, fire closing), written
+// as the OR of what both doors want.
 void refreshSharedOutputs(ElevatorControl* me);
 void setNudge(ElevatorControl* me, const CarDoor& door, bool on);
-// Forgets the nudge wishes and the swing-door latches (a new system starts from none).
+// "DoorCl. Fire": on while a door closes in fire recall or fireman service.
+void setFireClosing(ElevatorControl* me, const CarDoor& door, bool on);
+// Forgets the nudge and fire-closing wishes and the swing-door latches (a new system starts from none).
 void resetSharedState();
 
 // The car door machine, entered and left by the open and close rules (ElevatorControlCarDoor.cpp).

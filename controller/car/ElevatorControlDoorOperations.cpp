@@ -31,8 +31,9 @@ constexpr int32_t SWING_RELAY_ASK_SIDE2 = 1;
 constexpr int32_t LATCH_RELEASE = 42;  // latchSwingDoorOpen situations
 constexpr int32_t LATCH_CAR_DOOR_OPEN = 26;
 
-// Output function 29 "Door Nudge" as each door wants it; the output is their OR.
+// Output functions 29 "Door Nudge" and 48 "DoorCl. Fire" as each door wants them; each output is their OR.
 uint8_t doorNudge[2] = {0, 0};
+uint8_t fireClosing[2] = {0, 0};
 // A swing-door opening of a type-5 door that waits for its car door, per side.
 uint32_t swingOpenLatch[2] = {0, 0};
 
@@ -106,15 +107,25 @@ void door::refreshSharedOutputs(ElevatorControl* me) {
     writeIndication(me, OUTFN_DOORCL_S_2, OUTFN_DOORCL_S_1, wantsClosingIndication(me, LEFT_DOOR),
                     wantsClosingIndication(me, RIGHT_DOOR));
     IoInterface_setOutputFunction(me->itsIoInterface, OUTFN_DOOR_NUDGE, doorNudge[0] || doorNudge[1] ? 1 : 0);
+    IoInterface_setOutputFunction(me->itsIoInterface, OUTFN_DOORCL_FIRE, fireClosing[0] || fireClosing[1] ? 1 : 0);
 }
 
-void door::setNudge(ElevatorControl* me, const CarDoor& d, bool on) {
-    doorNudge[d.side] = on ? 1 : 0;
+namespace {
+
+void setWish(ElevatorControl* me, uint8_t (&wish)[2], const CarDoor& d, bool on) {
+    wish[d.side] = on ? 1 : 0;
     door::refreshSharedOutputs(me);
 }
 
+}  // namespace
+
+void door::setNudge(ElevatorControl* me, const CarDoor& d, bool on) { setWish(me, doorNudge, d, on); }
+
+void door::setFireClosing(ElevatorControl* me, const CarDoor& d, bool on) { setWish(me, fireClosing, d, on); }
+
 void door::resetSharedState() {
     doorNudge[0] = doorNudge[1] = 0;
+    fireClosing[0] = fireClosing[1] = 0;
     swingOpenLatch[0] = swingOpenLatch[1] = 0;
 }
 

@@ -455,6 +455,29 @@ TEST_F(DoorTest, ASharedIndicationIsTheOrOfBothDoors) {
     EXPECT_EQ(host.Output(OUT_CTRL_EXTRA_BASE + 1), 0);
 }
 
+// "DoorCl. Fire" serves both doors in fire recall: one door reversing leaves it on while the other closes.
+TEST_F(DoorTest, TheFireClosingIndicationIsTheOrOfBothDoors) {
+    storeParam.EXOUTCtr[1] = OUTFN_DOORCL_FIRE;
+    storeParam.DrSelctv = 0;
+    ASSERT_TRUE(car_doors::openDoor(sys, LEFT));
+    ASSERT_TRUE(car_doors::openDoor(sys, RIGHT));
+    {
+        const CEntryLock lock(sys.entry);
+        IoInterface_setFireRecallState(sys.io, FIRE_RECALL_AT_FLOOR);
+    }
+    send(evCloseCarDoors_create());
+    ASSERT_TRUE(waitFor([this] { return ec()->doorStatusL == 3 && ec()->doorStatusR == 3; }, 10));
+    EXPECT_EQ(host.Output(OUT_CTRL_EXTRA_BASE + 1), 1);
+    open(LEFT, 4);  // the reversing device
+    ASSERT_TRUE(waitFor([this] { return ElevatorControl_isInDoorOpenRelayLeft(ec()); }, 5));
+    EXPECT_EQ(ec()->doorStatusR, 3);
+    EXPECT_EQ(host.Output(OUT_CTRL_EXTRA_BASE + 1), 1);
+    ASSERT_TRUE(waitFor([this] { return rightClosed(); }, 80));
+    EXPECT_EQ(host.Output(OUT_CTRL_EXTRA_BASE + 1), 0);
+    const CEntryLock lock(sys.entry);
+    IoInterface_setFireRecallState(sys.io, FIRE_RECALL_NONE);
+}
+
 // "Disable Flr n" exists for floors 1..8: at floors 9 and 10 the codes 9 and 10 mean other functions.
 TEST_F(DoorTest, DisableFloorHoldsOnlyAtFloorsOneToEight) {
     simulatedInstallationImposed = false;
