@@ -38,8 +38,8 @@ void command(ElevatorControl* me, int32_t code);
 void resetAutomaticDoorOpenTimes(ElevatorControl* me);
 // Marks a call in the array of its side; false for a floor or side that has no array entry.
 bool markCall(ElevatorControl* me, int32_t floor, int32_t side);
-// The same; with the selective rule 2 a main-side call also marks the secondary side when a floor node serves
-// the floor on that side.
+// The same; with the selective rule 2 a main-side call at a floor with both door sides also marks the
+// secondary side when a floor node serves the floor on that side.
 bool registerCall(ElevatorControl* me, int32_t floor, int32_t side);
 // The lamps of a new call: both lamps at a floor with one door side, else the lamp of its side.
 void lightCall(ElevatorControl* me, int32_t floor, int32_t side);

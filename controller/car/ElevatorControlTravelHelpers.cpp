@@ -42,7 +42,8 @@ bool markCall(ElevatorControl* me, int32_t floor, int32_t side) {
 
 bool registerCall(ElevatorControl* me, int32_t floor, int32_t side) {
     if (!markCall(me, floor, side)) return false;
-    if (side != DOOR_SIDE_MAIN || storeParam.DrSelctv != 2) return true;
+    // Selective rule 2 opens both doors for a main-side call, at a floor that has both.
+    if (side != DOOR_SIDE_MAIN || storeParam.DrSelctv != 2 || floorDoorSides[floor] != DOOR_SIDE_BOTH) return true;
     for (int k = 1; k < FLOOR_NODE_ENTRIES; ++k) {
         const FloorNodeEntry& node = storeParam.floorNodeTable[k];
         if (node.flrNo == floor && node.flrSi == DOOR_SIDE_SECONDARY) me->carCallL[floor] = 1;

@@ -5,7 +5,9 @@
 #include "controller/car/ElevatorControlStates.h"
 #include "controller/car/ElevatorControlTravel.h"
 #include "controller/car/tests/ElevatorControlFixture.h"
+#include "controller/system/IoInterfaceStatus.h"
 #include "controller/system/events/Events.h"
+#include "controller/system/params/ParameterRecords.h"
 #include "framework/RiCList.h"
 #include "framework/RiCTask.h"
 #include "framework/RiCTimer.h"
@@ -191,6 +193,33 @@ TEST_F(TravelCommands, AcknowledgedCallByModelAndOrder) {
         fw.runUntilIdle();
         host.ClearRecords();
     }
+}
+
+// Selective rule 2 marks the secondary side of a main-side call only at a floor with both door sides, even
+// where a node serves the floor on side 0.
+TEST_F(TravelCommands, SelectiveRuleTwoMarksTheSecondarySideOnlyWhereBothSidesAre) {
+    simulatedInstallationImposed = false;
+    storeParam.ctrlstm = 0;
+    storeParam.DrSelctv = 2;
+    const FloorNodeEntry node = storeParam.floorNodeTable[4];
+    const uint8_t sides = floorDoorSides[4];
+    storeParam.floorNodeTable[4] = {4, DOOR_SIDE_SECONDARY, node.flrOrdr};
+    for (uint8_t floorSides : {uint8_t{DOOR_SIDE_MAIN}, uint8_t{DOOR_SIDE_BOTH}}) {
+        SCOPED_TRACE(static_cast<int>(floorSides));
+        floorDoorSides[4] = floorSides;
+        consume(evCarCallAck_create(4, MAIN));
+        EXPECT_EQ(ec->carCallR[4], 1);
+        EXPECT_EQ(ec->carCallL[4], floorSides == DOOR_SIDE_BOTH ? 1 : 0);
+        ElevatorControl_clearCalls(ec, 4);
+        ec->setFloor = 0;
+        ec->travelReason = TRAVEL_REASON_NONE;
+        clearOrder();
+        fw.runUntilIdle();
+    }
+    floorDoorSides[4] = sides;
+    storeParam.floorNodeTable[4] = node;
+    storeParam.DrSelctv = 0;
+    simulatedInstallationImposed = true;
 }
 
 // In the direct model a call acknowledged while the car travels is registered, not lost.
