@@ -83,18 +83,19 @@ Order newOrder(int32_t code) {
     }
 }
 
-// The order is taken only with a floor of the shaft (or the final-limit test's travel beyond the top).
+// The order is taken only with a floor of the shaft (or the final-limit test's travel beyond the top); both
+// parts are refreshed whether it gave an order or not.
 void takeNewOrder(ElevatorControl* me, int32_t code) {
     const Order order = newOrder(code);
-    if (!ectravel::isTargetFloor(order.floor) && !(code == COMMAND_FINAL_LIMIT && order.floor == TARGET_FINAL_LIMIT)) {
+    if (ectravel::isTargetFloor(order.floor) || (code == COMMAND_FINAL_LIMIT && order.floor == TARGET_FINAL_LIMIT)) {
+        me->travelReason = order.reason;
+        me->setFloor = static_cast<int8_t>(order.floor);
+        if (order.mode != TRAVEL_NONE) me->travelMode = order.mode;
+        if (order.holdDoors) me->doorMoveAccept = 2;
+        if (code == COMMAND_LEARN_UP) carFloor = 1;
+    } else {
         LcdMenu_trace(me->itsLcdMenu, "Travel command %d orders no floor", ELEVATORCONTROL_TRACE_DETAIL, code);
-        return;
     }
-    me->travelReason = order.reason;
-    me->setFloor = static_cast<int8_t>(order.floor);
-    if (order.mode != TRAVEL_NONE) me->travelMode = order.mode;
-    if (order.holdDoors) me->doorMoveAccept = 2;
-    if (code == COMMAND_LEARN_UP) carFloor = 1;
     ectravel::sendSelf(me, evRefresh_create());
     controller::send(me->itsGroupControl, evRefresh_create());
 }

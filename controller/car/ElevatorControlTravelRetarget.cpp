@@ -182,14 +182,15 @@ void exitActive(ElevatorControl* me) {
     me->travelTarget_subState = me->travelTarget_active = 0;
 }
 
+// Calls acknowledged while travelling are registered here, in every state of the target part: the command
+// sub-region, which registers them between travels, does not run now.
+void registerAcknowledgedCall(ElevatorControl* me) {
+    const evCarCallAck* ack = controller::currentEvent<evCarCallAck>(me);
+    if (ectravel::registerCall(me, ack->floor, ack->side)) ectravel::lightCall(me, ack->floor, ack->side);
+}
+
 // TravelIdle: the events that change a running travel's target. A relevel keeps its own floor as the stop.
 int travelIdleDispatch(ElevatorControl* me, int16_t id) {
-    if (id == evCarCallAck_id) {
-        // Calls acknowledged while travelling are registered here: the command sub-region does not run now.
-        const evCarCallAck* ack = controller::currentEvent<evCarCallAck>(me);
-        if (ectravel::registerCall(me, ack->floor, ack->side)) ectravel::lightCall(me, ack->floor, ack->side);
-        return 1;
-    }
     if (isRelevel(me)) return 0;
     if (id == evTravelCommand_id) {
         me->travelCommand = controller::currentEvent<evTravelCommand>(me)->code;
@@ -213,6 +214,10 @@ void ElevatorControl_travelTargetEntry(ElevatorControl* me) { enterTravelIdle(me
 void ElevatorControl_travelTargetExit(ElevatorControl* me) { exitActive(me); }
 
 int ElevatorControl_travelTargetDispatch(ElevatorControl* me, int16_t id) {
+    if (id == evCarCallAck_id && me->travelTarget_subState != 0) {
+        registerAcknowledgedCall(me);
+        return 1;
+    }
     switch (static_cast<ElevatorControlTravelTargetState>(me->travelTarget_subState)) {
     // TravelIdle: commands, stop-floor changes and new destinations.
     case ElevatorControl_TravelIdle:

@@ -222,15 +222,49 @@ TEST_F(TravelCommands, SelectiveRuleTwoMarksTheSecondarySideOnlyWhereBothSidesAr
     simulatedInstallationImposed = true;
 }
 
-// In the direct model a call acknowledged while the car travels is registered, not lost.
-TEST_F(TravelCommands, CallAcknowledgedWhileTravellingIsRegistered) {
-    storeParam.ctrlstm = 3;
-    carCall(4, MAIN);
-    ASSERT_GE(fw.ticksUntil([this] { return ec->travelControl_subState == ElevatorControl_StartTravel; }, 30), 0);
-    carCall(2, MAIN);
-    EXPECT_EQ(ec->carCallR[2], 1);
-    EXPECT_EQ(host.Output(ElevatorControl_getCallLampOutput(2, MAIN)), 1);
-    EXPECT_EQ(ec->setFloor, 4);
+// In the direct and queue models a call acknowledged while the car travels is registered, whatever the target
+// part waits for (a travel command for its stop floor, a group allocation), and served after the travel.
+TEST_F(TravelCommands, CallAcknowledgedWhileTravellingIsRegisteredAndServed) {
+    struct Row {
+        const char* name;
+        uint32_t model;
+        void* event;  // puts the target part into its state; null: it stays idle
+        int32_t state;
+    };
+    const Row rows[] = {
+        {"idle", 3, nullptr, ElevatorControl_TravelIdle},
+        {"command waits", 0, evTravelCommand_create(TRAVEL_COMMAND_STOP_NEXT), ElevatorControl_CommandRetarget},
+        {"allocation", 0, evPosSetFloorChanged_create(), ElevatorControl_GroupSetFloor},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        storeParam.ctrlstm = row.model;
+        carCall(5, MAIN);
+        ASSERT_GE(fw.ticksUntil([this] { return ec->travelControl_subState == ElevatorControl_StartTravel; }, 30), 0);
+        if (row.event != nullptr) {
+            ec->posSetFloor = 0;  // the stop floor is not known yet
+            ec->groupCallState = 0;  // an allocation is still being checked
+            consume(row.event);
+        }
+        ASSERT_EQ(ec->travelTarget_subState, row.state);
+        consume(evCarCallAck_create(3, MAIN));
+        EXPECT_EQ(ec->carCallR[3], 1);
+        EXPECT_EQ(host.Output(ElevatorControl_getCallLampOutput(3, MAIN)), 1);
+        fw.runUntilIdle();
+        EXPECT_GE(fw.ticksUntil([] { return carFloor == 3 && carDirection == CAR_DIRECTION_STANDING; }, 1500), 0);
+        EXPECT_GE(fw.ticksUntil([this] { return ec->carCallR[3] == 0; }, 100), 0);
+        ASSERT_GE(fw.ticksUntil([this] { return ec->travelControl_subState == ElevatorControl_Operating; }, 300), 0);
+        fw.tick(50);
+    }
+}
+
+// A command that orders nothing still makes both parts look again, as a new order does.
+TEST_F(TravelCommands, ACommandWithoutOrderRefreshes) {
+    const std::vector<std::string> sent = consume(evTravelCommand_create(TRAVEL_COMMAND_STOP_NEXT));
+    EXPECT_EQ(ec->setFloor, 0);
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "EC evRefresh"), sent.end());
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "Grp evRefresh"), sent.end());
+    fw.runUntilIdle();
 }
 
 class TestTravels : public TravelCommands {
