@@ -105,6 +105,12 @@ void LcdMenu_setClock(LcdMenu* me, int32_t year, int32_t month, int32_t day, int
 int32_t LcdMenu_summerTimeDay(const LcdMenu* me, int32_t year, int32_t marchFlag);
 // Writes the date and time line of `time` into text (at most size - 1 characters); the count written.
 int formatDateTimeLine(const LcdMenu* me, uint32_t time, char* text, size_t size);
+// Local calendar fields, month 1..12.
+struct LcdMenuDateTime {
+    int32_t year, month, day, hour, minute;
+};
+// The fields as the date and time line shows them: with the summer hour, which may carry them into the next day.
+LcdMenuDateTime LcdMenu_shownDateTime(const LcdMenu* me, LcdMenuDateTime local);
 
 // --- setup-file parameters ---
 bool LcdMenu_setParameter(LcdMenu* me, const char* key, const char* value);

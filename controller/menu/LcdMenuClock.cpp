@@ -36,15 +36,7 @@ constexpr int8_t SUMMER_TIME_TRACE_LEVEL = 2;
 constexpr int32_t LAST_HOUR = 23;
 constexpr int32_t LAST_MINUTE = 59;
 
-struct LocalTime {
-    int32_t year;
-    int32_t month;  // 1..12
-    int32_t day;
-    int32_t hour;
-    int32_t minute;
-};
-
-bool isSummerTime(const LcdMenu* me, const LocalTime& t) {
+bool isSummerTime(const LcdMenu* me, const LcdMenuDateTime& t) {
     const int32_t marchDay = LcdMenu_summerTimeDay(me, t.year, 1);
     const int32_t octoberDay = LcdMenu_summerTimeDay(me, t.year, 0);
     if (t.month >= APRIL && t.month <= SEPTEMBER) return true;
@@ -54,7 +46,7 @@ bool isSummerTime(const LcdMenu* me, const LocalTime& t) {
 }
 
 // One hour later on the calendar; past midnight the date moves on to the next day.
-LocalTime oneHourLater(LocalTime t) {
+LcdMenuDateTime oneHourLater(LcdMenuDateTime t) {
     using namespace std::chrono;
     constexpr int32_t HOURS_PER_DAY = 24;
     if (++t.hour < HOURS_PER_DAY) return t;
@@ -112,16 +104,20 @@ int32_t LcdMenu_summerTimeDay(const LcdMenu*, int32_t year, int32_t marchFlag) {
     return DAY_OUTSIDE_TABLE;
 }
 
+LcdMenuDateTime LcdMenu_shownDateTime(const LcdMenu* me, LcdMenuDateTime local) {
+    return isSummerTime(me, local) ? oneHourLater(local) : local;
+}
+
 int formatDateTimeLine(const LcdMenu* me, uint32_t time, char* text, size_t size) {
     if (!text || size == 0) return 0;
     text[0] = '\0';
     const std::time_t value = time;
     std::tm fields{};
     if (!localtime_r(&value, &fields)) return 0;
-    LocalTime t{fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday, fields.tm_hour, fields.tm_min};
-    const bool summer = isSummerTime(me, t);
-    LcdMenu_trace(me, "SUMMER TIME =%d", SUMMER_TIME_TRACE_LEVEL, summer ? 1 : 0);
-    if (summer) t = oneHourLater(t);
+    const LcdMenuDateTime local{fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday, fields.tm_hour,
+                                fields.tm_min};
+    LcdMenu_trace(me, "SUMMER TIME =%d", SUMMER_TIME_TRACE_LEVEL, isSummerTime(me, local) ? 1 : 0);
+    const LcdMenuDateTime t = LcdMenu_shownDateTime(me, local);
     const int written =
         groupMode == 1
             ? std::snprintf(text, size, "%4d-%02d-%02d E%u  %02d:%02d", t.year, t.month, t.day,

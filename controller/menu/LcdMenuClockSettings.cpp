@@ -42,36 +42,17 @@ struct ClockEditor {
 };
 ClockEditor clockEditor{YEAR, 0, 0};
 
-struct CalendarFields {
-    int32_t year, month, day, hour, minute;
-};
-
 int32_t lastDayOfMonth(int32_t year, int32_t month) {
     const std::chrono::year_month_day_last last{
         std::chrono::year{year}, std::chrono::month_day_last{std::chrono::month{static_cast<unsigned>(month)}}};
     return static_cast<int32_t>(static_cast<unsigned>(last.day()));
 }
 
-CalendarFields localFields(uint32_t time) {
+LcdMenuDateTime localFields(uint32_t time) {
     const std::time_t value = time;
     std::tm t{};
     if (!localtime_r(&value, &t)) return {FIRST_YEAR, 1, 1, 0, 0};
     return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min};
-}
-
-// The summer hour of the date and time line for these fields.
-int32_t summerHour(const LcdMenu* me, const CalendarFields& f) {
-    constexpr int32_t MARCH = 3, APRIL = 4, SEPTEMBER = 9, OCTOBER = 10;
-    if (f.month >= APRIL && f.month <= SEPTEMBER) return 1;
-    if (f.month == MARCH) {
-        const int32_t sunday = LcdMenu_summerTimeDay(me, f.year, 1);
-        return f.day > sunday || (f.day == sunday && f.hour >= 2) ? 1 : 0;
-    }
-    if (f.month == OCTOBER) {
-        const int32_t sunday = LcdMenu_summerTimeDay(me, f.year, 0);
-        return f.day < sunday || (f.day == sunday && f.hour <= 1) ? 1 : 0;
-    }
-    return 0;
 }
 
 void writeDateTimeLine(LcdMenu* me, uint32_t time) {
@@ -81,7 +62,7 @@ void writeDateTimeLine(LcdMenu* me, uint32_t time) {
 }
 
 // The clock is set from local calendar fields; the setting marks the parameters as changed.
-void setClock(LcdMenu* me, const CalendarFields& f) {
+void setClock(LcdMenu* me, const LcdMenuDateTime& f) {
     LcdMenu_setClock(me, f.year, f.month, f.day, f.hour, f.minute);
     me->paramsChanged = 1;
     clockStamp = LcdMenu_getCurrentTime(me);
@@ -99,7 +80,7 @@ void leaveClock(LcdMenu* me) {
 
 // Changing a field: the candidate line, and on OK the clock set to it. The time value of the call (for the
 // trace) is returned.
-uint32_t changeField(LcdMenu* me, uint32_t key, uint32_t now, const CalendarFields& f) {
+uint32_t changeField(LcdMenu* me, uint32_t key, uint32_t now, const LcdMenuDateTime& f) {
     if (key == keyUp && clockEditor.delta < INT8_MAX) ++clockEditor.delta;
     if (key == keyDown && clockEditor.delta > INT8_MIN) --clockEditor.delta;
     if (key == keyEsc) {
@@ -107,7 +88,7 @@ uint32_t changeField(LcdMenu* me, uint32_t key, uint32_t now, const CalendarFiel
         return now;
     }
     if (clockEditor.item == YEAR || clockEditor.item == MONTH) {
-        CalendarFields c = f;
+        LcdMenuDateTime c = f;
         if (clockEditor.item == YEAR) {
             // The change stops at the clock's first and last year, so that the way back starts at once.
             const int32_t fewest = std::max(FIRST_YEAR - f.year, int32_t{INT8_MIN});
@@ -125,8 +106,10 @@ uint32_t changeField(LcdMenu* me, uint32_t key, uint32_t now, const CalendarFiel
         }
         // A day past the end of the new month is its last day: the line shows the date the clock will hold.
         c.day = std::min(c.day, lastDayOfMonth(c.year, c.month));
-        LcdMenu_writeLine(me, 2, 1, "%4d-%02d-%02d     %02d:%02d", c.year, c.month, c.day, c.hour + summerHour(me, c),
-                          c.minute);
+        // The candidate as the date and time line would show it, past midnight on the next day.
+        const LcdMenuDateTime shown = LcdMenu_shownDateTime(me, c);
+        LcdMenu_writeLine(me, 2, 1, "%4d-%02d-%02d     %02d:%02d", shown.year, shown.month, shown.day, shown.hour,
+                          shown.minute);
         if (key == keyOk) setClock(me, c);
         return now;
     }
@@ -151,7 +134,7 @@ const char* languageName(int32_t code) { return code >= 1 && code <= LAST_LANGUA
 void editClock(LcdMenu* me, uint32_t key) {
     const uint32_t now = LcdMenu_getCurrentTime(me);
     // NOTE: the fields are the local time as the clock holds it; the date and time line adds the summer hour.
-    const CalendarFields f = localFields(now);
+    const LcdMenuDateTime f = localFields(now);
     uint32_t traced = now;
     if (clockEditor.editMode == 0) {
         switch (key) {

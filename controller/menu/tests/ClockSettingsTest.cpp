@@ -109,6 +109,24 @@ TEST_F(ClockSettings, AMonthOrYearChangeKeepsTheDateReal) {
     EXPECT_EQ(me().clockOffset, 0);
 }
 
+// One instant, one time: the summer hour past midnight shows the next day in every row, the year and month
+// rows too.
+TEST_F(ClockSettings, TheSummerHourPastMidnightShowsTheNextDayInEveryRow) {
+    setPcClock(2015, 6, 1, 23, 30);
+    expectSteps(editClock, {
+                               {"F", {"Set years      5.1.1", "2015-06-02     00:30", ""}},
+                               {"O", {"Change year", "2015-06-02     00:30", ""}},
+                               {"UD", {"Change year", "2015-06-02     00:30", ""}},
+                               {"E", {nullptr, nullptr, nullptr}},
+                               {"DO", {"Change month", "2015-06-02     00:30", ""}},
+                               {"U", {"Change month", "2015-07-02     00:30", ""}},
+                               {"D", {"Change month", "2015-06-02     00:30", ""}},
+                               {"O", {"Change month", "2015-06-02     00:30", "Value is changed"}},
+                           });
+    EXPECT_EQ(controllerClock(), localTime(2015, 6, 1, 23, 30));
+    keys(editClock, "E");
+}
+
 TEST_F(ClockSettings, TheYearStaysWithinTheControllerClock) {
     setPcClock(2030, 1, 10, 12, 0);
     expectSteps(editClock, {
