@@ -172,13 +172,11 @@ void runChain(LcdMenu* me, const Editor& editor, uint32_t key, int8_t lastFloorQ
     if (state.item >= FLOOR && state.item <= lastFloorQuestion) state.maxValue = std::min<int32_t>(floorMax, INT8_MAX);
 }
 
-// The form of a return time: seconds up to a minute, whole minutes above. A minute itself is shown in the
-// form of the step that reached it: in minutes after a step of a minute, in seconds otherwise.
-bool inMinutes(double seconds, bool byMinuteStep) {
+// The form of a return time: seconds up to a minute, whole minutes above. While the time is chosen, a minute
+// itself is shown in the form of the step that reached it: in minutes after a step of a minute.
+bool inMinutes(double seconds, bool byMinuteStep = false) {
     return seconds > SECONDS_SHOWN_UP_TO || (seconds == SECONDS_SHOWN_UP_TO && byMinuteStep);
 }
-// The form of the return time being chosen; kept from its step to its answer.
-bool chosenInMinutes = false;
 
 void writeReturnTime(LcdMenu* me, int32_t row, const char* label, double seconds, bool minutes) {
     const int32_t value = static_cast<int32_t>(seconds);
@@ -201,14 +199,14 @@ void LcdMenu_autoReturnEditor(LcdMenu* me, uint32_t key) {
     runChain(me, AUTO_RETURN_EDITOR, key, FLOOR, noReturnFloor());
     const double stored = storeParam.autReturnTime;
     if (onTime && key == keyOk) {
-        // The answer shows the time stored and the time chosen, in the form it was chosen in, no message.
-        writeReturnTime(me, 2, "Act=", stored, chosenInMinutes);
-        writeReturnTime(me, 3, "New=", state.newValue, chosenInMinutes);
+        // The answer shows the time stored and the time chosen, each in the form of its value, no message.
+        writeReturnTime(me, 2, "Act=", stored, inMinutes(stored));
+        writeReturnTime(me, 3, "New=", state.newValue, inMinutes(state.newValue));
     } else if (state.item == TIME && (state.editMode == 1 || key == keyEsc)) {
         const bool stepped = onTime && (key == keyUp || key == keyDown);
-        chosenInMinutes = inMinutes(state.newValue, stepped && state.stepValue == MINUTE);
+        const bool chosenInMinutes = inMinutes(state.newValue, stepped && state.stepValue == MINUTE);
         LcdMenu_writeLine(me, 1, 1, "%s", chosenInMinutes ? "after ? minutes" : "after ? Seconds");
-        writeReturnTime(me, 2, "Act=", stored, inMinutes(stored, false));
+        writeReturnTime(me, 2, "Act=", stored, inMinutes(stored));
         writeReturnTime(me, 3, "New=", state.newValue, chosenInMinutes);
     }
 }

@@ -67,7 +67,7 @@ TEST_F(TrafficChains, AutoReturnAsksTheDoorsOfTheChosenFloor) {
     EXPECT_EQ(doneCount(), 3u);
 }
 
-// A minute is shown in the form of the step that reached it.
+// While stepping, a minute is shown in the form of the step that reached it; the answer shows the value's form.
 TEST_F(TrafficChains, TheReturnTimeStepsInSecondsThenMinutes) {
     storeParam.aRtFlr = 1;
     struct Case {
@@ -96,13 +96,28 @@ TEST_F(TrafficChains, TheReturnTimeStepsInSecondsThenMinutes) {
         keys(LcdMenu_autoReturnEditor, "EE");  // skipped to the door, skipped again: the chain ends
         EXPECT_EQ(storeParam3.autReturnTime, c.stored);
     }
-    // The answer shows the minute in the form it was chosen in.
-    storeParam3.autReturnTime = 120;
-    expectSteps(LcdMenu_autoReturnEditor, {
-                                              {"FEODO", {nullptr, "Act=1 (min.)", "New=1 (min.)"}},
-                                          });
-    EXPECT_EQ(storeParam3.autReturnTime, 60);
-    keys(LcdMenu_autoReturnEditor, "EE");
+    // The answer shows the stored time in the form of its value alone: a minute in seconds.
+    const struct Answer {
+        int32_t stored;
+        const char* keys;
+        int32_t answered;
+        const char* act;
+        const char* shown;
+    } answers[] = {
+        {120, "D", 60, "Act=60 (sec.)", "New=60 (sec.)"},
+        {900, "DDDDDDDDDDDDDD", 60, "Act=60 (sec.)", "New=60 (sec.)"},
+        {180, "D", 120, "Act=2 (min.)", "New=2 (min.)"},
+        {59, "U", 60, "Act=60 (sec.)", "New=60 (sec.)"},
+    };
+    for (const Answer& a : answers) {
+        SCOPED_TRACE(a.stored);
+        storeParam3.autReturnTime = a.stored;
+        keys(LcdMenu_autoReturnEditor, "FEO");
+        keys(LcdMenu_autoReturnEditor, a.keys);
+        expectSteps(LcdMenu_autoReturnEditor, {{"O", {nullptr, a.act, a.shown}}});
+        EXPECT_EQ(storeParam3.autReturnTime, a.answered);
+        keys(LcdMenu_autoReturnEditor, "EE");
+    }
 }
 
 TEST_F(TrafficChains, NoReturnFloorShowsTheDoorsClosedAndReadsNoFloorBeyondTheTable) {
