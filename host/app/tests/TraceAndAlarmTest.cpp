@@ -174,3 +174,30 @@ TEST_F(TraceAndAlarm, AnAlarmRecordToASerialDeviceGoesOutAsItIsAndLeavesTheShare
     FromControllerThread([] { GuiTerminalWrite("again"); });
     EXPECT_EQ(com1.Read(5), "again");
 }
+
+// The labels keep their text's width left of their fields, and the fields hold their widest values.
+TEST(AlarmMessageWindow, EveryLabelAndValueReadsWhole) {
+    TestApplication();
+    CUserMsgDlg window;
+    const QRect inside(QPoint(0, 0), window.size());
+    for (const char* status : {"Stopped", "Moving"}) {
+        window.ShowAlarm({CAlarmMessage::kIdCode, "W255", "Door fault", "16", "-25500", "Yes", status});
+        for (int field = 0; field < CUserMsgDlg::kFields; ++field) {
+            SCOPED_TRACE(field);
+            const QLabel& label = window.Label(field);
+            const QLineEdit& value = window.Field(field);
+            const QFontMetrics labelMetrics(label.font());
+            const QFontMetrics valueMetrics(value.font());
+            EXPECT_GE(label.width(), labelMetrics.horizontalAdvance(label.text())) << label.text().toStdString();
+            EXPECT_GE(label.height(), labelMetrics.height());
+            EXPECT_LT(label.geometry().right(), value.x()) << "the field covers its label";
+            EXPECT_LE(valueMetrics.horizontalAdvance(value.text()), CUserMsgDlg::TextRoom(value))
+                << value.text().toStdString();
+            EXPECT_GE(value.height(), valueMetrics.height());
+            EXPECT_TRUE(inside.contains(value.geometry()));
+            if (field > 0) {
+                EXPECT_GT(value.y(), window.Field(field - 1).geometry().bottom()) << "rows overlap";
+            }
+        }
+    }
+}
