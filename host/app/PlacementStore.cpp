@@ -59,12 +59,20 @@ void Apply(QWidget& window, const CWindowPlacement& placement) {
     }
 }
 
+// A window that was neither shown nor moved stands at (0, 0) only until it is shown: a new dialog opens centred
+// on its screen. It is kept where it will open, not over the screen's corner (and the main window's tool bar).
+bool NeverPlaced(const QWidget& window) {
+    return !window.testAttribute(Qt::WA_Moved) && !window.testAttribute(Qt::WA_WState_Created);
+}
+
 CWindowPlacement Capture(const QWidget& window) {
     // The normal rectangle of a minimised or maximised window is the one it comes back to.
     const bool special = window.isMinimized() || window.isMaximized() || window.isFullScreen();
-    const QRect normal = special ? window.normalGeometry() : window.geometry();
-    return CWindowPlacement::Capture(ScreenRect(normal), window.isVisible(), window.isMinimized(),
-                                     window.isMaximized());
+    CScreenRect normal = ScreenRect(special ? window.normalGeometry() : window.geometry());
+    if (const QScreen* screen = window.screen(); screen != nullptr && NeverPlaced(window)) {
+        normal = WindowPlacement::CentredOn(ScreenRect(screen->availableGeometry()), window.width(), window.height());
+    }
+    return CWindowPlacement::Capture(normal, window.isVisible(), window.isMinimized(), window.isMaximized());
 }
 
 }  // namespace

@@ -127,3 +127,34 @@ TEST_F(PlacementStore, AFileThatCannotBeWrittenIsReported) {
     ASSERT_EQ(reports.size(), 1);
     EXPECT_TRUE(reports[0].contains("cannot be written")) << reports[0].toStdString();
 }
+
+// A window never shown stands at (0, 0) until it is shown; it is kept where a new one opens, and comes back
+// there hidden.
+TEST_F(PlacementStore, AWindowNeverShownIsKeptWhereANewOneOpens) {
+    QDialog opened;
+    opened.resize(297, 302);
+    opened.show();
+    const QRect where = opened.geometry();
+    opened.hide();
+    ASSERT_NE(where.topLeft(), QPoint(0, 0));
+
+    QDialog never;
+    never.resize(297, 302);
+    Store().SaveAll({{kIoKey, &never}});
+    const QByteArray value = QString("VelloMarinSwitch=\"0,0,-1,-1,-1,-1,%1,%2,%3,%4\"")
+                                 .arg(where.left())
+                                 .arg(where.top())
+                                 .arg(where.right() + 1)
+                                 .arg(where.bottom() + 1)
+                                 .toUtf8();
+    EXPECT_TRUE(ReadIni().contains(value)) << ReadIni().toStdString();
+
+    QDialog next;
+    Store().LoadAll({{kIoKey, &next}});
+    EXPECT_FALSE(next.isVisible());
+    next.show();
+    EXPECT_EQ(next.geometry(), where);
+    next.hide();
+    Store().SaveAll({{kIoKey, &next}});
+    EXPECT_TRUE(ReadIni().contains(value)) << "a window shown and hidden is kept where it stood";
+}
