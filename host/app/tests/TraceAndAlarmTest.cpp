@@ -130,6 +130,40 @@ TEST_F(TraceAndAlarmWithoutCom2, ATerminalPortThatCannotBeOpenedIsToldAndTheProg
     EXPECT_EQ(com1.Read(2), "on");
 }
 
+TEST_F(TraceAndAlarmWithoutCom2, ALostAlarmRecordIsListedInTheDebugWindow) {
+    Choose(Settings().AlarmDeviceButtons(), AlarmDevice::kCom2);
+    Settings().CloseButton().click();
+    FromControllerThread([] { GuiSendAlarmRecord(kDoorRecord); });
+    dlg->OnShowDebug();
+    ASSERT_EQ(dlg->DebugDlg().Model().rowCount(), 1);
+    EXPECT_TRUE(Message(0).startsWith(QString("Alarm record to COM2 (") + MissingDevice() + ") lost: "))
+        << Message(0).toStdString();
+}
+
+// What the window finds while it is built waits for the start's message box, and with the start's own
+// problems it is listed in the debug window.
+TEST(WindowMessages, TheIniProblemsOfTheStartShowInTheBoxAndTheDebugWindow) {
+    WriteIni("[Serial]\nCOM1=ttyUSB0\n");
+    {
+        CWindowFixture window;
+        window.dlg->ReportProblems({"a placement problem"});
+        auto* box = window.dlg->findChild<QMessageBox*>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->text().contains("COM1=\"ttyUSB0\" is not an absolute device path")) << box->text().toStdString();
+        EXPECT_TRUE(box->text().contains("a placement problem"));
+        box->close();
+        window.dlg->OnShowDebug();
+        const CDebugListModel& model = window.dlg->DebugDlg().Model();
+        ASSERT_EQ(model.rowCount(), 2);
+        const auto message = [&model](int row) {
+            return model.data(model.index(row, CDebugListModel::kMessageColumn), Qt::DisplayRole).toString();
+        };
+        EXPECT_TRUE(message(1).contains("COM1=\"ttyUSB0\""));
+        EXPECT_EQ(message(0), "a placement problem");
+    }
+    WriteIni("");
+}
+
 TEST_F(TraceAndAlarm, ASimulatedAlarmFillsTheMessageWindowAtOnceAndShowsItTwoSecondsLater) {
     char folder[] = "/tmp/vellomarin-usermsg-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
