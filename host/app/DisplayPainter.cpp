@@ -1,5 +1,6 @@
 #include "host/app/DisplayPainter.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
 #include "host/app/Cp1252.h"
@@ -16,11 +17,35 @@ void DrawGlyph(QImage& image, int x, int y, uint8_t code) {
     }
 }
 
+// The smallest size tried, should no size fit the cell.
+constexpr int kMinFontPixels = 6;
+
+// The display's fixed-pitch font at the largest size up to kFontPixels whose line (ascent and descent) fits
+// the cell's height and whose widest character fits the pitch: the platform's fixed-pitch fonts are taller
+// than the original's raster font, and a cell that cuts the descent loses the lower parts of letters and
+// the underscores.
+QFont FitFont() {
+    QFont font("Courier");
+    font.setStyleHint(QFont::TypeWriter);
+    const QImage device(1, 1, QImage::Format_RGB32);
+    for (int pixels = CDisplayPainter::kFontPixels; pixels > kMinFontPixels; --pixels) {
+        font.setPixelSize(pixels);
+        const QFontMetrics metrics(font, &device);
+        if (metrics.ascent() + metrics.descent() <= CDisplayPainter::kCellHeight &&
+            metrics.maxWidth() <= CDisplayPainter::kPitch) {
+            return font;
+        }
+    }
+    font.setPixelSize(kMinFontPixels);
+    return font;
+}
+
 }  // namespace
 
-CDisplayPainter::CDisplayPainter() : m_lcdFont("Courier") {
-    m_lcdFont.setStyleHint(QFont::TypeWriter);
-    m_lcdFont.setPointSize(10);
+CDisplayPainter::CDisplayPainter() : m_lcdFont(FitFont()) {}
+
+QRect CDisplayPainter::Cell(size_t row, size_t column) {
+    return {kLeft + kPitch * static_cast<int>(column), kTextTop[row], kPitch, kCellHeight};
 }
 
 QImage CDisplayPainter::Paint(const CDisplaySnapshot& display, uint32_t backColour, const QPalette& palette) const {
@@ -38,11 +63,13 @@ QImage CDisplayPainter::Paint(const CDisplaySnapshot& display, uint32_t backColo
         painter.drawLine(right, 0, right, bottom);
         painter.setFont(m_lcdFont);
         painter.setPen(Qt::black);
+        const int ascent = QFontMetrics(m_lcdFont, &image).ascent();
         for (size_t row = 0; row < display.rows.size(); ++row) {
             const std::string& text = display.rows[row];
             for (size_t i = 0; i < text.size(); ++i) {
-                const QRect cell(kLeft + kPitch * static_cast<int>(i), kTextTop[row], kPitch + 2, 13);
-                painter.drawText(cell, Qt::AlignLeft | Qt::AlignTop,
+                // Drawn at its baseline without a clip: the font fits the cell.
+                const QRect cell = Cell(row, i);
+                painter.drawText(QPoint(cell.left(), cell.top() + ascent),
                                  QString(Cp1252ToQChar(static_cast<unsigned char>(text[i]))));
             }
         }

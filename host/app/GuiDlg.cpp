@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QMouseEvent>
+#include <utility>
 
 #include "host/app/AboutDlg.h"
 #include "host/app/Commands.h"
@@ -59,17 +60,22 @@ CGuiDlg::CGuiDlg(QWidget* parent)
       m_toolBar(new QToolBar(this)),
       m_statusText(kBanner),
       m_pIoDlg(std::make_unique<CIoDlg>()),
-      m_serialPort(CSerialPort::DevicesFromIni()),
-      m_terminal(m_serialPort),
+      m_serialPort(CSerialPort::DevicesFromIni([this](const std::string& text) {
+          HostLog(text);
+          m_startProblems << QString::fromStdString(text);
+      })),
+      m_terminal(m_serialPort, Reporter()),
       m_pUserMsgDlg(new CUserMsgDlg(this)),
       m_pSettingsDlg(new CSettingsDlg(m_terminal, this)),
       m_pDebugDlg(std::make_unique<CDebugDlg>()),
       m_pRhDlg(new CRhDlg(this)),
       m_pIhDlg(new CIhDlg(this)),
+      m_userMessages(CUserMessages::kFileName, Reporter()),
       m_alarmDispatch(m_serialPort, m_userMessages,
                       {[this] { PlaySoundResource(CSoundPlayer::kAlarmRecord); },
                        [this](const CAlarmMessage& message) { m_pUserMsgDlg->ShowAlarm(message); },
-                       [this] { ShowAndRaise(*m_pUserMsgDlg); }}),
+                       [this] { ShowAndRaise(*m_pUserMsgDlg); }},
+                      Reporter()),
       m_sounds(this),
       m_view(*this) {
     setWindowTitle(kCaption);
@@ -119,12 +125,19 @@ void CGuiDlg::AttachHost(CHostCore* host) {
 }
 
 void CGuiDlg::ReportProblems(const QStringList& problems) {
-    if (problems.isEmpty()) return;
-    auto* box = new QMessageBox(QMessageBox::Warning, QCoreApplication::applicationName(), problems.join("\n\n"),
+    const QStringList all = std::exchange(m_startProblems, {}) + problems;
+    if (all.isEmpty()) return;
+    for (const QString& problem : all) m_view.OnDebugLine(problem.toStdString());
+    auto* box = new QMessageBox(QMessageBox::Warning, QCoreApplication::applicationName(), all.join("\n\n"),
                                 QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
     box->show();
+}
+
+void CGuiDlg::Report(const std::string& text) {
+    HostLog(text);
+    m_view.OnDebugLine(text);
 }
 
 void CGuiDlg::CreateToolBar() {

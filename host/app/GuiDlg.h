@@ -49,8 +49,11 @@ public:
     CSettingsDlg& SettingsDlg() { return *m_pSettingsDlg; }
     CUserMsgDlg& UserMsgDlg() { return *m_pUserMsgDlg; }
     CSerialPort& SerialPort() { return m_serialPort; }
-    // Shows what went wrong during the start-up in one message box that holds nothing: no window waits for it.
+    // Shows what went wrong during the start-up, with what the window found while it was built, in one
+    // message box that holds nothing (no window waits for it), and lists it in the debug window.
     void ReportProblems(const QStringList& problems);
+    // A message of the window's parts once the copy runs: the program's log and the debug window.
+    void Report(const std::string& text);
     // Runs when the window is closed (close button, Escape, command 32771); without one it just closes.
     void SetShutdown(std::function<void()> shutdown) { m_shutdown = std::move(shutdown); }
 
@@ -103,6 +106,10 @@ protected:
     void reject() override;                    // the Escape key, command 2
 
 private:
+    // Report, for the window's parts; only called once the window is built.
+    CReport Reporter() {
+        return [this](const std::string& text) { Report(text); };
+    }
     void CreateToolBar();
     void OnAlarmTimer() { OnTimer(kAlarmTimer); }
     void CreateStatusPanes();
@@ -134,6 +141,7 @@ private:
     QString m_statusText;
     QString m_spareText;
     std::unique_ptr<CIoDlg> m_pIoDlg;  // a top-level window of its own
+    QStringList m_startProblems;       // found while the window is built, before it can show them
     CSerialPort m_serialPort;          // the terminal's and the alarm device's
     CTerminalOutput m_terminal;
     CUserMsgDlg* m_pUserMsgDlg;  // owned by the window, like the settings window

@@ -1,6 +1,7 @@
 #include "host/app/HandleDlg.h"
 
 #include <QCloseEvent>
+#include <QHideEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -90,6 +91,12 @@ void CHandleDlg::closeEvent(QCloseEvent* event) {
     OnClose();
     update();
     event->accept();  // a child dialog is only hidden
+}
+
+void CHandleDlg::hideEvent(QHideEvent* event) {
+    Panel().OnLButtonUp();
+    update();
+    QDialog::hideEvent(event);
 }
 
 void CHandleDlg::reject() { close(); }

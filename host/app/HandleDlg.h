@@ -31,6 +31,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // However the panel is hidden, it lets go of what the mouse holds, as the mouse's release would.
+    void hideEvent(QHideEvent* event) override;
     void reject() override;  // the Escape key closes the panel as its close box does
     virtual void OnClose() = 0;
 

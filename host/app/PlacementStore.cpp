@@ -4,11 +4,10 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
-#include <QStandardPaths>
-#include <QStringList>
 #include <QWidget>
 #include <utility>
 
+#include "host/app/IniFile.h"
 #include "host/core/HostCore.h"
 #include "host/core/WindowPlacement.h"
 
@@ -22,11 +21,6 @@ std::vector<CScreenRect> Screens() {
     std::vector<CScreenRect> screens;
     for (const QScreen* screen : QGuiApplication::screens()) screens.push_back(ScreenRect(screen->geometry()));
     return screens;
-}
-
-// Qt reads an unquoted value with commas as a list.
-QString IniText(const QVariant& value) {
-    return value.typeId() == QMetaType::QStringList ? value.toStringList().join(',') : value.toString();
 }
 
 // A value as a message shows it: no longer than a placement can be.
@@ -59,12 +53,20 @@ void Apply(QWidget& window, const CWindowPlacement& placement) {
     }
 }
 
+// A window that was neither shown nor moved stands at (0, 0) only until it is shown: a new dialog opens centred
+// on its screen. It is kept where it will open, not over the screen's corner (and the main window's tool bar).
+bool NeverPlaced(const QWidget& window) {
+    return !window.testAttribute(Qt::WA_Moved) && !window.testAttribute(Qt::WA_WState_Created);
+}
+
 CWindowPlacement Capture(const QWidget& window) {
     // The normal rectangle of a minimised or maximised window is the one it comes back to.
     const bool special = window.isMinimized() || window.isMaximized() || window.isFullScreen();
-    const QRect normal = special ? window.normalGeometry() : window.geometry();
-    return CWindowPlacement::Capture(ScreenRect(normal), window.isVisible(), window.isMinimized(),
-                                     window.isMaximized());
+    CScreenRect normal = ScreenRect(special ? window.normalGeometry() : window.geometry());
+    if (const QScreen* screen = window.screen(); screen != nullptr && NeverPlaced(window)) {
+        normal = WindowPlacement::CentredOn(ScreenRect(screen->availableGeometry()), window.width(), window.height());
+    }
+    return CWindowPlacement::Capture(normal, window.isVisible(), window.isMinimized(), window.isMaximized());
 }
 
 }  // namespace
@@ -72,9 +74,7 @@ CWindowPlacement Capture(const QWidget& window) {
 CPlacementStore::CPlacementStore(ReportFn report)
     : m_ini(FilePath(), QSettings::IniFormat), m_report(std::move(report)) {}
 
-QString CPlacementStore::FilePath() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/" + WindowPlacement::kIniFile;
-}
+QString CPlacementStore::FilePath() { return IniFile::Path(); }
 
 void CPlacementStore::Report(const QString& text) const {
     HostLog(text.toStdString());
@@ -90,7 +90,7 @@ QString CPlacementStore::Where(const char* section, const char* key) const {
 }
 
 void CPlacementStore::LoadPlacement(const char* section, const char* key, QWidget& window) {
-    const QString value = IniText(m_ini.value(QString("%1/%2").arg(section, key)));
+    const QString value = IniFile::Text(m_ini.value(QString("%1/%2").arg(section, key)));
     if (value.isEmpty()) return;
     std::string problem;
     const auto placement = WindowPlacement::Parse(value.toStdString(), problem);
@@ -100,27 +100,37 @@ void CPlacementStore::LoadPlacement(const char* section, const char* key, QWidge
         return;
     }
     if (!WindowPlacement::IsOnScreen(placement->normal, Screens())) {
-        HostLog(
-            QString("%1 would put the window off every screen: not applied").arg(Where(section, key)).toStdString());
+        Report(QString("%1=\"%2\" would put the window off every screen: the window keeps its place")
+                   .arg(Where(section, key), value));
         return;
     }
     Apply(window, *placement);
 }
 
 void CPlacementStore::SavePlacement(const char* section, const char* key, const QWidget& window) {
-    m_ini.setValue(QString("%1/%2").arg(section, key),
-                   QString::fromStdString(WindowPlacement::Format(Capture(window))));
+    const QString path = QString("%1/%2").arg(section, key);
+    const QString value = QString::fromStdString(WindowPlacement::Format(Capture(window)));
+    m_ini.setValue(path, value);
+    m_saved.emplace_back(path, value);
 }
 
 void CPlacementStore::Sync() {
+    const bool readable = CIniSnapshot().Readable();
     m_ini.sync();
-    if (m_ini.status() != QSettings::NoError) {
+    // Qt's status keeps the first failure, a read's included: after a file that was no ini file it cannot
+    // tell whether the write failed, and the file itself is asked.
+    const bool saved = (readable && m_ini.status() == QSettings::NoError) || CIniSnapshot().Holds(m_saved);
+    if (!saved) {
         Report(QString("%1 cannot be written: the window placements are not saved").arg(m_ini.fileName()));
+    } else if (!readable) {
+        Report(QString("%1 could not be read as an ini file: it is written anew with the window placements, "
+                       "and what could not be read in it is lost")
+                   .arg(m_ini.fileName()));
     }
 }
 
 void CPlacementStore::LoadAll(const std::vector<CPlacedWindow>& windows) {
-    if (m_ini.status() != QSettings::NoError) {
+    if (!CIniSnapshot().Readable()) {
         Report(QString("%1 cannot be read as an ini file: the windows keep their places").arg(m_ini.fileName()));
         return;
     }

@@ -6,6 +6,7 @@
 #include <QSettings>
 #include <QString>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class QWidget;
@@ -25,10 +26,11 @@ public:
     static QString FilePath();
 
     // Applies the window's placement. A missing or empty value leaves the window as it is; so does a broken
-    // one, which is reported, and one that would put the window off every screen, which is logged.
+    // one and one that would put the window off every screen, which are reported.
     void LoadPlacement(const char* section, const char* key, QWidget& window);
     void SavePlacement(const char* section, const char* key, const QWidget& window);
-    // Writes the saved placements to the file; a failure is reported.
+    // Writes the saved placements to the file; a failure is reported, and so is a file that was no ini file
+    // and is written anew.
     void Sync();
 
     // Start-up and shutdown: every window in its order, in section "Window".
@@ -41,4 +43,5 @@ private:
 
     QSettings m_ini;
     ReportFn m_report;
+    std::vector<std::pair<QString, QString>> m_saved;  // "section/key" and value, as set since the start
 };

@@ -7,9 +7,9 @@
 #include <iterator>
 #include <utility>
 
-namespace {
+#include "host/app/IniFile.h"
 
-constexpr const char* kIniName = "VelloMarinGui";  // "VelloMarinGui.ini" among the user's configuration
+namespace {
 
 // Qt reports its port's failures by kind; the system's error number of each kind.
 struct CPortErrno {
@@ -61,12 +61,6 @@ bool QtFlowControl(CSerialPort::FlowControl code, QSerialPort::FlowControl& flow
     }
 }
 
-// The text of a key; Qt reads a value with commas as a list.
-std::string IniText(const QVariant& value) {
-    const QString text = value.typeId() == QMetaType::QStringList ? value.toStringList().join(',') : value.toString();
-    return text.toStdString();
-}
-
 }  // namespace
 
 CSerialPort::CSerialPort(CSerialDevices devices) : m_devices(std::move(devices)) {
@@ -76,16 +70,16 @@ CSerialPort::CSerialPort(CSerialDevices devices) : m_devices(std::move(devices))
 CSerialPort::~CSerialPort() { Close(); }
 
 CSerialDevices CSerialPort::DevicesFromIni(const CReport& report) {
-    QSettings ini(QSettings::IniFormat, QSettings::UserScope, kIniName);
-    if (ini.status() == QSettings::FormatError && report) {
-        report("VelloMarinGui.ini cannot be read as an ini file: COM1 and COM2 keep their default devices");
-    }
     CSerialDevices devices;
-    if (ini.status() != QSettings::NoError) return devices;
+    if (!CIniSnapshot().Readable()) {
+        if (report) report("VelloMarinGui.ini cannot be read as an ini file: COM1 and COM2 keep their default devices");
+        return devices;
+    }
+    QSettings ini(IniFile::Path(), QSettings::IniFormat);
     ini.beginGroup(CSerialDevices::kSection);
     for (uint32_t port = CSerialDevices::kFirstPort; port <= CSerialDevices::kLastPort; ++port) {
         const QString key = QString::fromStdString(CSerialDevices::Key(port));
-        if (ini.contains(key)) devices.Configure(port, IniText(ini.value(key)), report);
+        if (ini.contains(key)) devices.Configure(port, IniFile::Text(ini.value(key)).toStdString(), report);
     }
     return devices;
 }

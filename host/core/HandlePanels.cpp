@@ -1,5 +1,7 @@
 #include "host/core/HandlePanels.h"
 
+#include <utility>
+
 #include "host/core/IoPoints.h"
 
 namespace {
@@ -48,11 +50,12 @@ void CHandlePanel::OnLButtonDown() {
 }
 
 void CHandlePanel::OnLButtonUp() {
-    if (!IsButton(m_pressedButton)) return;
-    if (IsKey(m_pressedButton)) {
-        KeyAction(m_pressedButton, false);
+    const int released = std::exchange(m_pressedButton, 0);
+    if (!IsButton(released)) return;
+    if (IsKey(released)) {
+        KeyAction(released, false);
     } else {
-        Release(m_pressedButton);
+        Release(released);
     }
 }
 
@@ -135,6 +138,7 @@ void CIhPanel::SetNormal(bool normal) {
 }
 
 void CIhPanel::OnClose() {
+    OnLButtonUp();
     SetPicture(kStopSwitch, HandlePicture::kStopSwitch, 0);
     SetNormal(true);
     Mark(Contact(), 1);
@@ -166,6 +170,7 @@ void CRhPanel::OnShow() {
 }
 
 void CRhPanel::OnClose() {
+    OnLButtonUp();
     if (IsStopped()) ReleaseStop();
     Mark(Contact(), 1);
     ChangeInput(HostIo::IN_RECALL_SWITCH, 1);

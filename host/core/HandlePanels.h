@@ -76,7 +76,8 @@ public:
     int HitTest(int px, int py) const;
     void OnMouseMove(int px, int py) { m_hotButton = HitTest(px, py); }
     void OnLButtonDown();
-    // Releases the button of the last press, wherever the mouse is now.
+    // Releases the button of the last press, wherever the mouse is now; a release without a press does
+    // nothing. Hiding a panel releases what it holds in the same way.
     void OnLButtonUp();
     int HotButton() const { return m_hotButton; }
     int PressedButton() const { return m_pressedButton; }
@@ -128,7 +129,7 @@ class CIhPanel : public CHandlePanel {
 public:
     CIhPanel();
     bool IsNormal() const { return Button(HandleButton::kModeSwitch).state != 0; }
-    // The window closes: stop switch released, mode back to normal, contact closed.
+    // The window closes: a held button released, stop switch released, mode back to normal, contact closed.
     void OnClose();
 
 private:
@@ -145,7 +146,7 @@ public:
     CRhPanel();
     // The window is shown: recall operation chosen, contact open.
     void OnShow();
-    // The window closes: stop switch released, contact closed, recall operation ended.
+    // The window closes: a held key released, stop switch released, contact closed, recall operation ended.
     void OnClose();
 
 private:

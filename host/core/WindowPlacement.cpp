@@ -134,4 +134,12 @@ bool IsOnScreen(const CScreenRect& rect, const std::vector<CScreenRect>& screens
     });
 }
 
+CScreenRect CentredOn(const CScreenRect& area, int32_t width, int32_t height) {
+    // Half the area less half the window, as the window system centres a new dialog.
+    const int64_t left = std::max<int64_t>(area.left, area.left + (int64_t{area.right} - area.left) / 2 - width / 2);
+    const int64_t top = std::max<int64_t>(area.top, area.top + (int64_t{area.bottom} - area.top) / 2 - height / 2);
+    return {static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(left + width),
+            static_cast<int32_t>(top + height)};
+}
+
 }  // namespace WindowPlacement

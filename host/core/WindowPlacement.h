@@ -72,5 +72,8 @@ std::string Format(const CWindowPlacement& placement);
 std::optional<CWindowPlacement> Parse(std::string_view value, std::string& problem);
 // True when enough of the rectangle lies on one of the screens for the user to reach the window.
 bool IsOnScreen(const CScreenRect& rect, const std::vector<CScreenRect>& screens);
+// Where a window of that size opens when nothing placed it: centred on the screen's free area, its upper
+// left corner kept on the area when the window is larger.
+CScreenRect CentredOn(const CScreenRect& area, int32_t width, int32_t height);
 
 }  // namespace WindowPlacement

@@ -99,3 +99,32 @@ TEST_F(HandleDlg, PanelsStandBesideTheMainWindowAndBellRings) {
     QTest::mouseRelease(&ih, Qt::LeftButton, {}, Centre(ih, kAlarmBell));
     EXPECT_EQ(In(89), 0);
 }
+
+// The mouse's release does not reach a panel that closed under it: closing or hiding lets the key go.
+TEST_F(HandleDlg, AKeyHeldWhileItsPanelClosesIsReleased) {
+    CRhDlg& rh = dlg->RhDlg();
+    CIhDlg& ih = dlg->IhDlg();
+    dlg->OnShowRh();
+    Press(rh, kLowerKey);
+    EXPECT_EQ(In(246), 1);
+    QTest::keyClick(&rh, Qt::Key_Escape);
+    EXPECT_EQ(In(246), 0);
+    EXPECT_EQ(In(5), 1);
+    dlg->OnShowRh();
+    EXPECT_EQ(In(246), 0) << "shown again, the key is up";
+    EXPECT_EQ(rh.Panel().Button(kLowerKey).image, HandlePicture::kLowerKey);
+
+    dlg->OnShowIh();
+    Click(ih, kModeSwitch);
+    Press(ih, kLowerKey);
+    EXPECT_EQ(In(99), 1);
+    ih.close();
+    EXPECT_EQ(In(99), 0);
+    EXPECT_EQ(In(98), 1);
+
+    dlg->OnShowIh();
+    Press(ih, kUpperKey);
+    EXPECT_EQ(In(100), 1);
+    ih.hide();  // hidden without closing, as with its owner
+    EXPECT_EQ(In(100), 0);
+}

@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <random>
 
+#include "host/app/SerialPort.h"
 #include "host/app/tests/AppTestSupport.h"
 #include "host/core/WindowPlacement.h"
 
@@ -95,7 +97,7 @@ TEST_F(PlacementStore, BrokenMissingAndOffScreenValuesLeaveTheWindowAlone) {
         {"a word", "VelloMarinGui=left", "not ten numbers"},
         {"too long", "VelloMarinGui=\"0,1,-1,-1,-1,-1,10,20,310,220" + QByteArray(60, ' ') + "\"", "longer than 63"},
         {"empty rectangle", "VelloMarinGui=\"0,1,-1,-1,-1,-1,10,20,10,220\"", "rectangle"},
-        {"off every screen", "VelloMarinGui=\"0,1,-1,-1,-1,-1,5000,5000,5300,5200\"", ""},
+        {"off every screen", "VelloMarinGui=\"0,1,-1,-1,-1,-1,5000,5000,5300,5200\"", "off every screen"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -126,4 +128,63 @@ TEST_F(PlacementStore, AFileThatCannotBeWrittenIsReported) {
     Store().SaveAll({{kMainKey, &main}});
     ASSERT_EQ(reports.size(), 1);
     EXPECT_TRUE(reports[0].contains("cannot be written")) << reports[0].toStdString();
+}
+
+// Qt reads a file once in a process: the file is no ini file also for the later readers, and the end says
+// that the file was written anew, not that it could not be written.
+TEST_F(PlacementStore, AFileThatIsNoIniFileIsToldAtTheStartAndWrittenAnewAtTheEnd) {
+    std::mt19937 random(42);
+    QByteArray bytes = "a line without an equals sign\n";
+    for (int i = 0; i < 3000; ++i) bytes.append(static_cast<char>(random()));
+    WriteIni(bytes);
+    std::vector<std::string> serialReports;
+    CSerialPort::DevicesFromIni([&serialReports](const std::string& text) { serialReports.push_back(text); });
+    ASSERT_EQ(serialReports.size(), 1U);
+    EXPECT_NE(serialReports[0].find("cannot be read as an ini file"), std::string::npos);
+    QDialog main;
+    main.setGeometry(30, 40, 100, 80);
+    Store().LoadAll({{kMainKey, &main}});
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports[0].contains("cannot be read as an ini file")) << reports[0].toStdString();
+
+    reports.clear();
+    Store().SaveAll({{kMainKey, &main}});
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports[0].contains("could not be read as an ini file: it is written anew with the window placements"))
+        << reports[0].toStdString();
+    EXPECT_TRUE(ReadIni().contains("VelloMarinGui=\"0,0,-1,-1,-1,-1,30,40,130,120\"")) << ReadIni().toStdString();
+    reports.clear();
+    Store().SaveAll({{kMainKey, &main}});
+    EXPECT_TRUE(reports.isEmpty()) << reports.join("\n").toStdString();
+}
+
+// A window never shown stands at (0, 0) until it is shown; it is kept where a new one opens, and comes back
+// there hidden.
+TEST_F(PlacementStore, AWindowNeverShownIsKeptWhereANewOneOpens) {
+    QDialog opened;
+    opened.resize(297, 302);
+    opened.show();
+    const QRect where = opened.geometry();
+    opened.hide();
+    ASSERT_NE(where.topLeft(), QPoint(0, 0));
+
+    QDialog never;
+    never.resize(297, 302);
+    Store().SaveAll({{kIoKey, &never}});
+    const QByteArray value = QString("VelloMarinSwitch=\"0,0,-1,-1,-1,-1,%1,%2,%3,%4\"")
+                                 .arg(where.left())
+                                 .arg(where.top())
+                                 .arg(where.right() + 1)
+                                 .arg(where.bottom() + 1)
+                                 .toUtf8();
+    EXPECT_TRUE(ReadIni().contains(value)) << ReadIni().toStdString();
+
+    QDialog next;
+    Store().LoadAll({{kIoKey, &next}});
+    EXPECT_FALSE(next.isVisible());
+    next.show();
+    EXPECT_EQ(next.geometry(), where);
+    next.hide();
+    Store().SaveAll({{kIoKey, &next}});
+    EXPECT_TRUE(ReadIni().contains(value)) << "a window shown and hidden is kept where it stood";
 }

@@ -130,6 +130,40 @@ TEST_F(TraceAndAlarmWithoutCom2, ATerminalPortThatCannotBeOpenedIsToldAndTheProg
     EXPECT_EQ(com1.Read(2), "on");
 }
 
+TEST_F(TraceAndAlarmWithoutCom2, ALostAlarmRecordIsListedInTheDebugWindow) {
+    Choose(Settings().AlarmDeviceButtons(), AlarmDevice::kCom2);
+    Settings().CloseButton().click();
+    FromControllerThread([] { GuiSendAlarmRecord(kDoorRecord); });
+    dlg->OnShowDebug();
+    ASSERT_EQ(dlg->DebugDlg().Model().rowCount(), 1);
+    EXPECT_TRUE(Message(0).startsWith(QString("Alarm record to COM2 (") + MissingDevice() + ") lost: "))
+        << Message(0).toStdString();
+}
+
+// What the window finds while it is built waits for the start's message box, and with the start's own
+// problems it is listed in the debug window.
+TEST(WindowMessages, TheIniProblemsOfTheStartShowInTheBoxAndTheDebugWindow) {
+    WriteIni("[Serial]\nCOM1=ttyUSB0\n");
+    {
+        CWindowFixture window;
+        window.dlg->ReportProblems({"a placement problem"});
+        auto* box = window.dlg->findChild<QMessageBox*>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->text().contains("COM1=\"ttyUSB0\" is not an absolute device path")) << box->text().toStdString();
+        EXPECT_TRUE(box->text().contains("a placement problem"));
+        box->close();
+        window.dlg->OnShowDebug();
+        const CDebugListModel& model = window.dlg->DebugDlg().Model();
+        ASSERT_EQ(model.rowCount(), 2);
+        const auto message = [&model](int row) {
+            return model.data(model.index(row, CDebugListModel::kMessageColumn), Qt::DisplayRole).toString();
+        };
+        EXPECT_TRUE(message(1).contains("COM1=\"ttyUSB0\""));
+        EXPECT_EQ(message(0), "a placement problem");
+    }
+    WriteIni("");
+}
+
 TEST_F(TraceAndAlarm, ASimulatedAlarmFillsTheMessageWindowAtOnceAndShowsItTwoSecondsLater) {
     char folder[] = "/tmp/vellomarin-usermsg-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
@@ -173,4 +207,31 @@ TEST_F(TraceAndAlarm, AnAlarmRecordToASerialDeviceGoesOutAsItIsAndLeavesTheShare
     Choose(Settings().TerminalButtons(), TerminalPort::kCom1);
     FromControllerThread([] { GuiTerminalWrite("again"); });
     EXPECT_EQ(com1.Read(5), "again");
+}
+
+// The labels keep their text's width left of their fields, and the fields hold their widest values.
+TEST(AlarmMessageWindow, EveryLabelAndValueReadsWhole) {
+    TestApplication();
+    CUserMsgDlg window;
+    const QRect inside(QPoint(0, 0), window.size());
+    for (const char* status : {"Stopped", "Moving"}) {
+        window.ShowAlarm({CAlarmMessage::kIdCode, "W255", "Door fault", "16", "-25500", "Yes", status});
+        for (int field = 0; field < CUserMsgDlg::kFields; ++field) {
+            SCOPED_TRACE(field);
+            const QLabel& label = window.Label(field);
+            const QLineEdit& value = window.Field(field);
+            const QFontMetrics labelMetrics(label.font());
+            const QFontMetrics valueMetrics(value.font());
+            EXPECT_GE(label.width(), labelMetrics.horizontalAdvance(label.text())) << label.text().toStdString();
+            EXPECT_GE(label.height(), labelMetrics.height());
+            EXPECT_LT(label.geometry().right(), value.x()) << "the field covers its label";
+            EXPECT_LE(valueMetrics.horizontalAdvance(value.text()), CUserMsgDlg::TextRoom(value))
+                << value.text().toStdString();
+            EXPECT_GE(value.height(), valueMetrics.height());
+            EXPECT_TRUE(inside.contains(value.geometry()));
+            if (field > 0) {
+                EXPECT_GT(value.y(), window.Field(field - 1).geometry().bottom()) << "rows overlap";
+            }
+        }
+    }
 }

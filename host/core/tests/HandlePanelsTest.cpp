@@ -292,3 +292,39 @@ TEST_F(HandleOnHost, RecallHandleShownForRecallOperation) {
     EXPECT_EQ(In(245), 1);
     EXPECT_EQ(In(5), 1);
 }
+
+TEST_F(HandleOnHost, ClosingAPanelReleasesTheButtonItHolds) {
+    struct Case {
+        const char* name;
+        CHandlePanel& panel;
+        bool inspection;
+        int button;
+        uint32_t input;
+    };
+    const Case cases[] = {
+        {"recall lower key", rh, false, kLowerKey, HostIo::IN_RECALL_DOWN},
+        {"recall upper key", rh, false, kUpperKey, HostIo::IN_RECALL_UP},
+        {"inspection lower key", ih, true, kLowerKey, HostIo::IN_INSPECTION_DOWN},
+        {"inspection upper key", ih, true, kUpperKey, HostIo::IN_INSPECTION_UP},
+        {"alarm bell", ih, false, kAlarmBell, HostIo::IN_CAR_ALARM_BUTTON},
+    };
+    for (const Case& c : cases) {
+        const bool recall = &c.panel == &rh;
+        if (recall) rh.OnShow();
+        if (c.inspection) Click(ih, kModeSwitch);
+        Press(c.panel, c.button);
+        ASSERT_EQ(In(c.input), 1) << c.name;
+        if (recall) {
+            rh.OnClose();
+        } else {
+            ih.OnClose();
+        }
+        EXPECT_EQ(In(c.input), 0) << c.name;
+        EXPECT_EQ(c.panel.PressedButton(), 0) << c.name;
+        EXPECT_EQ(c.panel.Button(c.button).state, 0) << c.name;
+        const uint32_t contact = recall ? HostIo::IN_RECALL_HANDLE : HostIo::IN_INSPECTION_HANDLE;
+        EXPECT_EQ(In(contact), 1) << c.name << ": the closed panel leaves its contact closed";
+        c.panel.OnLButtonUp();  // the mouse's release, when it still reaches the hidden panel
+        EXPECT_EQ(In(contact), 1) << c.name << ": a release without a press does nothing";
+    }
+}

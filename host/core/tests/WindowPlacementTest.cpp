@@ -113,3 +113,21 @@ TEST(WindowPlacement, OnScreenNeedsAReachablePartOnOneScreen) {
     }
     EXPECT_FALSE(WindowPlacement::IsOnScreen({100, 100, 800, 600}, {})) << "no screen at all";
 }
+
+TEST(WindowPlacement, AWindowNobodyPlacedOpensCentredOnTheScreensArea) {
+    struct Case {
+        const char* name;
+        CScreenRect area;
+        int32_t width;
+        int32_t height;
+        CScreenRect rect;
+    };
+    const Case cases[] = {
+        {"centred", {0, 0, 1024, 768}, 303, 231, {361, 269, 664, 500}},
+        {"on an area below a panel, right of another screen", {1920, 32, 3840, 1080}, 297, 302, {2732, 405, 3029, 707}},
+        {"larger than the area", {0, 0, 800, 600}, 1000, 700, {0, 0, 1000, 700}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WindowPlacement::CentredOn(c.area, c.width, c.height), c.rect) << c.name;
+    }
+}
