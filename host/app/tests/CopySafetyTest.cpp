@@ -122,6 +122,9 @@ TEST_F(CopySafety, AnImageLockOrFolderOpenToAnotherUserIsRefused) {
          },
          [](QProcessEnvironment&) {}, "the lock file", true},
     };
+    // With an X server the refusal's box is answered and the copy must end with its exit code; without one
+    // the line is seen and the copy is stopped by the test.
+    CXServer x;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.foreign && geteuid() != 0) {
@@ -129,7 +132,7 @@ TEST_F(CopySafety, AnImageLockOrFolderOpenToAnotherUserIsRefused) {
             continue;
         }
         ASSERT_TRUE(c.asOther ? AsNobody(c.prepare) : c.prepare());
-        QProcessEnvironment env = m_env;
+        QProcessEnvironment env = x.IsUp() ? OnDisplay(x.Display()) : m_env;
         c.environment(env);
         QProcess& copy = Start(&env);
         ASSERT_TRUE(WaitFor([&] { return Errors(copy).contains("this copy does not start"); }, 10000))
@@ -139,6 +142,11 @@ TEST_F(CopySafety, AnImageLockOrFolderOpenToAnotherUserIsRefused) {
         EXPECT_EQ(Exists(LockPath()), c.lockFileStays);
         EXPECT_FALSE(Answers(1));
         EXPECT_EQ(m_image->Input(1, HostIo::IN_CAR_NODE_ACTIVE), 0);
+        if (x.IsUp()) {
+            EXPECT_TRUE(x.PressReturn("VelloMarinGUI"));
+            EXPECT_TRUE(copy.waitForFinished(kStartMs));
+            EXPECT_EQ(copy.exitCode(), 4);
+        }
         copy.kill();
         copy.waitForFinished();
         shm_unlink(foreignName.c_str());
