@@ -37,11 +37,13 @@ CGuiApp::CGuiApp()
 // The listener's thread reaches the host core: it ends before the core does.
 CGuiApp::~CGuiApp() { m_peerServer.Close(); }
 
-int CGuiApp::InitInstance() {
+void CGuiApp::InitInstance() {
     mainDlg = &m_dlg;
     HandleCloseSignals();
     int exitCode = 0;
-    if (!OnInitDialog(exitCode)) return exitCode;
+    // Ended as every other end of a copy: nothing of the start is torn down (the window system's libraries
+    // would leave their leaks to the sanitizer builds' exit check, which then changes the exit code).
+    if (!OnInitDialog(exitCode)) RiCOSNT_endApplication(static_cast<uint32_t>(exitCode));
     m_dlg.show();
     m_dlg.ReportProblems(m_startProblems);
     // Records are taken from here on, as the window's event loop would have taken them.

@@ -31,8 +31,8 @@ public:
     ~CGuiApp();
     CGuiApp(const CGuiApp&) = delete;
     CGuiApp& operator=(const CGuiApp&) = delete;
-    // Runs the window; returns only when the start-up fails.
-    int InitInstance();
+    // Runs the window; a start that fails ends the process at once with its exit code.
+    [[noreturn]] void InitInstance();
 
 private:
     // False when the copy does not start; `exitCode` says why.

@@ -83,5 +83,5 @@ int main(int argc, char** argv) {
     qInstallMessageHandler(previous);
     QApplication::setApplicationName(CGuiApp::kTitle);
     CGuiApp app;
-    return app.InitInstance();
+    app.InitInstance();
 }
