@@ -4,7 +4,6 @@
 #include <QMessageBox>
 #include <QSocketNotifier>
 #include <cstring>
-#include <sys/mman.h>
 
 #include "framework/RiCOSNT.h"
 #include "framework/RiCOxf.h"
@@ -38,11 +37,13 @@ CGuiApp::CGuiApp()
 // The listener's thread reaches the host core: it ends before the core does.
 CGuiApp::~CGuiApp() { m_peerServer.Close(); }
 
-int CGuiApp::InitInstance() {
+void CGuiApp::InitInstance() {
     mainDlg = &m_dlg;
     HandleCloseSignals();
     int exitCode = 0;
-    if (!OnInitDialog(exitCode)) return exitCode;
+    // Ended as every other end of a copy: nothing of the start is torn down (the window system's libraries
+    // would leave their leaks to the sanitizer builds' exit check, which then changes the exit code).
+    if (!OnInitDialog(exitCode)) RiCOSNT_endApplication(static_cast<uint32_t>(exitCode));
     m_dlg.show();
     m_dlg.ReportProblems(m_startProblems);
     // Records are taken from here on, as the window's event loop would have taken them.
@@ -109,7 +110,7 @@ int8_t CGuiApp::AssignInstanceNumber() {
     m_image = CSharedIoImage::OpenShared(error, &refused);
     if (!m_image) {
         if (refused) {
-            m_lock.Release();
+            m_lock.Abandon();
             m_refusal = error;
             return 0;
         }
@@ -157,11 +158,16 @@ void CGuiApp::StartController() {
     m_entry->SetElevatorNumber(static_cast<uint8_t>(m_instanceNo));
 }
 
-// Another process may have shrunk the shared image or removed the socket: restored, it is reported; an
-// image that is lost leaves the copy unable to go on.
+// Another process may have shrunk the shared image or removed the lock file, the socket or their folder:
+// restored, it is reported; an image that is lost leaves the copy unable to go on.
 void CGuiApp::OnHousekeeping() {
     m_lastHousekeeping = std::chrono::steady_clock::now();
     std::string report;
+    {
+        const std::lock_guard<std::mutex> hold(m_lockMutex);
+        if (m_lock.CheckFile(report) != CInstanceLock::FileCheck::Intact) HostLog(report);
+    }
+    report.clear();
     if (m_peerServer.Listener().CheckSocket(report) != CPeerListener::SocketCheck::Intact) HostLog(report);
     report.clear();
     CSharedIoImage::SizeCheck check = CSharedIoImage::SizeCheck::Intact;
@@ -198,14 +204,18 @@ void CGuiApp::SavePlacements() {
 }
 
 void CGuiApp::LeaveGroup() {
+    const std::lock_guard<std::mutex> hold(m_lockMutex);
     std::string error;
+    // A lock file removed since the last check: the other copies are counted on the one they hold.
+    if (m_lock.CheckFile(error) != CInstanceLock::FileCheck::Intact) HostLog(error);
+    error.clear();
     if (!m_lock.Acquire(error, LogWait, CInstanceLock::kWaitMs / 10)) {
         HostLog(error + ": the shared image and the lock file are left for the next copy");
         return;
     }
     // Under the choosing lock no copy starts: the last one takes what the group shares with it.
     if (m_lock.OthersRunning()) return;
-    if (m_image->IsShared()) shm_unlink(CSharedIoImage::SharedName().c_str());
+    m_image->RemoveName();
     m_lock.RemoveFile();
 }
 

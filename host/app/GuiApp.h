@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <chrono>
 #include <memory>
+#include <mutex>
 
 #include "host/app/GuiDlg.h"
 #include "host/app/PeerServer.h"
@@ -30,8 +31,8 @@ public:
     ~CGuiApp();
     CGuiApp(const CGuiApp&) = delete;
     CGuiApp& operator=(const CGuiApp&) = delete;
-    // Runs the window; returns only when the start-up fails.
-    int InitInstance();
+    // Runs the window; a start that fails ends the process at once with its exit code.
+    [[noreturn]] void InitInstance();
 
 private:
     // False when the copy does not start; `exitCode` says why.
@@ -43,7 +44,8 @@ private:
     void HandleCloseSignals();
     // The placements, with a failure reported in the debug window and on standard error: nothing waits.
     void SavePlacements();
-    // The last copy of a group removes the shared image and the lock file.
+    // The last copy of a group removes the shared image and the lock file, each only when it is the one the
+    // copy holds.
     void LeaveGroup();
     void StartController();
     [[noreturn]] void Shutdown();
@@ -54,6 +56,8 @@ private:
 
     CGuiDlg m_dlg;
     CInstanceLock m_lock;
+    // The lock file is checked on the peer listener's thread and taken at the end on the window's.
+    std::mutex m_lockMutex;
     CPeerServer m_peerServer;
     CPeerSender m_peerSender;
     std::unique_ptr<CSharedIoImage> m_image;

@@ -31,17 +31,31 @@ bool DisplayMissing() {
     return platform.isEmpty() && !IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY");
 }
 
-// The X server the platform will use does not answer. Qt would say so in lines of its own before it
-// ends; asked first, the program's message is the only one.
-bool XServerUnreachable() {
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    const bool x = platform.startsWith("xcb") || (platform.isEmpty() && !IsSet("WAYLAND_DISPLAY"));
-    if (!x || !IsSet("DISPLAY")) return false;
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const bool failed = xcb_connection_has_error(connection) != 0;
-    xcb_disconnect(connection);
-    return failed;
-}
+// The connection of the display check, held until the application has made its own: an X server whose only
+// client leaves resets, and a copy that starts meanwhile (or the application's own connection) finds no
+// server. Copies started at once on a virtual display with no other client would fail so.
+class CDisplayCheck {
+public:
+    CDisplayCheck() {
+        const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+        const bool x = platform.startsWith("xcb") || (platform.isEmpty() && !IsSet("WAYLAND_DISPLAY"));
+        if (x && IsSet("DISPLAY")) m_connection = xcb_connect(nullptr, nullptr);
+    }
+    ~CDisplayCheck() { Close(); }
+    CDisplayCheck(const CDisplayCheck&) = delete;
+    CDisplayCheck& operator=(const CDisplayCheck&) = delete;
+
+    // The X server the platform will use does not answer. Qt would say so in lines of its own before it
+    // ends; asked first, the program's message is the only one.
+    bool Unreachable() const { return m_connection != nullptr && xcb_connection_has_error(m_connection) != 0; }
+    void Close() {
+        if (m_connection != nullptr) xcb_disconnect(m_connection);
+        m_connection = nullptr;
+    }
+
+private:
+    xcb_connection_t* m_connection = nullptr;
+};
 
 const char* g_program = "vellomarin-gui";
 
@@ -57,15 +71,17 @@ void OnStartMessage(QtMsgType type, const QMessageLogContext&, const QString& me
 int main(int argc, char** argv) {
     if (argc > 0) g_program = argv[0];
     if (DisplayMissing()) NoDisplay(g_program, " (neither DISPLAY nor WAYLAND_DISPLAY is set)");
-    if (XServerUnreachable()) {
+    CDisplayCheck display;
+    if (display.Unreachable()) {
         const std::string why =
             " (no X server answers at DISPLAY=" + qEnvironmentVariable("DISPLAY").toStdString() + ")";
         NoDisplay(g_program, why.c_str());
     }
     const QtMessageHandler previous = qInstallMessageHandler(OnStartMessage);
     QApplication application(argc, argv);
+    display.Close();
     qInstallMessageHandler(previous);
     QApplication::setApplicationName(CGuiApp::kTitle);
     CGuiApp app;
-    return app.InitInstance();
+    app.InitInstance();
 }

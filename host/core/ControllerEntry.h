@@ -24,10 +24,12 @@ public:
     virtual void GuiInput(uint8_t source, uint32_t point, uint32_t value) = 0;
     virtual void ReceiveGroupMessage(const CGroupMessage& message) = 0;
     virtual void SetElevatorNumber(uint8_t number) = 0;
-    virtual void SetParameter(const char* key, const char* value) = 0;
+    // One setup-file line; true when the simulated installation keeps its own values in place of what the
+    // line wrote.
+    virtual bool SetParameter(const char* key, const char* value) = 0;
 
     // Parameters the host reads: extra floor-node inputs forwarded to the group (grpEXIN1 is 1), and the
-    // floor and side of every floor node.
+    // floor and side of every floor node as the controller uses them.
     virtual bool ForwardsExtraInputs() = 0;
     virtual CFloorNodeTable FloorNodes() = 0;
 };

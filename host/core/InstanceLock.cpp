@@ -15,6 +15,8 @@ namespace {
 
 constexpr int kChoosingByte = 0;
 constexpr std::chrono::milliseconds kRetry{10};
+// The longest wait for the choosing lock when the number is taken again on a remade file.
+constexpr int kRelockWaitMs = 200;
 
 // Open-file-description locks: they belong to the open file, not the process's threads, and end with it.
 bool SetLock(int fd, short type, int byte, bool test, flock* found = nullptr) {
@@ -37,29 +39,43 @@ bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b
 
 std::string CInstanceLock::FilePath() { return RuntimeFolder() + "/" + kFileName; }
 
-bool CInstanceLock::Open(std::string& error) {
+int CInstanceLock::OpenChecked(std::string& error, bool& made) {
     const std::string path = FilePath();
-    m_fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (m_fd < 0) {
+    constexpr int kFlags = O_RDWR | O_NOFOLLOW | O_CLOEXEC;
+    int fd = open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0600);
+    made = fd >= 0;
+    if (!made && errno == EEXIST) fd = open(path.c_str(), kFlags);
+    if (fd < 0) {
         error = "cannot open " + path + ": " + std::strerror(errno);
-        return false;
+        return -1;
     }
     struct stat status {};
-    if (fstat(m_fd, &status) != 0) {
+    if (fstat(fd, &status) != 0) {
         error = "cannot check " + path + ": " + std::strerror(errno);
-        Release();
-        return false;
+        close(fd);
+        return -1;
     }
     const std::string problem = UserOnlyProblem(status);
     if (!problem.empty()) {
         error = "the lock file " + path + " is refused: " + problem;
-        Release();
-        return false;
+        close(fd);
+        return -1;
     }
-    return true;
+    return fd;
 }
 
-bool CInstanceLock::TryLock(int byte) { return SetLock(m_fd, F_WRLCK, byte, false); }
+bool CInstanceLock::Open(std::string& error) {
+    m_fd = OpenChecked(error, m_made);
+    return m_fd >= 0;
+}
+
+bool CInstanceLock::TryLock(int byte) const { return SetLock(m_fd, F_WRLCK, byte, false); }
+
+bool CInstanceLock::HoldsNamedFile() const {
+    struct stat held {};
+    struct stat named {};
+    return m_fd >= 0 && fstat(m_fd, &held) == 0 && lstat(FilePath().c_str(), &named) == 0 && SameFile(held, named);
+}
 
 bool CInstanceLock::Acquire(std::string& error, const std::function<void(const std::string&)>& onWait, int waitMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
@@ -68,9 +84,7 @@ bool CInstanceLock::Acquire(std::string& error, const std::function<void(const s
         if (m_fd < 0 && !Open(error)) return false;
         if (TryLock(kChoosingByte)) {
             // The last copy of a group removes the file holding this lock: a lock on a removed file is no lock.
-            struct stat held {};
-            struct stat named {};
-            if (fstat(m_fd, &held) == 0 && stat(FilePath().c_str(), &named) == 0 && SameFile(held, named)) return true;
+            if (HoldsNamedFile()) return true;
             // A copy that holds a number keeps its file: no other copy is the last one while it runs.
             if (m_number != 0) return true;
             Release();
@@ -113,7 +127,58 @@ void CInstanceLock::ReleaseChoosing() {
 }
 
 void CInstanceLock::RemoveFile() {
-    if (m_fd >= 0) unlink(FilePath().c_str());
+    if (HoldsNamedFile()) unlink(FilePath().c_str());
+}
+
+void CInstanceLock::Abandon() {
+    if (m_made && !OthersRunning()) RemoveFile();
+    Release();
+}
+
+CInstanceLock::FileCheck CInstanceLock::CheckFile(std::string& report) {
+    if (m_fd < 0 || m_number == 0 || HoldsNamedFile()) return FileCheck::Intact;
+    struct stat named {};
+    const std::string what = lstat(FilePath().c_str(), &named) == 0 ? "was replaced" : "was removed";
+    std::string error;
+    // A folder cleaner or a log-out takes the folder with the file: the folder first.
+    if (!PrepareRuntimeFolder(error) || !RelockOnNamedFile(error)) {
+        // Said once; the next checks try again.
+        if (m_fileLost) return FileCheck::Intact;
+        m_fileLost = true;
+        report = "the lock file " + FilePath() + " " + what + " and number " + std::to_string(m_number) +
+                 " cannot be held on it again (" + error + "): a copy started now may take the same number";
+        return FileCheck::Failed;
+    }
+    m_fileLost = false;
+    report = "the lock file " + FilePath() + " " + what + " by another process: made again, and number " +
+             std::to_string(m_number) + " held on it";
+    return FileCheck::Remade;
+}
+
+bool CInstanceLock::RelockOnNamedFile(std::string& error) {
+    bool made = false;
+    const int fd = OpenChecked(error, made);
+    if (fd < 0) return false;
+    // Under the choosing lock: a copy choosing now would count this one's number as free.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kRelockWaitMs);
+    while (!SetLock(fd, F_WRLCK, kChoosingByte, false)) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            error = "another copy is choosing its number";
+            close(fd);
+            return false;
+        }
+        std::this_thread::sleep_for(kRetry);
+    }
+    if (!SetLock(fd, F_WRLCK, m_number, false)) {
+        error = "another copy holds that number on it";
+        close(fd);
+        return false;
+    }
+    SetLock(fd, F_UNLCK, kChoosingByte, false);
+    close(m_fd);  // the locks on the old file go with it
+    m_fd = fd;
+    m_made = made;
+    return true;
 }
 
 void CInstanceLock::Release() {
@@ -121,6 +186,7 @@ void CInstanceLock::Release() {
     close(m_fd);  // also drops every lock
     m_fd = -1;
     m_number = 0;
+    m_made = false;
 }
 
 int8_t ChooseInstanceNumber(const std::function<bool(int8_t instance)>& take) {

@@ -34,20 +34,37 @@ public:
     bool OthersRunning() const;
     // Lets the choosing lock go; the number stays held.
     void ReleaseChoosing();
-    // Holding the choosing lock, with no other copy running: removes the lock file.
+    // Holding the choosing lock, with no other copy running: removes the lock file when its name still
+    // names the file held (one made again by another copy is not this copy's to remove).
     void RemoveFile();
+    // A start that is refused, holding the choosing lock: removes the lock file when this copy made it and no
+    // copy holds a number, and lets every lock go.
+    void Abandon();
     // Lets every lock go.
     void Release();
+
+    // Holding a number, not the choosing lock: whether the lock file's name still names the file held. A file
+    // that was removed (with its folder, or replaced) is made again and the number taken on it again, so that
+    // a copy started later does not take the same number; `report` says what happened.
+    enum class FileCheck { Intact, Remade, Failed };
+    FileCheck CheckFile(std::string& report);
     bool IsOpen() const { return m_fd >= 0; }
     int8_t Number() const { return m_number; }
 
 private:
-    // Open the file at FilePath() and check it; false with `error` set.
+    // Open (or make) the file at FilePath() and check it; the descriptor, -1 with `error` set. `made` tells
+    // whether this call made the file.
+    static int OpenChecked(std::string& error, bool& made);
     bool Open(std::string& error);
-    bool TryLock(int byte);
+    bool TryLock(int byte) const;
+    bool HoldsNamedFile() const;
+    // The number's lock taken again on the file that now stands at FilePath(); false with `error` set.
+    bool RelockOnNamedFile(std::string& error);
 
     int m_fd = -1;
     int8_t m_number = 0;
+    bool m_made = false;      // this copy made the file it holds
+    bool m_fileLost = false;  // a remaking that failed was reported
 };
 
 // The first number 1..4 that `take` takes (true); 0 when it takes none.

@@ -61,6 +61,10 @@ CSetupLine ParseLine(std::string_view piece) {
 
 std::string InvalidLineMessage(const std::string& text) { return "Parameter '" + text + "' not valid!"; }
 
+std::string OverriddenLineMessage(const std::string& text) {
+    return "Parameter '" + text + "' is overridden by the simulated installation: the controller keeps its own value";
+}
+
 std::string ReadErrorMessage(int error) { return std::string("Error reading from file! \n") + std::strerror(error); }
 
 bool ReadPiece(std::FILE* file, std::string& piece) {
@@ -89,7 +93,9 @@ bool Load(const std::string& path, CHostCore& host, const InvalidLineFn& onInval
             break;
         case LineKind::Parameter: {
             const CEntryLock lock(host.Entry());
-            host.Entry().SetParameter(line.key.c_str(), line.value.c_str());
+            if (host.Entry().SetParameter(line.key.c_str(), line.value.c_str())) {
+                host.AddDebugLine(OverriddenLineMessage(line.text).c_str());
+            }
             break;
         }
         case LineKind::Invalid:

@@ -26,6 +26,27 @@ constexpr uint32_t kCellCount = HostIo::kBlockCount * HostIo::kCellsPerBlock;
 
 bool IsBlock(int instance) { return instance >= 0 && instance < HostIo::kBlockCount; }
 
+constexpr const char* kShmFolder = "/dev/shm";
+
+std::string Refusal(const std::string& name, const std::string& problem) {
+    return "shared memory " + name + " is refused: " + problem + ". Remove it (" + kShmFolder + name +
+           ") or give this group another name in " + CSharedIoImage::kNameVariable;
+}
+
+// What stands at the object's name when it exists but cannot be opened: a symbolic link (never followed),
+// anything but a plain object, or another user's object; empty when none of these.
+std::string ForeignEntryProblem(const std::string& name) {
+    struct stat entry {};
+    if (lstat((kShmFolder + name).c_str(), &entry) != 0) return {};
+    const std::string owner = " (of uid " + std::to_string(entry.st_uid) + ")";
+    if (S_ISLNK(entry.st_mode)) {
+        return "it is a symbolic link" + owner + ", which is not followed; the copies of the group would not share "
+               "one image";
+    }
+    if (!S_ISREG(entry.st_mode)) return "it is not a shared-memory object" + owner;
+    return UserOnlyProblem(entry);
+}
+
 }  // namespace
 
 std::string CSharedIoImage::SharedName() {
@@ -42,7 +63,16 @@ std::unique_ptr<CSharedIoImage> CSharedIoImage::OpenShared(std::string& error, b
     const bool made = fd >= 0;
     if (!made && errno == EEXIST) fd = shm_open(name.c_str(), O_RDWR, 0);
     if (fd < 0) {
-        error = "cannot open shared memory " + name + ": " + std::strerror(errno);
+        const int why = errno;
+        // A link is not followed and another user's object not opened: either way this copy would run on an
+        // image of its own, apart from its group.
+        const std::string problem = ForeignEntryProblem(name);
+        if (!problem.empty()) {
+            error = Refusal(name, problem);
+            if (refused != nullptr) *refused = true;
+            return nullptr;
+        }
+        error = "cannot open shared memory " + name + ": " + std::strerror(why);
         return nullptr;
     }
     struct stat status {};
@@ -53,13 +83,7 @@ std::unique_ptr<CSharedIoImage> CSharedIoImage::OpenShared(std::string& error, b
     }
     const std::string problem = made ? std::string() : UserOnlyProblem(status);
     if (!problem.empty()) {
-        error = "shared memory " + name + " is refused: " + problem +
-                "; whoever can reach it could read and set "
-                "the points of every elevator. Remove it (/dev/shm" +
-                name +
-                ") or give this group another name "
-                "in " +
-                kNameVariable;
+        error = Refusal(name, problem + "; whoever can reach it could read and set the points of every elevator");
         if (refused != nullptr) *refused = true;
         close(fd);
         return nullptr;
@@ -96,6 +120,16 @@ CSharedIoImage::~CSharedIoImage() {
     SharedImageGuard::Unregister(m_cells);
     munmap(m_cells, kByteSize);
     close(m_fd);
+}
+
+bool CSharedIoImage::RemoveName() {
+    if (m_fd < 0) return false;
+    const std::string name = SharedName();
+    struct stat held {};
+    struct stat named {};
+    if (fstat(m_fd, &held) != 0 || lstat((kShmFolder + name).c_str(), &named) != 0) return false;
+    if (held.st_dev != named.st_dev || held.st_ino != named.st_ino) return false;
+    return shm_unlink(name.c_str()) == 0;
 }
 
 CSharedIoImage::SizeCheck CSharedIoImage::CheckSize(std::string& report) {

@@ -39,6 +39,9 @@ public:
     ~CSharedIoImage();
     // True for a mapping of the shared object, false for an image of the process's own.
     bool IsShared() const { return m_fd >= 0; }
+    // The last copy of a group: removes the shared object's name when it still names this image's object
+    // (one removed and made again by another copy is left alone); false when nothing was removed.
+    bool RemoveName();
     CSharedIoImage(const CSharedIoImage&) = delete;
     CSharedIoImage& operator=(const CSharedIoImage&) = delete;
 

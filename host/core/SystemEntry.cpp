@@ -1,5 +1,8 @@
 #include "host/core/SystemEntry.h"
 
+#include <array>
+#include <cstring>
+
 #include "host/core/HostCore.h"
 
 #include "controller/system/ElevatorSystem.h"
@@ -53,10 +56,19 @@ void CSystemEntry::SetElevatorNumber(uint8_t number) {
     IoInterface_setElevatorNumber(m_io, number);
 }
 
-void CSystemEntry::SetParameter(const char* key, const char* value) {
+// The simulated installation rewrites some parameters (door types, order, six floor nodes) at nearly every
+// step of the controller. Imposed at once after the line, the controller's floor-node recompute and the
+// window's panels see the table the controller goes on with; what the installation put back tells whether
+// the line was overridden.
+bool CSystemEntry::SetParameter(const char* key, const char* value) {
     const CEntryLock lock(*this);
-    if (m_io == nullptr) return;
+    if (m_io == nullptr) return false;
+    IoInterface_applySimulatedIo(m_io, 0, 0, 0);
     IoInterface_setParameter(m_io, key, value);
+    std::array<unsigned char, sizeof storeParam> written;
+    std::memcpy(written.data(), &storeParam, sizeof storeParam);
+    IoInterface_applySimulatedIo(m_io, 0, 0, 0);
+    return std::memcmp(written.data(), &storeParam, sizeof storeParam) != 0;
 }
 
 bool CSystemEntry::ForwardsExtraInputs() {
@@ -66,6 +78,8 @@ bool CSystemEntry::ForwardsExtraInputs() {
 
 CFloorNodeTable CSystemEntry::FloorNodes() {
     const CEntryLock lock(*this);
+    // Whatever wrote the table last (a setup line, the menu), the controller works with the installation.
+    if (m_io != nullptr) IoInterface_applySimulatedIo(m_io, 0, 0, 0);
     CFloorNodeTable table{};
     for (size_t node = 1; node < table.size(); ++node) {
         table[node] = {storeParam.floorNodeTable[node].flrNo, storeParam.floorNodeTable[node].flrSi};

@@ -28,7 +28,7 @@ public:
     void GuiInput(uint8_t source, uint32_t point, uint32_t value) override;
     void ReceiveGroupMessage(const CGroupMessage& message) override;
     void SetElevatorNumber(uint8_t number) override;
-    void SetParameter(const char* key, const char* value) override;
+    bool SetParameter(const char* key, const char* value) override;
     bool ForwardsExtraInputs() override;
     CFloorNodeTable FloorNodes() override;
 

@@ -2,6 +2,7 @@
 
 #include "controller/menu/LcdMenu.h"
 #include "controller/system/ElevatorSystem.h"
+#include "controller/system/IoInterfaceStatus.h"
 #include "controller/system/params/ParameterRecords.h"
 #include "testsupport/SystemFixture.h"
 
@@ -47,8 +48,11 @@ TEST_F(LcdMenuInTheSystem, OnTheOperatingScreenOnlyAcceptedLinesAreCounted) {
     menu.operatingRegionA_subState = 14;  // the operating screen
     const char* const lines[][2] = {
         {"locCB", "2"}, {"locCB", "300"}, {"noSuchKey", "1"}, {"DrR", "4\r\n"}, {"lang", "3"}};
+    // The simulated installation would put its own door type back at once.
+    simulatedInstallationImposed = false;
     for (const auto& line : lines) sys.entry.SetParameter(line[0], line[1]);
     fw.runUntilIdle();
+    simulatedInstallationImposed = true;
     EXPECT_EQ(host.DisplayRow(2), "PARAMETERS-#2       ");
     EXPECT_EQ(menu.parametersLoaded, 2u);
     EXPECT_EQ(storeParam.locCB, 2);

@@ -1,10 +1,15 @@
 // The floor-node configuration: topFloor, the door sides of every floor and nodeCount.
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "controller/system/IoInterfaceStatechart.h"
+#include "host/core/FloorNodeMap.h"
+#include "host/core/SetupFile.h"
 #include "controller/system/tests/IoInterfaceStatechartTestFixture.h"
 
 namespace {
@@ -99,6 +104,55 @@ TEST_F(IoInterfaceFloorNodes, SetupFileAddsANode) {
     EXPECT_EQ(io()->nodeCount, 7);
     EXPECT_EQ(currentDoorSides(), (DoorSides{3, 1, 2, 0, 1, 1, 0, 3, 3, 3, 3}));
     EXPECT_EQ(io()->FloorNodeConfig_active, IoInterface_FloorNodeActive);
+}
+
+// A setup file that moves a node of the simulated installation (node 3 stands at floor 3 on the secondary
+// side) and one that places a node of its own: the window's panels show and send the nodes where the
+// controller's table has them after the file, and the debug window names the line that was overridden.
+TEST_F(IoInterfaceFloorNodes, ThePanelsFollowTheNodeTableAfterASetupFile) {
+    struct Shown {
+        int floor;
+        int side;
+        int node;  // 0: none
+    };
+    struct Row {
+        const char* file;
+        const char* overridden;  // null: no line overridden
+        std::vector<Shown> shown;
+    };
+    const Row rows[] = {
+        {"flrNo3=4\r\n", "Parameter 'flrNo3=4' is overridden by the simulated installation", {{3, 0, 3}, {4, 0, 0}}},
+        {"flrNo5=6\r\nflrSi5=0\r\n", nullptr, {{6, 0, 5}, {3, 0, 3}}},
+        {"\r\n", nullptr, {{3, 0, 3}, {6, 0, 5}}},
+    };
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("floor-nodes-setup-" + std::to_string(::getpid()) + ".txt");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.file);
+        std::ofstream(path, std::ios::binary) << row.file;
+        host().ClearRecords();
+        std::string error;
+        ASSERT_TRUE(SetupFile::Load(path.string(), host().Core(), {}, error)) << error;
+        fw().runUntilIdle();
+        fw().tick(10);
+        CFloorNodeTable table{};
+        for (size_t node = 1; node < table.size(); ++node) {
+            table[node] = {storeParam.floorNodeTable[node].flrNo, storeParam.floorNodeTable[node].flrSi};
+        }
+        CFloorNodeMap controller;
+        controller.Load(table);
+        const CFloorNodeMap panels = host().Core().FloorNodes();
+        EXPECT_EQ(panels, controller);
+        for (const Shown& shown : row.shown) {
+            EXPECT_EQ(panels.NodeAt(shown.floor, shown.side), shown.node) << shown.floor << "/" << shown.side;
+        }
+        if (row.overridden != nullptr) {
+            EXPECT_TRUE(traced(row.overridden));
+        } else {
+            EXPECT_FALSE(traced("overridden by the simulated installation"));
+        }
+    }
+    std::filesystem::remove(path);
 }
 
 }  // namespace

@@ -144,6 +144,8 @@ public:
     }
     bool IsUp() const { return !m_display.isEmpty(); }
     const QString& Display() const { return m_display; }
+    // A visible window titled `title` is open.
+    bool Shows(const QString& title) const { return !Find(title).isEmpty(); }
     // Presses Return in the visible window titled `title`.
     bool PressReturn(const QString& title) {
         const QString window = Find(title);

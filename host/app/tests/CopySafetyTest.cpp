@@ -81,6 +81,7 @@ TEST_F(CopySafety, AnImageLockOrFolderOpenToAnotherUserIsRefused) {
         std::function<bool()> prepare;
         std::function<void(QProcessEnvironment&)> environment;
         const char* problem;
+        bool lockFileStays = false;  // else the copy removes the lock file it made
     };
     const auto makeImage = [foreignName](mode_t mode) {
         const int fd = shm_open(foreignName.c_str(), O_RDWR | O_CREAT | O_EXCL, mode);
@@ -97,6 +98,9 @@ TEST_F(CopySafety, AnImageLockOrFolderOpenToAnotherUserIsRefused) {
          "open to other users (mode 0666)"},
         {"another user's image", true, true, [&] { return makeImage(0600); }, useForeignImage,
          "belongs to another user"},
+        {"another user's link at the image's name", true, true,
+         [&] { return symlink(ImagePath().toUtf8().constData(), ("/dev/shm" + foreignName).c_str()) == 0; },
+         useForeignImage, "it is a symbolic link (of uid 65534)"},
         {"another user's runtime folder", true, true,
          [&] { return mkdir((sharedPath + "/runtime").c_str(), 0700) == 0; },
          [&](QProcessEnvironment& env) { env.insert("XDG_RUNTIME_DIR", shared.path() + "/runtime"); },
@@ -116,8 +120,11 @@ TEST_F(CopySafety, AnImageLockOrFolderOpenToAnotherUserIsRefused) {
              if (fd >= 0) close(fd);
              return ok;
          },
-         [](QProcessEnvironment&) {}, "the lock file"},
+         [](QProcessEnvironment&) {}, "the lock file", true},
     };
+    // With an X server the refusal's box is answered and the copy must end with its exit code; without one
+    // the line is seen and the copy is stopped by the test.
+    CXServer x;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.foreign && geteuid() != 0) {
@@ -125,14 +132,21 @@ TEST_F(CopySafety, AnImageLockOrFolderOpenToAnotherUserIsRefused) {
             continue;
         }
         ASSERT_TRUE(c.asOther ? AsNobody(c.prepare) : c.prepare());
-        QProcessEnvironment env = m_env;
+        QProcessEnvironment env = x.IsUp() ? OnDisplay(x.Display()) : m_env;
         c.environment(env);
         QProcess& copy = Start(&env);
         ASSERT_TRUE(WaitFor([&] { return Errors(copy).contains("this copy does not start"); }, 10000))
             << Errors(copy).constData();
         EXPECT_TRUE(Errors(copy).contains(c.problem)) << Errors(copy).constData();
+        EXPECT_EQ(Errors(copy).count("vellomarin-gui: "), 1) << Errors(copy).constData();
+        EXPECT_EQ(Exists(LockPath()), c.lockFileStays);
         EXPECT_FALSE(Answers(1));
         EXPECT_EQ(m_image->Input(1, HostIo::IN_CAR_NODE_ACTIVE), 0);
+        if (x.IsUp()) {
+            EXPECT_TRUE(x.PressReturn("VelloMarinGUI"));
+            EXPECT_TRUE(copy.waitForFinished(kStartMs));
+            EXPECT_EQ(copy.exitCode(), 4);
+        }
         copy.kill();
         copy.waitForFinished();
         shm_unlink(foreignName.c_str());
@@ -155,6 +169,47 @@ TEST_F(CopySafety, ARemovedSocketFileGivesNoSecondCopyTheSameNumber) {
     EXPECT_TRUE(WaitFor([&] { return Errors(first).contains("was removed by another process: made again"); }, 10000))
         << Errors(first).constData();
     EXPECT_EQ(first.state(), QProcess::Running);
+}
+
+// A folder cleaner removes the lock file, or the whole runtime folder, under a running copy: it makes them
+// again with its number held, so the next copy takes the next number; the last copy takes only what is its.
+TEST_F(CopySafety, ARemovedLockFileOrFolderGivesNoSecondCopyTheSameNumber) {
+    const QString runtime = m_folder.path() + "/runtime";
+    QProcessEnvironment env = m_env;
+    env.insert("XDG_RUNTIME_DIR", runtime);
+    const QString lock = runtime + "/" + CInstanceLock::kFileName;
+    const auto socket = [&](int instance) { return runtime + QString("/VellomarinGUI - %1").arg(instance); };
+    const auto answers = [&](int instance) {
+        QLocalSocket peer;
+        peer.connectToServer(socket(instance));
+        return peer.waitForConnected(200);
+    };
+    for (const bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "the folder removed" : "the lock file removed");
+        QProcess& first = Start(&env);
+        ASSERT_TRUE(WaitFor([&] { return answers(1) && m_image->Input(1, HostIo::IN_CAR_NODE_ACTIVE) == 1; }));
+        ASSERT_TRUE(folder ? QDir(runtime).removeRecursively() : QFile::remove(lock));
+        ASSERT_TRUE(WaitFor([&] { return Errors(first).contains("made again, and number 1 held on it"); }, 10000))
+            << Errors(first).constData();
+        QProcess& second = Start(&env);
+        ASSERT_TRUE(WaitFor([&] { return answers(2) && m_image->Input(2, HostIo::IN_CAR_NODE_ACTIVE) == 1; }))
+            << Errors(second).constData();
+        EXPECT_TRUE(WaitFor([&] { return answers(1); }, 10000));
+        // The second copy is not the last: the image and the lock file stay for the first.
+        ASSERT_EQ(::kill(static_cast<pid_t>(second.processId()), SIGTERM), 0);
+        ASSERT_TRUE(second.waitForFinished(10000));
+        EXPECT_TRUE(Exists(lock));
+        EXPECT_TRUE(Exists(ImagePath()));
+        EXPECT_EQ(first.state(), QProcess::Running);
+        ASSERT_EQ(::kill(static_cast<pid_t>(first.processId()), SIGTERM), 0);
+        ASSERT_TRUE(first.waitForFinished(10000));
+        EXPECT_FALSE(Exists(lock));
+        EXPECT_FALSE(Exists(ImagePath()));
+        // The next round's group starts on a new image.
+        std::string error;
+        m_image = CSharedIoImage::OpenShared(error);
+        ASSERT_TRUE(m_image) << error;
+    }
 }
 
 // Another process cuts the image to nothing and grows it again: the copy sees no fault, puts its block back

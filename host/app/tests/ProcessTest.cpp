@@ -20,6 +20,7 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "host/app/tests/AppTestSupport.h"
 #include "host/app/tests/CopyGroup.h"
@@ -212,6 +213,44 @@ TEST_F(CopyGroup, ACarCallClickedInTheWindowIsServed) {
         },
         60000))
         << "indicator " << int(indicator()) << ", door contact " << m_image->Input(1, HostIo::IN_DOOR_SEC_OPEN);
+}
+
+// A virtual display that no other client holds resets whenever its last client leaves: copies started at
+// the same moment must all open their windows, round after round on a fresh server.
+TEST_F(CopyGroup, CopiesStartedTogetherOnABareDisplayAllOpenTheirWindows) {
+    constexpr int kRounds = 10;
+    constexpr int kCopies = 4;
+    for (int round = 1; round <= kRounds; ++round) {
+        SCOPED_TRACE(round);
+        CXServer x;
+        if (!x.IsUp()) GTEST_SKIP() << "needs Xvfb and xdotool (bash scripts/deps.sh installs them)";
+        const QProcessEnvironment env = OnDisplay(x.Display());
+        std::vector<QProcess*> copies;
+        for (int n = 1; n <= kCopies; ++n) copies.push_back(&Start(&env));
+        const auto allUp = [&] {
+            for (int n = 1; n <= kCopies; ++n) {
+                if (!IsUp(n)) return false;
+            }
+            return true;
+        };
+        const auto anyEnded = [&] {
+            return std::any_of(copies.begin(), copies.end(),
+                               [](QProcess* copy) { return copy->waitForFinished(0) || copy->state() != QProcess::Running; });
+        };
+        ASSERT_TRUE(WaitFor([&] { return allUp() || anyEnded(); }));
+        for (QProcess* copy : copies) {
+            EXPECT_EQ(copy->state(), QProcess::Running) << "exit code " << copy->exitCode() << ": "
+                                                        << Errors(*copy).constData();
+        }
+        ASSERT_FALSE(anyEnded());
+        for (int n = 1; n <= kCopies; ++n) EXPECT_TRUE(x.Shows(QString("VellomarinGUI - %1").arg(n))) << n;
+        for (QProcess* copy : copies) {
+            copy->kill();
+            copy->waitForFinished();
+        }
+        // The next round's copies are up when they have set this again.
+        for (int n = 1; n <= kCopies; ++n) m_image->SetInput(n, HostIo::IN_CAR_NODE_ACTIVE, 0);
+    }
 }
 
 // Three copies as one group: a landing call clicked at floor 3 on copy 1's landing panel is answered by one

@@ -13,9 +13,10 @@ namespace {
 
 class CParameterEntry : public CFakeEntry {
 public:
-    void SetParameter(const char* key, const char* value) override {
+    bool SetParameter(const char* key, const char* value) override {
         parameters.emplace_back(key, value);
         if (std::string(key) == "flrNo3") floorNodes[3] = {2, 1};
+        return false;
     }
     std::vector<std::pair<std::string, std::string>> parameters;
 };

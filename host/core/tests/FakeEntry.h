@@ -24,7 +24,7 @@ public:
     void GuiInput(uint8_t source, uint32_t point, uint32_t value) override;
     void ReceiveGroupMessage(const CGroupMessage& message) override { groupMessages.push_back(message); }
     void SetElevatorNumber(uint8_t number) override { elevatorNumber = number; }
-    void SetParameter(const char*, const char*) override {}
+    bool SetParameter(const char*, const char*) override { return false; }
     bool ForwardsExtraInputs() override { return extraInputs; }
     CFloorNodeTable FloorNodes() override { return floorNodes; }
 

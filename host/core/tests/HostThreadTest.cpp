@@ -82,7 +82,7 @@ public:
     }
     void ReceiveGroupMessage(const CGroupMessage&) override {}
     void SetElevatorNumber(uint8_t) override {}
-    void SetParameter(const char*, const char*) override {}
+    bool SetParameter(const char*, const char*) override { return false; }
     bool ForwardsExtraInputs() override { return false; }
     CFloorNodeTable FloorNodes() override { return {}; }
 

@@ -84,6 +84,85 @@ TEST_F(RuntimeFolderTest, ANumberIsHeldForTheLifeOfItsHolder) {
     EXPECT_EQ(next.TakeNumber(), 1);
 }
 
+namespace {
+
+// A copy that has taken its number and gone on running.
+int8_t TakeAndRun(CInstanceLock& lock) {
+    std::string error;
+    EXPECT_TRUE(lock.Acquire(error, {}, 0)) << error;
+    const int8_t number = lock.TakeNumber();
+    lock.ReleaseChoosing();
+    return number;
+}
+
+}  // namespace
+
+// A folder cleaner removes the lock file, or the whole folder, under a running copy: its check makes them
+// again and takes its number on the new file, so a copy started next takes the next number.
+TEST_F(RuntimeFolderTest, ARemovedLockFileIsMadeAgainWithTheNumberHeldOnIt) {
+    for (const bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "the folder removed" : "the file removed");
+        CInstanceLock running;
+        ASSERT_EQ(TakeAndRun(running), 1);
+        std::string report;
+        EXPECT_EQ(running.CheckFile(report), CInstanceLock::FileCheck::Intact);
+        ASSERT_EQ(unlink(CInstanceLock::FilePath().c_str()), 0);
+        if (folder) {
+            ASSERT_EQ(rmdir(m_folder), 0);
+        }
+        EXPECT_EQ(running.CheckFile(report), CInstanceLock::FileCheck::Remade);
+        EXPECT_NE(report.find("was removed by another process: made again, and number 1 held on it"), std::string::npos)
+            << report;
+        CInstanceLock next;
+        EXPECT_EQ(TakeAndRun(next), 2);
+        EXPECT_TRUE(next.OthersRunning());
+        report.clear();
+        EXPECT_EQ(running.CheckFile(report), CInstanceLock::FileCheck::Intact);
+        EXPECT_TRUE(report.empty());
+    }
+}
+
+// A copy started before the check came took the same number on a new file: the running copy says so once,
+// and as the last one it leaves the other's file alone.
+TEST_F(RuntimeFolderTest, ALockFileMadeByAnotherCopyIsNotRemoved) {
+    CInstanceLock running;
+    ASSERT_EQ(TakeAndRun(running), 1);
+    ASSERT_EQ(unlink(CInstanceLock::FilePath().c_str()), 0);
+    CInstanceLock other;
+    ASSERT_EQ(TakeAndRun(other), 1);
+    std::string report;
+    EXPECT_EQ(running.CheckFile(report), CInstanceLock::FileCheck::Failed);
+    EXPECT_NE(report.find("another copy holds that number on it"), std::string::npos) << report;
+    report.clear();
+    EXPECT_EQ(running.CheckFile(report), CInstanceLock::FileCheck::Intact);
+    EXPECT_TRUE(report.empty());
+    std::string error;
+    ASSERT_TRUE(running.Acquire(error, {}, 0)) << error;
+    running.RemoveFile();
+    EXPECT_EQ(access(CInstanceLock::FilePath().c_str(), F_OK), 0);
+}
+
+// A refused start removes the file it made, unless a copy holds a number on it.
+TEST_F(RuntimeFolderTest, ARefusedStartRemovesOnlyTheFileItMadeWhenNoCopyHoldsIt) {
+    std::string error;
+    CInstanceLock refused;
+    ASSERT_TRUE(refused.Acquire(error, {}, 0)) << error;
+    refused.Abandon();
+    EXPECT_NE(access(CInstanceLock::FilePath().c_str(), F_OK), 0);
+    EXPECT_FALSE(refused.IsOpen());
+
+    CInstanceLock running;
+    ASSERT_EQ(TakeAndRun(running), 1);
+    ASSERT_TRUE(refused.Acquire(error, {}, 0)) << error;
+    refused.Abandon();
+    EXPECT_EQ(access(CInstanceLock::FilePath().c_str(), F_OK), 0);
+    // Made by a copy that has ended: not this one's to remove.
+    running.Release();
+    ASSERT_TRUE(refused.Acquire(error, {}, 0)) << error;
+    refused.Abandon();
+    EXPECT_EQ(access(CInstanceLock::FilePath().c_str(), F_OK), 0);
+}
+
 TEST_F(RuntimeFolderTest, ALockFileThatIsNotTheUsersOwnIsRefused) {
     ForEachNotOwnFile([] { return open(CInstanceLock::FilePath().c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600); },
                       [](const char* problem) {

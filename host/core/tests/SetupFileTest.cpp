@@ -29,10 +29,11 @@ public:
         --depth;
         CFakeEntry::Unlock();
     }
-    void SetParameter(const char* key, const char* value) override {
+    bool SetParameter(const char* key, const char* value) override {
         parameters.push_back({key, value, depth > 0});
         // The controller's floor-node keys: "flrNo3=2" puts node 3 on floor 2 of the main side.
         if (std::string(key) == "flrNo3") floorNodes[3] = {static_cast<int8_t>(std::stoi(value)), 1};
+        return false;
     }
     std::vector<CParameter> parameters;
     int depth = 0;

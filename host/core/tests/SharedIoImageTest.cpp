@@ -173,6 +173,45 @@ TEST(SharedIoImage, AnObjectThatIsNotTheUsersOwnIsRefused) {
     unsetenv(CSharedIoImage::kNameVariable);
 }
 
+// A link at the object's name is not followed, so the copy would run apart from its group: refused, even
+// when it points at an object of this user's own.
+TEST(SharedIoImage, ALinkAtTheObjectsNameIsRefused) {
+    const std::string name = "VellomarinGUI.link." + std::to_string(getpid());
+    const std::string target = name + ".target";
+    setenv(CSharedIoImage::kNameVariable, target.c_str(), 1);
+    std::string error;
+    ASSERT_TRUE(CSharedIoImage::OpenShared(error)) << error;
+    ASSERT_EQ(symlink(("/dev/shm/" + target).c_str(), ("/dev/shm/" + name).c_str()), 0);
+    setenv(CSharedIoImage::kNameVariable, name.c_str(), 1);
+    bool refused = false;
+    EXPECT_EQ(CSharedIoImage::OpenShared(error, &refused), nullptr);
+    EXPECT_TRUE(refused);
+    EXPECT_NE(error.find("is refused: it is a symbolic link (of uid " + std::to_string(geteuid()) + ")"),
+              std::string::npos)
+        << error;
+    shm_unlink(("/" + name).c_str());
+    shm_unlink(("/" + target).c_str());
+    unsetenv(CSharedIoImage::kNameVariable);
+}
+
+// The last copy removes the object's name only while it names the object it maps.
+TEST(SharedIoImage, OnlyTheImagesOwnNameIsRemoved) {
+    const std::string name = "VellomarinGUI.remove." + std::to_string(getpid());
+    setenv(CSharedIoImage::kNameVariable, name.c_str(), 1);
+    std::string error;
+    auto old = CSharedIoImage::OpenShared(error);
+    ASSERT_TRUE(old) << error;
+    ASSERT_EQ(shm_unlink(("/" + name).c_str()), 0);
+    auto remade = CSharedIoImage::OpenShared(error);
+    ASSERT_TRUE(remade) << error;
+    EXPECT_FALSE(old->RemoveName());
+    EXPECT_EQ(access(("/dev/shm/" + name).c_str(), F_OK), 0);
+    EXPECT_TRUE(remade->RemoveName());
+    EXPECT_NE(access(("/dev/shm/" + name).c_str(), F_OK), 0);
+    EXPECT_FALSE(CSharedIoImage::CreateLocal()->RemoveName());
+    unsetenv(CSharedIoImage::kNameVariable);
+}
+
 // Another process cuts the object and grows it again: the owner sees no fault, yet the cells behind the cut
 // read 0. The owner puts back its own block (what it wrote, and what a predecessor left); the cells in front
 // of the cut, and the other blocks, are left as they are.
