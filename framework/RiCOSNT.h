@@ -146,14 +146,18 @@ inline void RiCOSNT_cpuRelax()
 }
 
 // Short locks: for sections of a few instructions that never wait for anything (a message queue's put and
-// get). Taking a free one is one atomic exchange and giving it back a plain store, as cheap as a spin lock.
+// get, the timer manager's operations). Taking a free one is one atomic exchange and giving it back a plain store, as cheap as a spin lock.
 // A taker that finds it held sleeps at once on a futex, so it never spins or yields through the time slice
 // of a holder that was preempted. The release wakes a sleeper without an atomic read-modify-write: a taker
 // about to sleep counts itself and then makes every running thread of the process pass a full memory barrier
 // (membarrier), so either the holder's release is seen by the taker or the holder sees the count.
+// std::lock_guard and std::unique_lock take it.
 struct RiCOSShortLock {
     uint32_t held;     // 0 free, 1 held (atomic access only)
     uint32_t sleepers; // takers that may sleep on `held` (atomic access only)
+
+    void lock();
+    void unlock();
 };
 
 // The contended parts of RiCOSShortLock_lock and RiCOSShortLock_unlock.
@@ -177,6 +181,10 @@ inline void RiCOSShortLock_unlock(RiCOSShortLock* me)
         RiCOSShortLock_wake(me);
     }
 }
+
+inline void RiCOSShortLock::lock() { RiCOSShortLock_lock(this); }
+
+inline void RiCOSShortLock::unlock() { RiCOSShortLock_unlock(this); }
 
 // Threads --------------------------------------------------------------------------------------------------
 
