@@ -71,28 +71,10 @@ void tickCallback(void* argument)
 
 void fireDueLocked(RiCTimerManager* me);
 
-// The staged timeout joins the heap, in the room kept for it.
-void unstage(RiCTimerManager* me)
-{
-    if (RiCTimeout* staged = me->staged) {
-        me->staged = nullptr;
-        ric_detail::heapInsert(&me->pending, staged, DueOrder{});
-    }
-}
-
-// The pending timeout due first, staged or in the heap, or null.
-const RiCTimeout* earliestDue(const RiCTimerManager* me)
-{
-    const RiCTimeout* root = firstDue(me);
-    const RiCTimeout* staged = me->staged;
-    return staged == nullptr || (root != nullptr && !dueLater(root->dueTime, staged->dueTime)) ? root : staged;
-}
-
 // `ticks` ticks of the clock, each firing what falls due. In real time the clock moves in parts of at most
 // RiCTimer_MAX_SPAN, so that due times stay comparable; nothing but the last part can find a timeout due.
 void tickLocked(RiCTimerManager* me, uint32_t ticks)
 {
-    unstage(me);
     if (me->realTime != 0) {
         // One tick (the common call) is one part whatever the period.
         const uint32_t spanTicks = ticks == 1 ? 1 : RiCTimer_MAX_SPAN / me->tickPeriod;
@@ -119,7 +101,7 @@ void tickLocked(RiCTimerManager* me, uint32_t ticks)
 // The ticks before the next one at which a timeout falls due.
 uint32_t quietTicksAhead(const RiCTimerManager* me)
 {
-    const RiCTimeout* root = earliestDue(me);
+    const RiCTimeout* root = firstDue(me);
     if (root == nullptr) {
         return MAX_QUIET_TICKS;
     }
@@ -268,30 +250,6 @@ RiCTimeout** firstAt(const RiCTimerManager* me, const RiCReactive* dest, int16_t
 
 // Leaving the manager's containers (under the lock) -------------------------------------------------------
 
-void releaseTimeout(RiCTimerManager* me, RiCTimeout* timeout, RiCTimeout** at);
-
-// Cancels the staged timeout when it is (dest, timeoutId) and no other pending one is: true then. With another
-// one pending the heap's order decides which goes, so the staged one joins the heap first.
-bool cancelStaged(RiCTimerManager* me, const RiCReactive* dest, int16_t timeoutId)
-{
-    RiCTimeout* staged = me->staged;
-    if (staged == nullptr || staged->ric_event.dest != dest || staged->timeoutId != timeoutId) {
-        return false;
-    }
-    RiCTimeout** found = nullptr;
-    for (RiCTimeout** at = &me->buckets[bucketOf(me, dest, timeoutId)]; *at != nullptr; at = &(*at)->sameKey) {
-        const RiCTimeout* t = *at;
-        if (t == staged) {
-            found = at;
-        } else if (t->place == RiCTimeout_PENDING && t->ric_event.dest == dest && t->timeoutId == timeoutId) {
-            unstage(me);
-            return false;
-        }
-    }
-    releaseTimeout(me, staged, found);
-    return true;
-}
-
 // Out of the fired collection: its last element fills the gap. `at` as for unindex.
 void forgetFired(RiCTimerManager* me, RiCTimeout* timeout, RiCTimeout** at = nullptr)
 {
@@ -310,11 +268,7 @@ void forget(RiCTimerManager* me, RiCTimeout* timeout, RiCTimeout** at = nullptr)
     if (timeout->place == RiCTimeout_FIRED) {
         forgetFired(me, timeout, at);
     } else if (timeout->place == RiCTimeout_PENDING) {
-        if (timeout == me->staged) {
-            me->staged = nullptr;
-        } else {
-            ric_detail::heapRemoveAt(&me->pending, timeout->position, DueOrder{});
-        }
+        ric_detail::heapRemoveAt(&me->pending, timeout->position, DueOrder{});
         unindex(me, timeout, at);
         timeout->place = RiCTimeout_ELSEWHERE;
     }
@@ -327,11 +281,12 @@ RiCTimeout* takeTimeout(int16_t timeoutId, RiCReactive* dest, uint32_t delay, ui
     return timeout;
 }
 
-// The destroy of a timeout: forgotten, cleaned up and back in the pool. `at` as for unindex.
+// The destroy of a timeout: forgotten and back in the pool. Its fields are not cleared: nothing holds a
+// timeout once the manager has forgotten it, and taking the block writes every field anew. `at` as for
+// unindex.
 void releaseTimeout(RiCTimerManager* me, RiCTimeout* timeout, RiCTimeout** at = nullptr)
 {
     forget(me, timeout, at);
-    RiCTimeout_clear(timeout);
     MemAlloc_free(RiCTimeout_getPool(), timeout, sizeof(RiCTimeout));
 }
 
@@ -386,21 +341,15 @@ bool insertPending(RiCTimerManager* me, RiCTimeout* timeout)
         return false;
     }
     catchUp(me);
-    // The one armed before joins the heap; room is kept for this one's joining.
-    unstage(me);
-    if (me->pending.count + 1 >= me->pending.slots && !ric_detail::heapMakeRoom(&me->pending)) {
-        return false;
-    }
     timeout->reserved = timeout->delayTime;
     armSpan(timeout, me->now);
+    if (!ric_detail::heapInsert(&me->pending, timeout, DueOrder{})) {
+        return false;
+    }
     timeout->place = RiCTimeout_PENDING;
-    timeout->position = 0;
-    me->staged = timeout;
     link(me, timeout);
     ++me->indexed;
-    // Due before every other pending timeout: the ticker's sleep ends sooner.
-    if (const RiCTimeout* root = firstDue(me);
-        me->quietTicks != 0 && (root == nullptr || dueLater(root->dueTime, timeout->dueTime))) {
+    if (me->quietTicks != 0 && timeout->position == 1) {
         RiCOSNT_setQuietTicks(&me->tickTimer, quietTicksAhead(me));
     }
     return true;
@@ -419,7 +368,6 @@ bool scheduleTaken(RiCTimerManager* me, RiCTimeout* timeout)
 // Cancels every pending timeout of `dest`, each time the first one in the heap's array order.
 void cancelAllPending(RiCTimerManager* me, const RiCReactive* dest)
 {
-    unstage(me);
     int pos = 1;
     while (pos <= me->pending.count) {
         RiCTimeout* timeout = pendingAt(me, pos);
@@ -488,7 +436,6 @@ void deliver(RiCTimerManager* me, RiCTimeout* timeout)
 
 void fireDueLocked(RiCTimerManager* me)
 {
-    unstage(me);
     while (RiCTimeout* root = firstDue(me)) {
         if (me->now < root->dueTime) {
             break;
@@ -526,7 +473,6 @@ bool RiCTimer_init(RiCTimerManager* me, uint32_t tickPeriod, uint32_t maxTimeout
     // are armed, and the pool fetches its blocks when the first timeout is created.
     RiCHeap_init(&me->pending, 0, laterDue);
     RiCHeap_setMoved(&me->pending, pendingMoved);
-    me->staged = nullptr;
     RiCCollection_init(&me->fired, 0);
     me->buckets = nullptr;
     me->bucketCount = 0;
@@ -575,7 +521,6 @@ void RiCTimer_cleanup(RiCTimerManager* me)
         const auto held = holdFor(me);
         // What other threads have disposed of goes with the pool.
         me->generation.store(0, std::memory_order_relaxed);
-        unstage(me);
         while (auto* timeout = static_cast<RiCTimeout*>(RiCHeap_top(&me->pending))) {
             releaseTimeout(me, timeout);
         }
@@ -703,9 +648,6 @@ void RiCTimer_cancel(RiCTimerManager* me, int16_t timeoutId, RiCReactive* dest)
     if (timeoutId != RiC_ANY_TIMEOUT_ID) {
         // While the object consumes timeout n, only fired ones are cancelled: a new n stays pending.
         // While it consumes one, the calling thread is the object's own.
-        if (!current && cancelStaged(me, dest, timeoutId)) {
-            return;
-        }
         if (RiCTimeout** pending = current ? nullptr : firstAt(me, dest, timeoutId, RiCTimeout_PENDING)) {
             releaseTimeout(me, *pending, pending);
         } else if (RiCTimeout** fired = firstAt(me, dest, timeoutId, RiCTimeout_FIRED)) {

@@ -27,9 +27,6 @@ constexpr int RiCTimer_ERROR_NO_DESTINATION = 3; // a fired timeout without a de
 struct RiCTimerManager {
     RiCOSTickTimer tickTimer;
     RiCHeap pending;     // scheduled timeouts; the root is due first
-    // The timeout armed last, still out of `pending` (whose storage keeps room for it): it joins the heap at
-    // the next operation that needs the heap's order, so an arm that is cancelled before that never sifts.
-    RiCTimeout* staged;
     RiCCollection fired; // queued to their task and not yet disposed of
     // Guards pending, fired, now, the index and the timeout pool; never recursive. Each arm, cancel and tick
     // is one short hold of it, so it is a short lock: one atomic exchange to take, a store to give back.
