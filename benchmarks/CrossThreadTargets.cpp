@@ -148,7 +148,7 @@ double frameworkNs()
 }
 
 // The plain design: a std::deque under a std::mutex, its consumer woken by a condition variable, pinned to
-// `cpu`, handing each event to `onEvent` and disposing of it.
+// `cpu`, disposing of each event and then handing its number to `onEvent`.
 template <class OnEvent>
 class PlainDeque {
 public:
@@ -164,8 +164,9 @@ public:
                   RiCEvent* event = m_items.front();
                   m_items.pop_front();
                   hold.unlock();
-                  m_onEvent(event);
+                  const int32_t value = reinterpret_cast<evTarget*>(event)->value;
                   RiCEvent_dispose(event);
+                  m_onEvent(value);
                   hold.lock();
               }
           })
@@ -207,7 +208,7 @@ double plainDequeNs()
 {
     const Cores cores = pickCores();
     std::atomic<uint64_t> consumed{0};
-    PlainDeque deque(cores.consumer, [&consumed](RiCEvent*) {
+    PlainDeque deque(cores.consumer, [&consumed](int32_t) {
         consumed.store(consumed.load(std::memory_order_relaxed) + 1, std::memory_order_release);
     });
     return produce(cores, consumed, 0, [&](int32_t i) { deque.post(i); });
@@ -305,8 +306,8 @@ PacedRun pacedRun()
             std::this_thread::yield();
         }
         {
-            PlainDeque consumer(cores.consumer, [&plain](RiCEvent* event) {
-                plain.arrived[static_cast<size_t>(reinterpret_cast<evTarget*>(event)->value)] = nowNs();
+            PlainDeque consumer(cores.consumer, [&plain](int32_t value) {
+                plain.arrived[static_cast<size_t>(value)] = nowNs();
                 plain.count.fetch_add(1, std::memory_order_release);
             });
             const auto postMine = [&](int i) {
