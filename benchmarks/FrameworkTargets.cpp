@@ -1,4 +1,4 @@
-// The framework's speed targets, each measured against a primitive timed in the same run: one row per
+// The framework's speed targets, each measured against a reference timed in the same run: one row per
 // workload with its figure, the primitive, the ratio and the target. The exit code is 1 when a row misses.
 #include <algorithm>
 #include <atomic>
@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -15,6 +16,7 @@
 
 #include "benchmarks/BenchSink.h"
 #include "benchmarks/CrossThreadTargets.h"
+#include "benchmarks/PlainTimer.h"
 #include "benchmarks/TargetRows.h"
 #include "framework/MemAlloc.h"
 #include "framework/RiCEvent.h"
@@ -111,6 +113,74 @@ double armCancelNs(int armed)
             }
         },
         500'000);
+}
+
+// The same with the plain timer: arm and cancel one timeout while `armed` others are pending for one owner.
+double plainArmCancelNs(int armed)
+{
+    bench::PlainTimer timer;
+    StartedSink sink;
+    for (int id = 1; id <= armed; ++id) {
+        timer.arm(&sink, static_cast<int16_t>(id), 1000 + static_cast<uint32_t>(id) * 100);
+    }
+    return nsPerOp(
+        [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                timer.arm(&sink, PROBE_TIMEOUT, 5000);
+                timer.cancel(&sink, PROBE_TIMEOUT);
+            }
+        },
+        500'000);
+}
+
+// The plain design's fired timeout as its task gets it: a record on the heap, posted to a deque under a
+// mutex and taken from there by the task's loop.
+struct PlainFired {
+    const void* owner;
+    int16_t id;
+};
+
+class PlainQueue {
+public:
+    void post(PlainFired* fired)
+    {
+        const std::lock_guard<std::mutex> hold(m_mutex);
+        m_items.push_back(fired);
+    }
+    PlainFired* take()
+    {
+        const std::lock_guard<std::mutex> hold(m_mutex);
+        if (m_items.empty()) {
+            return nullptr;
+        }
+        PlainFired* fired = m_items.front();
+        m_items.pop_front();
+        return fired;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::deque<PlainFired*> m_items;
+};
+
+// Arm one timeout on the plain timer, tick, post the fired one to the plain queue and dispatch it to the sink.
+double plainExpireNs()
+{
+    bench::PlainTimer timer;
+    PlainQueue queue;
+    StartedSink sink;
+    return nsPerOp(
+        [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                timer.arm(&sink, 1, 100);
+                timer.tick([&](const void* owner, int16_t id) { queue.post(new PlainFired{owner, id}); });
+                while (PlainFired* fired = queue.take()) {
+                    bench::sinkDispatch(const_cast<void*>(fired->owner), fired->id);
+                    delete fired;
+                }
+            }
+        },
+        200'000);
 }
 
 // Per timeout: arm `burst` timeouts due at the same tick, tick once, dispatch them all.
@@ -242,19 +312,24 @@ int main()
     std::thread([] {}).join();
     const double bytes = bytesPerPendingEvent();
     const double startBytes = timeoutBytesAtStart();
-    const auto pair = [] { return mutexPairNs(); };
+    // The timer rows stand against the plain design of the same contract; a mutex lock/unlock pair of the
+    // same run stands beside them.
+    char pairText[48];
+    std::snprintf(pairText, sizeof pairText, " (mutex pair %.1f ns)", bench::median({mutexPairNs(), mutexPairNs(),
+                                                                                      mutexPairNs()}));
+    const std::string pair = pairText;
     const auto noneArmed = [] { return armCancelNs(0); };
     std::vector<bench::Row> rows{
-        bench::pairedRow("arm + cancel a timeout", "ns", "mutex lock/unlock pairs", 4.0, noneArmed, pair),
+        bench::pairedRow("arm + cancel a timeout" + pair, "ns", "ns plain timer", 0.55, noneArmed,
+                         [] { return plainArmCancelNs(0); }),
     };
     for (int armed : {10, 100, 1'000, 10'000}) {
         rows.push_back(bench::pairedRow(
             "arm + cancel with " + std::to_string(armed) + " armed", "ns", "ns with none armed", 1.5,
             [armed] { return armCancelNs(armed); }, noneArmed));
     }
-    rows.push_back(bench::pairedRow(
-        "arm + expire + post + dispatch one timeout", "ns", "mutex lock/unlock pairs", 6.0, [] { return burstNs(1); },
-        pair));
+    rows.push_back(bench::pairedRow("arm + expire + post + dispatch one timeout" + pair, "ns", "ns plain timer + queue",
+                                    0.7, [] { return burstNs(1); }, plainExpireNs));
     rows.push_back(bench::pairedRow(
         "per timeout, 10,000 due at one tick", "ns", "ns per timeout of 10", 1.5, [] { return burstNs(10'000); },
         [] { return burstNs(10); }));

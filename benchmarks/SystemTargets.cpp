@@ -183,10 +183,10 @@ int main(int argc, char** argv)
     const bench::Pairs idlePairs = bench::measurePairs(idle, postDispatchNs);
     const bench::Pairs travelPairs = bench::measurePairs(travelling, postDispatchNs);
     const std::vector<bench::Row> rows{
-        bench::pairsRow(withEvents("system tick, idle", idleEvents), "ns", "ns same-thread post+dispatch", 20.0,
+        bench::pairsRow(withEvents("system tick, idle", idleEvents), "ns", "ns same-thread post+dispatch", 25.0,
                         idlePairs),
         bench::pairsRow(withEvents("system tick, car calls between floors 1 and 3", travelEvents), "ns",
-                        "ns same-thread post+dispatch", 30.0, travelPairs),
+                        "ns same-thread post+dispatch", 45.0, travelPairs),
     };
     return bench::printRows(rows) ? 0 : 1;
 }

@@ -19,10 +19,10 @@ double nsPerOp(const std::function<void(int)>& run, int n)
     return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / n;
 }
 
-Pairs measurePairs(const std::function<double()>& figure, const std::function<double()>& reference)
+Pairs measurePairs(const std::function<double()>& figure, const std::function<double()>& reference, int repeats)
 {
     Pairs pairs;
-    for (int r = 0; r < REPEATS; ++r) {
+    for (int r = 0; r < repeats; ++r) {
         pairs.references.push_back(reference());
         pairs.figures.push_back(figure());
         pairs.ratios.push_back(pairs.figures.back() / pairs.references.back());

@@ -24,14 +24,15 @@ double median(std::vector<double> values);
 // The time per operation of one run: run(n) does n operations.
 double nsPerOp(const std::function<void(int)>& run, int n);
 
-// The figures and references of REPEATS runs, timed in turn so that both see the same load of a shared
+// The figures and references of `repeats` runs, timed in turn so that both see the same load of a shared
 // machine.
 struct Pairs {
     std::vector<double> figures;
     std::vector<double> references;
     std::vector<double> ratios;
 };
-Pairs measurePairs(const std::function<double()>& figure, const std::function<double()>& reference);
+Pairs measurePairs(const std::function<double()>& figure, const std::function<double()>& reference,
+                   int repeats = REPEATS);
 // A row of the medians of the figure, of the reference and of the ratio of each pair.
 Row pairsRow(std::string workload, const char* unit, const char* referenceName, double target, const Pairs& pairs);
 Row pairedRow(std::string workload, const char* unit, const char* referenceName, double target,

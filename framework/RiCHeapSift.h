@@ -40,36 +40,32 @@ void heapRise(RiCHeap* me, int pos, const Order& order)
 }
 
 // Moves the element at `pos` down below the earlier of its children while it is later than that child (the
-// left one of two equal children). Written as the hole's way down that path to its end and the element's
-// rise back up it: the element lands where the plain sink puts it, above the first element of the path that
-// is not earlier than it (the path's keys never fall, so those form its tail), with one comparison a level
-// down and only the few of that tail to pass on the way back.
+// left one of two equal children); the children move up into the hole, the element lands once. It stops at
+// the first child that is not earlier than it, so an element equal to those below it (timeouts due at one
+// tick) does not move at all.
 template <typename Order>
 void heapSink(RiCHeap* me, int pos, const Order& order)
 {
     void* item = me->storage[pos];
     const auto itemKey = order.key(item);
     const int count = me->count;
-    const int top = pos;
     for (int child = 2 * pos; child <= count; child = 2 * pos) {
         void* earlier = me->storage[child];
+        auto earlierKey = order.key(earlier);
         if (child + 1 <= count) {
             void* right = me->storage[child + 1];
-            if (order.later(order.key(earlier), order.key(right))) {
+            const auto rightKey = order.key(right);
+            if (order.later(earlierKey, rightKey)) {
                 ++child;
                 earlier = right;
+                earlierKey = rightKey;
             }
+        }
+        if (!order.later(itemKey, earlierKey)) {
+            break;
         }
         heapPlace(me, pos, earlier, order);
         pos = child;
-    }
-    while (pos > top) {
-        void* parent = me->storage[pos / 2];
-        if (order.later(itemKey, order.key(parent))) {
-            break;
-        }
-        heapPlace(me, pos, parent, order);
-        pos /= 2;
     }
     heapPlace(me, pos, item, order);
 }

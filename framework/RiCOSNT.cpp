@@ -111,6 +111,18 @@ timespec tickerWake(const RiCOSTickTimer* me)
     return addMilliseconds(me->next, static_cast<uint64_t>(me->quiet) * me->period);
 }
 
+// Under the timer's mutex: the hosting queue learns the boundary its busy waiter serves the tick at.
+void mirrorTickDue(const RiCOSTickTimer* me)
+{
+    if (me->host == nullptr) {
+        return;
+    }
+    const timespec wake = tickerWake(me);
+    const int64_t due = loadFlag(&me->stop) != 0 ? RiCOS_NO_TICK_DUE
+                                                 : static_cast<int64_t>(wake.tv_sec) * 1000000000LL + wake.tv_nsec;
+    std::atomic_ref<int64_t>(me->host->tickDue).store(due, std::memory_order_relaxed);
+}
+
 void tickerMain(void* argument)
 {
     auto* me = static_cast<RiCOSTickTimer*>(argument);
@@ -530,6 +542,7 @@ bool RiCOSNT_queueInit(RiCOSMessageQueue* me, uint8_t growable, int capacity)
     me->waitFn = nullptr;
     me->readyFn = nullptr;
     me->waitArgument = nullptr;
+    me->tickDue = RiCOS_NO_TICK_DUE;
     return RiCOSEvent_create(&me->event);
 }
 
@@ -864,6 +877,19 @@ void RiCOSNT_queueCopyToList(RiCOSMessageQueue* me, RiCList* list)
         me, [](RiCEvent* item, void* context) { RiCList_addLast(static_cast<RiCList*>(context), item); }, list);
 }
 
+void RiCOSNT_queueServeTick(RiCOSMessageQueue* me)
+{
+    if (me == nullptr) {
+        return;
+    }
+    RiCOSShortLock_lock(&me->lock);
+    RiCOSTickTimer* tick = me->tick;
+    RiCOSShortLock_unlock(&me->lock);
+    if (tick != nullptr) {
+        serveTick(tick);
+    }
+}
+
 void RiCOSNT_queueCleanup(RiCOSMessageQueue* me)
 {
     if (me == nullptr) {
@@ -879,6 +905,7 @@ void RiCOSNT_queueCleanup(RiCOSMessageQueue* me)
         me->wakeFd = -1;
     }
     me->tick = nullptr;
+    me->tickDue = RiCOS_NO_TICK_DUE;
     me->waitFn = nullptr;
     me->readyFn = nullptr;
     me->waitArgument = nullptr;
@@ -994,6 +1021,7 @@ uint32_t RiCOSNT_claimTicks(RiCOSTickTimer* me)
         me->next = addMilliseconds(me->next, static_cast<uint64_t>(ticks) * me->period);
         // The claimed boundaries were part of the quiet window: the ticker's wake-up stays where it was.
         me->quiet = me->quiet > ticks ? me->quiet - ticks : 0;
+        mirrorTickDue(me);
     }
     pthread_mutex_unlock(&me->mutex);
     return ticks;
@@ -1008,6 +1036,7 @@ void RiCOSNT_setQuietTicks(RiCOSTickTimer* me, uint32_t quiet)
     if (sooner && host == nullptr) {
         armTicker(me, tickerWake(me));
     }
+    mirrorTickDue(me);
     pthread_mutex_unlock(&me->mutex);
     // The host's waiter reads the boundary after its registration: a sleeping one wakes to read it anew, a
     // busy one reads it before it sleeps.
@@ -1054,6 +1083,7 @@ bool RiCOSNT_hostTickTimer(RiCOSTickTimer* me, RiCOSMessageQueue* host)
     pthread_mutex_lock(&me->mutex);
     std::atomic_ref<uint8_t>(me->stop).store(0);
     me->host = host;
+    mirrorTickDue(me);
     pthread_mutex_unlock(&me->mutex);
     serveTickFrom(host, me);
     return true;
@@ -1072,6 +1102,7 @@ void RiCOSNT_stopTickTimer(RiCOSTickTimer* me)
         // look at the timer once; a later start initialises it again.
         pthread_mutex_lock(&me->mutex);
         std::atomic_ref<uint8_t>(me->stop).store(1);
+        mirrorTickDue(me);
         me->callback = nullptr;
         me->argument = nullptr;
         me->host = nullptr;

@@ -146,14 +146,18 @@ inline void RiCOSNT_cpuRelax()
 }
 
 // Short locks: for sections of a few instructions that never wait for anything (a message queue's put and
-// get). Taking a free one is one atomic exchange and giving it back a plain store, as cheap as a spin lock.
+// get, the timer manager's operations). Taking a free one is one atomic exchange and giving it back a plain store, as cheap as a spin lock.
 // A taker that finds it held sleeps at once on a futex, so it never spins or yields through the time slice
 // of a holder that was preempted. The release wakes a sleeper without an atomic read-modify-write: a taker
 // about to sleep counts itself and then makes every running thread of the process pass a full memory barrier
 // (membarrier), so either the holder's release is seen by the taker or the holder sees the count.
+// std::lock_guard and std::unique_lock take it.
 struct RiCOSShortLock {
     uint32_t held;     // 0 free, 1 held (atomic access only)
     uint32_t sleepers; // takers that may sleep on `held` (atomic access only)
+
+    void lock();
+    void unlock();
 };
 
 // The contended parts of RiCOSShortLock_lock and RiCOSShortLock_unlock.
@@ -177,6 +181,10 @@ inline void RiCOSShortLock_unlock(RiCOSShortLock* me)
         RiCOSShortLock_wake(me);
     }
 }
+
+inline void RiCOSShortLock::lock() { RiCOSShortLock_lock(this); }
+
+inline void RiCOSShortLock::unlock() { RiCOSShortLock_unlock(this); }
 
 // Threads --------------------------------------------------------------------------------------------------
 
@@ -272,7 +280,12 @@ struct RiCOSMessageQueue {
     int batchSize;                      // items of the last refill (written under the lock)
     uint32_t batchTaken;                // items of the batch handed out (atomic access only)
     uint32_t looking;                   // a look under the lock is at the batch (atomic access only)
+    // The hosted tick's next boundary in ns on CLOCK_MONOTONIC, mirrored by the tick timer for a busy waiter
+    // (RiCOSNT_queueServeDueTick); RiCOS_NO_TICK_DUE while the queue hosts no tick (atomic access only).
+    int64_t tickDue;
 };
+
+constexpr int64_t RiCOS_NO_TICK_DUE = INT64_MAX;
 
 bool RiCOSNT_queueInit(RiCOSMessageQueue* me, uint8_t growable, int capacity);
 bool RiCOSNT_queuePut(RiCOSMessageQueue* me, RiCEvent* event, uint8_t flag);
@@ -300,6 +313,27 @@ void RiCOSNT_queueCopyToList(RiCOSMessageQueue* me, RiCList* list);
 // event (its task does not take it out meanwhile).
 void RiCOSNT_queueForEach(RiCOSMessageQueue* me, void (*visit)(RiCEvent* event, void* context), void* context);
 void RiCOSNT_queueCleanup(RiCOSMessageQueue* me);
+// Serves the hosted tick on the calling thread (the queue's waiter's) once its boundary has passed.
+void RiCOSNT_queueServeTick(RiCOSMessageQueue* me);
+
+// The monotonic clock at its last timer interrupt (a few ns to read, at most a jiffy behind), in ns.
+inline int64_t RiCOSNT_coarseNowNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+// A waiter that works through a busy queue calls this between its items: a tick boundary that has passed is
+// served at once, not when the queue drains. One load when the queue hosts no tick; the coarse clock lags the
+// precise one, so it never serves a boundary early.
+inline void RiCOSNT_queueServeDueTick(RiCOSMessageQueue* me)
+{
+    const int64_t due = std::atomic_ref<int64_t>(me->tickDue).load(std::memory_order_relaxed);
+    if (due != RiCOS_NO_TICK_DUE && RiCOSNT_coarseNowNs() >= due) {
+        RiCOSNT_queueServeTick(me);
+    }
+}
 
 // Semaphores (nothing in the system uses them) -----------------------------------------------------------
 
@@ -349,7 +383,8 @@ uint32_t RiCOSNT_claimTicks(RiCOSTickTimer* me);
 // The ticker may sleep through the next `quiet` boundaries; a shorter window than before wakes it.
 void RiCOSNT_setQuietTicks(RiCOSTickTimer* me, uint32_t quiet);
 // The ticker thread ends and the waiter of `host` serves the tick from then on: its sleep ends at the next
-// boundary the callback is wanted at, and the callback runs there on the waiter's thread. One thread less
+// boundary the callback is wanted at, and the callback runs there on the waiter's thread (and between the items
+// of a busy queue, see RiCOSNT_queueServeDueTick). One thread less
 // and one wake-up less for every tick that delivers a timeout to that queue; the waiter's loop must run for as
 // long as the timer does (a thread waiting for a timeout in its place would wait forever). Makes `host`
 // pollable. False when the timer does not run or is hosted already.

@@ -269,6 +269,9 @@ RiCReactive* RiCTask_processEvents(RiCTask* me)
         if (ends) {
             return dest;
         }
+        // A loop that hosts the tick serves it between events too: a due timeout does not wait for the
+        // queue to drain.
+        RiCOSNT_queueServeDueTick(&me->queue);
     }
 }
 

@@ -74,7 +74,8 @@ void RiCTask_unlock(RiCTask* me);
 void RiCTask_setGuarded(RiCTask* me, uint8_t flag); // ORs the flag in
 void RiCTask_setEndOnDelete(RiCTask* me, uint8_t flag);
 // The task's loop serves the framework's real-time tick in place of a ticker thread: it sleeps at most to the
-// next tick boundary at which a timeout falls due and ticks there itself. For a task whose loop runs as long
+// next tick boundary at which a timeout falls due and ticks there itself, and while it works through its
+// queue it ticks between events once a boundary has passed. For a task whose loop runs as long
 // as the framework does; on its thread nothing may wait for a timeout outside the loop (RiCTimer_delay).
 // Call it before the loop runs. False when the tick is external, in simulated time or hosted already.
 bool RiCTask_hostTick(RiCTask* me);

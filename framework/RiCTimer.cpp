@@ -129,7 +129,7 @@ void ownTickCallback(void* argument)
         return;
     }
     auto* me = static_cast<RiCTimerManager*>(argument);
-    std::lock_guard<RiCOSMutex> hold(me->lock);
+    std::lock_guard<RiCOSShortLock> hold(me->lock);
     const uint32_t ticks = RiCOSNT_claimTicks(&me->tickTimer);
     if (me->initialised == 0) {
         return;
@@ -281,11 +281,12 @@ RiCTimeout* takeTimeout(int16_t timeoutId, RiCReactive* dest, uint32_t delay, ui
     return timeout;
 }
 
-// The destroy of a timeout: forgotten, cleaned up and back in the pool. `at` as for unindex.
+// The destroy of a timeout: forgotten and back in the pool. Its fields are not cleared: nothing holds a
+// timeout once the manager has forgotten it, and taking the block writes every field anew. `at` as for
+// unindex.
 void releaseTimeout(RiCTimerManager* me, RiCTimeout* timeout, RiCTimeout** at = nullptr)
 {
     forget(me, timeout, at);
-    RiCTimeout_clear(timeout);
     MemAlloc_free(RiCTimeout_getPool(), timeout, sizeof(RiCTimeout));
 }
 
@@ -309,9 +310,9 @@ void takeBack(RiCTimerManager* me)
 }
 
 // The manager's lock for an operation of the calling thread, with what the thread disposed of given back.
-std::unique_lock<RiCOSMutex> holdFor(RiCTimerManager* me)
+std::unique_lock<RiCOSShortLock> holdFor(RiCTimerManager* me)
 {
-    std::unique_lock<RiCOSMutex> held(me->lock);
+    std::unique_lock<RiCOSShortLock> held(me->lock);
     takeBack(me);
     return held;
 }
@@ -497,7 +498,7 @@ bool RiCTimer_init(RiCTimerManager* me, uint32_t tickPeriod, uint32_t maxTimeout
         tickOk = me->externalTimer != nullptr;
     } else {
         tickOk = RiCOSNT_startTickTimer(&me->tickTimer, tickPeriod, ownTickCallback, me, realTime);
-        std::lock_guard<RiCOSMutex> hold(me->lock);
+        std::lock_guard<RiCOSShortLock> hold(me->lock);
         me->quietTicks = tickOk && realTime != 0 ? 1 : 0;
     }
     return containersOk && tickOk;
@@ -544,7 +545,7 @@ void RiCTimer_stopTick(RiCTimerManager* me)
     }
     {
         // From here on nobody hands the ticker a claim or a quiet window.
-        std::lock_guard<RiCOSMutex> hold(me->lock);
+        std::lock_guard<RiCOSShortLock> hold(me->lock);
         me->quietTicks = 0;
     }
     RiCOSNT_stopTickTimer(&me->tickTimer);
@@ -755,7 +756,7 @@ void RiCTimer_delay(RiCTimerDelay* delay, uint32_t ms)
         RiCTimer_incBusy(&manager);
     }
     // The signal is given under the manager's lock: once the lock is free, the event is no longer in use.
-    std::lock_guard<RiCOSMutex> hold(manager.lock);
+    std::lock_guard<RiCOSShortLock> hold(manager.lock);
     delay->waiting = 0;
     RiCOSEvent_close(&delay->event);
 }

@@ -28,7 +28,9 @@ struct RiCTimerManager {
     RiCOSTickTimer tickTimer;
     RiCHeap pending;     // scheduled timeouts; the root is due first
     RiCCollection fired; // queued to their task and not yet disposed of
-    RiCOSMutex lock;     // guards pending, fired, now, the index and the timeout pool; never recursive
+    // Guards pending, fired, now, the index and the timeout pool; never recursive. Each arm, cancel and tick
+    // is one short hold of it, so it is a short lock: one atomic exchange to take, a store to give back.
+    RiCOSShortLock lock;
     void* externalTimer; // what a tick-timer start hook returned
     uint32_t tickPeriod; // ms
     uint32_t now;        // the framework clock in ms

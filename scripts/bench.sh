@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the default preset and runs the benchmarks: the speed targets of the framework and of the whole
-# system on the hand-driven tick (each workload as a ratio to a primitive timed in the same run), event
+# system on the hand-driven tick (each workload as a ratio to a reference timed in the same run), event
 # throughput, and the real tick's drift and jitter over 30 s (pass
 # another number of seconds as the first argument). Exits non-zero when a target or the drift is missed.
 set -euo pipefail

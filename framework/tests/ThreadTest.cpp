@@ -203,6 +203,42 @@ TEST_P(RiCTaskSleeps, ATimeoutArmedFromAnotherThreadShortensTheSleepOfAnIdleLoop
     EXPECT_LT(std::chrono::steady_clock::now() - armed, 2s);
 }
 
+TEST_P(RiCTaskSleeps, DueTimeoutsFireWhileTheLoopWorksThroughAStreamOfItsOwnEvents)
+{
+    // Each event of the stream posts the next one to the same task, so the queue never drains. A timeout of
+    // 100 ms, armed anew each time it fires, fires between the stream's events: three times before the
+    // stream ends, which is at most two seconds (ten ticks would do) and ends early once they have.
+    constexpr int16_t STREAM = 1;
+    constexpr int16_t TIMEOUT = 2;
+    constexpr int WANTED = 3;
+    constexpr auto STREAM_LIMIT = 2s;
+    LoggingMainTask main(1, GetParam());
+    int fired = 0;        // the loop thread's
+    long streamed = 0;    // the loop thread's
+    long streamedAt = -1; // the stream's events when the first timeout fired
+    std::chrono::steady_clock::time_point end;
+    main.probe.onEvent = [&](Probe& me, int16_t id) {
+        if (id == RiC_TIMEOUT_EVENT_ID) {
+            streamedAt = streamedAt < 0 ? streamed : streamedAt;
+            if (++fired < WANTED) {
+                me.schedule(100, TIMEOUT);
+            }
+            return;
+        }
+        ++streamed;
+        if (fired < WANTED && std::chrono::steady_clock::now() < end) {
+            me.send(STREAM);
+        } else {
+            main.log.add(fired);
+        }
+    };
+    end = std::chrono::steady_clock::now() + STREAM_LIMIT;
+    main.probe.schedule(100, TIMEOUT);
+    main.probe.send(STREAM);
+    EXPECT_EQ(std::vector<int>{WANTED}, main.log.waitFor(1));
+    EXPECT_GT(streamedAt, 0);
+}
+
 TEST(RiCTaskThreads, TheTickIsHostedOnceAndOnlyInRealTimeWithTheOwnTicker)
 {
     {
