@@ -101,6 +101,10 @@ struct GroupControl {
     // them on: bits GROUPCONTROL_TAKEN_*. They are open again when the link to that peer is lost.
     uint8_t elevator2Taken[GROUPCONTROL_FLOOR_ENTRIES];
     uint8_t elevator3Taken[GROUPCONTROL_FLOOR_ENTRIES];
+    // Per floor, the group's lamps (kinds 2 and 3) this elevator switched on last: bits
+    // GROUPCONTROL_TAKEN_{UP,DOWN}_{MAIN,SECONDARY}. A peer that served such a call may have put the lamp out
+    // before this elevator's switch-on reached the panels, so this elevator puts it out again then.
+    uint8_t groupLampsLit[GROUPCONTROL_FLOOR_ENTRIES];
     GROUPCONTROL_LINKS(CONTROLLER_LINK_FIELD)
 #define STATE_WORD(name) int32_t name;
 #include "controller/car/GroupControlStatechart.def"

@@ -52,7 +52,19 @@ bool callsSuspended(const GroupControl* me) {
     return fullLoad == 1 || (me->itsIoInterface && IoInterface_getPriorityState(me->itsIoInterface) > 0);
 }
 
+uint8_t lampBit(bool up, int32_t side) {
+    const bool main = side == DOOR_SIDE_MAIN;
+    if (up) return main ? GROUPCONTROL_TAKEN_UP_MAIN : GROUPCONTROL_TAKEN_UP_SECONDARY;
+    return main ? GROUPCONTROL_TAKEN_DOWN_MAIN : GROUPCONTROL_TAKEN_DOWN_SECONDARY;
+}
+
 void setLamp(GroupControl* me, int32_t floor, int32_t side, int32_t kind, int32_t value) {
+    const bool groupLamp = kind == IO_LAMP_GROUP_ACK_UP || kind == IO_LAMP_GROUP_ACK_DOWN;
+    if (groupLamp && floor >= 0 && floor < GROUPCONTROL_FLOOR_ENTRIES && isSide(side)) {
+        uint8_t& lit = me->groupLampsLit[floor];
+        const uint8_t bit = lampBit(kind == IO_LAMP_GROUP_ACK_UP, side);
+        lit = static_cast<uint8_t>(value != 0 ? lit | bit : lit & ~bit);
+    }
     if (me->itsIoInterface) IoInterface_setFloorLamp(me->itsIoInterface, static_cast<int8_t>(floor), side, kind, value);
 }
 
