@@ -20,6 +20,8 @@ public:
 
     // Called after every step of the harness.
     void AfterStep(const CGroupHarness& group);
+    // The car of `copy` is being taken out of group service at this tick: its car calls may be cancelled.
+    void TakenOut(int copy, uint64_t tick) { m_lastOut[copy] = tick; }
     // Lamps still lit beyond the bound count as faults too; call once at the end.
     void Finish(const CGroupHarness& group);
 

@@ -5,18 +5,20 @@
 
 namespace {
 
-// Opens and closes the in-car emergency stop of the copies in turn.
+// Opens and closes the in-car emergency stop of the copies in turn; the watch hears which car is out.
 class CServiceBreaks {
 public:
     CServiceBreaks(const CGroupServiceBreaks& breaks, uint64_t firstTick) : m_breaks(breaks), m_first(firstTick) {}
 
-    void BeforeStep(CGroupHarness& group) {
+    void BeforeStep(CGroupHarness& group, CGroupServiceWatch& watch) {
         if (m_breaks.every == 0 || group.Ticks() < m_first) return;
         const uint64_t since = group.Ticks() - m_first;
         const uint64_t phase = since % m_breaks.every;
+        if (m_copy != 0 && phase <= m_breaks.length) watch.TakenOut(m_copy, group.Ticks());
         if (phase == 0) {
             m_copy = static_cast<int>(since / m_breaks.every % static_cast<uint64_t>(group.Copies())) + 1;
             group.Click(m_copy, group_copy::kInCarEmergencyStop, 0);
+            watch.TakenOut(m_copy, group.Ticks());
         } else if (phase == m_breaks.length && m_copy != 0) {
             group.Click(m_copy, group_copy::kInCarEmergencyStop, 1);
         }
@@ -39,7 +41,7 @@ CGroupSoakResult GroupSoak_run(const CGroupSoakOptions& options) {
     group.Step();
     while (group.Ticks() < options.ticks && watch.Faults().empty()) {
         calls.BeforeStep(group);
-        breaks.BeforeStep(group);
+        breaks.BeforeStep(group, watch);
         group.Step();
         watch.AfterStep(group);
     }

@@ -289,6 +289,27 @@ void GroupControl_releaseOppositeCalls(GroupControl* me, int8_t floor, int32_t d
     }
 }
 
+bool GroupControl_handCallsToGroup(GroupControl* me, bool keepRequests) {
+    if (!me || !isCollective() || groupMode != 1 || (me->elevator2Status == 0 && me->elevator3Status == 0))
+        return false;
+    for (int32_t floor = 1; isFloor(floor); ++floor) {
+        for (const bool up : {true, false}) {
+            for (const int32_t side : SIDES) {
+                int8_t& state = callStates(me, up, side)[floor];
+                if (state < GROUPCONTROL_CALL_HERE) continue;
+                if (state != GROUPCONTROL_CALL_GIVEN) {
+                    me->handedOwnLamps[floor] = static_cast<uint8_t>(me->handedOwnLamps[floor] | lampBit(up, side));
+                }
+                groupRequests(me, up, side)[floor] = 1;
+                state = GROUPCONTROL_CALL_NONE;
+            }
+        }
+    }
+    GroupControl_sendGroupMessage(me);
+    if (!keepRequests) clearArrays(me);
+    return true;
+}
+
 void GroupControl_registerDownCall(GroupControl* me, int8_t floor, int32_t side) {
     if (!me || !isFloor(floor) || !isSide(side)) return;
     callStates(me, false, side)[floor] = GROUPCONTROL_CALL_HERE;

@@ -26,16 +26,21 @@ int32_t groupLampKind(bool up) { return up ? IO_LAMP_GROUP_ACK_UP : IO_LAMP_GROU
 
 // The peer served a call it had announced taken: it stands at the floor with that side's door not closed.
 // Where this elevator switched the group's lamp of that call on and has nothing of it itself, the switch-on
-// may have reached the panels after the peer's switch-off: it goes out again.
+// may have reached the panels after the peer's switch-off: it goes out again. So does the own lamp of a call
+// this elevator handed to the group.
 void putOutServed(GroupControl* me, const group_control::PeerCalls& calls, int32_t floor, bool up) {
     constexpr uint32_t DOOR_NOT_CLOSED = 2;
     if (calls.floor != GroupControl_toLevelCode(floor)) return;
     for (const int32_t side : SIDES) {
         if ((side == DOOR_SIDE_MAIN ? calls.doorStR : calls.doorStL) != DOOR_NOT_CLOSED) continue;
-        if ((me->groupLampsLit[floor] & lampBit(up, side)) == 0) continue;
         if (groupRequests(me, up, side)[floor] == 1 || callStates(me, up, side)[floor] >= GROUPCONTROL_CALL_HERE)
             continue;
-        setLamp(me, floor, side, groupLampKind(up), 0);
+        const uint8_t bit = lampBit(up, side);
+        if ((me->groupLampsLit[floor] & bit) != 0) setLamp(me, floor, side, groupLampKind(up), 0);
+        if ((me->handedOwnLamps[floor] & bit) != 0) {
+            me->handedOwnLamps[floor] = static_cast<uint8_t>(me->handedOwnLamps[floor] & ~bit);
+            setLamp(me, floor, side, up ? IO_LAMP_ACK_UP : IO_LAMP_ACK_DOWN, 0);
+        }
     }
 }
 

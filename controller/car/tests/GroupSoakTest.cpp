@@ -17,7 +17,6 @@ constexpr uint64_t kMinute = 60 * kTicksPerSecond;
 constexpr uint64_t kHour = 60 * kMinute;
 constexpr uint64_t kPressEvery6s = 60;
 constexpr uint64_t kPressEvery15s = 150;
-constexpr uint64_t kOutEvery2_5Min = kMinute * 5 / 2;
 constexpr uint64_t kOutEvery5Min = 5 * kMinute;
 constexpr uint64_t kOutFor60s = kMinute;
 
@@ -95,6 +94,13 @@ INSTANTIATE_TEST_SUITE_P(
                       SoakCase{3, 3, kPressEvery15s, 0, kHour, 2, 23}, SoakCase{4, 1, kPressEvery6s, 0, kHour, 2, 31},
                       SoakCase{4, 2, kPressEvery6s, 0, kHour, 2, 32}),
     CaseName);
+
+// A car taken out of group service (the in-car emergency stop) for 60 s every 5 minutes, the copies in
+// turn; with fixed and with random delays.
+INSTANTIATE_TEST_SUITE_P(OutOfService, GroupSoak,
+                         ::testing::Values(SoakCase{2, 2, kPressEvery6s, 0, kHour, 2, 42, kOutEvery5Min},
+                                           SoakCase{3, 2, kPressEvery6s, 0, kHour, 0, 0, kOutEvery5Min}),
+                         CaseName);
 
 // Random delays in which a served call's lamp stayed lit at one copy: a record that lit it came in after
 // the call's release (two and three copies, 2 hours each).
