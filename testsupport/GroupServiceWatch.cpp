@@ -27,6 +27,7 @@ void CGroupServiceWatch::AfterStep(const CGroupHarness& group) {
     for (int copy = 1; copy <= group.Copies(); ++copy) {
         const CGroupCopyView& view = group.View(copy);
         const bool standing = view.carDirection == CAR_DIRECTION_STANDING;
+        if (standing && CarState_isDoorZone(view.carZone)) m_standsAt[{copy, view.carFloor}] = tick;
         for (int side = 0; side < group_copy::kSides; ++side) {
             const bool closed = view.doorStatus[static_cast<size_t>(side)] == 0;
             if (standing && !closed) m_doorOpen[{copy, view.carFloor, side}] = tick;
@@ -63,10 +64,12 @@ void CGroupServiceWatch::AfterStep(const CGroupHarness& group) {
     // A lamp gone out is judged once the window after it has passed.
     auto judged = std::remove_if(m_out.begin(), m_out.end(), [&](const COut& out) {
         if (out.tick + m_window > tick) return false;
-        const bool cancelled = std::get<3>(out.lamp) == kCarCall && CarCallsCancelled(std::get<0>(out.lamp), out.tick);
+        // A car taken out of service cancels its car calls; elevator 4, alone, its landing calls too.
+        const auto& [lampCopy, lampFloor, lampSide, lampKind] = out.lamp;
+        const bool cancelled =
+            (lampKind == kCarCall || lampCopy > kGroupCopies) && CarCallsCancelled(lampCopy, out.tick);
         if (!cancelled && !DoorOpenedNear(out.lamp, out.tick)) {
-            const auto& [copy, floor, side, kind] = out.lamp;
-            Fault("tick " + std::to_string(out.tick) + ": the " + Name(copy, floor, side, kind) +
+            Fault("tick " + std::to_string(out.tick) + ": the " + Name(lampCopy, lampFloor, lampSide, lampKind) +
                   " went out with no car opening that door there");
         }
         return true;
@@ -99,6 +102,12 @@ bool CGroupServiceWatch::DoorOpenedNear(const CLampKey& key, uint64_t tick) cons
         const auto& [car, doorFloor, doorSide] = where;
         const bool fits = doorFloor == floor && doorSide == side && (kind == kCarCall ? car == copy : SameService(copy, car));
         if (fits && last + m_window >= tick) return true;
+    }
+    // A car taken out of service at its stop for the call does not open: it stood there.
+    for (const auto& [where, last] : m_standsAt) {
+        const auto& [car, standFloor] = where;
+        const bool fits = standFloor == floor && (kind == kCarCall ? car == copy : SameService(copy, car));
+        if (fits && last + m_window >= tick && CarCallsCancelled(car, tick)) return true;
     }
     return false;
 }

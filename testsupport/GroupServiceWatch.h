@@ -2,7 +2,8 @@
 // car) goes out only with a car standing at its floor whose door of that side opens, near the tick it goes
 // out, and it stays lit no longer than a bound; no car moves with a door that is not closed. The landing lamps
 // of the group of three (copies 1 to 3) count only the doors of its cars; elevator 4 serves its own. A car
-// out of group service cancels its car calls: their lamps may go out then.
+// taken out of group service cancels its car calls: their lamps may go out then; a call served by a car
+// that is taken out at that stop goes out with the car standing there, its door kept closed.
 #pragma once
 
 #include <cstdint>
@@ -50,6 +51,8 @@ private:
     std::vector<COut> m_out;  // lamps gone out whose door check waits for the window to pass
     // per copy, floor and side: the last tick its car stood there with that door not closed
     std::map<std::tuple<int, int, int>, uint64_t> m_doorOpen;
+    // per copy and floor: the last tick its car stood there in the door zone
+    std::map<std::tuple<int, int>, uint64_t> m_standsAt;
     std::vector<std::string> m_faults;
     uint64_t m_longestWait = 0;
     uint64_t m_served = 0;

@@ -19,13 +19,17 @@ public:
             m_copy = static_cast<int>(since / m_breaks.every % static_cast<uint64_t>(group.Copies())) + 1;
             group.Click(m_copy, group_copy::kInCarEmergencyStop, 0);
             watch.TakenOut(m_copy, group.Ticks());
+            ++m_count;
         } else if (phase == m_breaks.length && m_copy != 0) {
             group.Click(m_copy, group_copy::kInCarEmergencyStop, 1);
         }
     }
 
+    uint64_t Count() const { return m_count; }
+
 private:
     CGroupServiceBreaks m_breaks;
+    uint64_t m_count = 0;
     uint64_t m_first;
     int m_copy = 0;
 };
@@ -47,7 +51,7 @@ CGroupSoakResult GroupSoak_run(const CGroupSoakOptions& options) {
     }
     watch.Finish(group);
     CGroupSoakResult result{watch.Faults(), watch.LongestWait(), calls.Presses(), watch.Served(),
-                            watch.ServiceLeaves(), {}};
+                            breaks.Count(), watch.ServiceLeaves(), {}};
     if (!result.faults.empty()) {
         for (int copy = 1; copy <= group.Copies(); ++copy) result.report += group.Describe(copy);
         result.report += "last presses:\n" + calls.Recent();

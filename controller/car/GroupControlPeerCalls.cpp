@@ -24,15 +24,18 @@ uint8_t takenBit(bool up, int32_t side) { return lampBit(up, side); }
 
 int32_t groupLampKind(bool up) { return up ? IO_LAMP_GROUP_ACK_UP : IO_LAMP_GROUP_ACK_DOWN; }
 
-// The peer served a call it had announced taken: it stands at the floor with that side's door not closed.
+// The peer served a call it had announced taken: it stands at the floor with that side's door open or about
+// to open.
 // Where this elevator switched the group's lamp of that call on and has nothing of it itself, the switch-on
 // may have reached the panels after the peer's switch-off: it goes out again. So does the own lamp of a call
 // this elevator handed to the group.
 void putOutServed(GroupControl* me, const group_control::PeerCalls& calls, int32_t floor, bool up) {
+    constexpr uint32_t DOOR_MAY_OPEN = 1;
     constexpr uint32_t DOOR_NOT_CLOSED = 2;
     if (calls.floor != GroupControl_toLevelCode(floor)) return;
     for (const int32_t side : SIDES) {
-        if ((side == DOOR_SIDE_MAIN ? calls.doorStR : calls.doorStL) != DOOR_NOT_CLOSED) continue;
+        const uint32_t door = side == DOOR_SIDE_MAIN ? calls.doorStR : calls.doorStL;
+        if (door != DOOR_MAY_OPEN && door != DOOR_NOT_CLOSED) continue;
         if (groupRequests(me, up, side)[floor] == 1 || callStates(me, up, side)[floor] >= GROUPCONTROL_CALL_HERE)
             continue;
         const uint8_t bit = lampBit(up, side);

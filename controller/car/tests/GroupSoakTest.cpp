@@ -17,6 +17,7 @@ constexpr uint64_t kMinute = 60 * kTicksPerSecond;
 constexpr uint64_t kHour = 60 * kMinute;
 constexpr uint64_t kPressEvery6s = 60;
 constexpr uint64_t kPressEvery15s = 150;
+constexpr uint64_t kOutEvery2_5Min = kMinute * 5 / 2;
 constexpr uint64_t kOutEvery5Min = 5 * kMinute;
 constexpr uint64_t kOutFor60s = kMinute;
 
@@ -63,11 +64,12 @@ void ExpectServed(const SoakCase& c) {
     if (!result.faults.empty()) std::printf("%s", result.report.c_str());
     EXPECT_GT(result.served, result.presses / 2) << "most presses light a lamp that a car then serves";
     if (c.outEvery > 0) {
-        EXPECT_GT(result.serviceLeaves, 0u) << "the cars were taken out of group service";
+        EXPECT_GT(result.breaks, 0u) << "the cars were taken out of group service";
     }
-    std::printf("%s: %llu presses, %llu lamps served, %llu times out of service, longest wait %llu s\n",
+    std::printf("%s: %llu presses, %llu lamps served, %llu cars taken out (%llu left service), longest wait %llu s\n",
                 Name(c).c_str(), static_cast<unsigned long long>(result.presses),
-                static_cast<unsigned long long>(result.served), static_cast<unsigned long long>(result.serviceLeaves),
+                static_cast<unsigned long long>(result.served), static_cast<unsigned long long>(result.breaks),
+                static_cast<unsigned long long>(result.serviceLeaves),
                 static_cast<unsigned long long>(result.longestWait / kTicksPerSecond));
 }
 
@@ -95,12 +97,18 @@ INSTANTIATE_TEST_SUITE_P(
                       SoakCase{4, 2, kPressEvery6s, 0, kHour, 2, 32}),
     CaseName);
 
-// A car taken out of group service (the in-car emergency stop) for 60 s every 5 minutes, the copies in
-// turn; with fixed and with random delays.
-INSTANTIATE_TEST_SUITE_P(OutOfService, GroupSoak,
-                         ::testing::Values(SoakCase{2, 2, kPressEvery6s, 0, kHour, 2, 42, kOutEvery5Min},
-                                           SoakCase{3, 2, kPressEvery6s, 0, kHour, 0, 0, kOutEvery5Min}),
-                         CaseName);
+// A car taken out of group service (the in-car emergency stop) for 60 s every 2.5 or 5 minutes, the copies
+// in turn; with fixed and with random delays.
+INSTANTIATE_TEST_SUITE_P(
+    OutOfService, GroupSoak,
+    ::testing::Values(SoakCase{2, 5, kPressEvery6s, 0, kHour, 0, 0, kOutEvery2_5Min},
+                      SoakCase{2, 2, kPressEvery6s, 0, kHour, 2, 42, kOutEvery5Min},
+                      SoakCase{3, 1, kPressEvery6s, 0, kHour, 0, 0, kOutEvery2_5Min},
+                      SoakCase{3, 2, kPressEvery6s, 0, kHour, 0, 0, kOutEvery5Min},
+                      SoakCase{3, 3, kPressEvery6s, 2, kHour, 2, 43, kOutEvery2_5Min},
+                      SoakCase{4, 1, kPressEvery6s, 0, kHour, 0, 0, kOutEvery2_5Min},
+                      SoakCase{4, 2, kPressEvery15s, 0, kHour, 2, 44, kOutEvery5Min}),
+    CaseName);
 
 // Random delays in which a served call's lamp stayed lit at one copy: a record that lit it came in after
 // the call's release (two and three copies, 2 hours each).
