@@ -100,7 +100,8 @@ bool CGroupServiceWatch::DoorOpenedNear(const CLampKey& key, uint64_t tick) cons
     const auto& [copy, floor, side, kind] = key;
     for (const auto& [where, last] : m_doorOpen) {
         const auto& [car, doorFloor, doorSide] = where;
-        const bool fits = doorFloor == floor && doorSide == side && (kind == kCarCall ? car == copy : SameService(copy, car));
+        const bool fits =
+            doorFloor == floor && doorSide == side && (kind == kCarCall ? car == copy : SameService(copy, car));
         if (fits && last + m_window >= tick) return true;
     }
     // A car taken out of service at its stop for the call does not open: it stood there.

@@ -50,8 +50,13 @@ CGroupSoakResult GroupSoak_run(const CGroupSoakOptions& options) {
         watch.AfterStep(group);
     }
     watch.Finish(group);
-    CGroupSoakResult result{watch.Faults(), watch.LongestWait(), calls.Presses(), watch.Served(),
-                            breaks.Count(), watch.ServiceLeaves(), {}};
+    CGroupSoakResult result{watch.Faults(),
+                            watch.LongestWait(),
+                            calls.Presses(),
+                            watch.Served(),
+                            breaks.Count(),
+                            watch.ServiceLeaves(),
+                            {}};
     if (!result.faults.empty()) {
         for (int copy = 1; copy <= group.Copies(); ++copy) result.report += group.Describe(copy);
         result.report += "last presses:\n" + calls.Recent();

@@ -32,7 +32,7 @@ struct CGroupSoakResult {
     uint64_t served = 0;
     uint64_t breaks = 0;         // times a car was taken out (CGroupServiceBreaks)
     uint64_t serviceLeaves = 0;  // times a car in group service left it (entered ElevatorDisable)
-    std::string report;  // on a fault: the copies' state and the last presses
+    std::string report;          // on a fault: the copies' state and the last presses
 };
 
 CGroupSoakResult GroupSoak_run(const CGroupSoakOptions& options);

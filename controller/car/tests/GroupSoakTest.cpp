@@ -99,16 +99,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A car taken out of group service (the in-car emergency stop) for 60 s every 2.5 or 5 minutes, the copies
 // in turn; with fixed and with random delays.
-INSTANTIATE_TEST_SUITE_P(
-    OutOfService, GroupSoak,
-    ::testing::Values(SoakCase{2, 5, kPressEvery6s, 0, kHour, 0, 0, kOutEvery2_5Min},
-                      SoakCase{2, 2, kPressEvery6s, 0, kHour, 2, 42, kOutEvery5Min},
-                      SoakCase{3, 1, kPressEvery6s, 0, kHour, 0, 0, kOutEvery2_5Min},
-                      SoakCase{3, 2, kPressEvery6s, 0, kHour, 0, 0, kOutEvery5Min},
-                      SoakCase{3, 3, kPressEvery6s, 2, kHour, 2, 43, kOutEvery2_5Min},
-                      SoakCase{4, 1, kPressEvery6s, 0, kHour, 0, 0, kOutEvery2_5Min},
-                      SoakCase{4, 2, kPressEvery15s, 0, kHour, 2, 44, kOutEvery5Min}),
-    CaseName);
+INSTANTIATE_TEST_SUITE_P(OutOfService, GroupSoak,
+                         ::testing::Values(SoakCase{2, 5, kPressEvery6s, 0, kHour, 0, 0, kOutEvery2_5Min},
+                                           SoakCase{2, 2, kPressEvery6s, 0, kHour, 2, 42, kOutEvery5Min},
+                                           SoakCase{3, 1, kPressEvery6s, 0, kHour, 0, 0, kOutEvery2_5Min},
+                                           SoakCase{3, 2, kPressEvery6s, 0, kHour, 0, 0, kOutEvery5Min},
+                                           SoakCase{3, 3, kPressEvery6s, 2, kHour, 2, 43, kOutEvery2_5Min},
+                                           SoakCase{4, 1, kPressEvery6s, 0, kHour, 0, 0, kOutEvery2_5Min},
+                                           SoakCase{4, 2, kPressEvery15s, 0, kHour, 2, 44, kOutEvery5Min}),
+                         CaseName);
 
 // Random delays in which a served call's lamp stayed lit at one copy: a record that lit it came in after
 // the call's release (two and three copies, 2 hours each).
