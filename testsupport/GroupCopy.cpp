@@ -38,7 +38,12 @@ public:
         for (uint32_t i = 0; i < clicks; ++i) {
             const auto point = cursor.Take<uint32_t>();
             const auto value = cursor.Take<uint32_t>();
-            m_sys.host.Click(point, value);
+            // A contact of the safety chain is set as the window's I/O tree sets it: the chain is evaluated
+            // again.
+            if (point == group_copy::kInCarEmergencyStop)
+                m_sys.host.SetInput(point, static_cast<int32_t>(value));
+            else
+                m_sys.host.Click(point, value);
         }
         const std::vector<uint8_t> records = cursor.TakeBytes();
         m_reader.Feed(
@@ -92,6 +97,7 @@ private:
             }
         }
         view.frameworkErrors = frameworkErrors;
+        view.inService = GroupControl_isInElevatorEnable(ElevatorSystem_getGroupControl(m_sys.system));
 
         std::vector<uint8_t> targets;
         std::vector<uint8_t> records;

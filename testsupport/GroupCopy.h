@@ -17,6 +17,8 @@ namespace group_copy {
 constexpr int kNodes = 16;
 constexpr int kCarFloors = 8;
 constexpr int kSides = 2;  // 0 secondary, 1 main
+// The in-car emergency stop, a contact of the safety chain: 1 closed, 0 open.
+constexpr uint32_t kInCarEmergencyStop = 11;
 
 // Car-call buttons and lamps of floor 1 by side; floors 2..8 follow.
 constexpr uint32_t CarCallButton(int floor, int side) {
@@ -45,6 +47,7 @@ struct CGroupCopyView {
     std::array<uint8_t, group_copy::kNodes + 1> ackDown{};
     std::array<std::array<uint8_t, group_copy::kSides>, group_copy::kCarFloors + 1> carCallLamp{};
     uint32_t frameworkErrors = 0;
+    bool inService = false;  // GroupControl in ElevatorEnable
 };
 
 // A record a copy sent, and to which copy.

@@ -10,6 +10,9 @@ constexpr size_t kMaxFaults = 20;
 constexpr int kLandingUp = 0;
 constexpr int kLandingDown = 1;
 constexpr int kCarCall = 2;
+constexpr int kGroupCopies = 3;  // elevators 1 to 3 form the group; 4 serves its own calls
+
+bool SameService(int lampCopy, int car) { return (lampCopy <= kGroupCopies) == (car <= kGroupCopies); }
 
 std::string Name(int copy, int floor, int side, int kind) {
     static const char* const kinds[] = {"landing up", "landing down", "car call"};
@@ -24,6 +27,7 @@ void CGroupServiceWatch::AfterStep(const CGroupHarness& group) {
     for (int copy = 1; copy <= group.Copies(); ++copy) {
         const CGroupCopyView& view = group.View(copy);
         const bool standing = view.carDirection == CAR_DIRECTION_STANDING;
+        if (standing && CarState_isDoorZone(view.carZone)) m_standsAt[{copy, view.carFloor}] = tick;
         for (int side = 0; side < group_copy::kSides; ++side) {
             const bool closed = view.doorStatus[static_cast<size_t>(side)] == 0;
             if (standing && !closed) m_doorOpen[{copy, view.carFloor, side}] = tick;
@@ -32,6 +36,10 @@ void CGroupServiceWatch::AfterStep(const CGroupHarness& group) {
                       " moves with its door of side " + std::to_string(side) + " not closed");
             }
         }
+        bool& wasIn = m_inService[copy];
+        if (wasIn && !view.inService) ++m_serviceLeaves;
+        if (!view.inService) m_lastOut[copy] = tick;
+        wasIn = view.inService;
         if (view.frameworkErrors > 0 && !m_frameworkErrorSeen) {
             m_frameworkErrorSeen = true;
             Fault("tick " + std::to_string(tick) + ": copy " + std::to_string(copy) + " reported a framework error");
@@ -56,9 +64,12 @@ void CGroupServiceWatch::AfterStep(const CGroupHarness& group) {
     // A lamp gone out is judged once the window after it has passed.
     auto judged = std::remove_if(m_out.begin(), m_out.end(), [&](const COut& out) {
         if (out.tick + m_window > tick) return false;
-        if (!DoorOpenedNear(out.lamp, out.tick)) {
-            const auto& [copy, floor, side, kind] = out.lamp;
-            Fault("tick " + std::to_string(out.tick) + ": the " + Name(copy, floor, side, kind) +
+        // A car taken out of service cancels its car calls; elevator 4, alone, its landing calls too.
+        const auto& [lampCopy, lampFloor, lampSide, lampKind] = out.lamp;
+        const bool cancelled =
+            (lampKind == kCarCall || lampCopy > kGroupCopies) && CarCallsCancelled(lampCopy, out.tick);
+        if (!cancelled && !DoorOpenedNear(out.lamp, out.tick)) {
+            Fault("tick " + std::to_string(out.tick) + ": the " + Name(lampCopy, lampFloor, lampSide, lampKind) +
                   " went out with no car opening that door there");
         }
         return true;
@@ -89,10 +100,22 @@ bool CGroupServiceWatch::DoorOpenedNear(const CLampKey& key, uint64_t tick) cons
     const auto& [copy, floor, side, kind] = key;
     for (const auto& [where, last] : m_doorOpen) {
         const auto& [car, doorFloor, doorSide] = where;
-        const bool fits = doorFloor == floor && doorSide == side && (kind != kCarCall || car == copy);
+        const bool fits =
+            doorFloor == floor && doorSide == side && (kind == kCarCall ? car == copy : SameService(copy, car));
         if (fits && last + m_window >= tick) return true;
     }
+    // A car taken out of service at its stop for the call does not open: it stood there.
+    for (const auto& [where, last] : m_standsAt) {
+        const auto& [car, standFloor] = where;
+        const bool fits = standFloor == floor && (kind == kCarCall ? car == copy : SameService(copy, car));
+        if (fits && last + m_window >= tick && CarCallsCancelled(car, tick)) return true;
+    }
     return false;
+}
+
+bool CGroupServiceWatch::CarCallsCancelled(int copy, uint64_t tick) const {
+    const auto out = m_lastOut.find(copy);
+    return out != m_lastOut.end() && out->second + m_window >= tick;
 }
 
 void CGroupServiceWatch::Finish(const CGroupHarness& group) {

@@ -101,6 +101,13 @@ struct GroupControl {
     // them on: bits GROUPCONTROL_TAKEN_*. They are open again when the link to that peer is lost.
     uint8_t elevator2Taken[GROUPCONTROL_FLOOR_ENTRIES];
     uint8_t elevator3Taken[GROUPCONTROL_FLOOR_ENTRIES];
+    // Per floor, the group's lamps (kinds 2 and 3) this elevator switched on last: bits
+    // GROUPCONTROL_TAKEN_{UP,DOWN}_{MAIN,SECONDARY}. A peer that served such a call may have put the lamp out
+    // before this elevator's switch-on reached the panels, so this elevator puts it out again then.
+    uint8_t groupLampsLit[GROUPCONTROL_FLOOR_ENTRIES];
+    // Per floor, the calls registered here that went to the group with their own lamps (kinds 0 and 1) left
+    // lit: the same bits. The lamps go out when a peer serves the call.
+    uint8_t handedOwnLamps[GROUPCONTROL_FLOOR_ENTRIES];
     GROUPCONTROL_LINKS(CONTROLLER_LINK_FIELD)
 #define STATE_WORD(name) int32_t name;
 #include "controller/car/GroupControlStatechart.def"
@@ -117,6 +124,11 @@ void GroupControl_takeCall(GroupControl* me, int8_t floor, int32_t dir);
 void GroupControl_publishAllocatedCalls(GroupControl* me);
 void GroupControl_releaseOppositeCalls(GroupControl* me, int8_t floor, int32_t dir);
 void GroupControl_registerDownCall(GroupControl* me, int8_t floor, int32_t side);
+// This car gives up its landing calls without serving them. While a peer is in group service every call
+// registered here or given to this elevator goes back to the group as an open request with its lamps lit,
+// the peers hear so at once, and the result is true; keepRequests false then empties the store (the car
+// leaves group service). Without a peer in service nothing changes and the result is false.
+bool GroupControl_handCallsToGroup(GroupControl* me, bool keepRequests);
 bool GroupControl_hasNoGroupRequest(const GroupControl* me, int8_t floor, int32_t dir);
 uint8_t GroupControl_getGroupRequest(const GroupControl* me, int8_t floor, int32_t dir, int32_t side);
 bool GroupControl_hasCallAtCurrentFloor(const GroupControl* me, bool down);

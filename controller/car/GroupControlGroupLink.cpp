@@ -113,8 +113,10 @@ constexpr PeerLink ELEVATOR3 = {
 
 group_control::PeerCalls peerCalls(GroupControl* me, const PeerLink& peer) {
     const PeerLink& other = &peer == &ELEVATOR2 ? ELEVATOR3 : ELEVATOR2;
-    return {me->*peer.taken, me->*other.taken, me->*peer.data.status,
-            (storeParam.elevid - 1 + peer.offset) % GROUP_ELEVATORS + 1};
+    return {me->*peer.taken,       me->*other.taken,
+            me->*peer.data.status, (storeParam.elevid - 1 + peer.offset) % GROUP_ELEVATORS + 1,
+            me->*peer.data.floor,  me->*peer.data.doorStR,
+            me->*peer.data.doorStL};
 }
 
 // --- link to one peer ---

@@ -52,11 +52,23 @@ bool outOfFunction(GroupControl* me) {
            !io_status::isActive(io, INFN_PARK_OP_DOOR);
 }
 
+// A car standing with a landing call as its order drops the order.
+void clearLandingOrder(GroupControl* me) {
+    ElevatorControl* car = me->itsElevatorControl;
+    if (car && carDirection == CAR_DIRECTION_STANDING &&
+        ElevatorControl_getTravelReason(car) == TRAVEL_REASON_LANDING_CALL) {
+        ElevatorControl_clearOrder(car);
+        controller::send(car, evDestB_create());
+    }
+}
+
 // The calls of this elevator are cancelled; the calls the group gave it go back to the group first, and the
 // peers hear so at once.
 void cancelCalls(GroupControl* me) {
     ElevatorControl* car = me->itsElevatorControl;
     if (car && ElevatorControl_isInEmStopBlockCall(car)) return;
+    // While a peer is in service it serves the calls of this car; their lamps stay lit.
+    if (GroupControl_handCallsToGroup(me, false)) return clearLandingOrder(me);
     group_store::returnGivenCalls(me, 0, 0);
     GroupControl_sendGroupMessage(me);
     // Without a peer in service nobody serves the calls: their lamps go out. On the other elevators' panels
@@ -65,11 +77,7 @@ void cancelCalls(GroupControl* me) {
     const bool alone = me->elevator2Status == 0 && me->elevator3Status == 0;
     if (alone) group_store::switchOffRequestLamps(me);
     GroupControl_clearCalls(me, GROUPCONTROL_CLEAR_ALL, GROUPCONTROL_DIR_EITHER);
-    if (car && carDirection == CAR_DIRECTION_STANDING &&
-        ElevatorControl_getTravelReason(car) == TRAVEL_REASON_LANDING_CALL) {
-        ElevatorControl_clearOrder(car);
-        controller::send(car, evDestB_create());
-    }
+    clearLandingOrder(me);
     if (alone) group_store::switchOffOwnCallLamps(me);
 }
 

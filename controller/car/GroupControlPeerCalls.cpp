@@ -5,6 +5,7 @@
 #include "controller/car/GroupControlStates.h"
 #include "controller/car/GroupControlStore.h"
 #include "controller/menu/LcdMenu.h"
+#include "controller/system/IoInterfaceOutput.h"
 #include "controller/system/events/Events.h"
 #include "controller/system/params/ParameterRecords.h"
 
@@ -19,10 +20,31 @@ constexpr uint8_t DOWN_BITS =
 
 uint8_t announcedBit(bool up) { return up ? GROUPCONTROL_TAKEN_UP : GROUPCONTROL_TAKEN_DOWN; }
 
-uint8_t takenBit(bool up, int32_t side) {
-    const bool main = side == DOOR_SIDE_MAIN;
-    if (up) return main ? GROUPCONTROL_TAKEN_UP_MAIN : GROUPCONTROL_TAKEN_UP_SECONDARY;
-    return main ? GROUPCONTROL_TAKEN_DOWN_MAIN : GROUPCONTROL_TAKEN_DOWN_SECONDARY;
+uint8_t takenBit(bool up, int32_t side) { return lampBit(up, side); }
+
+int32_t groupLampKind(bool up) { return up ? IO_LAMP_GROUP_ACK_UP : IO_LAMP_GROUP_ACK_DOWN; }
+
+// The peer served a call it had announced taken: it stands at the floor with that side's door open or about
+// to open.
+// Where this elevator switched the group's lamp of that call on and has nothing of it itself, the switch-on
+// may have reached the panels after the peer's switch-off: it goes out again. So does the own lamp of a call
+// this elevator handed to the group.
+void putOutServed(GroupControl* me, const group_control::PeerCalls& calls, int32_t floor, bool up) {
+    constexpr uint32_t DOOR_MAY_OPEN = 1;
+    constexpr uint32_t DOOR_NOT_CLOSED = 2;
+    if (calls.floor != GroupControl_toLevelCode(floor)) return;
+    for (const int32_t side : SIDES) {
+        const uint32_t door = side == DOOR_SIDE_MAIN ? calls.doorStR : calls.doorStL;
+        if (door != DOOR_MAY_OPEN && door != DOOR_NOT_CLOSED) continue;
+        if (groupRequests(me, up, side)[floor] == 1 || callStates(me, up, side)[floor] >= GROUPCONTROL_CALL_HERE)
+            continue;
+        const uint8_t bit = lampBit(up, side);
+        if ((me->groupLampsLit[floor] & bit) != 0) setLamp(me, floor, side, groupLampKind(up), 0);
+        if ((me->handedOwnLamps[floor] & bit) != 0) {
+            me->handedOwnLamps[floor] = static_cast<uint8_t>(me->handedOwnLamps[floor] & ~bit);
+            setLamp(me, floor, side, up ? IO_LAMP_ACK_UP : IO_LAMP_ACK_DOWN, 0);
+        }
+    }
 }
 
 // The sides on which this elevator has the call of that direction open in the group or given to it.
@@ -60,6 +82,8 @@ bool reopen(GroupControl* me, const group_control::PeerCalls& calls, int32_t flo
         uint8_t& request = groupRequests(me, up, side)[floor];
         reopened = reopened || request == 0;
         request = 1;
+        // The call stands in the group again: its lamp is lit until a car serves it.
+        setLamp(me, floor, side, groupLampKind(up), 1);
     }
     return reopened;
 }
@@ -90,6 +114,9 @@ void notePeerCalls(GroupControl* me, const PeerCalls& calls, const PeerCallMasks
                 inMask(up ? masks.RQup : masks.RQdw, bit) || inMask(up ? masks.LQup : masks.LQdw, bit);
             if (calls.status == 0 && !requested && GroupControl_isInElevatorEnable(me)) {
                 reopened = reopen(me, calls, floor, up) || reopened;
+            } else if (calls.status != 0 && !requested && (taken & announcedBit(up)) != 0 &&
+                       (calls.other[floor] & announcedBit(up)) == 0) {
+                putOutServed(me, calls, floor, up);
             }
             taken = static_cast<uint8_t>(taken & ~(up ? UP_BITS : DOWN_BITS));
         }

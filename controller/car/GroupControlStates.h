@@ -127,6 +127,9 @@ struct PeerCalls {
     const uint8_t* other;
     uint32_t status;
     int32_t elevator;
+    uint8_t floor;  // the peer's floor and door bytes of its last first half
+    uint32_t doorStR;
+    uint32_t doorStL;
 };
 void applySecondHalf(GroupControl* me, const RecordHalf& half, const PeerCalls& calls);
 

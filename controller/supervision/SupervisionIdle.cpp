@@ -50,12 +50,13 @@ void stopTravelAndCalls(Supervision* me) {
 
 void disableInGroup(Supervision* me) { controller::send(me->itsGroupControl, evElevatorDisable_create()); }
 
-// Calls are dropped when the order was given up or the car stands outside the floor zone; the group keeps
-// its calls for the other elevators while any of them is present (group code 101).
+// Calls are dropped when the order was given up or the car stands outside the floor zone; the landing calls
+// go to the group while another car of it is in service.
 void clearCallsIfGivenUp(Supervision* me) {
     if (me->startAttempts < START_ATTEMPTS_GIVE_UP && carZone != CAR_ZONE_UNDER && carZone != CAR_ZONE_OVER) return;
-    if (GroupControl* group = me->itsGroupControl;
-        group && !ElevatorControl_isAutReturnActive(me->itsElevatorControl)) {
+    GroupControl* group = me->itsGroupControl;
+    if (group && !ElevatorControl_isAutReturnActive(me->itsElevatorControl) &&
+        !GroupControl_handCallsToGroup(group, true)) {
         GroupControl_clearCalls(group, GROUPCONTROL_CLEAR_ALL_LAMPS, GROUP_CLEAR_ALONE);
         const bool alone = group->elevator2Status == 0 && group->elevator3Status == 0;
         GroupControl_clearCalls(group, GROUPCONTROL_CLEAR_ALL, alone ? GROUP_CLEAR_ALONE : GROUP_CLEAR_IN_GROUP);

@@ -427,15 +427,19 @@ TEST_P(GroupControlLostPeerTest, TheCallsItTookAreAllocatedAgain) {
         }
         return;
     }
-    // The car announces the call as its own; the lamp was not switched off on the way.
+    // The car announces the call as its own; the lamp was not switched off on the way, and it is lit again
+    // (the lost car may have put it out at its stop).
     const std::vector<CGroupMessage> sent = host.GroupMessages();
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back()[14], kFloorBit);
     const auto lampPoint = static_cast<uint32_t>(OUT_ACK_DOWN_NODE + 2 * nodeOf(kFloor, DOOR_SIDE_MAIN));
+    bool relit = false;
     for (const CHeadlessHost::CSentRecord& r : host.SentRecords()) {
-        EXPECT_FALSE(r.record.message == HostWire::WM_PEER_SET_OUTPUT && r.record.wParam == lampPoint &&
-                     r.record.lParam == 0);
+        const bool lamp = r.record.message == HostWire::WM_PEER_SET_OUTPUT && r.record.wParam == lampPoint;
+        EXPECT_FALSE(lamp && r.record.lParam == 0);
+        relit = relit || (lamp && r.record.lParam == 1);
     }
+    EXPECT_TRUE(relit);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, GroupControlLostPeerTest,

@@ -1,7 +1,9 @@
 // Groups of controller copies, each in its own process on the hand tick, serve seeded random presses: every
-// lamp goes out only where a car opens that door, within 300 s, and no car moves with a door open.
+// lamp goes out only where a car opens that door, within 300 s, and no car moves with a door open. Some runs
+// hand the records over after seeded random delays, some take a car out of group service now and then.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ostream>
 #include <string>
@@ -10,10 +12,21 @@
 
 namespace {
 
-constexpr uint64_t kHour = 36000;  // ticks of 100 ms
+constexpr uint64_t kTicksPerSecond = 10;  // ticks of 100 ms
+constexpr uint64_t kMinute = 60 * kTicksPerSecond;
+constexpr uint64_t kHour = 60 * kMinute;
 constexpr uint64_t kPressEvery6s = 60;
 constexpr uint64_t kPressEvery15s = 150;
-constexpr uint64_t kTicksPerSecond = 10;
+constexpr uint64_t kOutEvery2_5Min = kMinute * 5 / 2;
+constexpr uint64_t kOutEvery5Min = 5 * kMinute;
+constexpr uint64_t kOutFor60s = kMinute;
+
+// Under a sanitizer every row runs a short sample of its time; the whole table runs in the normal build.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr uint64_t kSanitizedTicks = 10 * kMinute;
+#else
+constexpr uint64_t kSanitizedTicks = 0;
+#endif
 
 struct SoakCase {
     int copies;
@@ -21,26 +34,42 @@ struct SoakCase {
     uint64_t pressPeriod;
     int fixedDelay;
     uint64_t ticks;
+    int randomDelay = 0;
+    uint32_t delaySeed = 0;
+    uint64_t outEvery = 0;  // a car taken out of group service for 60 s this often; 0 never
 };
 
 std::string Name(const SoakCase& c) {
-    return std::to_string(c.copies) + "copies_seed" + std::to_string(c.seed) + "_every" +
-           std::to_string(c.pressPeriod / kTicksPerSecond) + "s_delay" + std::to_string(c.fixedDelay);
+    std::string name = std::to_string(c.copies) + "copies_seed" + std::to_string(c.seed) + "_every" +
+                       std::to_string(c.pressPeriod / kTicksPerSecond) + "s_delay" + std::to_string(c.fixedDelay);
+    if (c.randomDelay > 0) name += "_random" + std::to_string(c.randomDelay) + "seed" + std::to_string(c.delaySeed);
+    if (c.outEvery > 0) name += "_outEvery" + std::to_string(c.outEvery / kTicksPerSecond) + "s";
+    if (c.ticks != kHour) name += "_" + std::to_string(c.ticks / kMinute) + "min";
+    return name;
 }
 
 void ExpectServed(const SoakCase& c) {
     CGroupSoakOptions options;
     options.group.copies = c.copies;
     options.group.fixedDelay = c.fixedDelay;
+    options.group.randomDelay = c.randomDelay;
+    options.group.delaySeed = c.delaySeed;
     options.pressSeed = c.seed;
     options.pressPeriod = c.pressPeriod;
-    options.ticks = c.ticks;
+    options.ticks = kSanitizedTicks > 0 ? std::min(c.ticks, kSanitizedTicks) : c.ticks;
+    options.breaks.every = c.outEvery;
+    options.breaks.length = kOutFor60s;
     const CGroupSoakResult result = GroupSoak_run(options);
     for (const std::string& fault : result.faults) ADD_FAILURE() << fault;
     if (!result.faults.empty()) std::printf("%s", result.report.c_str());
     EXPECT_GT(result.served, result.presses / 2) << "most presses light a lamp that a car then serves";
-    std::printf("%s: %llu presses, %llu lamps served, longest wait %llu s\n", Name(c).c_str(),
-                static_cast<unsigned long long>(result.presses), static_cast<unsigned long long>(result.served),
+    if (c.outEvery > 0) {
+        EXPECT_GT(result.breaks, 0u) << "the cars were taken out of group service";
+    }
+    std::printf("%s: %llu presses, %llu lamps served, %llu cars taken out (%llu left service), longest wait %llu s\n",
+                Name(c).c_str(), static_cast<unsigned long long>(result.presses),
+                static_cast<unsigned long long>(result.served), static_cast<unsigned long long>(result.breaks),
+                static_cast<unsigned long long>(result.serviceLeaves),
                 static_cast<unsigned long long>(result.longestWait / kTicksPerSecond));
 }
 
@@ -58,6 +87,34 @@ INSTANTIATE_TEST_SUITE_P(
                       SoakCase{3, 5, kPressEvery6s, 2, kHour}, SoakCase{4, 1, kPressEvery6s, 0, kHour},
                       SoakCase{4, 2, kPressEvery15s, 0, kHour}),
     CaseName);
+
+// Records delayed by a seeded random 0 to 2 ticks each, in order on each link.
+INSTANTIATE_TEST_SUITE_P(
+    RandomDelays, GroupSoak,
+    ::testing::Values(SoakCase{2, 1, kPressEvery6s, 0, kHour, 2, 11}, SoakCase{2, 3, kPressEvery6s, 0, kHour, 2, 13},
+                      SoakCase{3, 1, kPressEvery6s, 0, kHour, 2, 21}, SoakCase{3, 2, kPressEvery6s, 0, kHour, 2, 22},
+                      SoakCase{3, 3, kPressEvery15s, 0, kHour, 2, 23}, SoakCase{4, 1, kPressEvery6s, 0, kHour, 2, 31},
+                      SoakCase{4, 2, kPressEvery6s, 0, kHour, 2, 32}),
+    CaseName);
+
+// A car taken out of group service (the in-car emergency stop) for 60 s every 2.5 or 5 minutes, the copies
+// in turn; with fixed and with random delays.
+INSTANTIATE_TEST_SUITE_P(OutOfService, GroupSoak,
+                         ::testing::Values(SoakCase{2, 5, kPressEvery6s, 0, kHour, 0, 0, kOutEvery2_5Min},
+                                           SoakCase{2, 2, kPressEvery6s, 0, kHour, 2, 42, kOutEvery5Min},
+                                           SoakCase{3, 1, kPressEvery6s, 0, kHour, 0, 0, kOutEvery2_5Min},
+                                           SoakCase{3, 2, kPressEvery6s, 0, kHour, 0, 0, kOutEvery5Min},
+                                           SoakCase{3, 3, kPressEvery6s, 2, kHour, 2, 43, kOutEvery2_5Min},
+                                           SoakCase{4, 1, kPressEvery6s, 0, kHour, 0, 0, kOutEvery2_5Min},
+                                           SoakCase{4, 2, kPressEvery15s, 0, kHour, 2, 44, kOutEvery5Min}),
+                         CaseName);
+
+// Random delays in which a served call's lamp stayed lit at one copy: a record that lit it came in after
+// the call's release (two and three copies, 2 hours each).
+INSTANTIATE_TEST_SUITE_P(LampAfterRelease, GroupSoak,
+                         ::testing::Values(SoakCase{2, 2, kPressEvery6s, 0, 2 * kHour, 2, 52},
+                                           SoakCase{3, 5, kPressEvery6s, 0, 2 * kHour, 2, 55}),
+                         CaseName);
 
 // Three cars, records handed over before the next tick, a press every 6 s: a car standing at floor 3 was
 // given the secondary-side down call there while the others still held it open; their records kept opening

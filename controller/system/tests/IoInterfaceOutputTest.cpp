@@ -223,6 +223,17 @@ TEST_F(IoInterfaceOutputTest, GroupLampIsPostedToTheOtherElevators) {
     EXPECT_EQ(instances, (std::vector<int>{2, 3}));
 }
 
+// Elevator 4 serves its own calls: the group's lamps of them are its own panel's, the group of three's stay
+// as they are.
+TEST_F(IoInterfaceOutputTest, ElevatorFourShowsTheGroupLampOnItsOwnPanelOnly) {
+    storeParam.floorNodeTable[5] = {3, 1, 0};
+    storeParam.elevid = 4;
+    host.ClearRecords();
+    IoInterface_setFloorLamp(sys.io, 3, 1, IO_LAMP_GROUP_ACK_UP, 0);
+    EXPECT_EQ(host.OutputWrites(), (Writes{{26, 0}}));
+    EXPECT_TRUE(host.SentRecords().empty());
+}
+
 TEST_F(IoInterfaceOutputTest, PostsToTheElevatorsChosenByTheButtonOwner) {
     struct Row {
         int8_t locCB;

@@ -1,0 +1,166 @@
+// Copies of the real program as one group, watched from their shared image while their windows are clicked: a
+// landing call's lamps stay lit until a car of the group stands at its floor, when the car that took it is
+// stopped by the in-car emergency stop and when elevator 4 serves the same button itself.
+#include <QLocalSocket>
+#include <QString>
+#include <QThread>
+#include <cstdio>
+#include <functional>
+#include <gtest/gtest.h>
+#include <thread>
+#include <vector>
+
+#include "host/app/tests/CopyGroup.h"
+#include "host/core/IoPoints.h"
+#include "host/core/WireRecord.h"
+
+namespace {
+
+constexpr int kServeMs = 90000;  // the deadline of a wait for a car: it only guards a hang
+constexpr int kAnswerMs = 3000;
+
+// A landing button on a copy's landing panels and its lamp point (the simulated installation's node of that
+// floor and side).
+struct Call {
+    int x, y;
+    uint32_t lamp;
+    uint32_t floor;
+};
+
+// Floor 4 up, main side (node 12): the right landing panel, one column per floor from x = 460, up row y = 223.
+constexpr Call kFloor4UpMain = {460 + 30 * 3 + 16, 223 + 16, HostIo::OUT_ACK_UP_NODE + 2 * 12, 4};
+// Floor 5 down, main side (node 13): the right landing panel, down row y = 253.
+constexpr Call kFloor5DownMain = {460 + 30 * 4 + 16, 253 + 16, HostIo::OUT_ACK_DOWN_NODE + 2 * 13, 5};
+// The car-call button of floor 4, main side: the right car panel from x = 460 at y = 380.
+constexpr uint32_t kCarCallFloor = 4;
+constexpr int kCarCallX = 460 + 30 * 3 + 16;
+constexpr int kCarCallY = 380 + 16;
+
+class GroupLamps : public CopyGroup {
+protected:
+    QString Title(int copy) const { return QString("VellomarinGUI - %1").arg(copy); }
+    bool Travelling(int copy) const { return m_image->Output(copy, HostIo::OUT_TRAVEL_RELAY) == 1; }
+    bool Lit(int copy, const Call& call) const { return m_image->Output(copy, call.lamp) == 1; }
+    // A car of `cars` stands at the call's floor (the call is cleared as it stops, before its door opens): the
+    // car, else 0.
+    int StandingAt(const Call& call, const std::vector<int>& cars) const {
+        for (const int n : cars) {
+            if (Indicator(n) == call.floor && !Travelling(n)) return n;
+        }
+        return 0;
+    }
+    // Until the group has taken the cars into service a press is not answered; press again.
+    bool Press(CXServer& x, int copy, int px, int py, const std::function<bool()>& answered) {
+        return WaitFor([&] { return x.Click(Title(copy), px, py) && WaitFor(answered, kAnswerMs); });
+    }
+    // Sets an input of copy n as its I/O tree does (a contact of the safety chain is evaluated again).
+    bool SetInput(int copy, uint32_t point, int32_t value) {
+        QLocalSocket socket;
+        socket.connectToServer(SocketPath(copy));
+        if (!socket.waitForConnected(1000)) return false;
+        socket.write(Encoded({HostWire::WM_PEER_SET_INPUT, point, value, {}}));
+        return socket.waitForBytesWritten(1000) && WaitFor([&] { return m_image->Input(copy, point) == value; }, 5000);
+    }
+    // The copies of `watched` whose lamp of the call is lit.
+    std::vector<int> Showing(const Call& call, const std::vector<int>& watched) const {
+        std::vector<int> showing;
+        for (const int n : watched) {
+            if (Lit(n, call)) showing.push_back(n);
+        }
+        return showing;
+    }
+    // Watches the call until a car of `cars` stands there; every lamp of `showing` must stay lit until then.
+    // The copies whose lamp went out before, or "" when none did.
+    QString LampsOutBeforeServed(const Call& call, const std::vector<int>& showing, const std::vector<int>& cars,
+                                 int& server) {
+        QString out;
+        server = 0;
+        WaitFor(
+            [&] {
+                server = StandingAt(call, cars);
+                for (const int n : showing) {
+                    if (server == 0 && !Lit(n, call)) out += QString(" %1").arg(n);
+                }
+                return server != 0 || !out.isEmpty();
+            },
+            kServeMs);
+        return out;
+    }
+};
+
+// Three copies at floor 1; an up call at floor 4 (main side) clicked in copy 1 starts a car, and 1.5 s after
+// its travel relay came on the in-car emergency stop of that car opens. Another car serves the call, and no
+// lamp that showed it goes out before.
+TEST_F(GroupLamps, TheCallOfACarStoppedInTheCarIsServedByAnotherWithItsLampLit) {
+    CXServer x;
+    if (!x.IsUp()) GTEST_SKIP() << "needs Xvfb and xdotool (bash scripts/deps.sh installs them)";
+    const QProcessEnvironment env = OnDisplay(x.Display());
+    const std::vector<int> copies = {1, 2, 3};
+    StartGroupAtFloorOne(env, static_cast<int>(copies.size()));
+    if (HasFatalFailure()) return;
+    const auto mover = [&] {
+        for (const int n : copies) {
+            if (Travelling(n)) return n;
+        }
+        return 0;
+    };
+    ASSERT_TRUE(Press(x, 1, kFloor4UpMain.x, kFloor4UpMain.y, [&] { return mover() != 0; }));
+    const int stopped = mover();
+    QThread::msleep(1500);
+    const std::vector<int> showing = Showing(kFloor4UpMain, copies);
+    ASSERT_FALSE(showing.empty()) << "the call's lamp is lit";
+    ASSERT_TRUE(SetInput(stopped, HostIo::IN_EM_STOP_IN_CAR, 0));
+    std::vector<int> others;
+    for (const int n : copies) {
+        if (n != stopped) others.push_back(n);
+    }
+    int server = 0;
+    const QString out = LampsOutBeforeServed(kFloor4UpMain, showing, others, server);
+    EXPECT_TRUE(out.isEmpty()) << "the lamp went out unserved in copy" << out.toStdString();
+    EXPECT_NE(server, 0) << "no other car reached floor 4 after car " << stopped << " was stopped";
+    std::printf("car %d stopped, car %d served floor 4\n", stopped, server);
+    SetInput(stopped, HostIo::IN_EM_STOP_IN_CAR, 1);
+}
+
+// Four copies at floor 1; car 4 is sent to floor 4 first. A down call at floor 5 (main side) clicked in copy
+// 2 starts a car of the group; 1.4 s later the same button is clicked in copy 4, whose car is nearer and
+// serves it first. The lamps of copies 2 and 3 stay lit until a car of the group stands at floor 5.
+TEST_F(GroupLamps, ACallServedByElevatorFourLeavesTheLampsOfTheGroupLit) {
+    CXServer x;
+    if (!x.IsUp()) GTEST_SKIP() << "needs Xvfb and xdotool (bash scripts/deps.sh installs them)";
+    const QProcessEnvironment env = OnDisplay(x.Display());
+    StartGroupAtFloorOne(env, 4);
+    if (HasFatalFailure()) return;
+    const auto carCallLamp = [&] {
+        return m_image->Output(4, HostIo::OUT_CAR_CALL_ACK_MAIN_FLOOR + kCarCallFloor) == 1;
+    };
+    ASSERT_TRUE(Press(x, 4, kCarCallX, kCarCallY, carCallLamp));
+    ASSERT_TRUE(WaitFor([&] { return Indicator(4) == kCarCallFloor && !carCallLamp() && !Travelling(4); }, kServeMs));
+    // Its door opens and closes again: then it is free for the call.
+    ASSERT_TRUE(WaitFor([&] { return m_image->Input(4, HostIo::IN_DOOR_MAIN_OPEN) == 1; }, kServeMs));
+    ASSERT_TRUE(WaitFor([&] { return m_image->Input(4, HostIo::IN_DOOR_MAIN_OPEN) == 0; }, kServeMs));
+    QThread::msleep(2000);
+    const std::vector<int> group = {1, 2, 3};
+    const auto groupCarLeft = [&] {
+        for (const int n : group) {
+            if (Travelling(n)) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(Press(x, 2, kFloor5DownMain.x, kFloor5DownMain.y, groupCarLeft));
+    const std::vector<int> showing = Showing(kFloor5DownMain, {2, 3});
+    ASSERT_EQ(showing.size(), 2u) << "the call's lamp is lit in copies 2 and 3";
+    // The lamps are watched while the window of copy 4 is looked for and clicked, which may take a while.
+    int server = 0;
+    QString out;
+    std::thread watch([&] { out = LampsOutBeforeServed(kFloor5DownMain, showing, group, server); });
+    QThread::msleep(1400);
+    const bool clicked = x.Click(Title(4), kFloor5DownMain.x, kFloor5DownMain.y);
+    watch.join();
+    EXPECT_TRUE(clicked);
+    EXPECT_TRUE(out.isEmpty()) << "the lamp went out before a car of the group reached floor 5 in copy"
+                               << out.toStdString();
+    EXPECT_NE(server, 0) << "no car of the group reached floor 5";
+}
+
+}  // namespace
