@@ -11,7 +11,7 @@
 
 // State numbers, one space for the whole object (the root is 1), one enum per region from the region table
 // LcdMenuStatechart.def, so a switch over a region word without `default:` names a forgotten state; a region
-// word of 0 means that the region is not active.
+// word of 0 means that the region is not active. LcdMenuStateNumbers.cpp checks that each number is used once.
 enum LcdMenuNoState : int32_t {
     LcdMenu_NoState = 0,
 #define REGION(name) \
