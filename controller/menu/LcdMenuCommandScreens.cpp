@@ -17,10 +17,6 @@ using namespace lcdmenu;
 namespace {
 
 // --- 2.3.1 Door open/close ---
-enum DoorCommandStep : int32_t {
-    DoorCommandHold = 230,  // the result stands 500 ms
-    DoorCommandRun = 232,
-};
 constexpr uint32_t DOOR_COMMAND_HOLD_MS = 500;
 
 int8_t doorChoice = DOOR_SIDE_MAIN;
@@ -91,30 +87,30 @@ void drawDoorCommandHeading(LcdMenu* me) {
     LcdMenu_writeLine(me, 3, 1, "%s", "");
 }
 
-void enterDoorCommandStep(LcdMenu* me, int32_t step) {
-    enterLeafStep(me, LcdMenu_DoorOpenCloseWord, step);
-    if (step == DoorCommandRun) {
+void enterDoorCommandStep(LcdMenu* me, LcdMenuDoorOpenCloseState step) {
+    enterLeafStep<LcdMenu_DoorOpenCloseWord>(me, step);
+    if (step == LcdMenu_DoorCommandRun) {
         editDoorCommand(me, keyFirstDraw);
     } else {
         controller::scheduleTimeout(me, DOOR_COMMAND_HOLD_MS, LcdMenu_DOOR_COMMAND_HOLD_TIMEOUT);
     }
 }
 void exitDoorCommandStep(LcdMenu* me) {
-    if (stepOf(me, LcdMenu_DoorOpenCloseWord) == DoorCommandHold) {
+    if (stepOf<LcdMenu_DoorOpenCloseWord>(me) == LcdMenu_DoorCommandHold) {
         controller::cancelTimeout(me, LcdMenu_DOOR_COMMAND_HOLD_TIMEOUT);
         drawDoorCommandHeading(me);
     }
 }
-void startDoorCommand(LcdMenu* me) { enterDoorCommandStep(me, DoorCommandRun); }
+void startDoorCommand(LcdMenu* me) { enterDoorCommandStep(me, LcdMenu_DoorCommandRun); }
 
 int dispatchDoorCommand(LcdMenu* me, int16_t id) {
-    switch (stepOf(me, LcdMenu_DoorOpenCloseWord)) {
+    switch (stepOf<LcdMenu_DoorOpenCloseWord>(me)) {
         // run: Up, Down and OK to the screen; ESC back to the page; its end holds the result
-        case DoorCommandRun:
+        case LcdMenu_DoorCommandRun:
             if (id == evKeyEsc_id) return menuTransition(me, LcdMenu_DoorOpenClose);
             if (id == evMenuEditDone_id) {
                 exitDoorCommandStep(me);
-                enterDoorCommandStep(me, DoorCommandHold);
+                enterDoorCommandStep(me, LcdMenu_DoorCommandHold);
                 return 1;
             }
             if (const uint32_t key = menuKeyCode(id)) {
@@ -123,13 +119,13 @@ int dispatchDoorCommand(LcdMenu* me, int16_t id) {
             }
             return 0;
         // hold: after 500 ms the page; OK runs the screen again; other keys as on the page
-        case DoorCommandHold:
+        case LcdMenu_DoorCommandHold:
             if (controller::isTimeout(me, id, LcdMenu_DOOR_COMMAND_HOLD_TIMEOUT)) {
                 return menuTransition(me, LcdMenu_DoorOpenClose);
             }
             if (id != evKeyOk_id) return 0;
             exitDoorCommandStep(me);
-            enterDoorCommandStep(me, DoorCommandRun);
+            enterDoorCommandStep(me, LcdMenu_DoorCommandRun);
             return 1;
     }
     return 0;

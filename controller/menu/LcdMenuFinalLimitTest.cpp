@@ -11,12 +11,6 @@ using namespace lcdmenu;
 
 namespace {
 
-enum FinalLimitStep : int32_t {
-    FinalLimitAborted = 191,
-    FinalLimitTesting = 192,
-    FinalLimitWait = 194,
-    FinalLimitResult = 196,
-};
 constexpr uint32_t READY_REPEAT_MS = 1000;
 constexpr uint32_t WAIT_MS = 3000;
 constexpr uint32_t ABORTED_MS = 2000;
@@ -29,8 +23,8 @@ void drawTitle(LcdMenu* me) {
     LcdMenu_writeLine(me, 2, 1, "%s", "Final limit test");
 }
 
-void enterFinalLimitStep(LcdMenu* me, int32_t step) {
-    enterLeafStep(me, LcdMenu_FinalLimitTestWord, step);
+void enterFinalLimitStep(LcdMenu* me, LcdMenuFinalLimitTestState step) {
+    enterLeafStep<LcdMenu_FinalLimitTestWord>(me, step);
     switch (step) {
         // ready: the prompt, repeated every second
         case LcdMenu_FinalLimitTestReady:
@@ -39,22 +33,22 @@ void enterFinalLimitStep(LcdMenu* me, int32_t step) {
             controller::scheduleTimeout(me, READY_REPEAT_MS, LcdMenu_FINAL_LIMIT_READY_TIMEOUT);
             return;
         // testing: the test travel, unless the car has an order
-        case FinalLimitTesting:
+        case LcdMenu_FinalLimitTesting:
             drawTitle(me);
             LcdMenu_writeLine(me, 3, 1, "%s", "Testing");
             if (travelReason(me) == 0) sendTravelCommand(me, TravelCmdFinalLimitTest);
             return;
         // wait: the car settles
-        case FinalLimitWait:
+        case LcdMenu_FinalLimitWait:
             controller::scheduleTimeout(me, WAIT_MS, LcdMenu_FINAL_LIMIT_WAIT_TIMEOUT);
             return;
         // result: the distance from the floor level, with its sign
-        case FinalLimitResult:
+        case LcdMenu_FinalLimitResult:
             drawTitle(me);
             writeStopDistance(me);
             return;
         // aborted
-        case FinalLimitAborted:
+        case LcdMenu_FinalLimitAborted:
             drawTitle(me);
             LcdMenu_writeLine(me, 3, 1, "%s", "Test aborted");
             if (storeParam.spec1 == 1 && me->itsIoInterface) IoInterface_ucmHook(me->itsIoInterface, UCM_HOOK_ARM);
@@ -65,13 +59,13 @@ void enterFinalLimitStep(LcdMenu* me, int32_t step) {
 
 constexpr StepTimeout TIMEOUTS[] = {
     {LcdMenu_FinalLimitTestReady, LcdMenu_FINAL_LIMIT_READY_TIMEOUT},
-    {FinalLimitWait, LcdMenu_FINAL_LIMIT_WAIT_TIMEOUT},
-    {FinalLimitAborted, LcdMenu_FINAL_LIMIT_ABORTED_TIMEOUT},
+    {LcdMenu_FinalLimitWait, LcdMenu_FINAL_LIMIT_WAIT_TIMEOUT},
+    {LcdMenu_FinalLimitAborted, LcdMenu_FINAL_LIMIT_ABORTED_TIMEOUT},
 };
 
-void exitFinalLimitStep(LcdMenu* me) { cancelStepTimeout(me, stepOf(me, LcdMenu_FinalLimitTestWord), TIMEOUTS); }
+void exitFinalLimitStep(LcdMenu* me) { cancelStepTimeout(me, stepOf<LcdMenu_FinalLimitTestWord>(me), TIMEOUTS); }
 
-int finalLimitTransition(LcdMenu* me, int32_t step) {
+int finalLimitTransition(LcdMenu* me, LcdMenuFinalLimitTestState step) {
     return transition(me, exitFinalLimitStep, enterFinalLimitStep, step);
 }
 
@@ -83,32 +77,33 @@ bool mayStart(const LcdMenu* me) {
 }
 
 int dispatchFinalLimitTest(LcdMenu* me, int16_t id) {
-    switch (stepOf(me, LcdMenu_FinalLimitTestWord)) {
+    switch (stepOf<LcdMenu_FinalLimitTestWord>(me)) {
         // ready: OK starts the test at the top floor in normal travel, else it is aborted
         case LcdMenu_FinalLimitTestReady:
             if (controller::isTimeout(me, id, LcdMenu_FINAL_LIMIT_READY_TIMEOUT)) {
                 return finalLimitTransition(me, LcdMenu_FinalLimitTestReady);
             }
-            if (id == evKeyOk_id) return finalLimitTransition(me, mayStart(me) ? FinalLimitTesting : FinalLimitAborted);
+            if (id == evKeyOk_id)
+                return finalLimitTransition(me, mayStart(me) ? LcdMenu_FinalLimitTesting : LcdMenu_FinalLimitAborted);
             if (id == evKeyEsc_id) return menuTransition(me, LcdMenu_FinalLimitTest);
             return isUpOrDown(id) ? 1 : 0;
         // testing: the car stopped, or the supervised travel ended; OK orders the travel again
-        case FinalLimitTesting:
-            if (id == evCarStopped_id) return finalLimitTransition(me, FinalLimitWait);
-            if (id == evTravelEnded_id) return finalLimitTransition(me, FinalLimitAborted);
-            if (id == evKeyOk_id) return finalLimitTransition(me, FinalLimitTesting);
+        case LcdMenu_FinalLimitTesting:
+            if (id == evCarStopped_id) return finalLimitTransition(me, LcdMenu_FinalLimitWait);
+            if (id == evTravelEnded_id) return finalLimitTransition(me, LcdMenu_FinalLimitAborted);
+            if (id == evKeyOk_id) return finalLimitTransition(me, LcdMenu_FinalLimitTesting);
             return isUpDownOrEsc(id) ? 1 : 0;
         // wait: then the result; the keys act as on the page
-        case FinalLimitWait:
+        case LcdMenu_FinalLimitWait:
             return controller::isTimeout(me, id, LcdMenu_FINAL_LIMIT_WAIT_TIMEOUT)
-                       ? finalLimitTransition(me, FinalLimitResult)
+                       ? finalLimitTransition(me, LcdMenu_FinalLimitResult)
                        : 0;
         // result: ESC back to the page
-        case FinalLimitResult:
+        case LcdMenu_FinalLimitResult:
             if (id == evKeyEsc_id) return menuTransition(me, LcdMenu_FinalLimitTest);
             return isUpOrDown(id) ? 1 : 0;
         // aborted: the page after 2000 ms or on ESC
-        case FinalLimitAborted:
+        case LcdMenu_FinalLimitAborted:
             if (id == evKeyEsc_id || controller::isTimeout(me, id, LcdMenu_FINAL_LIMIT_ABORTED_TIMEOUT)) {
                 return menuTransition(me, LcdMenu_FinalLimitTest);
             }

@@ -3,20 +3,9 @@
 #include <cstdint>
 
 #include "controller/menu/LcdMenuEditor.h"
+#include "controller/menu/LcdMenuStates.h"
 
 namespace {
-
-enum IoSubPageState : int32_t {
-    LcdMenu_IoCabinBoards = 205,
-    LcdMenu_IoCabinBoardsShow = 206,
-    LcdMenu_IoCabinBoardsRun = 207,
-    LcdMenu_IoSignals = 208,
-    LcdMenu_IoSignalsShow = 209,
-    LcdMenu_IoSignalsRun = 210,
-    LcdMenu_IoExtra = 211,
-    LcdMenu_IoExtraShow = 212,
-    LcdMenu_IoExtraRun = 213,
-};
 
 struct SubPage {
     int32_t state;

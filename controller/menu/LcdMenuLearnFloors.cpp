@@ -13,20 +13,6 @@ using namespace lcdmenu;
 
 namespace {
 
-enum LearnFloorsStep : int32_t {
-    LearnFloorsSettle = 158,
-    LearnFloorsSucceeded = 159,
-    LearnFloorsTravel = 161,  // regions: the end checks, the travel display
-    EndCheckUp = 163,         // the travel up runs
-    EndCheckDown = 164,       // the travel back runs
-    EndCheckOrderBack = 165,  // at the top: the travel back is ordered (triggerless)
-    DisplayWait = 167,
-    DisplayOrderUp = 168,  // the travel up is ordered (triggerless)
-    DisplayRunning = 169,
-    LearnFloorsPrompt = 170,
-    LearnFloorsCheck = 172,  // triggerless
-    LearnFloorsAborted = 173,
-};
 constexpr uint32_t PROMPT_REPEAT_MS = 1000;
 constexpr uint32_t ORDER_BACK_REPEAT_MS = 1000;
 constexpr uint32_t RUNNING_BLINK_MS = 500;
@@ -46,33 +32,33 @@ uint8_t blinkCount = 0;
 bool inDoorZone(LcdMenu* me) { return readInput(me, IN_DOOR_ZONE) == 1; }
 
 // --- the two regions of the learn travel ---
-void enterEndCheck(LcdMenu* me, int32_t state) {
+void enterEndCheck(LcdMenu* me, LcdMenuLearnFloorsEndCheckState state) {
     stepWord(me, LcdMenu_LearnFloorsEndCheckWord) = state;
-    if (state != EndCheckOrderBack) return;
+    if (state != LcdMenu_EndCheckOrderBack) return;
     RiCReactive_incNullConfigs(&me->ric_reactive);
     if (travelReason(me) == 0) sendTravelCommand(me, TravelCmdLearnStart);
     controller::scheduleTimeout(me, ORDER_BACK_REPEAT_MS, LcdMenu_LEARN_FLOORS_BACK_TIMEOUT);
 }
 void exitEndCheck(LcdMenu* me) {
-    if (stepOf(me, LcdMenu_LearnFloorsEndCheckWord) == EndCheckOrderBack) {
+    if (stepOf<LcdMenu_LearnFloorsEndCheckWord>(me) == LcdMenu_EndCheckOrderBack) {
         controller::cancelTimeout(me, LcdMenu_LEARN_FLOORS_BACK_TIMEOUT);
         exitTransientStep(me);
     }
     stepWord(me, LcdMenu_LearnFloorsEndCheckWord) = 0;
 }
 
-void enterDisplay(LcdMenu* me, int32_t state) {
+void enterDisplay(LcdMenu* me, LcdMenuLearnFloorsDisplayState state) {
     stepWord(me, LcdMenu_LearnFloorsDisplayWord) = state;
     switch (state) {
-        case DisplayOrderUp:
+        case LcdMenu_DisplayOrderUp:
             RiCReactive_incNullConfigs(&me->ric_reactive);
             sendTravelCommand(me, TravelCmdLearnUp);
             return;
-        case DisplayWait:
+        case LcdMenu_DisplayWait:
             LcdMenu_writeLine(me, 3, 1, "%s", "Wait");
             return;
         // running: the floor, and the display light blinks while the drive is not ready
-        case DisplayRunning:
+        case LcdMenu_DisplayRunning:
             LcdMenu_writeLine(me, 3, 1, "Running, floor=%d", carFloor);
             if (++blinkCount >= BLINK_WRAP) blinkCount = 0;
             setDisplayLight(me, driveReady(me) || blinkCount % 2 == 0 ? 1 : 0);
@@ -81,26 +67,28 @@ void enterDisplay(LcdMenu* me, int32_t state) {
     }
 }
 void exitDisplay(LcdMenu* me) {
-    switch (stepOf(me, LcdMenu_LearnFloorsDisplayWord)) {
-        case DisplayOrderUp:
+    switch (stepOf<LcdMenu_LearnFloorsDisplayWord>(me)) {
+        case LcdMenu_DisplayOrderUp:
             exitTransientStep(me);
             break;
-        case DisplayRunning:
+        case LcdMenu_DisplayRunning:
             controller::cancelTimeout(me, LcdMenu_LEARN_FLOORS_RUNNING_TIMEOUT);
+            break;
+        case LcdMenu_DisplayWait:
             break;
     }
     stepWord(me, LcdMenu_LearnFloorsDisplayWord) = 0;
 }
 
 // --- the steps of the page ---
-void enterLearnFloorsStep(LcdMenu* me, int32_t step);
+void enterLearnFloorsStep(LcdMenu* me, LcdMenuLearnFloorsState step);
 
 void exitLearnFloors(LcdMenu* me) {
-    switch (stepOf(me, LcdMenu_LearnFloorsStepWord)) {
-        case LearnFloorsPrompt:
+    switch (stepOf<LcdMenu_LearnFloorsStepWord>(me)) {
+        case LcdMenu_LearnFloorsPrompt:
             controller::cancelTimeout(me, LcdMenu_LEARN_FLOORS_PROMPT_TIMEOUT);
             break;
-        case LearnFloorsTravel:
+        case LcdMenu_LearnFloorsTravel:
             exitEndCheck(me);
             exitDisplay(me);
             break;
@@ -109,28 +97,30 @@ void exitLearnFloors(LcdMenu* me) {
 }
 
 void exitLearnFloorsStep(LcdMenu* me) {
-    switch (stepOf(me, LcdMenu_LearnFloorsWord)) {
+    switch (stepOf<LcdMenu_LearnFloorsWord>(me)) {
         case LcdMenu_LearnFloorsRunning:
             exitLearnFloors(me);
             return;
-        case LearnFloorsSettle:
+        case LcdMenu_LearnFloorsSettle:
             controller::cancelTimeout(me, LcdMenu_LEARN_FLOORS_SETTLE_TIMEOUT);
             return;
-        case LearnFloorsCheck:
+        case LcdMenu_LearnFloorsCheck:
             exitTransientStep(me);
             return;
-        case LearnFloorsAborted:
+        case LcdMenu_LearnFloorsAborted:
             controller::cancelTimeout(me, LcdMenu_LEARN_FLOORS_ABORTED_TIMEOUT);
+            return;
+        case LcdMenu_LearnFloorsSucceeded:
             return;
     }
 }
 
-void enterInner(LcdMenu* me, int32_t inner) {
+void enterInner(LcdMenu* me, LcdMenuLearnFloorsStepState inner) {
     stepWord(me, LcdMenu_LearnFloorsStepWord) = inner;
     me->MenuPageRegion_active = inner;
-    if (inner == LearnFloorsTravel) {
-        enterEndCheck(me, EndCheckUp);
-        enterDisplay(me, DisplayOrderUp);
+    if (inner == LcdMenu_LearnFloorsTravel) {
+        enterEndCheck(me, LcdMenu_EndCheckUp);
+        enterDisplay(me, LcdMenu_DisplayOrderUp);
         return;
     }
     LcdMenu_writeLine(me, 1, 1, "Commissioning%7s", "4.4.1");
@@ -140,31 +130,31 @@ void enterInner(LcdMenu* me, int32_t inner) {
     controller::scheduleTimeout(me, PROMPT_REPEAT_MS, LcdMenu_LEARN_FLOORS_PROMPT_TIMEOUT);
 }
 
-void enterLearnFloorsStep(LcdMenu* me, int32_t step) {
+void enterLearnFloorsStep(LcdMenu* me, LcdMenuLearnFloorsState step) {
     stepWord(me, LcdMenu_LearnFloorsWord) = step;
     me->MenuPageRegion_active = step;
     switch (step) {
         case LcdMenu_LearnFloorsRunning:
-            enterInner(me, LearnFloorsPrompt);
+            enterInner(me, LcdMenu_LearnFloorsPrompt);
             return;
-        case LearnFloorsSettle:
+        case LcdMenu_LearnFloorsSettle:
             controller::scheduleTimeout(me, SETTLE_MS, LcdMenu_LEARN_FLOORS_SETTLE_TIMEOUT);
             return;
         // check: a drive that learned its levelling gets the micro-levelling value
-        case LearnFloorsCheck:
+        case LcdMenu_LearnFloorsCheck:
             RiCReactive_incNullConfigs(&me->ric_reactive);
             if (storeParam.microLv == 1 && PlatformReadDriveFloat(DRIVE_LEVELLING_PARAM) == LEVELLING_LEARNED) {
                 PlatformWriteDriveParam(DRIVE_LEVELLING_PARAM, LEVELLING_MICRO);
             }
             return;
-        case LearnFloorsSucceeded:
+        case LcdMenu_LearnFloorsSucceeded:
             LcdMenu_writeLine(me, 1, 1, "%s", "Learn travel");
             LcdMenu_writeLine(me, 2, 1, "%s", "succeded, save when");
             LcdMenu_writeLine(me, 3, 1, "%s", "leaving commission");
             me->driveParamsChanged = 1;
             setDisplayLight(me, 1);
             return;
-        case LearnFloorsAborted:
+        case LcdMenu_LearnFloorsAborted:
             LcdMenu_writeLine(me, 3, 1, "%s", "Learn travel aborted");
             setDisplayLight(me, 1);
             controller::scheduleTimeout(me, ABORTED_MS, LcdMenu_LEARN_FLOORS_ABORTED_TIMEOUT);
@@ -172,7 +162,7 @@ void enterLearnFloorsStep(LcdMenu* me, int32_t step) {
     }
 }
 
-int learnFloorsTransition(LcdMenu* me, int32_t step) {
+int learnFloorsTransition(LcdMenu* me, LcdMenuLearnFloorsState step) {
     return transition(me, exitLearnFloorsStep, enterLearnFloorsStep, step);
 }
 
@@ -185,48 +175,50 @@ bool mayStart(LcdMenu* me) {
 
 // The end checks: -1 not taken, else taken (the step may have left the procedure).
 int dispatchEndCheck(LcdMenu* me, int16_t id) {
-    switch (stepOf(me, LcdMenu_LearnFloorsEndCheckWord)) {
+    switch (stepOf<LcdMenu_LearnFloorsEndCheckWord>(me)) {
         // up: a stop at the top floor in the door zone orders the travel back; any other stop aborts
-        case EndCheckUp:
+        case LcdMenu_EndCheckUp:
             if (id != evCarStopped_id) return 0;
             if (carFloor == static_cast<int8_t>(topFloor) && inDoorZone(me)) {
                 exitEndCheck(me);
-                enterEndCheck(me, EndCheckOrderBack);
+                enterEndCheck(me, LcdMenu_EndCheckOrderBack);
                 return 1;
             }
-            return learnFloorsTransition(me, LearnFloorsAborted);
+            return learnFloorsTransition(me, LcdMenu_LearnFloorsAborted);
         // order back: repeated every second until the car moves
-        case EndCheckOrderBack:
+        case LcdMenu_EndCheckOrderBack:
             if (controller::isTimeout(me, id, LcdMenu_LEARN_FLOORS_BACK_TIMEOUT) ||
                 (id == RiC_NULL_EVENT_ID && carDirection != CAR_DIRECTION_STANDING)) {
-                const int32_t next = id == RiC_NULL_EVENT_ID ? EndCheckDown : EndCheckOrderBack;
+                const LcdMenuLearnFloorsEndCheckState next =
+                    id == RiC_NULL_EVENT_ID ? LcdMenu_EndCheckDown : LcdMenu_EndCheckOrderBack;
                 exitEndCheck(me);
                 enterEndCheck(me, next);
                 return 1;
             }
             return 0;
         // down: a stop at floor 1 in the door zone ends the travel; any other stop aborts
-        case EndCheckDown:
+        case LcdMenu_EndCheckDown:
             if (id != evCarStopped_id) return 0;
-            return learnFloorsTransition(me, carFloor == 1 && inDoorZone(me) ? LearnFloorsSettle : LearnFloorsAborted);
+            return learnFloorsTransition(
+                me, carFloor == 1 && inDoorZone(me) ? LcdMenu_LearnFloorsSettle : LcdMenu_LearnFloorsAborted);
     }
     return 0;
 }
 
 int dispatchDisplay(LcdMenu* me, int16_t id) {
-    int32_t next = 0;
-    switch (stepOf(me, LcdMenu_LearnFloorsDisplayWord)) {
+    LcdMenuLearnFloorsDisplayState next{};
+    switch (stepOf<LcdMenu_LearnFloorsDisplayWord>(me)) {
         // order up: the travel is taken when the car has its order; OK orders it again
-        case DisplayOrderUp:
-            if (id == RiC_NULL_EVENT_ID && travelReason(me) != 0) next = DisplayWait;
-            if (id == evKeyOk_id) next = DisplayOrderUp;
+        case LcdMenu_DisplayOrderUp:
+            if (id == RiC_NULL_EVENT_ID && travelReason(me) != 0) next = LcdMenu_DisplayWait;
+            if (id == evKeyOk_id) next = LcdMenu_DisplayOrderUp;
             break;
         // wait: the car moves
-        case DisplayWait:
-            if (id == evCarPositionChanged_id && carDirection != CAR_DIRECTION_STANDING) next = DisplayRunning;
+        case LcdMenu_DisplayWait:
+            if (id == evCarPositionChanged_id && carDirection != CAR_DIRECTION_STANDING) next = LcdMenu_DisplayRunning;
             break;
-        case DisplayRunning:
-            if (controller::isTimeout(me, id, LcdMenu_LEARN_FLOORS_RUNNING_TIMEOUT)) next = DisplayRunning;
+        case LcdMenu_DisplayRunning:
+            if (controller::isTimeout(me, id, LcdMenu_LEARN_FLOORS_RUNNING_TIMEOUT)) next = LcdMenu_DisplayRunning;
             break;
     }
     if (next == 0) return 0;
@@ -236,49 +228,50 @@ int dispatchDisplay(LcdMenu* me, int16_t id) {
 }
 
 int dispatchLearnFloorsRunning(LcdMenu* me, int16_t id) {
-    if (stepOf(me, LcdMenu_LearnFloorsStepWord) == LearnFloorsPrompt) {
+    if (stepOf<LcdMenu_LearnFloorsStepWord>(me) == LcdMenu_LearnFloorsPrompt) {
         if (controller::isTimeout(me, id, LcdMenu_LEARN_FLOORS_PROMPT_TIMEOUT) || (id == evKeyOk_id && !mayStart(me))) {
             exitLearnFloors(me);
-            enterInner(me, LearnFloorsPrompt);
+            enterInner(me, LcdMenu_LearnFloorsPrompt);
             return 1;
         }
         if (id == evKeyOk_id) {
             exitLearnFloors(me);
-            enterInner(me, LearnFloorsTravel);
+            enterInner(me, LcdMenu_LearnFloorsTravel);
             return 1;
         }
         if (id == evKeyEsc_id) return menuTransition(me, LcdMenu_LearnFloors);
         return isUpOrDown(id) ? 1 : 0;
     }
     int taken = dispatchEndCheck(me, id);
-    if (stepOf(me, LcdMenu_LearnFloorsWord) != LcdMenu_LearnFloorsRunning) return 1;
+    if (stepOf<LcdMenu_LearnFloorsWord>(me) != LcdMenu_LearnFloorsRunning) return 1;
     taken |= dispatchDisplay(me, id);
     if (taken) return 1;
-    if (id == evTravelEnded_id) return learnFloorsTransition(me, LearnFloorsAborted);
+    if (id == evTravelEnded_id) return learnFloorsTransition(me, LcdMenu_LearnFloorsAborted);
     return isUpDownOrEsc(id) ? 1 : 0;
 }
 
 int dispatchLearnFloors(LcdMenu* me, int16_t id) {
-    switch (stepOf(me, LcdMenu_LearnFloorsWord)) {
+    switch (stepOf<LcdMenu_LearnFloorsWord>(me)) {
         case LcdMenu_LearnFloorsRunning:
             return dispatchLearnFloorsRunning(me, id);
         // settle: the drive is checked after 2000 ms
-        case LearnFloorsSettle:
+        case LcdMenu_LearnFloorsSettle:
             if (controller::isTimeout(me, id, LcdMenu_LEARN_FLOORS_SETTLE_TIMEOUT)) {
-                return learnFloorsTransition(me, LearnFloorsCheck);
+                return learnFloorsTransition(me, LcdMenu_LearnFloorsCheck);
             }
             return isUpDownOrEsc(id) ? 1 : 0;
         // check: the drive ready means learned
-        case LearnFloorsCheck:
+        case LcdMenu_LearnFloorsCheck:
             if (id == RiC_NULL_EVENT_ID) {
-                return learnFloorsTransition(me, driveReady(me) ? LearnFloorsSucceeded : LearnFloorsAborted);
+                return learnFloorsTransition(
+                    me, driveReady(me) ? LcdMenu_LearnFloorsSucceeded : LcdMenu_LearnFloorsAborted);
             }
             return isUpDownOrEsc(id) ? 1 : 0;
         // succeeded: any key back to the page
-        case LearnFloorsSucceeded:
+        case LcdMenu_LearnFloorsSucceeded:
             return isUpDownOrEsc(id) || id == evKeyOk_id ? menuTransition(me, LcdMenu_LearnFloors) : 0;
         // aborted: the page after 2000 ms
-        case LearnFloorsAborted:
+        case LcdMenu_LearnFloorsAborted:
             return controller::isTimeout(me, id, LcdMenu_LEARN_FLOORS_ABORTED_TIMEOUT)
                        ? menuTransition(me, LcdMenu_LearnFloors)
                        : 0;

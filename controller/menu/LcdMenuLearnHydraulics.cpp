@@ -12,22 +12,6 @@ using namespace lcdmenu;
 
 namespace {
 
-enum LearnHydrStep : int32_t {
-    LearnHydraulics = 142,  // composite
-    LearnHydrStart = 143,   // triggerless
-    LearnHydrUpDone = 144,  // triggerless
-    LearnHydrSucceeded = 145,
-    LearnHydrReleaseKey = 146,
-    LearnHydrUp = 147,        // composite
-    LearnHydrUpChoice = 148,  // triggerless
-    LearnHydrSpeedKnown = 149,
-    LearnHydrLearningUp = 150,
-    LearnHydrUpLight = 151,
-    LearnHydrDown = 152,  // composite, triggerless
-    LearnHydrDownLight = 153,
-    LearnHydrLearningDown = 154,
-    LearnHydrAborted = 156,
-};
 constexpr uint32_t INSP_MODE_LEARN = 2;
 constexpr uint32_t INSTRUCTIONS_MS = 500;
 constexpr uint32_t SUCCEEDED_MS = 1000;
@@ -85,49 +69,49 @@ void drawInstruction(LcdMenu* me, const Instruction& instruction) {
 }
 
 // --- the steps inside 147 (learning up) and 152 (learning down) ---
-void enterUpStep(LcdMenu* me, int32_t step) {
-    enterLeafStep(me, LcdMenu_LearnHydrUpWord, step);
+void enterUpStep(LcdMenu* me, LcdMenuLearnHydrUpState step) {
+    enterLeafStep<LcdMenu_LearnHydrUpWord>(me, step);
     switch (step) {
-        case LearnHydrUpChoice:
+        case LcdMenu_LearnHydrUpChoice:
             RiCReactive_incNullConfigs(&me->ric_reactive);
             return;
-        case LearnHydrSpeedKnown:
+        case LcdMenu_LearnHydrSpeedKnown:
             LcdMenu_writeLine(me, 3, 1, "%s", "Speed is known");
             setDisplayLight(me, 0);
             controller::scheduleTimeout(me, SPEED_KNOWN_MS, LcdMenu_LEARN_HYDR_SPEED_KNOWN_TIMEOUT);
             return;
-        case LearnHydrLearningUp:
+        case LcdMenu_LearnHydrLearningUp:
             LcdMenu_writeLine(me, 3, 1, "%s", "Wait-Learning Up");
             setDisplayLight(me, 0);
             controller::scheduleTimeout(me, BLINK_MS, LcdMenu_LEARN_HYDR_LEARNING_UP_TIMEOUT);
             return;
-        case LearnHydrUpLight:
+        case LcdMenu_LearnHydrUpLight:
             setDisplayLight(me, 1);
             controller::scheduleTimeout(me, BLINK_MS, LcdMenu_LEARN_HYDR_UP_LIGHT_TIMEOUT);
             return;
     }
 }
 void exitUpStep(LcdMenu* me) {
-    switch (stepOf(me, LcdMenu_LearnHydrUpWord)) {
-        case LearnHydrUpChoice:
+    switch (stepOf<LcdMenu_LearnHydrUpWord>(me)) {
+        case LcdMenu_LearnHydrUpChoice:
             exitTransientStep(me);
             break;
-        case LearnHydrSpeedKnown:
+        case LcdMenu_LearnHydrSpeedKnown:
             controller::cancelTimeout(me, LcdMenu_LEARN_HYDR_SPEED_KNOWN_TIMEOUT);
             break;
-        case LearnHydrLearningUp:
+        case LcdMenu_LearnHydrLearningUp:
             controller::cancelTimeout(me, LcdMenu_LEARN_HYDR_LEARNING_UP_TIMEOUT);
             break;
-        case LearnHydrUpLight:
+        case LcdMenu_LearnHydrUpLight:
             controller::cancelTimeout(me, LcdMenu_LEARN_HYDR_UP_LIGHT_TIMEOUT);
             break;
     }
     stepWord(me, LcdMenu_LearnHydrUpWord) = 0;
 }
 
-void enterDownStep(LcdMenu* me, int32_t step) {
-    enterLeafStep(me, LcdMenu_LearnHydrDownWord, step);
-    if (step == LearnHydrLearningDown) {
+void enterDownStep(LcdMenu* me, LcdMenuLearnHydrDownState step) {
+    enterLeafStep<LcdMenu_LearnHydrDownWord>(me, step);
+    if (step == LcdMenu_LearnHydrLearningDown) {
         LcdMenu_writeLine(me, 3, 1, "%s", "Wait-Learning Down");
         setDisplayLight(me, 0);
         controller::scheduleTimeout(me, BLINK_MS, LcdMenu_LEARN_HYDR_LEARNING_DOWN_TIMEOUT);
@@ -137,34 +121,34 @@ void enterDownStep(LcdMenu* me, int32_t step) {
     }
 }
 void exitDownStep(LcdMenu* me) {
-    const int32_t step = stepOf(me, LcdMenu_LearnHydrDownWord);
-    if (step == LearnHydrLearningDown) controller::cancelTimeout(me, LcdMenu_LEARN_HYDR_LEARNING_DOWN_TIMEOUT);
-    if (step == LearnHydrDownLight) controller::cancelTimeout(me, LcdMenu_LEARN_HYDR_DOWN_LIGHT_TIMEOUT);
+    const LcdMenuLearnHydrDownState step = stepOf<LcdMenu_LearnHydrDownWord>(me);
+    if (step == LcdMenu_LearnHydrLearningDown) controller::cancelTimeout(me, LcdMenu_LEARN_HYDR_LEARNING_DOWN_TIMEOUT);
+    if (step == LcdMenu_LearnHydrDownLight) controller::cancelTimeout(me, LcdMenu_LEARN_HYDR_DOWN_LIGHT_TIMEOUT);
     stepWord(me, LcdMenu_LearnHydrDownWord) = 0;
 }
 
 // --- the steps inside 142 ---
-void enterInner(LcdMenu* me, int32_t step) {
+void enterInner(LcdMenu* me, LcdMenuLearnHydraulicsStepState step) {
     stepWord(me, LcdMenu_LearnHydraulicsStepWord) = step;
     me->MenuPageRegion_active = step;
     switch (step) {
-        case LearnHydrStart:
+        case LcdMenu_LearnHydrStart:
             RiCReactive_incNullConfigs(&me->ric_reactive);
             LcdMenu_writeLine(me, 1, 1, "%s", "Learn hydraulics");
             drawInstruction(me, startInstruction(me));
             controller::scheduleTimeout(me, INSTRUCTIONS_MS, LcdMenu_LEARN_HYDR_START_TIMEOUT);
             return;
-        case LearnHydrUpDone:
+        case LcdMenu_LearnHydrUpDone:
             RiCReactive_incNullConfigs(&me->ric_reactive);
             LcdMenu_writeLine(me, 2, 1, "%s", "Uptravel approved");
             drawInstruction(me, upDoneInstruction(me));
             controller::scheduleTimeout(me, INSTRUCTIONS_MS, LcdMenu_LEARN_HYDR_UP_DONE_TIMEOUT);
             return;
-        case LearnHydrUp:
-            enterUpStep(me, LearnHydrUpChoice);
+        case LcdMenu_LearnHydrUp:
+            enterUpStep(me, LcdMenu_LearnHydrUpChoice);
             return;
         // at the top: the up signal is withdrawn unless the installer still holds the key
-        case LearnHydrReleaseKey:
+        case LcdMenu_LearnHydrReleaseKey:
             LcdMenu_writeLine(me, 2, 1, "%s", "Uptravel approved");
             if (readInput(me, IN_KEY_MANUAL_UP) == 0 && readInput(me, IN_RECALL_SWITCH) == 1) {
                 keySignal(me, IN_KEY_MANUAL_UP, 0);
@@ -172,11 +156,11 @@ void enterInner(LcdMenu* me, int32_t step) {
                 LcdMenu_writeLine(me, 3, 1, "%s", "RELEASE BUTTON");
             }
             return;
-        case LearnHydrDown:
+        case LcdMenu_LearnHydrDown:
             RiCReactive_incNullConfigs(&me->ric_reactive);
-            enterDownStep(me, LearnHydrLearningDown);
+            enterDownStep(me, LcdMenu_LearnHydrLearningDown);
             return;
-        case LearnHydrSucceeded:
+        case LcdMenu_LearnHydrSucceeded:
             LcdMenu_writeLine(me, 1, 1, "%s", "Learn travel");
             LcdMenu_writeLine(me, 2, 1, "%s", "succeded, save when");
             LcdMenu_writeLine(me, 3, 1, "%s", "leaving commission");
@@ -188,39 +172,43 @@ void enterInner(LcdMenu* me, int32_t step) {
 }
 
 void exitInner(LcdMenu* me) {
-    switch (stepOf(me, LcdMenu_LearnHydraulicsStepWord)) {
-        case LearnHydrStart:
+    switch (stepOf<LcdMenu_LearnHydraulicsStepWord>(me)) {
+        case LcdMenu_LearnHydrStart:
             exitTransientStep(me);
             controller::cancelTimeout(me, LcdMenu_LEARN_HYDR_START_TIMEOUT);
             break;
-        case LearnHydrUpDone:
+        case LcdMenu_LearnHydrUpDone:
             exitTransientStep(me);
             controller::cancelTimeout(me, LcdMenu_LEARN_HYDR_UP_DONE_TIMEOUT);
             break;
-        case LearnHydrUp:
+        case LcdMenu_LearnHydrUp:
             exitUpStep(me);
             setDisplayLight(me, 1);
             break;
-        case LearnHydrDown:
+        case LcdMenu_LearnHydrDown:
             exitDownStep(me);
             exitTransientStep(me);
             break;
-        case LearnHydrSucceeded:
+        case LcdMenu_LearnHydrSucceeded:
             controller::cancelTimeout(me, LcdMenu_LEARN_HYDR_SUCCEEDED_TIMEOUT);
+            break;
+        case LcdMenu_LearnHydrReleaseKey:
             break;
     }
     stepWord(me, LcdMenu_LearnHydraulicsStepWord) = 0;
 }
 
-int innerTransition(LcdMenu* me, int32_t step) { return transition(me, exitInner, enterInner, step); }
+int innerTransition(LcdMenu* me, LcdMenuLearnHydraulicsStepState step) {
+    return transition(me, exitInner, enterInner, step);
+}
 
 // --- the steps of the page ---
-void enterLearnHydrStep(LcdMenu* me, int32_t step) {
+void enterLearnHydrStep(LcdMenu* me, LcdMenuLearnHydraulicsState step) {
     stepWord(me, LcdMenu_LearnHydraulicsWord) = step;
     me->MenuPageRegion_active = step;
-    if (step == LearnHydraulics) {
+    if (step == LcdMenu_LearnHydraulicsStep) {
         enterCommissioningMode(me, INSP_MODE_LEARN);
-        enterInner(me, LearnHydrStart);
+        enterInner(me, LcdMenu_LearnHydrStart);
         return;
     }
     LcdMenu_writeLine(me, 3, 1, "%s", "Learn travel aborted");
@@ -230,7 +218,7 @@ void enterLearnHydrStep(LcdMenu* me, int32_t step) {
 
 // Leaving the procedure withdraws both travel-key signals and asks for normal travel again.
 void exitLearnHydrStep(LcdMenu* me) {
-    if (stepOf(me, LcdMenu_LearnHydraulicsWord) == LearnHydrAborted) {
+    if (stepOf<LcdMenu_LearnHydraulicsWord>(me) == LcdMenu_LearnHydrAborted) {
         controller::cancelTimeout(me, LcdMenu_LEARN_HYDR_ABORTED_TIMEOUT);
         return;
     }
@@ -240,31 +228,31 @@ void exitLearnHydrStep(LcdMenu* me) {
     leaveCommissioningMode(me);
 }
 
-int learnHydrTransition(LcdMenu* me, int32_t step) {
+int learnHydrTransition(LcdMenu* me, LcdMenuLearnHydraulicsState step) {
     return transition(me, exitLearnHydrStep, enterLearnHydrStep, step);
 }
 
-void startLearnHydraulics(LcdMenu* me) { enterLearnHydrStep(me, LearnHydraulics); }
+void startLearnHydraulics(LcdMenu* me) { enterLearnHydrStep(me, LcdMenu_LearnHydraulicsStep); }
 
 int dispatchUp(LcdMenu* me, int16_t id) {
     const DriveMode mode = driveMode(me);
-    int32_t next = 0;
-    switch (stepOf(me, LcdMenu_LearnHydrUpWord)) {
+    LcdMenuLearnHydrUpState next{};
+    switch (stepOf<LcdMenu_LearnHydrUpWord>(me)) {
         // the drive's mode chooses the display: learning, speed known, or the up travel learned
-        case LearnHydrUpChoice:
+        case LcdMenu_LearnHydrUpChoice:
             if (id != RiC_NULL_EVENT_ID) break;
-            if (mode == DriveMode::UP_LEARNED) return innerTransition(me, LearnHydrReleaseKey);
-            if (mode == DriveMode::INSTALLATION) next = LearnHydrLearningUp;
-            if (mode == DriveMode::SPEED_KNOWN) next = LearnHydrSpeedKnown;
+            if (mode == DriveMode::UP_LEARNED) return innerTransition(me, LcdMenu_LearnHydrReleaseKey);
+            if (mode == DriveMode::INSTALLATION) next = LcdMenu_LearnHydrLearningUp;
+            if (mode == DriveMode::SPEED_KNOWN) next = LcdMenu_LearnHydrSpeedKnown;
             break;
-        case LearnHydrSpeedKnown:
-            if (controller::isTimeout(me, id, LcdMenu_LEARN_HYDR_SPEED_KNOWN_TIMEOUT)) next = LearnHydrUpLight;
+        case LcdMenu_LearnHydrSpeedKnown:
+            if (controller::isTimeout(me, id, LcdMenu_LEARN_HYDR_SPEED_KNOWN_TIMEOUT)) next = LcdMenu_LearnHydrUpLight;
             break;
-        case LearnHydrLearningUp:
-            if (controller::isTimeout(me, id, LcdMenu_LEARN_HYDR_LEARNING_UP_TIMEOUT)) next = LearnHydrUpLight;
+        case LcdMenu_LearnHydrLearningUp:
+            if (controller::isTimeout(me, id, LcdMenu_LEARN_HYDR_LEARNING_UP_TIMEOUT)) next = LcdMenu_LearnHydrUpLight;
             break;
-        case LearnHydrUpLight:
-            if (controller::isTimeout(me, id, LcdMenu_LEARN_HYDR_UP_LIGHT_TIMEOUT)) next = LearnHydrUpChoice;
+        case LcdMenu_LearnHydrUpLight:
+            if (controller::isTimeout(me, id, LcdMenu_LEARN_HYDR_UP_LIGHT_TIMEOUT)) next = LcdMenu_LearnHydrUpChoice;
             break;
     }
     if (next != 0) {
@@ -276,52 +264,53 @@ int dispatchUp(LcdMenu* me, int16_t id) {
     if (id == evCarStopped_id) {
         if (mode != DriveMode::INSTALLATION) {
             keySignal(me, IN_KEY_MANUAL_UP, 0);
-            return innerTransition(me, LearnHydrUpDone);
+            return innerTransition(me, LcdMenu_LearnHydrUpDone);
         }
         exitLearnHydrStep(me);
         keySignal(me, IN_KEY_MANUAL_UP, 0);
-        enterLearnHydrStep(me, LearnHydrAborted);
+        enterLearnHydrStep(me, LcdMenu_LearnHydrAborted);
         return 1;
     }
     if (id == evCarPositionChanged_id && carFloor == static_cast<int8_t>(topFloor) && carZone == CAR_ZONE_INUNDER &&
         readInput(me, IN_KEY_MANUAL_UP) == 0) {
-        return innerTransition(me, LearnHydrReleaseKey);
+        return innerTransition(me, LcdMenu_LearnHydrReleaseKey);
     }
     return 0;
 }
 
 int dispatchDown(LcdMenu* me, int16_t id) {
-    const int32_t step = stepOf(me, LcdMenu_LearnHydrDownWord);
-    if (step == LearnHydrLearningDown && controller::isTimeout(me, id, LcdMenu_LEARN_HYDR_LEARNING_DOWN_TIMEOUT)) {
+    const LcdMenuLearnHydrDownState step = stepOf<LcdMenu_LearnHydrDownWord>(me);
+    if (step == LcdMenu_LearnHydrLearningDown &&
+        controller::isTimeout(me, id, LcdMenu_LEARN_HYDR_LEARNING_DOWN_TIMEOUT)) {
         exitDownStep(me);
-        enterDownStep(me, LearnHydrDownLight);
+        enterDownStep(me, LcdMenu_LearnHydrDownLight);
         return 1;
     }
-    if (step == LearnHydrDownLight && controller::isTimeout(me, id, LcdMenu_LEARN_HYDR_DOWN_LIGHT_TIMEOUT)) {
+    if (step == LcdMenu_LearnHydrDownLight && controller::isTimeout(me, id, LcdMenu_LEARN_HYDR_DOWN_LIGHT_TIMEOUT)) {
         exitDownStep(me);
-        enterDownStep(me, LearnHydrLearningDown);
+        enterDownStep(me, LcdMenu_LearnHydrLearningDown);
         return 1;
     }
     if (id == RiC_NULL_EVENT_ID && driveMode(me) == DriveMode::NORMAL) {
-        return innerTransition(me, LearnHydrSucceeded);
+        return innerTransition(me, LcdMenu_LearnHydrSucceeded);
     }
-    if (id == evCarStopped_id) return learnHydrTransition(me, LearnHydrAborted);
+    if (id == evCarStopped_id) return learnHydrTransition(me, LcdMenu_LearnHydrAborted);
     return 0;
 }
 
 int dispatchInner(LcdMenu* me, int16_t id) {
-    switch (stepOf(me, LcdMenu_LearnHydraulicsStepWord)) {
+    switch (stepOf<LcdMenu_LearnHydraulicsStepWord>(me)) {
         // start: the car going up is learning; a drive that learned up with the car going down has done so
-        case LearnHydrStart:
+        case LcdMenu_LearnHydrStart:
             if (id == RiC_NULL_EVENT_ID) {
-                if (carDirection == CAR_DIRECTION_UP) return innerTransition(me, LearnHydrUp);
+                if (carDirection == CAR_DIRECTION_UP) return innerTransition(me, LcdMenu_LearnHydrUp);
                 if (driveMode(me) == DriveMode::UP_LEARNED && carDirection == CAR_DIRECTION_DOWN) {
-                    return innerTransition(me, LearnHydrUpDone);
+                    return innerTransition(me, LcdMenu_LearnHydrUpDone);
                 }
                 return 0;
             }
             if (controller::isTimeout(me, id, LcdMenu_LEARN_HYDR_START_TIMEOUT)) {
-                return innerTransition(me, LearnHydrStart);
+                return innerTransition(me, LcdMenu_LearnHydrStart);
             }
             if (id == evKeyOk_id) {
                 if (carNodeActive == 1 && switchesNormal(me) && driveReady(me)) keySignal(me, IN_KEY_MANUAL_UP, 1);
@@ -329,33 +318,33 @@ int dispatchInner(LcdMenu* me, int16_t id) {
             }
             return id == evKeyEsc_id ? menuTransition(me, LcdMenu_LearnHydraulics) : 0;
         // up done: the car going down learns down; OK starts that travel
-        case LearnHydrUpDone:
+        case LcdMenu_LearnHydrUpDone:
             if (id == RiC_NULL_EVENT_ID) {
-                return carDirection == CAR_DIRECTION_DOWN ? innerTransition(me, LearnHydrDown) : 0;
+                return carDirection == CAR_DIRECTION_DOWN ? innerTransition(me, LcdMenu_LearnHydrDown) : 0;
             }
             if (controller::isTimeout(me, id, LcdMenu_LEARN_HYDR_UP_DONE_TIMEOUT)) {
-                return innerTransition(me, LearnHydrUpDone);
+                return innerTransition(me, LcdMenu_LearnHydrUpDone);
             }
             if (id == evKeyOk_id) {
                 keySignal(me, IN_KEY_MANUAL_DOWN, 1);
                 return 1;
             }
             return id == evKeyEsc_id ? menuTransition(me, LcdMenu_LearnHydraulics) : 0;
-        case LearnHydrUp:
+        case LcdMenu_LearnHydrUp:
             return dispatchUp(me, id);
         // at the top: the stop ends the up travel
-        case LearnHydrReleaseKey:
-            return id == evCarStopped_id ? innerTransition(me, LearnHydrUpDone) : 0;
-        case LearnHydrDown:
+        case LcdMenu_LearnHydrReleaseKey:
+            return id == evCarStopped_id ? innerTransition(me, LcdMenu_LearnHydrUpDone) : 0;
+        case LcdMenu_LearnHydrDown:
             return dispatchDown(me, id);
         // succeeded: the stop withdraws the down signal; any key back to the page
-        case LearnHydrSucceeded:
+        case LcdMenu_LearnHydrSucceeded:
             if (controller::isTimeout(me, id, LcdMenu_LEARN_HYDR_SUCCEEDED_TIMEOUT)) {
-                return innerTransition(me, LearnHydrSucceeded);
+                return innerTransition(me, LcdMenu_LearnHydrSucceeded);
             }
             if (id == evCarStopped_id) {
                 keySignal(me, IN_KEY_MANUAL_DOWN, 0);
-                return innerTransition(me, LearnHydrSucceeded);
+                return innerTransition(me, LcdMenu_LearnHydrSucceeded);
             }
             return isUpDownOrEsc(id) || id == evKeyOk_id ? menuTransition(me, LcdMenu_LearnHydraulics) : 0;
     }
@@ -363,9 +352,9 @@ int dispatchInner(LcdMenu* me, int16_t id) {
 }
 
 int dispatchLearnHydraulics(LcdMenu* me, int16_t id) {
-    if (stepOf(me, LcdMenu_LearnHydraulicsWord) == LearnHydrAborted) {
+    if (stepOf<LcdMenu_LearnHydraulicsWord>(me) == LcdMenu_LearnHydrAborted) {
         return controller::isTimeout(me, id, LcdMenu_LEARN_HYDR_ABORTED_TIMEOUT)
-                   ? learnHydrTransition(me, LearnHydraulics)
+                   ? learnHydrTransition(me, LcdMenu_LearnHydraulicsStep)
                    : 0;
     }
     if (dispatchInner(me, id) != 0) return 1;

@@ -95,14 +95,6 @@ constexpr Page PAGES[] = {
     static_assert(sizeof(title) - 1 <= LCD_COLUMNS, "title of page " #name " too wide");
 #include "controller/menu/LcdMenuTree.def"
 
-// The state numbers of the tree's rows are unique within LcdMenu's menu region.
-constexpr int32_t TREE_STATES[] = {
-#define TOP_MENU(name, state, ...) state,
-#define PAGE(name, state, ...) state,
-#include "controller/menu/LcdMenuTree.def"
-};
-static_assert(controller::allDistinct(TREE_STATES), "two rows of the menu tree share a state number");
-
 constexpr PageRun PAGE_RUNS[] = {
 #define PAGE_RUN(name, suspendsStatus, clearsRows, keepsLit, redrawEvent, exit) \
     {LcdMenu_##name, suspendsStatus, clearsRows, keepsLit, redrawEvent, exit},
@@ -119,6 +111,45 @@ constexpr SaveState SAVE_STATES[] = {
     {LcdMenu_SaveAdvanced, LcdMenu_SaveAdvancedQuestion, LcdMenu_SaveAdvancedSaving, LcdMenu_SAVE_ADVANCED_TIMEOUT,
      LcdMenu_AdvancedMenu, LcdMenu_SaveAdvancedWord},
 };
+
+// The tree's links, checked against its rows: a page's siblings are pages (0: the key is ignored), a top
+// menu's are top menus, its first page is one of its pages, and ESC from its pages leads to a top menu or a
+// save state.
+constexpr bool isPage(int32_t state) {
+    for (const Page& page : PAGES) {
+        if (page.state == state) return true;
+    }
+    return false;
+}
+constexpr bool isTopMenu(int32_t state) {
+    for (const TopMenu& top : TOP_MENUS) {
+        if (top.state == state) return true;
+    }
+    return false;
+}
+constexpr bool isSaveState(int32_t state) {
+    for (const SaveState& save : SAVE_STATES) {
+        if (save.state == state) return true;
+    }
+    return false;
+}
+constexpr bool isPageOf(int32_t state, int32_t menu) {
+    for (const Page& page : PAGES) {
+        if (page.state == state && page.menu == menu) return true;
+    }
+    return false;
+}
+constexpr bool isSibling(int32_t target) { return target == 0 || isPage(target); }
+#define TOP_MENU(name, state, word, number, upOut, upIn, downOut, downIn, firstPage, pagesEsc)              \
+    static_assert(isTopMenu(upOut) && isTopMenu(upIn) && isTopMenu(downOut) && isTopMenu(downIn),           \
+                  "a sibling of top menu " #name " is no top menu");                                        \
+    static_assert(isPageOf(firstPage, state), "the first page of top menu " #name " is none of its pages"); \
+    static_assert(isTopMenu(pagesEsc) || isSaveState(pagesEsc), "ESC from the pages of " #name " leads nowhere");
+#define PAGE(name, state, kind, menu, number, title, upOut, upIn, downOut, downIn, show, run, op, refreshTimeout, \
+             refreshMs)                                                                                           \
+    static_assert(isSibling(upOut) && isSibling(upIn), "an up link of page " #name " is no page");                \
+    static_assert(isSibling(downOut) && isSibling(downIn), "a down link of page " #name " is no page");
+#include "controller/menu/LcdMenuTree.def"
 
 const TopMenu* findTopMenu(int32_t state) {
     for (const TopMenu& top : TOP_MENUS) {
@@ -247,7 +278,7 @@ void LcdMenu_storeNow(LcdMenu* me) {
     LcdMenu_trace(me, "Save Params", SAVE_TRACE_LEVEL);
     if (actualError == ERR_SP) actualError = ERR_NONE;
 }
-void enterStoreStep(LcdMenu* me, const Page& page, int32_t step) {
+void enterStoreStep(LcdMenu* me, const Page& page, LcdMenuStoreState step) {
     enterSubState(me, page.word, step);
     switch (step) {
         // question: asked whether or not anything was changed
@@ -262,7 +293,7 @@ void enterStoreStep(LcdMenu* me, const Page& page, int32_t step) {
             RiCReactive_incNullConfigs(&me->ric_reactive);
             break;
         // show: no entry action
-        default:
+        case LcdMenu_StoreShow:
             break;
     }
 }
@@ -450,7 +481,7 @@ int dispatchRun(LcdMenu* me, const Page& page, int16_t id) {
 }
 
 int dispatchStore(LcdMenu* me, const Page& page, int16_t id) {
-    switch (pageWord(me, page.word)) {
+    switch (stepOf<LcdMenu_StoreWord>(me)) {
         // show: the page's heading keys; OK asks the question
         case LcdMenu_StoreShow:
             if (id != evKeyOk_id) return dispatchPageHeading(me, page, id);

@@ -36,16 +36,34 @@ extern const PageProcedure RUPTURE_TEST_PROCEDURE;
 extern const PageProcedure FINAL_LIMIT_TEST_PROCEDURE;
 extern const PageProcedure UCM_TEST_PROCEDURE;
 
-// The word that holds the steps of `word`'s level.
+// The enum of the steps that a page word holds (the STEPS rows of LcdMenuStatechart.def): a switch over
+// stepOf<word> without `default:` names a forgotten step.
+template <LcdMenuPageWord word>
+struct StepsOf;
+#define STEPS(name, page)                  \
+    template <>                            \
+    struct StepsOf<LcdMenu_##name##Word> { \
+        using Type = LcdMenu##name##State; \
+    };
+#include "controller/menu/LcdMenuStatechart.def"
+template <LcdMenuPageWord word>
+using Step = typename StepsOf<word>::Type;
+
+// The word that holds the steps of `word`'s level (0: none active), and its step.
 inline int32_t& stepWord(LcdMenu* me, LcdMenuPageWord word) { return me->MenuPageRegion_pageWords[word]; }
-inline int32_t stepOf(const LcdMenu* me, LcdMenuPageWord word) { return me->MenuPageRegion_pageWords[word]; }
+template <LcdMenuPageWord word>
+Step<word> stepOf(const LcdMenu* me) {
+    return static_cast<Step<word>>(me->MenuPageRegion_pageWords[word]);
+}
 // Enters a leaf step: its word and the region's leaf word.
-inline void enterLeafStep(LcdMenu* me, LcdMenuPageWord word, int32_t state) {
+template <LcdMenuPageWord word>
+void enterLeafStep(LcdMenu* me, Step<word> state) {
     controller::enterState(stepWord(me, word), me->MenuPageRegion_active, state);
 }
 // Enters a step with a triggerless transition (left again by exitTransientStep).
-inline void enterTransientStep(LcdMenu* me, LcdMenuPageWord word, int32_t state) {
-    enterLeafStep(me, word, state);
+template <LcdMenuPageWord word>
+void enterTransientStep(LcdMenu* me, Step<word> state) {
+    enterLeafStep<word>(me, state);
     RiCReactive_incNullConfigs(&me->ric_reactive);
 }
 inline void exitTransientStep(LcdMenu* me) { RiCReactive_decNullConfigs(&me->ric_reactive); }

@@ -13,15 +13,6 @@ using namespace lcdmenu;
 
 namespace {
 
-enum SpeedTestStep : int32_t {
-    SpeedTestWait = 121,
-    SpeedTestTesting = 122,
-    SpeedTestAborted = 123,
-    SpeedTestResult = 124,
-    RupturePrompt = 125,
-    OverspeedPrompt = 126,
-    RuptureStoppedOverspeed = 128,
-};
 constexpr uint32_t MODE_OVERSPEED = 1;
 constexpr uint32_t MODE_RUPTURE_VALVE = 2;
 constexpr uint32_t PROMPT_REPEAT_MS = 1000;
@@ -84,19 +75,19 @@ void drawResult(LcdMenu* me) {
     drawMaxDownSpeed(me);
 }
 
-void enterSpeedTestStep(LcdMenu* me, int32_t step) {
-    enterLeafStep(me, LcdMenu_RuptureTestWord, step);
+void enterSpeedTestStep(LcdMenu* me, LcdMenuRuptureTestState step) {
+    enterLeafStep<LcdMenu_RuptureTestWord>(me, step);
     switch (step) {
-        case OverspeedPrompt:
+        case LcdMenu_OverspeedPrompt:
             drawPrompt(me, MODE_OVERSPEED);
             controller::scheduleTimeout(me, PROMPT_REPEAT_MS, LcdMenu_OVERSPEED_PROMPT_TIMEOUT);
             return;
-        case RupturePrompt:
+        case LcdMenu_RupturePrompt:
             drawPrompt(me, MODE_RUPTURE_VALVE);
             controller::scheduleTimeout(me, PROMPT_REPEAT_MS, LcdMenu_RUPTURE_PROMPT_TIMEOUT);
             return;
         // testing: the test travel to floor 1, unless the car has an order
-        case SpeedTestTesting:
+        case LcdMenu_SpeedTestTesting:
             LcdMenu_writeLine(me, 1, 1, "%s", overspeed(me) ? "Overspeed travel" : "Rupture valve travel");
             LcdMenu_writeLine(me, 2, 1, "%s", "Testing");
             LcdMenu_writeLine(me, 3, 1, "%s", "");
@@ -105,21 +96,21 @@ void enterSpeedTestStep(LcdMenu* me, int32_t step) {
                 holdDoors(me);
             }
             return;
-        case SpeedTestWait:
+        case LcdMenu_SpeedTestWait:
             LcdMenu_writeLine(me, 2, 1, "%s", "Wait");
             controller::scheduleTimeout(me, WAIT_MS, LcdMenu_SPEED_TEST_WAIT_TIMEOUT);
             return;
-        case SpeedTestResult:
+        case LcdMenu_SpeedTestResult:
             drawResult(me);
             return;
-        case SpeedTestAborted:
+        case LcdMenu_SpeedTestAborted:
             LcdMenu_writeLine(me, 1, 1, "Commissioning%7s", "4.6.1");
             LcdMenu_writeLine(me, 2, 1, "%s", "TestRupture/speedgov ");
             LcdMenu_writeLine(me, 3, 1, "%s", "Test aborted");
             if (actualError == ERR_SP) actualError = ERR_NONE;
             controller::scheduleTimeout(me, ABORTED_MS, LcdMenu_SPEED_TEST_ABORTED_TIMEOUT);
             return;
-        case RuptureStoppedOverspeed:
+        case LcdMenu_RuptureStoppedOverspeed:
             LcdMenu_writeLine(me, 1, 1, "%s", "Rupture valve");
             LcdMenu_writeLine(me, 2, 1, "%s", "stopped! Adj. valve");
             LcdMenu_writeLine(me, 3, 1, "%s", "to higher speed");
@@ -128,76 +119,81 @@ void enterSpeedTestStep(LcdMenu* me, int32_t step) {
 }
 
 constexpr StepTimeout TIMEOUTS[] = {
-    {OverspeedPrompt, LcdMenu_OVERSPEED_PROMPT_TIMEOUT},
-    {RupturePrompt, LcdMenu_RUPTURE_PROMPT_TIMEOUT},
-    {SpeedTestWait, LcdMenu_SPEED_TEST_WAIT_TIMEOUT},
-    {SpeedTestAborted, LcdMenu_SPEED_TEST_ABORTED_TIMEOUT},
+    {LcdMenu_OverspeedPrompt, LcdMenu_OVERSPEED_PROMPT_TIMEOUT},
+    {LcdMenu_RupturePrompt, LcdMenu_RUPTURE_PROMPT_TIMEOUT},
+    {LcdMenu_SpeedTestWait, LcdMenu_SPEED_TEST_WAIT_TIMEOUT},
+    {LcdMenu_SpeedTestAborted, LcdMenu_SPEED_TEST_ABORTED_TIMEOUT},
 };
 
 void exitSpeedTestStep(LcdMenu* me) {
-    const int32_t step = stepOf(me, LcdMenu_RuptureTestWord);
+    const LcdMenuRuptureTestState step = stepOf<LcdMenu_RuptureTestWord>(me);
     cancelStepTimeout(me, step, TIMEOUTS);
-    if (step == RuptureStoppedOverspeed) clearTestBlock();
+    if (step == LcdMenu_RuptureStoppedOverspeed) clearTestBlock();
 }
 
-int speedTestTransition(LcdMenu* me, int32_t step) {
+int speedTestTransition(LcdMenu* me, LcdMenuRuptureTestState step) {
     return transition(me, exitSpeedTestStep, enterSpeedTestStep, step);
 }
 
-void startSpeedTest(LcdMenu* me) { enterSpeedTestStep(me, OverspeedPrompt); }
+void startSpeedTest(LcdMenu* me) { enterSpeedTestStep(me, LcdMenu_OverspeedPrompt); }
 
 bool mayStart(const LcdMenu* me) {
     return inspTravelMode(me) == INSP_MODE_NORMAL && carFloor == static_cast<int8_t>(topFloor) &&
            driveMode(me) == DriveMode::NORMAL;
 }
 
-int dispatchPrompt(LcdMenu* me, int16_t id, int16_t timeout, int32_t self, int32_t other) {
+int dispatchPrompt(LcdMenu* me, int16_t id, int16_t timeout, LcdMenuRuptureTestState self,
+                   LcdMenuRuptureTestState other) {
     if (controller::isTimeout(me, id, timeout)) return speedTestTransition(me, self);
     if (isUpOrDown(id)) return speedTestTransition(me, other);
     if (id == evKeyEsc_id) return menuTransition(me, LcdMenu_RuptureTest);
     if (id != evKeyOk_id) return 0;
-    if (self == OverspeedPrompt) {
+    if (self == LcdMenu_OverspeedPrompt) {
         me->ruptureTestMode = MODE_OVERSPEED;
-        return speedTestTransition(me, mayStart(me) ? SpeedTestTesting : SpeedTestAborted);
+        return speedTestTransition(me, mayStart(me) ? LcdMenu_SpeedTestTesting : LcdMenu_SpeedTestAborted);
     }
     if (!mayStart(me)) return 0;
     me->ruptureTestMode = MODE_RUPTURE_VALVE;
-    return speedTestTransition(me, SpeedTestTesting);
+    return speedTestTransition(me, LcdMenu_SpeedTestTesting);
 }
 
 int dispatchSpeedTest(LcdMenu* me, int16_t id) {
-    switch (stepOf(me, LcdMenu_RuptureTestWord)) {
+    switch (stepOf<LcdMenu_RuptureTestWord>(me)) {
         // the prompts: repeated every second, Up and Down switch between them
-        case OverspeedPrompt:
-            return dispatchPrompt(me, id, LcdMenu_OVERSPEED_PROMPT_TIMEOUT, OverspeedPrompt, RupturePrompt);
-        case RupturePrompt:
-            return dispatchPrompt(me, id, LcdMenu_RUPTURE_PROMPT_TIMEOUT, RupturePrompt, OverspeedPrompt);
+        case LcdMenu_OverspeedPrompt:
+            return dispatchPrompt(me, id, LcdMenu_OVERSPEED_PROMPT_TIMEOUT, LcdMenu_OverspeedPrompt,
+                                  LcdMenu_RupturePrompt);
+        case LcdMenu_RupturePrompt:
+            return dispatchPrompt(me, id, LcdMenu_RUPTURE_PROMPT_TIMEOUT, LcdMenu_RupturePrompt,
+                                  LcdMenu_OverspeedPrompt);
         // testing: the car stopped; OK orders the travel again
-        case SpeedTestTesting:
-            if (id == evCarStopped_id) return speedTestTransition(me, SpeedTestWait);
-            if (id == evKeyOk_id) return speedTestTransition(me, SpeedTestTesting);
+        case LcdMenu_SpeedTestTesting:
+            if (id == evCarStopped_id) return speedTestTransition(me, LcdMenu_SpeedTestWait);
+            if (id == evKeyOk_id) return speedTestTransition(me, LcdMenu_SpeedTestTesting);
             return isUpDownOrEsc(id) ? 1 : 0;
         // wait: a valve that stopped the overspeed travel, else the result; keys as on the page
-        case SpeedTestWait:
+        case LcdMenu_SpeedTestWait:
             if (!controller::isTimeout(me, id, LcdMenu_SPEED_TEST_WAIT_TIMEOUT)) return 0;
-            return speedTestTransition(me, valveStopped() && overspeed(me) ? RuptureStoppedOverspeed : SpeedTestResult);
+            return speedTestTransition(
+                me, valveStopped() && overspeed(me) ? LcdMenu_RuptureStoppedOverspeed : LcdMenu_SpeedTestResult);
         // result: after the overspeed travel Up and Down lead to the rupture valve travel
-        case SpeedTestResult:
+        case LcdMenu_SpeedTestResult:
             if (id == evKeyEsc_id) {
                 clearTestBlock();
                 return menuTransition(me, LcdMenu_RuptureTest);
             }
-            if (id == evKeyUp_id) return overspeed(me) ? speedTestTransition(me, RupturePrompt) : 0;
-            if (id == evKeyDown_id) return speedTestTransition(me, overspeed(me) ? RupturePrompt : SpeedTestResult);
+            if (id == evKeyUp_id) return overspeed(me) ? speedTestTransition(me, LcdMenu_RupturePrompt) : 0;
+            if (id == evKeyDown_id)
+                return speedTestTransition(me, overspeed(me) ? LcdMenu_RupturePrompt : LcdMenu_SpeedTestResult);
             return id == evKeyOk_id ? 1 : 0;
         // aborted: the page after 2000 ms
-        case SpeedTestAborted:
+        case LcdMenu_SpeedTestAborted:
             if (controller::isTimeout(me, id, LcdMenu_SPEED_TEST_ABORTED_TIMEOUT)) {
                 return menuTransition(me, LcdMenu_RuptureTest);
             }
             return isUpDownOrEsc(id) ? 1 : 0;
         // the valve stopped the overspeed travel: ESC back to the page
-        case RuptureStoppedOverspeed:
+        case LcdMenu_RuptureStoppedOverspeed:
             if (id == evKeyEsc_id) return menuTransition(me, LcdMenu_RuptureTest);
             return isUpOrDown(id) || id == evKeyOk_id ? 1 : 0;
     }
@@ -209,7 +205,7 @@ int dispatchSpeedTest(LcdMenu* me, int16_t id) {
 namespace lcdmenu {
 bool speedTestTravelling(const LcdMenu* me) {
     return me->MenuPageRegion_subState == LcdMenu_RuptureTest &&
-           stepOf(me, LcdMenu_RuptureTestWord) == SpeedTestTesting;
+           stepOf<LcdMenu_RuptureTestWord>(me) == LcdMenu_SpeedTestTesting;
 }
 float ruptureTestSpeed() { return driveSpeed() + RUPTURE_MARGIN; }
 

@@ -689,15 +689,16 @@ int dispatchAlarms(LcdMenu* me, int16_t id) {
     if (id == evStartProgressDone_id && me->errorDetailView == 0) return progressTransition(me, LcdMenu_StartProgress);
     return 0;
 }
-int dispatchProgress(LcdMenu* me, int16_t id) {
-    switch (static_cast<int32_t>(me->progressRegion_active)) {
+// The active alarm screen first, then the alarms state itself.
+int dispatchAlarmScreen(LcdMenu* me, int16_t id) {
+    switch (static_cast<LcdMenuAlarmScreenState>(me->alarmScreens_subState)) {
         // notices: redrawn every second; an error starts the rotation
         case LcdMenu_Notices:
             if (controller::isTimeout(me, id, LcdMenu_NOTICES_TIMEOUT))
                 return alarmScreenTransition(me, LcdMenu_Notices, false);
             if (id == evShowError_id) return alarmScreenTransition(me, LcdMenu_ErrorRotation, true);
             if (id == evTravelStatusChanged_id) return alarmScreenTransition(me, LcdMenu_Notices, true);
-            return dispatchAlarms(me, id);
+            break;
         // error rotation: the next item every second; back to the notices when all errors are gone
         case LcdMenu_ErrorRotation:
             if (controller::isTimeout(me, id, LcdMenu_ERROR_ROTATION_TIMEOUT)) {
@@ -705,7 +706,14 @@ int dispatchProgress(LcdMenu* me, int16_t id) {
             }
             if (id == evErrorCleared_id) return alarmScreenTransition(me, LcdMenu_Notices, true);
             if (id == evTravelStatusChanged_id) return alarmScreenTransition(me, LcdMenu_ErrorRotation, true);
-            return dispatchAlarms(me, id);
+            break;
+    }
+    return dispatchAlarms(me, id);
+}
+int dispatchProgress(LcdMenu* me, int16_t id) {
+    switch (static_cast<LcdMenuProgressState>(me->progressRegion_subState)) {
+        case LcdMenu_Alarms:
+            return dispatchAlarmScreen(me, id);
         // START line: redrawn every 500 ms until the car moves or stops
         case LcdMenu_StartProgress:
             if (controller::isTimeout(me, id, LcdMenu_START_PROGRESS_TIMEOUT))

@@ -13,12 +13,6 @@ using namespace lcdmenu;
 
 namespace {
 
-enum UcmTestStep : int32_t {
-    UcmTestResult = 53,
-    UcmTestPhaseWatch = 56,  // inside UcmTesting
-    UcmTestAborted = 57,
-    UcmTestPrompt = 58,
-};
 constexpr uint32_t PROMPT_MS = 5000;
 constexpr uint32_t DELAY_MS = 3000;
 constexpr uint32_t ABORTED_MS = 2000;
@@ -34,18 +28,18 @@ void drawTitle(LcdMenu* me, const char* row2) {
 }
 
 void enterPhaseWatch(LcdMenu* me) {
-    enterLeafStep(me, LcdMenu_UcmTestingWord, UcmTestPhaseWatch);
+    enterLeafStep<LcdMenu_UcmTestingWord>(me, LcdMenu_UcmTestPhaseWatch);
     if (me->itsSupervision && me->itsIoInterface && Supervision_getPhaseCount(me->itsSupervision) >= OVERBRIDGE_PHASE) {
         IoInterface_writeTerminal(me->itsIoInterface, OUT_OVERBRIDGE_RELAY, 1);
     }
 }
 
-void enterUcmStep(LcdMenu* me, int32_t step) {
+void enterUcmStep(LcdMenu* me, LcdMenuUcmTestState step) {
     stepWord(me, LcdMenu_UcmTestWord) = step;
     me->MenuPageRegion_active = step;
     switch (step) {
         // prompt: five seconds to press OK
-        case UcmTestPrompt:
+        case LcdMenu_UcmTestPrompt:
             drawTitle(me, direction());
             writeRow3Unless(me, readinessText(me, READINESS));
             controller::scheduleTimeout(me, PROMPT_MS, LcdMenu_UCM_PROMPT_TIMEOUT);
@@ -64,12 +58,12 @@ void enterUcmStep(LcdMenu* me, int32_t step) {
             controller::scheduleTimeout(me, DELAY_MS, LcdMenu_UCM_DELAY_TIMEOUT);
             return;
         // result: the distance from the floor level
-        case UcmTestResult:
+        case LcdMenu_UcmTestResult:
             drawTitle(me, "UCM Test finished");
             writeStopDistance(me);
             return;
         // aborted
-        case UcmTestAborted:
+        case LcdMenu_UcmTestAborted:
             drawTitle(me, "UCM Test");
             LcdMenu_writeLine(me, 3, 1, "%s", "Test aborted");
             controller::scheduleTimeout(me, ABORTED_MS, LcdMenu_UCM_ABORTED_TIMEOUT);
@@ -78,31 +72,31 @@ void enterUcmStep(LcdMenu* me, int32_t step) {
 }
 
 constexpr StepTimeout TIMEOUTS[] = {
-    {UcmTestPrompt, LcdMenu_UCM_PROMPT_TIMEOUT},
+    {LcdMenu_UcmTestPrompt, LcdMenu_UCM_PROMPT_TIMEOUT},
     {LcdMenu_UcmTestDelay, LcdMenu_UCM_DELAY_TIMEOUT},
-    {UcmTestAborted, LcdMenu_UCM_ABORTED_TIMEOUT},
+    {LcdMenu_UcmTestAborted, LcdMenu_UCM_ABORTED_TIMEOUT},
 };
 
 void exitUcmStep(LcdMenu* me) {
-    const int32_t step = stepOf(me, LcdMenu_UcmTestWord);
+    const LcdMenuUcmTestState step = stepOf<LcdMenu_UcmTestWord>(me);
     cancelStepTimeout(me, step, TIMEOUTS);
     if (step == LcdMenu_UcmTesting) stepWord(me, LcdMenu_UcmTestingWord) = 0;
 }
 
-int ucmTransition(LcdMenu* me, int32_t step) { return transition(me, exitUcmStep, enterUcmStep, step); }
+int ucmTransition(LcdMenu* me, LcdMenuUcmTestState step) { return transition(me, exitUcmStep, enterUcmStep, step); }
 
-void startUcmTest(LcdMenu* me) { enterUcmStep(me, UcmTestPrompt); }
+void startUcmTest(LcdMenu* me) { enterUcmStep(me, LcdMenu_UcmTestPrompt); }
 
 int dispatchUcmTest(LcdMenu* me, int16_t id) {
-    switch (stepOf(me, LcdMenu_UcmTestWord)) {
+    switch (stepOf<LcdMenu_UcmTestWord>(me)) {
         // prompt: OK tests in normal travel with the drive commissioned, else aborts; 5 s without it: the page
-        case UcmTestPrompt:
+        case LcdMenu_UcmTestPrompt:
             if (id == evKeyEsc_id || controller::isTimeout(me, id, LcdMenu_UCM_PROMPT_TIMEOUT)) {
                 return menuTransition(me, LcdMenu_UcmTest);
             }
             if (id == evKeyOk_id) {
                 const bool may = inspTravelMode(me) == INSP_MODE_NORMAL && driveMode(me) == DriveMode::NORMAL;
-                return ucmTransition(me, may ? int32_t{LcdMenu_UcmTesting} : int32_t{UcmTestAborted});
+                return ucmTransition(me, may ? LcdMenu_UcmTesting : LcdMenu_UcmTestAborted);
             }
             return isUpOrDown(id) ? 1 : 0;
         // testing: the car stopped, or the supervised travel ended; the second phase looks at the count again
@@ -112,18 +106,19 @@ int dispatchUcmTest(LcdMenu* me, int16_t id) {
                 return 1;
             }
             if (id == evCarStopped_id) return ucmTransition(me, LcdMenu_UcmTestDelay);
-            if (id == evTravelEnded_id) return ucmTransition(me, UcmTestAborted);
+            if (id == evTravelEnded_id) return ucmTransition(me, LcdMenu_UcmTestAborted);
             if (id == evKeyOk_id) return ucmTransition(me, LcdMenu_UcmTesting);
             return isUpDownOrEsc(id) ? 1 : 0;
         // delay: then the result; the keys act as on the page
         case LcdMenu_UcmTestDelay:
-            return controller::isTimeout(me, id, LcdMenu_UCM_DELAY_TIMEOUT) ? ucmTransition(me, UcmTestResult) : 0;
+            return controller::isTimeout(me, id, LcdMenu_UCM_DELAY_TIMEOUT) ? ucmTransition(me, LcdMenu_UcmTestResult)
+                                                                            : 0;
         // result: ESC back to the page
-        case UcmTestResult:
+        case LcdMenu_UcmTestResult:
             if (id == evKeyEsc_id) return menuTransition(me, LcdMenu_UcmTest);
             return isUpOrDown(id) ? 1 : 0;
         // aborted: the page after 2000 ms or on ESC
-        case UcmTestAborted:
+        case LcdMenu_UcmTestAborted:
             if (id == evKeyEsc_id || controller::isTimeout(me, id, LcdMenu_UCM_ABORTED_TIMEOUT)) {
                 return menuTransition(me, LcdMenu_UcmTest);
             }
