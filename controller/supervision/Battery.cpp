@@ -17,13 +17,19 @@ uint32_t batteryTestRunning = 0;
 
 namespace {
 
-constexpr uint32_t WAIT_MAINS_MS = 1000;
-constexpr uint32_t OFF_DELAY_MS = 5000;
-constexpr uint32_t OFF_MS = 3000;
-constexpr uint32_t START_UP_MS = 5000;
-constexpr uint32_t CHARGING_MS = 4u * 60u * 60u * 1000u;  // 4 h of mains until the battery counts as charged
-constexpr uint32_t TEST_MS = 45u * 60u * 1000u;
-constexpr uint32_t TEST_MINUTE_MS = 60u * 1000u;
+// The delay of each timeout in ms, from the table.
+constexpr uint32_t timeoutMs(BatteryTimeout timeout) {
+    switch (timeout) {
+#define TIMEOUT(name, number, ms)  \
+    case Battery_##name##_TIMEOUT: \
+        return ms;
+#include "controller/supervision/BatteryStatechart.def"
+    }
+    return 0;
+}
+
+// Starts the timeout of a waiting state with its delay from the table.
+void schedule(Battery* me, BatteryTimeout timeout) { controller::scheduleTimeout(me, timeoutMs(timeout), timeout); }
 
 // --- points ---
 
@@ -48,13 +54,13 @@ void setState(Battery* me, BatteryState mainState, BatteryState leaf) {
 
 void Battery_startUpEntry(Battery* me) {
     setState(me, Battery_StartUp, Battery_StartUp);
-    controller::scheduleTimeout(me, START_UP_MS, Battery_START_UP_TIMEOUT);
+    schedule(me, Battery_START_UP_TIMEOUT);
 }
 
 void Battery_chargingEntry(Battery* me) {
     me->ChargeBatt_subState = Battery_Charging;
     me->rootState_active = Battery_Charging;
-    controller::scheduleTimeout(me, CHARGING_MS, Battery_CHARGING_TIMEOUT);
+    schedule(me, Battery_CHARGING_TIMEOUT);
 }
 
 void Battery_chargedEntry(Battery* me) {
@@ -86,7 +92,7 @@ void Battery_chargeBattExit(Battery* me) {
 // WaitMains owns the triggerless transition that ends it.
 void Battery_waitMainsEntry(Battery* me) {
     setState(me, Battery_WaitMains, Battery_WaitMains);
-    controller::scheduleTimeout(me, WAIT_MAINS_MS, Battery_WAIT_MAINS_TIMEOUT);
+    schedule(me, Battery_WAIT_MAINS_TIMEOUT);
     RiCReactive_incNullConfigs(&me->ric_reactive);
 }
 
@@ -103,20 +109,20 @@ void Battery_ssOffEntry(Battery* me) {
 void Battery_battOffDelayEntry(Battery* me) {
     setState(me, Battery_BattOffDelay, Battery_BattOffDelay);
     setChargingOutput(me, 0);
-    controller::scheduleTimeout(me, OFF_DELAY_MS, Battery_OFF_DELAY_TIMEOUT);
+    schedule(me, Battery_OFF_DELAY_TIMEOUT);
 }
 
 void Battery_battOffEntry(Battery* me) {
     setState(me, Battery_BattOff, Battery_BattOff);
     setChargingOutput(me, 0);
     LcdMenu_trace(me->itsLcdMenu, "Batt off", 1);
-    controller::scheduleTimeout(me, OFF_MS, Battery_OFF_TIMEOUT);
+    schedule(me, Battery_OFF_TIMEOUT);
 }
 
 void Battery_testMinuteEntry(Battery* me) {
     me->BatteryTest_subState = Battery_TestMinute;
     me->rootState_active = Battery_TestMinute;
-    controller::scheduleTimeout(me, TEST_MINUTE_MS, Battery_TEST_MINUTE_TIMEOUT);
+    schedule(me, Battery_TEST_MINUTE_TIMEOUT);
 }
 
 void Battery_batteryTestEntry(Battery* me) {
@@ -126,7 +132,7 @@ void Battery_batteryTestEntry(Battery* me) {
     batteryTestRunning = 1;
     if (me->itsSupervision) Supervision_setErrorFlag(me->itsSupervision, ERR_M9, 0);
     LcdMenu_trace(me->itsLcdMenu, "Battery test active", 1);
-    controller::scheduleTimeout(me, TEST_MS, Battery_TEST_TIMEOUT);
+    schedule(me, Battery_TEST_TIMEOUT);
     Battery_testMinuteEntry(me);
 }
 
@@ -194,7 +200,7 @@ void Battery_init(Battery* me, RiCTask* task) {
 
 void Battery_initStatechart(Battery* me) {
 #define STATE_WORD(name) me->name = 0;
-#include "controller/supervision/BatteryStateWords.def"
+#include "controller/supervision/BatteryStatechart.def"
 }
 
 void Battery_enterInitialState(Battery* me) { Battery_startUpEntry(me); }

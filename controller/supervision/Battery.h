@@ -14,34 +14,35 @@
     X(Battery, LcdMenu)         \
     X(Battery, Supervision)
 
-// State numbers; ChargeBatt and BatteryTest are composite.
+// State numbers, unique in the class, from the table; ChargeBatt and BatteryTest are composite.
 enum BatteryState : int32_t {
-    Battery_WaitMains = 1,     // polls the mains input every second
-    Battery_SsOff = 2,         // power supply off
-    Battery_BattOffDelay = 3,  // mains lost while the power supply was off
-    Battery_BattOff = 4,       // charging off
-    Battery_StartUp = 5,
-    Battery_ChargeBatt = 6,
-    Battery_Charged = 7,   // in ChargeBatt
-    Battery_Charging = 8,  // in ChargeBatt
-    Battery_BatteryTest = 9,
-    Battery_TestMinute = 10,  // in BatteryTest
+#define STATE(name, number) Battery_##name = number,
+#include "controller/supervision/BatteryStatechart.def"
 };
 
-// Timeout numbers.
-constexpr int16_t Battery_WAIT_MAINS_TIMEOUT = 1;   // 1000 ms
-constexpr int16_t Battery_OFF_DELAY_TIMEOUT = 2;    // 5000 ms
-constexpr int16_t Battery_OFF_TIMEOUT = 3;          // 3000 ms
-constexpr int16_t Battery_START_UP_TIMEOUT = 4;     // 5000 ms
-constexpr int16_t Battery_CHARGING_TIMEOUT = 5;     // 4 h
-constexpr int16_t Battery_TEST_TIMEOUT = 6;         // 45 min
-constexpr int16_t Battery_TEST_MINUTE_TIMEOUT = 7;  // 60 000 ms
+// Timeout numbers, unique in the class, from the table.
+enum BatteryTimeout : int16_t {
+#define TIMEOUT(name, number, ms) Battery_##name##_TIMEOUT = number,
+#include "controller/supervision/BatteryStatechart.def"
+};
+
+// Every state number and every timeout number once: the table is checked for repeated numbers.
+inline constexpr int32_t Battery_stateNumbers[] = {
+#define STATE(name, number) number,
+#include "controller/supervision/BatteryStatechart.def"
+};
+inline constexpr int16_t Battery_timeoutNumbers[] = {
+#define TIMEOUT(name, number, ms) number,
+#include "controller/supervision/BatteryStatechart.def"
+};
+static_assert(controller::allDistinct(Battery_stateNumbers), "Battery: two states share a number");
+static_assert(controller::allDistinct(Battery_timeoutNumbers), "Battery: two timeouts share a number");
 
 struct Battery {
     RiCReactive ric_reactive;
     BATTERY_LINKS(CONTROLLER_LINK_FIELD)
 #define STATE_WORD(name) int32_t name;
-#include "controller/supervision/BatteryStateWords.def"
+#include "controller/supervision/BatteryStatechart.def"
 };
 
 CONTROLLER_CLASS_DECLARE(Battery)

@@ -36,5 +36,5 @@ void Supervision_initStatechart(Supervision* me) {
     me->rootState_subState = 0;
     me->rootState_active = 0;
 #define STATE_WORD(name) me->name = 0;
-#include "controller/supervision/SupervisionStateWords.def"
+#include "controller/supervision/SupervisionStatechart.def"
 }

@@ -83,7 +83,7 @@ struct Supervision {
     int32_t rootState_subState;
     int32_t rootState_active;
 #define STATE_WORD(name) int32_t name;
-#include "controller/supervision/SupervisionStateWords.def"
+#include "controller/supervision/SupervisionStatechart.def"
 };
 
 CONTROLLER_CLASS_DECLARE(Supervision)

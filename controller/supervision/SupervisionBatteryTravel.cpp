@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr uint32_t MAINS_WATCH_MS = 2000;
-constexpr uint32_t BATTERY_TRAVEL_DELAY_MS = 3000;
 constexpr uint32_t DRIVE_PARAM_SPEED = 35;
 constexpr float BATTERY_SPEED = 0.3f;            // the drive's speed limit on battery power
 constexpr int8_t BATTERY_TRAVEL_EVACUATION = 2;  // Battrvl: lowered speed, travel to floor 1
@@ -53,7 +51,7 @@ void enterMainsWatch(Supervision* me, MainsEntry entry) {
     if (entry == MainsEntry::MAINS_RETURN) Supervision_setOutputFunction(me, OUTFN_BATTRAV_IND, 0);
     if (entry != MainsEntry::START) mirrorSupply(me);
     me->savedDriveSpeed = 0.0f;
-    controller::scheduleTimeout(me, MAINS_WATCH_MS, Supervision_MAINS_WATCH_TIMEOUT);
+    supv::schedule(me, Supervision_MAINS_WATCH_TIMEOUT);
 }
 
 void enterActiveState(Supervision* me, int32_t state) {
@@ -112,7 +110,7 @@ int Supervision_batteryTravelDispatch(Supervision* me, int16_t id) {
         if (id != evPowerFailure_id) return 0;
         controller::cancelTimeout(me, Supervision_MAINS_WATCH_TIMEOUT);
         enterActiveState(me, Supervision_BatteryTravelDelay);
-        controller::scheduleTimeout(me, BATTERY_TRAVEL_DELAY_MS, Supervision_BATTERY_TRAVEL_DELAY_TIMEOUT);
+        supv::schedule(me, Supervision_BATTERY_TRAVEL_DELAY_TIMEOUT);
         return 1;
     }
     if (me->batteryTravel_subState != Supervision_BatteryTravelActive) return 0;

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr uint32_t CHAIN_SETTLING_MS = 200;
 // The inputs whose change starts the settling time.
 constexpr int32_t LAST_CHAIN_INPUT = 231;
 
@@ -90,7 +89,7 @@ int Supervision_safetyChainWatchDispatch(Supervision* me, int16_t id) {
     if (me->safetyChainWatch_subState == Supervision_ChainWatching) {
         if (!startsSettling(me, id)) return 0;
         controller::enterState(me->safetyChainWatch_subState, me->safetyChainWatch_active, Supervision_ChainSettling);
-        controller::scheduleTimeout(me, CHAIN_SETTLING_MS, Supervision_CHAIN_SETTLING_TIMEOUT);
+        supv::schedule(me, Supervision_CHAIN_SETTLING_TIMEOUT);
         return 1;
     }
     if (me->safetyChainWatch_subState != Supervision_ChainSettling) return 0;

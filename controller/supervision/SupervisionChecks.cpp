@@ -29,9 +29,12 @@ uint8_t phaseBit(CheckPhase phase) {
         return T;
     case CHECK_PHASE_IDLE:
         return I;
-    default:
+    case CHECK_PHASE_RUN:
+    case CHECK_PHASE_PRE_TRAVEL:
+    case CHECK_PHASE_IDLE_INITIAL:
         return 0;
     }
+    return 0;
 }
 
 // One row: when it applies in the phase and `holds`, it adds `weight` and answers `number`, or what

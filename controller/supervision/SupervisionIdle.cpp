@@ -23,9 +23,6 @@ using namespace supv;
 
 namespace {
 
-constexpr uint32_t SUPV_CHECK_MS = 1000;
-constexpr uint32_t IDLE_SETTLING_MS = 1000;
-constexpr uint32_t IDLE_HOLD_MS = 2500;
 constexpr int32_t CLEAR_ALL_CALLS = 4;  // ElevatorControl_clearCalls: every call
 // Second argument of GroupControl_clearCalls when Supervision drops the calls.
 constexpr int32_t GROUP_CLEAR_ALONE = 100;
@@ -139,7 +136,7 @@ void supvCheckEntry(Supervision* me) {
     IoInterface_oilLevelHook(me->itsIoInterface, IO_HOOK_SUPERVISION_IDLE);
     IoInterface_lowTopPitHook(me->itsIoInterface, IO_HOOK_SUPERVISION_IDLE, 0);
     IoInterface_updateFullLoad(me->itsIoInterface);
-    controller::scheduleTimeout(me, SUPV_CHECK_MS, Supervision_SUPV_CHECK_TIMEOUT);
+    supv::schedule(me, Supervision_SUPV_CHECK_TIMEOUT);
 }
 
 // The blocking error is kept with the stored parameters once.
@@ -212,7 +209,7 @@ void enterReadiness(Supervision* me, SupervisionReadinessState state) {
 
 void idleSettlingEntry(Supervision* me) {
     enterReadiness(me, Supervision_IdleSettling);
-    controller::scheduleTimeout(me, IDLE_SETTLING_MS, Supervision_IDLE_SETTLING_TIMEOUT);
+    supv::schedule(me, Supervision_IDLE_SETTLING_TIMEOUT);
 }
 
 void idleSettlingExit(Supervision* me) {
@@ -222,7 +219,7 @@ void idleSettlingExit(Supervision* me) {
 
 void idleHoldEntry(Supervision* me) {
     enterReadiness(me, Supervision_IdleHold);
-    controller::scheduleTimeout(me, IDLE_HOLD_MS, Supervision_IDLE_HOLD_TIMEOUT);
+    supv::schedule(me, Supervision_IDLE_HOLD_TIMEOUT);
 }
 
 // Ends with the GZ check and the order check; evTravelStarted to itself starts a waiting order.

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr uint32_t INSP_DEBOUNCE_MS = 300;
-constexpr uint32_t INSP_ZONE_WATCH_MS = 200;
 constexpr ManualKeys INSP_KEYS = {IN_INSPECTION_DOWN, IN_INSPECTION_UP};
 // A request is refused this much before the stop distance below the top floor is reached.
 constexpr float REQUEST_MARGIN_M = 0.1f;
@@ -131,7 +129,7 @@ void zoneWatchStep(Supervision* me) {
         Supervision_stopCar(me, INSP_KEYS.up);
         me->errorPending = 1;
     }
-    controller::scheduleTimeout(me, INSP_ZONE_WATCH_MS, Supervision_INSP_ZONE_WATCH_TIMEOUT);
+    supv::schedule(me, Supervision_INSP_ZONE_WATCH_TIMEOUT);
 }
 
 void enterTravelling(Supervision* me) {
@@ -176,7 +174,7 @@ int activeDispatch(Supervision* me, int16_t id) {
     if (Supervision_isInputSignal(me, id, IN_NORMAL_INSPECTION, 1)) {
         if (me->inspActive_subState == Supervision_InspTravelling) leaveTravelling(me);
         enter(me, Supervision_InspDebounce);
-        controller::scheduleTimeout(me, INSP_DEBOUNCE_MS, Supervision_INSP_DEBOUNCE_TIMEOUT);
+        supv::schedule(me, Supervision_INSP_DEBOUNCE_TIMEOUT);
         return 1;
     }
     if (me->inspActive_subState == Supervision_InspTravelling) return travellingDispatch(me, id);

@@ -15,10 +15,6 @@ namespace {
 
 using controller::enterState;
 
-constexpr uint32_t CAR_NODE_POLL_MS = 1000;
-constexpr uint32_t FLOOR_NODE_STARTUP_MS = 30000;
-constexpr uint32_t FLOOR_NODE_WAIT_MS = 1000;
-constexpr uint32_t NODE_COMM_MS = 500;
 constexpr uint32_t FLOOR_NODE_INPUT_BASE = 181;  // + node 1..16: the floor node answers
 constexpr int32_t FLOOR_NODES = 16;
 constexpr int32_t FIRST_FLOOR_NODE_INPUT = FLOOR_NODE_INPUT_BASE + 1;
@@ -61,7 +57,7 @@ void pollCarNodeAtStartUp(Supervision* me) {
         carNodeActive = 0;
     }
     Supervision_toggleNodePollOutput(me);
-    controller::scheduleTimeout(me, CAR_NODE_POLL_MS, Supervision_CAR_NODE_POLL_TIMEOUT);
+    supv::schedule(me, Supervision_CAR_NODE_POLL_TIMEOUT);
 }
 
 void enterNodeStartup(Supervision* me) {
@@ -69,7 +65,7 @@ void enterNodeStartup(Supervision* me) {
     for (int32_t n = 1; n <= FLOOR_NODES; ++n) GuiSetInput(static_cast<uint32_t>(FLOOR_NODE_INPUT_BASE + n), 0);
     for (int32_t n = 1; n <= FLOOR_NODES; ++n) GuiSetInput(static_cast<uint32_t>(FLOOR_NODE_INPUT_BASE + n), 1);
     enterState(me->floorNodePart_subState, me->floorNodePart_active, Supervision_FloorNodeStartup);
-    controller::scheduleTimeout(me, FLOOR_NODE_STARTUP_MS, Supervision_FLOOR_NODE_STARTUP_TIMEOUT);
+    supv::schedule(me, Supervision_FLOOR_NODE_STARTUP_TIMEOUT);
     enterState(me->carNodePart_subState, me->carNodePart_active, Supervision_CarNodePoll);
     pollCarNodeAtStartUp(me);
 }
@@ -116,7 +112,7 @@ void enterNodeCommRunning(Supervision* me) {
     }
     enterState(me->nodeCommSupervision_subState, me->nodeCommSupervision_active, Supervision_NodeCommRunning);
     RiCReactive_incNullConfigs(&me->ric_reactive);
-    controller::scheduleTimeout(me, NODE_COMM_MS, Supervision_NODE_COMM_RUNNING_TIMEOUT);
+    supv::schedule(me, Supervision_NODE_COMM_RUNNING_TIMEOUT);
 }
 
 void exitNodeCommRunning(Supervision* me) {
@@ -138,12 +134,12 @@ int dispatchNodeStartup(Supervision* me, int16_t id) {
         if (!controller::isTimeout(me, id, Supervision_FLOOR_NODE_STARTUP_TIMEOUT)) return taken;
         enterState(me->floorNodePart_subState, me->floorNodePart_active, Supervision_FloorNodeWait);
         RiCReactive_incNullConfigs(&me->ric_reactive);
-        controller::scheduleTimeout(me, FLOOR_NODE_WAIT_MS, Supervision_FLOOR_NODE_WAIT_TIMEOUT);
+        supv::schedule(me, Supervision_FLOOR_NODE_WAIT_TIMEOUT);
         return 1;
     // FloorNodeWait: polls every second; leaves the start-up once the drive is ready.
     case Supervision_FloorNodeWait:
         if (controller::isTimeout(me, id, Supervision_FLOOR_NODE_WAIT_TIMEOUT)) {
-            controller::scheduleTimeout(me, FLOOR_NODE_WAIT_MS, Supervision_FLOOR_NODE_WAIT_TIMEOUT);
+            supv::schedule(me, Supervision_FLOOR_NODE_WAIT_TIMEOUT);
             return 1;
         }
         if (id != RiC_NULL_EVENT_ID || !driveReady(me)) return taken;
@@ -170,7 +166,7 @@ int Supervision_nodeCommSupervisionDispatch(Supervision* me, int16_t id) {
             enterState(me->nodeCommSupervision_subState, me->nodeCommSupervision_active, Supervision_NodeCommPulse);
             writeFloorNodeAnswers();
             IoInterface_writeOutput(me->itsIoInterface, OUT_NODE_POLL, 1);
-            controller::scheduleTimeout(me, NODE_COMM_MS, Supervision_NODE_COMM_PULSE_TIMEOUT);
+            supv::schedule(me, Supervision_NODE_COMM_PULSE_TIMEOUT);
             return 1;
         }
         if (id != RiC_NULL_EVENT_ID || driveReady(me)) return 0;

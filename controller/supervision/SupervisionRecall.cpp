@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr uint32_t RECALL_STARTUP_MS = 1000;
 constexpr ManualKeys RECALL_KEYS = {IN_RECALL_DOWN, IN_RECALL_UP};
 
 void enter(Supervision* me, int32_t state) {
@@ -82,7 +81,7 @@ int activeDispatch(Supervision* me, int16_t id) {
 
 void Supervision_recallTravelEntry(Supervision* me) {
     enter(me, Supervision_RecallStartup);
-    controller::scheduleTimeout(me, RECALL_STARTUP_MS, Supervision_RECALL_STARTUP_TIMEOUT);
+    supv::schedule(me, Supervision_RECALL_STARTUP_TIMEOUT);
 }
 
 int Supervision_recallTravelDispatch(Supervision* me, int16_t id) {

@@ -19,9 +19,6 @@ using namespace supv;
 
 namespace {
 
-constexpr uint32_t PHASE_CHECK_MS = 250;
-constexpr uint32_t START_REFUSED_MS = 1000;
-constexpr uint32_t NO_PRE_TRAVEL_WAIT_MS = 500;
 constexpr uint32_t PHASE_DELAY_UNIT_MS = 100;
 // phaseCount limits: the checks count one a tick plus the weight of the failed row.
 constexpr uint32_t PHASE1_LIMIT = 20;
@@ -201,7 +198,7 @@ void phase1Check(Supervision* me) {
     if (me->phaseCount >= PHASE1_LIMIT || me->setFloor == 0) me->errorPending = 1;
     IoInterface_applySimulatedIo(me->itsIoInterface, IO_HOOK_START_PHASE, 0, static_cast<int32_t>(e));
     traceCheck(me, e, true);
-    controller::scheduleTimeout(me, PHASE_CHECK_MS, Supervision_PHASE1_TIMEOUT);
+    supv::schedule(me, Supervision_PHASE1_TIMEOUT);
 }
 
 // --- the travel relay and phase 2 ---
@@ -301,7 +298,7 @@ void phase2Check(Supervision* me) {
     IoInterface_applySimulatedIo(me->itsIoInterface, IO_HOOK_START_PHASE, 2, static_cast<int32_t>(e));
     IoInterface_photocellIndicatorHook(me->itsIoInterface, IO_HOOK_START_PHASE, static_cast<int32_t>(e));
     traceCheck(me, e, false);
-    controller::scheduleTimeout(me, PHASE_CHECK_MS, Supervision_PHASE2_TIMEOUT);
+    supv::schedule(me, Supervision_PHASE2_TIMEOUT);
 }
 
 void phase2Entry(Supervision* me) {
@@ -472,7 +469,7 @@ void Supervision_refuseStart(Supervision* me, const char* phaseTrace) {
     Supervision_writeOutput(me, OUT_OVERBRIDGE_RELAY, 0);
     me->travelState = TRAVEL_STATE_IDLE;
     LcdMenu_trace(me->itsLcdMenu, "StartNOk_Supv", 1);
-    controller::scheduleTimeout(me, START_REFUSED_MS, Supervision_START_REFUSED_TIMEOUT);
+    supv::schedule(me, Supervision_START_REFUSED_TIMEOUT);
 }
 
 int Supervision_startRefusedDispatch(Supervision* me, int16_t id) {
@@ -489,9 +486,9 @@ void Supervision_enterNoPreTravelling(Supervision* me, SupervisionNoPreTravellin
     me->noPreTravelling_subState = first;
     me->travelSupervision_active = first;
     if (first == Supervision_NoPreTravelWait1) {
-        controller::scheduleTimeout(me, NO_PRE_TRAVEL_WAIT_MS, Supervision_NO_PRE_TRAVEL_WAIT1_TIMEOUT);
+        supv::schedule(me, Supervision_NO_PRE_TRAVEL_WAIT1_TIMEOUT);
     } else {
-        controller::scheduleTimeout(me, NO_PRE_TRAVEL_WAIT_MS, Supervision_NO_PRE_TRAVEL_WAIT2_TIMEOUT);
+        supv::schedule(me, Supervision_NO_PRE_TRAVEL_WAIT2_TIMEOUT);
     }
 }
 
@@ -504,7 +501,7 @@ int Supervision_noPreTravellingDispatch(Supervision* me, int16_t id) {
         controller::isTimeout(me, id, Supervision_NO_PRE_TRAVEL_WAIT1_TIMEOUT)) {
         me->noPreTravelling_subState = Supervision_NoPreTravelWait2;
         me->travelSupervision_active = Supervision_NoPreTravelWait2;
-        controller::scheduleTimeout(me, NO_PRE_TRAVEL_WAIT_MS, Supervision_NO_PRE_TRAVEL_WAIT2_TIMEOUT);
+        supv::schedule(me, Supervision_NO_PRE_TRAVEL_WAIT2_TIMEOUT);
         return 1;
     }
     if (me->noPreTravelling_subState == Supervision_NoPreTravelWait2 &&

@@ -19,9 +19,6 @@ using namespace supv;
 
 namespace {
 
-constexpr uint32_t PAWL_OPEN_MS = 400;
-constexpr uint32_t OVERBRIDGE_MS = 100;
-constexpr uint32_t SPEED_TEST_MS = 100;
 constexpr float MOVING_SPEED = 0.01f;           // m/s; the trace says 0,1 m/s
 constexpr uint32_t SERVICE_TIME_LIMIT_S = 120;  // longer travels (or a clock set back) add nothing
 constexpr int32_t STOP_AT_NEXT_FLOOR = 23;      // evTravelCommand
@@ -143,10 +140,11 @@ void buffer2HitEntry(Supervision* me) {
 
 // One pawl's part: opened, it must close again within 400 ms while the anti-creep device watches it.
 int pawlPartDispatch(Supervision* me, int16_t id, int32_t& subState, int32_t& active, int32_t point,
-                     SupervisionPawlState closed, SupervisionPawlState open, int16_t timeout, int8_t acdMin) {
+                     SupervisionPawlState closed, SupervisionPawlState open, SupervisionTimeout timeout,
+                     int8_t acdMin) {
     if (active == closed && isSignal(me, id, point, 0)) {
         controller::enterState(subState, active, open);
-        controller::scheduleTimeout(me, PAWL_OPEN_MS, timeout);
+        supv::schedule(me, timeout);
         return 1;
     }
     if (active != open) return 0;
@@ -245,7 +243,7 @@ void overbridgeActiveEntry(Supervision* me) {
         }
     }
     Supervision_setInput(IN_OVERBRIDGE_RELAY, 1);
-    controller::scheduleTimeout(me, OVERBRIDGE_MS, Supervision_OVERBRIDGE_ACTIVE_TIMEOUT);
+    supv::schedule(me, Supervision_OVERBRIDGE_ACTIVE_TIMEOUT);
 }
 
 void registerAndKeep(Supervision* me, ErrorNumber e) {
@@ -321,7 +319,7 @@ int overbridgeDispatch(Supervision* me, int16_t id) {
 
 void speedTestEntry(Supervision* me) {
     controller::enterState(me->speed_subState, me->speed_active, Supervision_SpeedTest);
-    controller::scheduleTimeout(me, SPEED_TEST_MS, Supervision_SPEED_TEST_TIMEOUT);
+    supv::schedule(me, Supervision_SPEED_TEST_TIMEOUT);
     RiCReactive_incNullConfigs(&me->ric_reactive);
 }
 

@@ -95,14 +95,14 @@ TEST_F(AlarmRecord, TheReportedErrorIsTheFirstBlockingOneButNeverTheMenusBlocks)
         uint8_t startAttempts;
         ErrorNumber expected;
     } rows[] = {
-        {"up travel before self test", ERR_NONE, 7, 152, ERR_NONE, 0, 7},
-        {"actual error first", 61, 7, 152, 66, 0, 61},
-        {"parameter edit is skipped", ERR_SP, ERR_NONE, 160, ERR_NONE, 0, 160},
-        {"service PC is skipped", ERR_PC, ERR_NONE, ERR_NONE, 66, 0, 66},
-        {"the start error of a given-up order", ERR_NONE, ERR_NONE, ERR_NONE, ERR_NONE, 5, 50},
+        {"up travel before self test", ERR_NONE, ERR_A7, ERR_S9, ERR_NONE, 0, ERR_A7},
+        {"actual error first", ERR_H8, ERR_A7, ERR_S9, ERR_J4, 0, ERR_H8},
+        {"parameter edit is skipped", ERR_SP, ERR_NONE, ERR_T8, ERR_NONE, 0, ERR_T8},
+        {"service PC is skipped", ERR_PC, ERR_NONE, ERR_NONE, ERR_J4, 0, ERR_J4},
+        {"the start error of a given-up order", ERR_NONE, ERR_NONE, ERR_NONE, ERR_NONE, 5, ERR_G6},
         {"nothing", ERR_SP, ERR_NONE, ERR_NONE, ERR_NONE, 4, 0},
     };
-    sup->pendingErrors[0] = 50;
+    sup->pendingErrors[0] = ERR_G6;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         actualError = row.actual;
@@ -115,8 +115,8 @@ TEST_F(AlarmRecord, TheReportedErrorIsTheFirstBlockingOneButNeverTheMenusBlocks)
 }
 
 TEST_F(AlarmRecord, TheReportSendsOncePerSuccessfulStart) {
-    upTravelBlockError = 7;
-    selfTestError = 152;
+    upTravelBlockError = ERR_A7;
+    selfTestError = ERR_S9;
     carFloor = 2;
     floorDistance = 0.0f;
     carZone = CAR_ZONE_INFLOOR;
@@ -128,7 +128,7 @@ TEST_F(AlarmRecord, TheReportSendsOncePerSuccessfulStart) {
     const std::vector<CAlarmRecord> sent = host.AlarmRecords();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0][2], 'A');
-    EXPECT_EQ(sent[0][3], 7);
+    EXPECT_EQ(sent[0][3], 7);  // the digit of "A7"
     EXPECT_EQ(sup->alarmReport_active, Supervision_AlarmSent);
     // Re-armed by a start that moved the car.
     controller::send(sup, evAlarmRearm_create());
@@ -136,7 +136,7 @@ TEST_F(AlarmRecord, TheReportSendsOncePerSuccessfulStart) {
     EXPECT_EQ(sup->alarmReport_active, Supervision_AlarmArmed);
 
     // A blocking error with a three-character code produces no record.
-    upTravelBlockError = 232;
+    upTravelBlockError = ERR_V13;
     host.ClearRecords();
     controller::send(sup, evSendAlarm_create());
     fw.runUntilIdle();
@@ -146,7 +146,7 @@ TEST_F(AlarmRecord, TheReportSendsOncePerSuccessfulStart) {
 }
 
 TEST_F(AlarmRecord, ARecordTheDeviceDidNotTakeIsSentAgainOnTheNextRound) {
-    upTravelBlockError = 7;
+    upTravelBlockError = ERR_A7;
     carFloor = 2;
     carZone = CAR_ZONE_INFLOOR;
     carDirection = CAR_DIRECTION_STANDING;

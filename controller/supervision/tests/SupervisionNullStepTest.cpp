@@ -1,6 +1,8 @@
 // The root offers the null step only to TravelSupervision and NodeCommSupervision: the other regions must
 // ignore the null event. Every state word of the running Supervision is set to every state number in turn;
 // each region left out must then take no transition on the null event and change nothing.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "controller/supervision/SupervisionStates.h"
@@ -24,10 +26,10 @@ constexpr LeftOutRegion REGIONS[] = {
 
 constexpr int32_t Supervision::*STATE_WORDS[] = {
 #define STATE_WORD(name) &Supervision::name,
-#include "controller/supervision/SupervisionStateWords.def"
+#include "controller/supervision/SupervisionStatechart.def"
 };
 
-constexpr int32_t LAST_STATE = Supervision_AlarmSent;  // the highest state number
+constexpr int32_t LAST_STATE = std::ranges::max(Supervision_stateNumbers);  // the highest state number
 
 class RootNullStepTest : public ReadySupervisionFixture {};
 
