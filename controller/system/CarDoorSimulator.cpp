@@ -14,10 +14,20 @@ CONTROLLER_CLASS_DEFINE(CarDoorSimulator, CARDOORSIMULATOR_LINKS)
 
 namespace {
 
-constexpr uint32_t DOOR_TICK_MS = 100;
-
 // The states of one door; the state number is the side's first state plus the phase.
 enum class DoorPhase : int32_t { Opening = 0, Open = 1, Closing = 2, Closed = 3 };
+
+// Both doors' states are numbered in phase order from Opening.
+template <int32_t Opening, int32_t Open, int32_t Closing, int32_t Closed>
+constexpr bool isInPhaseOrder = Open == Opening + static_cast<int32_t>(DoorPhase::Open) &&
+                                Closing == Opening + static_cast<int32_t>(DoorPhase::Closing) &&
+                                Closed == Opening + static_cast<int32_t>(DoorPhase::Closed);
+static_assert(isInPhaseOrder<CarDoorSimulator_MainDoorOpening, CarDoorSimulator_MainDoorOpen,
+                             CarDoorSimulator_MainDoorClosing, CarDoorSimulator_MainDoorClosed>,
+              "CarDoorSimulator: the main door's states are not in phase order");
+static_assert(isInPhaseOrder<CarDoorSimulator_SecDoorOpening, CarDoorSimulator_SecDoorOpen,
+                             CarDoorSimulator_SecDoorClosing, CarDoorSimulator_SecDoorClosed>,
+              "CarDoorSimulator: the secondary door's states are not in phase order");
 
 // Everything that differs between the two doors.
 struct DoorSide {
@@ -30,8 +40,8 @@ struct DoorSide {
     int32_t carDoorLockedContact;
     uint8_t guiSide;
     bool (*holdTest)(const ElevatorControl* ec);  // true while car control holds the closed door
-    int16_t openingTick;
-    int16_t closingTick;
+    CarDoorSimulatorTimeout openingTick;
+    CarDoorSimulatorTimeout closingTick;
     int32_t CarDoorSimulator::*position;
     int32_t CarDoorSimulator::*subState;
     int32_t CarDoorSimulator::*active;
@@ -49,8 +59,8 @@ constexpr DoorSide MAIN_DOOR = {
     IN_CAR_DOOR_MAIN_LOCKED,
     1,
     ElevatorControl_isInIdleDoorClosedRight,
-    CarDoorSimulator_MAIN_OPENING_TICK,
-    CarDoorSimulator_MAIN_CLOSING_TICK,
+    CarDoorSimulator_MAIN_OPENING_TICK_TIMEOUT,
+    CarDoorSimulator_MAIN_CLOSING_TICK_TIMEOUT,
     &CarDoorSimulator::mainDoorPosition,
     &CarDoorSimulator::MainCarDoor_subState,
     &CarDoorSimulator::MainCarDoor_active,
@@ -68,8 +78,8 @@ constexpr DoorSide SECONDARY_DOOR = {
     IN_CAR_DOOR_SEC_LOCKED,
     0,
     ElevatorControl_isInIdleDoorClosedLeft,
-    CarDoorSimulator_SEC_OPENING_TICK,
-    CarDoorSimulator_SEC_CLOSING_TICK,
+    CarDoorSimulator_SEC_OPENING_TICK_TIMEOUT,
+    CarDoorSimulator_SEC_CLOSING_TICK_TIMEOUT,
     &CarDoorSimulator::secondaryDoorPosition,
     &CarDoorSimulator::SecondaryCarDoor_subState,
     &CarDoorSimulator::SecondaryCarDoor_active,
@@ -108,12 +118,12 @@ bool isHeld(const CarDoorSimulator* me, const DoorSide& side) {
 }
 
 // One step of the leaf; a held door keeps ticking but stands still.
-void moveLeaf(CarDoorSimulator* me, const DoorSide& side, int32_t delta, int16_t tick) {
+void moveLeaf(CarDoorSimulator* me, const DoorSide& side, int32_t delta, CarDoorSimulatorTimeout tick) {
     if (!isHeld(me, side)) {
         me->*side.position += delta;
         GuiSetDoorPosition(side.guiSide, me->*side.position);
     }
-    controller::scheduleTimeout(me, DOOR_TICK_MS, tick);
+    controller::scheduleTimeout(me, CarDoorSimulator_timeoutMs(tick), tick);
 }
 
 // Opening and Closing own a triggerless transition: they end when the leaf reaches its end.
@@ -240,7 +250,7 @@ void CarDoorSimulator_init(CarDoorSimulator* me, RiCTask* task) {
 
 void CarDoorSimulator_initStatechart(CarDoorSimulator* me) {
 #define STATE_WORD(name) me->name = 0;
-#include "controller/system/CarDoorSimulatorStateWords.def"
+#include "controller/system/CarDoorSimulatorStatechart.def"
 }
 
 void CarDoorSimulator_enterInitialState(CarDoorSimulator* me) { controller::enterRegions(me, REGIONS); }

@@ -11,25 +11,10 @@
     X(CarDoorSimulator, IoInterface) \
     X(CarDoorSimulator, ElevatorControl)
 
-// State numbers per region; the root is 1.
-enum CarDoorSimulatorMainDoorState : int32_t {
-    CarDoorSimulator_MainDoorOpening = 2,
-    CarDoorSimulator_MainDoorOpen = 3,
-    CarDoorSimulator_MainDoorClosing = 4,
-    CarDoorSimulator_MainDoorClosed = 5,
-};
-enum CarDoorSimulatorSecDoorState : int32_t {
-    CarDoorSimulator_SecDoorOpening = 6,
-    CarDoorSimulator_SecDoorOpen = 7,
-    CarDoorSimulator_SecDoorClosing = 8,
-    CarDoorSimulator_SecDoorClosed = 9,
-};
-
-// Timeout numbers, 100 ms each.
-constexpr int16_t CarDoorSimulator_SEC_OPENING_TICK = 1;
-constexpr int16_t CarDoorSimulator_SEC_CLOSING_TICK = 2;
-constexpr int16_t CarDoorSimulator_MAIN_OPENING_TICK = 3;
-constexpr int16_t CarDoorSimulator_MAIN_CLOSING_TICK = 4;
+// The numbered states, one enum a region, and the timeouts, from the table (see StatechartStates.h).
+#define STATECHART_CLASS CarDoorSimulator
+#define STATECHART_TABLE "controller/system/CarDoorSimulatorStatechart.def"
+#include "controller/system/StatechartStates.h"
 
 constexpr int32_t CARDOOR_OPEN_POSITION = 18;  // leaf opening when fully open; 0 is closed
 
@@ -39,7 +24,7 @@ struct CarDoorSimulator {
     int32_t mainDoorPosition;       // leaf of side 1
     CARDOORSIMULATOR_LINKS(CONTROLLER_LINK_FIELD)
 #define STATE_WORD(name) int32_t name;
-#include "controller/system/CarDoorSimulatorStateWords.def"
+#include "controller/system/CarDoorSimulatorStatechart.def"
 };
 
 CONTROLLER_CLASS_DECLARE(CarDoorSimulator)

@@ -13,8 +13,6 @@ namespace {
 
 using carsim::PositionAction;
 
-constexpr uint32_t WATCHDOG_MS = 45000;
-constexpr uint32_t MOTION_TICK_MS = 100;
 constexpr uint32_t RUN_TIME_ERROR_WORD = 0x40000;  // drive error word 0, bit 18: motor run time
 
 constexpr int32_t UP = static_cast<int32_t>(CAR_DIRECTION_UP);
@@ -230,7 +228,8 @@ void motionStep(CarSimulator* me) {
     me->lastFloor = me->floor;
     me->lastZone = me->zone;
     // The evCarStopped sent in this step cancels the tick when it is taken.
-    controller::scheduleTimeout(me, MOTION_TICK_MS, CarSimulator_MOTION_TICK);
+    controller::scheduleTimeout(me, CarSimulator_timeoutMs(CarSimulator_MOTION_TICK_TIMEOUT),
+                                CarSimulator_MOTION_TICK_TIMEOUT);
 }
 
 void carStoppedEntry(CarSimulator* me) {
@@ -252,13 +251,13 @@ int motionDispatch(CarSimulator* me, int16_t id) {
         return 1;
     // CarMoving: every tick one step; evCarStopped stops the car.
     case CarSimulator_CarMoving:
-        if (controller::isTimeout(me, id, CarSimulator_MOTION_TICK)) {
-            controller::cancelTimeout(me, CarSimulator_MOTION_TICK);
+        if (controller::isTimeout(me, id, CarSimulator_MOTION_TICK_TIMEOUT)) {
+            controller::cancelTimeout(me, CarSimulator_MOTION_TICK_TIMEOUT);
             carMovingEntry(me);
             return 1;
         }
         if (id != evCarStopped_id) return 0;
-        controller::cancelTimeout(me, CarSimulator_MOTION_TICK);
+        controller::cancelTimeout(me, CarSimulator_MOTION_TICK_TIMEOUT);
         carStoppedEntry(me);
         return 1;
     }
@@ -284,7 +283,8 @@ int travelWatchdogDispatch(CarSimulator* me, int16_t id) {
     case CarSimulator_WatchIdle:
         if (id != evSimTravelStarted_id) return 0;
         setState(me->TravelWatchdog_subState, me->TravelWatchdog_active, CarSimulator_Watching);
-        controller::scheduleTimeout(me, WATCHDOG_MS, CarSimulator_WATCHDOG_TIMEOUT);
+        controller::scheduleTimeout(me, CarSimulator_timeoutMs(CarSimulator_WATCHDOG_TIMEOUT),
+                                    CarSimulator_WATCHDOG_TIMEOUT);
         return 1;
     // Watching: evCarStopped ends the watch; its timeout stops the car as a run-time error.
     case CarSimulator_Watching:
@@ -325,7 +325,7 @@ void CarSimulator_init(CarSimulator* me, RiCTask* task) {
 
 void CarSimulator_initStatechart(CarSimulator* me) {
 #define STATE_WORD(name) me->name = 0;
-#include "controller/system/CarSimulatorStateWords.def"
+#include "controller/system/CarSimulatorStatechart.def"
 }
 
 void CarSimulator_enterInitialState(CarSimulator* me) { controller::enterRegions(me, REGIONS); }

@@ -9,27 +9,10 @@
 
 #define CARSIMULATOR_LINKS(X) X(CarSimulator, ControlFunction)
 
-// State numbers per region; the root is 1.
-enum CarSimulatorTravelOrderState : int32_t {
-    CarSimulator_OrderInit = 2,
-    CarSimulator_WaitTravelOrder = 3,
-    CarSimulator_TravelStarting = 4,
-    CarSimulator_Travelling = 5,
-    CarSimulator_TravelStopping = 6,
-};
-enum CarSimulatorMotionState : int32_t {
-    CarSimulator_CarStopped = 7,
-    CarSimulator_CarMoving = 8,
-};
-enum CarSimulatorWatchdogState : int32_t {
-    CarSimulator_WatchIdle = 9,
-    CarSimulator_Watching = 10,
-    CarSimulator_WatchExpired = 11,
-};
-
-// Timeout numbers.
-constexpr int16_t CarSimulator_WATCHDOG_TIMEOUT = 1;  // 45000 ms run-time watchdog
-constexpr int16_t CarSimulator_MOTION_TICK = 2;       // 100 ms, one position unit
+// The numbered states, one enum a region, and the timeouts, from the table (see StatechartStates.h).
+#define STATECHART_CLASS CarSimulator
+#define STATECHART_TABLE "controller/system/CarSimulatorStatechart.def"
+#include "controller/system/StatechartStates.h"
 
 // The simulated shaft.
 constexpr int32_t CARSIM_BOTTOM_FLOOR = 1;
@@ -54,7 +37,7 @@ struct CarSimulator {
     int32_t travelType;         // travel type of the running order
     CARSIMULATOR_LINKS(CONTROLLER_LINK_FIELD)
 #define STATE_WORD(name) int32_t name;
-#include "controller/system/CarSimulatorStateWords.def"
+#include "controller/system/CarSimulatorStatechart.def"
 };
 
 CONTROLLER_CLASS_DECLARE(CarSimulator)

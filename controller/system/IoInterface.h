@@ -59,7 +59,7 @@ struct IoInterface {
     IOINTERFACE_LINKS(CONTROLLER_LINK_FIELD)
     // --- state words (statechart) ---
 #define STATE_WORD(name) int32_t name;
-#include "controller/system/IoInterfaceStatechartWords.def"
+#include "controller/system/IoInterfaceStatechart.def"
     // --- end state words ---
 };
 

@@ -18,7 +18,6 @@ using io_status::isActive;
 namespace {
 
 constexpr uint32_t MS_PER_MINUTE = 60000;
-constexpr uint32_t OFF_RETRY_MS = 10000;
 
 void enterState(IoInterface* me, IoInterfaceCabinLightState state) {
     controller::enterState(me->CabinLight_subState, me->CabinLight_active, state);
@@ -44,7 +43,7 @@ void offAttempt(IoInterface* me) {
         if (doorsClosed && !isActive(me, INFN_ENABLE_LIGHT)) IoInterface_setOutputFunction(me, OUTFN_AUT_CABLIGHT, 0);
         IoInterface_setOutputFunction(me, OUTFN_FAN_TIMER, 0);
     }
-    controller::scheduleTimeout(me, OFF_RETRY_MS, IoInterface_LIGHT_OFF_RETRY_TIMEOUT);
+    IoInterface_scheduleTimeout(me, IoInterface_LIGHT_OFF_RETRY_TIMEOUT);
 }
 
 void lightOffPendingEntry(IoInterface* me) {

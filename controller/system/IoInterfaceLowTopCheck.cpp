@@ -19,8 +19,6 @@ using io_special::isInDoorZoneAt;
 
 namespace {
 
-constexpr uint32_t REST_MS = 3000;     // a stored contact is forgotten after this
-constexpr uint32_t PENDING_MS = 1500;  // a door contact may stay open this long
 constexpr int32_t EMERGENCY_STOP_CAUSE = 1;
 
 // Low-top errors of floors 1..8: main side 230..237, second side 240..247; any other floor or side gives the
@@ -60,12 +58,12 @@ void enterState(IoInterface* me, IoInterfaceLowTopCheckState state) {
 void enterInactive(IoInterface* me) {
     enterState(me, IoInterface_LT_Inact);
     LcdMenu_trace(me->itsLcdMenu, "%s", 2, "LT_Inact");
-    controller::scheduleTimeout(me, REST_MS, IoInterface_LOW_TOP_REST_TIMEOUT);
+    IoInterface_scheduleTimeout(me, IoInterface_LOW_TOP_REST_TIMEOUT);
 }
 
 void enterPending(IoInterface* me) {
     enterState(me, IoInterface_LowTopPending);
-    controller::scheduleTimeout(me, PENDING_MS, IoInterface_LOW_TOP_PENDING_TIMEOUT);
+    IoInterface_scheduleTimeout(me, IoInterface_LOW_TOP_PENDING_TIMEOUT);
     // A plain contact raises its error at once, by the null step.
     if (isPlainContact(me->lowTopFunction)) RiCReactive_incNullConfigs(&me->ric_reactive);
 }

@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr uint32_t START_SECOND_MS = 1000;
 constexpr int8_t LAST_START_SECOND = 20;
 constexpr uint8_t DATA_CHANGED_ERROR_DATA = 4;
 
@@ -139,7 +138,7 @@ void startTickEntry(IoInterface* me) {
         const int32_t firstNode = (second - SECOND_LANDING_SIGNALS) * NODES_PER_SECOND + 1;
         replayFloorExtraInputs(me, firstNode, firstNode + NODES_PER_SECOND - 1);
     }
-    controller::scheduleTimeout(me, START_SECOND_MS, IoInterface_START_TICK_TIMEOUT);
+    IoInterface_scheduleTimeout(me, IoInterface_START_TICK_TIMEOUT);
 }
 
 void startDelayEntry(IoInterface* me) {
@@ -147,7 +146,7 @@ void startDelayEntry(IoInterface* me) {
     me->startupSeconds = 0;
     IoInterface_migrateParameterLayout(me);
     restoreStoredError(me);
-    controller::scheduleTimeout(me, START_SECOND_MS, IoInterface_START_DELAY_TIMEOUT);
+    IoInterface_scheduleTimeout(me, IoInterface_START_DELAY_TIMEOUT);
 }
 
 }  // namespace

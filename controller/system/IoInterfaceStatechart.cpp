@@ -37,7 +37,7 @@ constexpr int32_t SECONDS_PER_MINUTE = 60;
 
 void IoInterface_initStatechart(IoInterface* me) {
 #define STATE_WORD(name) me->name = 0;
-#include "controller/system/IoInterfaceStatechartWords.def"
+#include "controller/system/IoInterfaceStatechart.def"
 }
 
 void IoInterface_enterInitialState(IoInterface* me) { IoInterface_rootEntry(me); }
@@ -45,6 +45,10 @@ void IoInterface_enterInitialState(IoInterface* me) { IoInterface_rootEntry(me);
 bool IoInterface_isInRoot(const IoInterface* me) { return me->rootState_subState == 1; }
 
 int IoInterface_dispatchEvent(IoInterface* me, int16_t id) { return controller::dispatchRegions(me, id, REGIONS); }
+
+void IoInterface_scheduleTimeout(IoInterface* me, IoInterfaceTimeout timeout) {
+    controller::scheduleTimeout(me, IoInterface_timeoutMs(timeout), timeout);
+}
 
 void IoInterface_rootEntry(IoInterface* me) {
     me->fireRecallState = FIRE_RECALL_NONE;
