@@ -8,7 +8,7 @@
 #include <iterator>
 
 enum DoorType : int8_t {
-#define DOOR_TYPE(name, editor, mainInfo, secondInfo, swing, carDoor, roof, parksOpen) DOOR_TYPE_##name,
+#define DOOR_TYPE(name, ...) DOOR_TYPE_##name,
 #include "controller/car/DoorTypes.def"
 };
 
@@ -19,11 +19,12 @@ struct DoorTypeRow {
     bool carDoor;
     bool roof;
     bool parksOpen;
+    bool carDoorFirst;
 };
 
 inline constexpr DoorTypeRow DOOR_TYPE_ROWS[] = {
-#define DOOR_TYPE(name, editor, mainInfo, secondInfo, swing, carDoor, roof, parksOpen) \
-    {DOOR_TYPE_##name, swing, carDoor, roof, parksOpen},
+#define DOOR_TYPE(name, editor, mainInfo, secondInfo, swing, carDoor, roof, parksOpen, carDoorFirst) \
+    {DOOR_TYPE_##name, swing, carDoor, roof, parksOpen, carDoorFirst},
 #include "controller/car/DoorTypes.def"
 };
 
@@ -49,6 +50,17 @@ constexpr bool DoorType_hasCarDoor(int32_t type) { return DoorType_has(type, &Do
 
 // A landing swing door with a car door behind it.
 constexpr bool DoorType_isSwingWithCarDoor(int32_t type) { return DoorType_isSwing(type) && DoorType_hasCarDoor(type); }
+
+// A swing door with car door whose car door opens first; the swing door is released once it is open.
+constexpr bool DoorType_opensCarDoorFirst(int32_t type) {
+    return DoorType_isSwingWithCarDoor(type) && DoorType_has(type, &DoorTypeRow::carDoorFirst);
+}
+
+// A swing door with car door whose swing door opens first and the car door follows: the car door reports closed
+// by its lock contact, its closed contact opening tells a door found open, and parked open it counts as closed.
+constexpr bool DoorType_carDoorFollowsSwingDoor(int32_t type) {
+    return DoorType_isSwingWithCarDoor(type) && !DoorType_has(type, &DoorTypeRow::carDoorFirst);
+}
 
 // A swing door with roof: releasing the open relay closes it.
 constexpr bool DoorType_hasRoof(int32_t type) { return DoorType_has(type, &DoorTypeRow::roof); }

@@ -9,6 +9,7 @@
 #include "controller/car/ControlFunction.h"
 #include "controller/car/ElevatorControlStates.h"
 #include "controller/car/GroupControl.h"
+#include "controller/car/GroupRecordCodes.h"
 #include "controller/menu/LcdMenu.h"
 #include "controller/system/IoInterfaceHooks.h"
 #include "controller/system/IoInterfaceStatus.h"
@@ -43,10 +44,6 @@ constexpr uint8_t FLOOR_ONE_NONE = 0;
 constexpr uint8_t FLOOR_ONE_COMMANDED = 1;
 constexpr uint8_t FLOOR_ONE_RUNNING = 2;
 
-// Group statuses in which a standing elevator holds its floor.
-constexpr uint32_t PEER_STATUS_IDLE = 1;
-constexpr uint32_t PEER_STATUS_PARKED = 4;
-
 // The travel types of the park-off-floor travel (command 28).
 constexpr int32_t TRAVEL_LEAVE_DOWN = 2;
 constexpr int32_t TRAVEL_LEAVE_UP = 12;
@@ -66,13 +63,13 @@ bool simulatedReturnFloorFree(ElevatorControl* me) {
 
 uint8_t parkOffFloorSetting() { return static_cast<uint8_t>(topFloor + 1); }
 
-// The first of the codes an elevator holds: it stands there idle or parked, or travels there; 0 none. A code
+// The first of the codes an elevator holds: it stands there (doors closed or not), or travels there; 0 none. A code
 // 0 is no return floor and is held by nobody.
 int32_t heldCode(const AutReturnPeer& peer, const int32_t (&codes)[3]) {
     for (int32_t code : codes) {
         if (code < 1) continue;
         const bool standsThere =
-            peer.floor == code && (peer.status == PEER_STATUS_IDLE || peer.status == PEER_STATUS_PARKED);
+            peer.floor == code && (peer.status == GROUP_STATUS_IDLE_CLOSED || peer.status == GROUP_STATUS_IDLE_OPEN);
         if (standsThere || peer.setFloor == code) return code;
     }
     return 0;

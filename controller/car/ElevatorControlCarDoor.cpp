@@ -282,12 +282,6 @@ void fault(ElevatorControl* me, ErrorNumber number) {
     door::setErrorFlag(me, number, 1);
 }
 
-bool isType(const CarDoor& d, std::initializer_list<int8_t> types) {
-    for (int8_t type : types)
-        if (door::typeOf(d) == type) return true;
-    return false;
-}
-
 // --- DoorNotOpen: IdleDoorClosed, RecloseDelay, DoorCloseRelay (CloseRun with DoorClosing, CloseRunEnd,
 // DoorClosed with ParkWait and ParkCheck) ---
 
@@ -367,12 +361,12 @@ void pollClosed(ElevatorControl* me, const CarDoor& d) {
             sendSelf(me, d.makeReachedClosed);
             if (d.closedPollTrace) trace(me, d.closedPollTrace);
         }
-    } else if (type == DOOR_TYPE_SWING_CAR_DOOR || (type == DOOR_TYPE_SWING_CAR_DOOR_EXT && d.pollsLockForType5)) {
+    } else if (door::followsSwingDoorRule(d, d.carDoorFirstPollsLock)) {
         if (input(me, d.lock) == 1) {
             sendSelf(me, d.makeReachedClosed);
             if (d.lockedPollTrace) trace(me, d.lockedPollTrace);
         }
-    } else if (type == DOOR_TYPE_NONE && d.closedAtOnceForType0) {
+    } else if (type == DOOR_TYPE_NONE && d.closedAtOnceWithoutDoor) {
         sendSelf(me, d.makeReachedClosed);
     }
     trace(me, "State closing");
@@ -560,8 +554,8 @@ void enterOpenRelay(ElevatorControl* me, const CarDoor& d) {
     IoInterface_writeOutput(io, d.openRelay, 1);
     LcdMenu_applySelectiveDoorRule(me->itsLcdMenu, DOOR_RULE_OPEN_RELAY_ON, d.side);
     door::refreshSharedOutputs(me);
-    const bool checksOpen = isType(d, {DOOR_TYPE_AUTOMATIC, DOOR_TYPE_SWING_CAR_DOOR}) ||
-                            (d.alreadyOpenForType5 && door::typeOf(d) == DOOR_TYPE_SWING_CAR_DOOR_EXT);
+    const bool checksOpen =
+        door::typeOf(d) == DOOR_TYPE_AUTOMATIC || door::followsSwingDoorRule(d, d.carDoorFirstChecksOpen);
     if (checksOpen && input(me, d.openLimit) == 1 && input(me, d.contact) == 0) sendSelf(me, d.makeOpened);
     controller::send(io, evCabinLightOn_create());
     me->*d.closedFlag = 0;
@@ -588,14 +582,15 @@ void exitOpening(ElevatorControl* me, const CarDoor& d) {
 
 // The opening fault check 5 s after the open relay came on: the car-door contact is still closed.
 void openFaultCheck(ElevatorControl* me, const CarDoor& d) {
-    if (!isType(d, {DOOR_TYPE_AUTOMATIC, DOOR_TYPE_SWING_CAR_DOOR}) || input(me, d.contact) != 1 ||
-        Supervision_getTravelState(supervision(me)) != 0) {
+    const int8_t type = door::typeOf(d);
+    const bool checked = type == DOOR_TYPE_AUTOMATIC || DoorType_carDoorFollowsSwingDoor(type);
+    if (!checked || input(me, d.contact) != 1 || Supervision_getTravelState(supervision(me)) != 0) {
         return;
     }
     if (input(me, d.openLimit) == 1) {
         me->*d.closedFlag = 1;
         fault(me, ERR_T2);
-    } else if (door::typeOf(d) == DOOR_TYPE_AUTOMATIC) {
+    } else if (type == DOOR_TYPE_AUTOMATIC) {
         me->*d.closedFlag = 1;
         fault(me, ERR_T1);
     }

@@ -57,12 +57,14 @@ struct CarDoor {
     EventMaker makeOpenNow, makeOpened, makeReachedClosed, makeCloseNow, makeReclose, makeForceClosed;
     EventMaker makeOpenStart, makeCloseRequest, makeCloseBlocked, makeArrivalSignal;
     // Differences of the rules.
-    bool alreadyOpenForType5;        // the already-open check also for type 5
-    bool pollsLockForType5;          // type 5 reports closed by its lock contact
-    bool closedAtOnceForType0;       // a door of type 0 reports closed at once
-    bool closeFaultNeedsOwnSide;     // error 156 only at floors with this side
-    bool openTimeEndClosedForType5;  // a parked door of type 5 counts as closed
-    uint32_t keepOpenSideOther;      // the kpDrOp value besides 2 that counts the door as closed
+    // A door whose car door opens first (DoorType_opensCarDoorFirst) follows these rules of a car door that
+    // follows its swing door only where this door's flag says so.
+    bool carDoorFirstChecksOpen;   // the already-open check on entering the open relay
+    bool carDoorFirstPollsLock;    // closing reports closed by the lock contact
+    bool closedAtOnceWithoutDoor;  // a side without door (DOOR_TYPE_NONE) reports closed at once
+    bool closeFaultNeedsOwnSide;   // error 156 only at floors with this side
+    bool carDoorFirstParksClosed;  // parked open at the end of the open time, the door counts as closed
+    uint32_t keepOpenSideOther;    // the kpDrOp value besides 2 that counts the door as closed
     int32_t ownOpenButton, otherOpenButton, registerButton;  // registerButton: 78 left, 76 right
     uint32_t holdQuery, fireDoorQuery;
     const char* openRelayTrace;  // null: none
@@ -88,6 +90,9 @@ uint8_t carFloorSides();
 // True when this door's side exists at the car floor (its own side or both).
 bool carFloorHasSide(const CarDoor& door);
 int8_t typeOf(const CarDoor& door);
+// A rule of the car doors that follow their swing door (DoorType_carDoorFollowsSwingDoor), which this door also
+// applies to a car door that opens first when `alsoCarDoorFirst` (one of the door's carDoorFirst flags) is set.
+bool followsSwingDoorRule(const CarDoor& door, bool alsoCarDoorFirst);
 bool isIn(const ElevatorControl* me, int32_t ElevatorControl::*word, int32_t state);
 // "Disable Flr n" of the car floor is active (only floors 1..8 have one).
 bool isCarFloorDisabled(ElevatorControl* me);

@@ -81,6 +81,11 @@ bool door::carFloorHasSide(const CarDoor& d) {
 
 int8_t door::typeOf(const CarDoor& d) { return storeParam.*d.type; }
 
+bool door::followsSwingDoorRule(const CarDoor& d, bool alsoCarDoorFirst) {
+    const int8_t type = typeOf(d);
+    return DoorType_carDoorFollowsSwingDoor(type) || (alsoCarDoorFirst && DoorType_opensCarDoorFirst(type));
+}
+
 bool door::isIn(const ElevatorControl* me, int32_t ElevatorControl::*word, int32_t state) { return me->*word == state; }
 
 bool door::isCarFloorDisabled(ElevatorControl* me) {
@@ -219,20 +224,20 @@ bool ElevatorControl_hasSwingDoorRelay(ElevatorControl* me, int32_t code) {
     return false;
 }
 
-// Type 5 opens the car door first: a swing-door release waits in the latch until that car door is open.
+// A door whose car door opens first: a swing-door release waits in the latch until that car door is open.
 bool ElevatorControl_latchSwingDoorOpen(ElevatorControl* me, int32_t situation, int32_t side) {
     if (situation == LATCH_RELEASE) {
         if (side != DOOR_SIDE_SECONDARY && side != DOOR_SIDE_MAIN) return false;
         const CarDoor& d = side == DOOR_SIDE_MAIN ? RIGHT_DOOR : LEFT_DOOR;
         const bool carDoorOpen =
             side == DOOR_SIDE_MAIN ? ElevatorControl_isInDoorOpenRight(me) : ElevatorControl_isInDoorOpenLeft(me);
-        if (door::typeOf(d) != DOOR_TYPE_SWING_CAR_DOOR_EXT || carDoorOpen) return false;
+        if (!DoorType_opensCarDoorFirst(door::typeOf(d)) || carDoorOpen) return false;
         swingOpenLatch[side] = 1;
         return true;
     }
     if (situation == LATCH_CAR_DOOR_OPEN) {
         for (const CarDoor* d : {&RIGHT_DOOR, &LEFT_DOOR}) {
-            if (door::typeOf(*d) != DOOR_TYPE_SWING_CAR_DOOR_EXT || swingOpenLatch[d->side] != 1) continue;
+            if (!DoorType_opensCarDoorFirst(door::typeOf(*d)) || swingOpenLatch[d->side] != 1) continue;
             controller::send(me, evOpenSwingDoor_create(d->side, OPEN_REASON_AUTOMATIC));
             swingOpenLatch[d->side] = 0;
         }

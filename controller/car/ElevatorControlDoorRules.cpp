@@ -129,10 +129,8 @@ void openTimeExpired(ElevatorControl* me, const CarDoor& d) {
         controller::send(me, evDoorClosed_create());
         me->*d.openTime = OTHER_OPEN_TIME_MS;
     }
-    const int8_t type = door::typeOf(d);
-    const bool parkedType =
-        type == DOOR_TYPE_SWING_CAR_DOOR || (d.openTimeEndClosedForType5 && type == DOOR_TYPE_SWING_CAR_DOOR_EXT);
-    if (parkedType && (storeParam.kpDrOp == d.keepOpenSideOther || storeParam.kpDrOp == DOOR_SIDE_BOTH)) {
+    if (door::followsSwingDoorRule(d, d.carDoorFirstParksClosed) &&
+        (storeParam.kpDrOp == d.keepOpenSideOther || storeParam.kpDrOp == DOOR_SIDE_BOTH)) {
         me->*d.closedFlag = 1;
         controller::send(me, evDoorClosed_create());
     }
@@ -190,7 +188,7 @@ int32_t normalHold(ElevatorControl* me, const CarDoor& d) {
 }
 
 void closeAttempt(ElevatorControl* me, const CarDoor& d) {
-    if (door::typeOf(d) != DOOR_TYPE_SWING_CAR_DOOR) me->*d.closedFlag = 0;
+    if (!DoorType_carDoorFollowsSwingDoor(door::typeOf(d))) me->*d.closedFlag = 0;
     int32_t hold = CLOSE_FREE;
     const bool fireService = fireServiceActive(me);
     if (!fireService) {

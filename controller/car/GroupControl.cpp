@@ -13,7 +13,6 @@ CONTROLLER_CLASS_DEFINE(GroupControl, GROUPCONTROL_LINKS)
 
 namespace {
 
-constexpr int32_t QUEUE_SIDE_EMPTY = 3;
 constexpr uint8_t ELEVATOR2_PRIO_START = 2;
 constexpr uint8_t ELEVATOR3_PRIO_START = 3;
 
@@ -22,7 +21,7 @@ constexpr uint8_t ELEVATOR3_PRIO_START = 3;
 void GroupControl_init(GroupControl* me, RiCTask* task) {
     *me = GroupControl{};
     controller::initHeader(&me->ric_reactive, me, task, &GroupControl_ops);
-    for (int32_t& side : me->queueSide) side = QUEUE_SIDE_EMPTY;
+    for (int32_t& side : me->queueSide) side = DOOR_SIDE_NONE;  // empty
     me->elevator2PrioNo = ELEVATOR2_PRIO_START;
     me->elevator3PrioNo = ELEVATOR3_PRIO_START;
     me->ownPrioNo = static_cast<uint8_t>(storeParam.elevid);

@@ -6,16 +6,12 @@
 #include "controller/car/CarState.h"
 #include "controller/car/ElevatorControl.h"
 #include "controller/car/GroupControlStates.h"
+#include "controller/car/GroupRecordCodes.h"
 #include "controller/menu/LcdMenu.h"
 
 namespace {
 
 constexpr int32_t TRACE_LEVEL = 1;
-constexpr uint32_t STATUS_IDLE = 1;
-constexpr uint32_t STATUS_UP = 2;
-constexpr uint32_t STATUS_DOWN = 3;
-constexpr uint32_t DOOR_MAY_OPEN = 1;
-constexpr uint32_t DOOR_NOT_CLOSED = 2;
 
 // An elevator's claim on a call: eligible or not, and its distance (level codes, as an unsigned byte).
 struct Claim {
@@ -42,8 +38,10 @@ Peer peer3(const GroupControl* me) {
 Claim peerClaim(const Peer& p, int32_t call, int32_t dir) {
     const bool up = dir == GROUPCONTROL_DIR_UP;
     if (dir != GROUPCONTROL_DIR_UP && dir != GROUPCONTROL_DIR_DOWN) return {false, 0};
-    if (p.status == STATUS_IDLE) return {true, distance(call, p.floor)};
-    const bool heading = p.status == (up ? STATUS_UP : STATUS_DOWN);
+    // Only a car standing with all doors closed is free: one with a door not closed claims nothing, as this car
+    // does not.
+    if (p.status == GROUP_STATUS_IDLE_CLOSED) return {true, distance(call, p.floor)};
+    const bool heading = p.status == (up ? GROUP_STATUS_UP : GROUP_STATUS_DOWN);
     const bool before = up ? p.floor <= call : p.floor >= call;
     if (!heading || !before) return {false, 0};
     return {true, p.setFloor == call ? uint8_t{0} : distance(call, p.floor)};
@@ -81,12 +79,12 @@ int32_t result(const GroupControl* me, const char* trace, int32_t value) {
 
 // The door of that side of a peer standing at the call floor: 0 none, 1 not closed, 2 closed and openable.
 int32_t peerDoorAt(uint32_t status, uint8_t floor, uint32_t door, int32_t call, int32_t dir) {
-    if (status == 0 || floor != call) return 0;
-    const bool opposite =
-        (dir == GROUPCONTROL_DIR_UP && status == STATUS_DOWN) || (dir == GROUPCONTROL_DIR_DOWN && status == STATUS_UP);
+    if (status == GROUP_STATUS_OUT_OF_GROUP || floor != call) return 0;
+    const bool opposite = (dir == GROUPCONTROL_DIR_UP && status == GROUP_STATUS_DOWN) ||
+                          (dir == GROUPCONTROL_DIR_DOWN && status == GROUP_STATUS_UP);
     if (opposite) return 0;
-    if (door == DOOR_NOT_CLOSED) return 1;
-    return door == DOOR_MAY_OPEN ? 2 : 0;
+    if (door == GROUP_DOOR_NOT_CLOSED) return 1;
+    return door == GROUP_DOOR_MAY_OPEN ? 2 : 0;
 }
 
 }  // namespace

@@ -108,8 +108,6 @@ using namespace group_store;
 
 namespace {
 
-constexpr int32_t QUEUE_SIDE_EMPTY = 3;
-
 bool isUpDir(int32_t dir) { return dir == GROUPCONTROL_DIR_UP; }
 bool isDownDir(int32_t dir) { return dir == GROUPCONTROL_DIR_OWN_DOWN; }
 
@@ -117,7 +115,7 @@ bool isDownDir(int32_t dir) { return dir == GROUPCONTROL_DIR_OWN_DOWN; }
 
 void emptySlot(GroupControl* me, int slot) {
     me->queueFloor[slot] = 0;
-    me->queueSide[slot] = QUEUE_SIDE_EMPTY;
+    me->queueSide[slot] = DOOR_SIDE_NONE;
 }
 
 // Moves the filled slots towards slot 0 in their order.

@@ -3,6 +3,7 @@
 #include "controller/car/CarState.h"
 #include "controller/car/ElevatorControl.h"
 #include "controller/car/GroupControlStates.h"
+#include "controller/car/GroupLinkErrors.h"
 #include "controller/menu/LcdMenu.h"
 #include "controller/supervision/ErrorCatalogue.h"
 #include "controller/supervision/Supervision.h"
@@ -274,9 +275,9 @@ void exitGroupFailure(GroupControl* me) {
 void enterGroupFailure(GroupControl* me) {
     me->linkStatus_subState = GroupControl_GroupFailure;
     LcdMenu_trace(me->itsLcdMenu, "Group failure", TRACE_LEVEL);
-    const int32_t state = GroupControl_getLinkState(me);
-    constexpr ErrorNumber ERRORS[] = {0, ERR_Z11, ERR_Z12, ERR_Z10};  // by link state 1, 2, 3
-    if (state != 0) Supervision_registerError(me->itsSupervision, ERRORS[state], CHECK_PHASE_IDLE);
+    // Without a link word above 0 nothing is registered.
+    const ErrorNumber error = GroupLink_failureError(GroupControl_getLinkState(me), 0);
+    if (error != 0) Supervision_registerError(me->itsSupervision, error, CHECK_PHASE_IDLE);
     if (me->elevator2Link > LINK_NONE) me->elevator2Link = LINK_NONE;
     if (me->elevator3Link > LINK_NONE) me->elevator3Link = LINK_NONE;
     me->GroupFailure_subState = GroupControl_FailureWait;

@@ -4,6 +4,7 @@
 
 #include "controller/car/CarState.h"
 #include "controller/car/ElevatorControl.h"
+#include "controller/car/GroupRecordCodes.h"
 #include "controller/car/GroupControlStates.h"
 #include "controller/car/GroupControlStore.h"
 #include "controller/menu/LcdMenu.h"
@@ -37,18 +38,6 @@ enum MessageByte : int {
     BYTE_SQ_DOWN = 14,
     BYTE_TARGET_CALL = 15,
 };
-
-// Status byte.
-constexpr uint8_t STATUS_OUT_OF_GROUP = 0;
-constexpr uint8_t STATUS_IDLE_CLOSED = 1;
-constexpr uint8_t STATUS_UP = 2;
-constexpr uint8_t STATUS_DOWN = 3;
-constexpr uint8_t STATUS_IDLE_OPEN = 4;
-// Door bytes.
-constexpr uint8_t DOOR_MAY_NOT_OPEN = 0;
-constexpr uint8_t DOOR_MAY_OPEN = 1;
-constexpr uint8_t DOOR_NOT_CLOSED = 2;
-constexpr uint8_t DOOR_AWAY = 3;  // travelling or outside the door zone
 
 constexpr int32_t SERVICE_AVAILABLE = 0;
 constexpr int32_t SERVICE_UNAVAILABLE = 1;
@@ -92,19 +81,19 @@ uint8_t floorByte(const ElevatorControl* car) {
 uint8_t doorByte(ElevatorControl* car, int32_t side) {
     const DoorStatus status =
         side == DOOR_SIDE_MAIN ? ElevatorControl_getDoorStatusR(car) : ElevatorControl_getDoorStatusL(car);
-    if (status != 0) return DOOR_NOT_CLOSED;
-    if (ElevatorControl_isTravelling(car) || !CarState_isDoorZone(carZone)) return DOOR_AWAY;
-    return ElevatorControl_mayOpenDoor(car, side) == 1 ? DOOR_MAY_OPEN : DOOR_MAY_NOT_OPEN;
+    if (status != DOOR_STATUS_CLOSED) return GROUP_DOOR_NOT_CLOSED;
+    if (ElevatorControl_isTravelling(car) || !CarState_isDoorZone(carZone)) return GROUP_DOOR_AWAY;
+    return ElevatorControl_mayOpenDoor(car, side) == 1 ? GROUP_DOOR_MAY_OPEN : GROUP_DOOR_MAY_NOT_OPEN;
 }
 
 uint8_t statusByte(const ElevatorControl* car) {
     switch (ElevatorControl_getNextD(car)) {
     case ELEVATORCONTROL_DIR_UP:
-        return STATUS_UP;
+        return GROUP_STATUS_UP;
     case ELEVATORCONTROL_DIR_DOWN:
-        return STATUS_DOWN;
+        return GROUP_STATUS_DOWN;
     case ELEVATORCONTROL_DIR_NONE:
-        return ElevatorControl_areAllDoorsClosed(car) ? STATUS_IDLE_CLOSED : STATUS_IDLE_OPEN;
+        return ElevatorControl_areAllDoorsClosed(car) ? GROUP_STATUS_IDLE_CLOSED : GROUP_STATUS_IDLE_OPEN;
     default:
         return static_cast<uint8_t>(ElevatorControl_getNextD(car));
     }
@@ -174,8 +163,8 @@ void traceRecord(const GroupControl* me, const uint8_t* r) {
 // A peer in group service announced the call taken in its last record (noted per floor from its SQ masks).
 bool isTakenByLinkedPeer(const GroupControl* me, int32_t floor, bool up) {
     const uint8_t announced = up ? GROUPCONTROL_TAKEN_UP : GROUPCONTROL_TAKEN_DOWN;
-    return (me->elevator2Status != 0 && (me->elevator2Taken[floor] & announced) != 0) ||
-           (me->elevator3Status != 0 && (me->elevator3Taken[floor] & announced) != 0);
+    return (me->elevator2Status != GROUP_STATUS_OUT_OF_GROUP && (me->elevator2Taken[floor] & announced) != 0) ||
+           (me->elevator3Status != GROUP_STATUS_OUT_OF_GROUP && (me->elevator3Taken[floor] & announced) != 0);
 }
 
 }  // namespace
@@ -210,7 +199,7 @@ void GroupControl_buildGroupMessage(GroupControl* me, uint8_t r[GROUPCONTROL_MES
     ElevatorControl* car = me->itsElevatorControl;
     r[BYTE_ELEVATOR_NO] = static_cast<uint8_t>(storeParam.elevid);
     if (GroupControl_getServiceClass(me) > SERVICE_AVAILABLE || !GroupControl_isInElevatorEnable(me) || !car) {
-        r[BYTE_STATUS] = STATUS_OUT_OF_GROUP;
+        r[BYTE_STATUS] = GROUP_STATUS_OUT_OF_GROUP;
         // The calls given to this elevator go back to the group.
         GroupControl_publishAllocatedCalls(me);
     } else {
@@ -227,7 +216,7 @@ void GroupControl_buildGroupMessage(GroupControl* me, uint8_t r[GROUPCONTROL_MES
     r[BYTE_RQ_DOWN] = masks.rqDown;
     r[BYTE_LQ_UP] = masks.lqUp;
     r[BYTE_LQ_DOWN] = masks.lqDown;
-    if (r[BYTE_STATUS] != STATUS_OUT_OF_GROUP) {
+    if (r[BYTE_STATUS] != GROUP_STATUS_OUT_OF_GROUP) {
         r[BYTE_SQ_UP] = masks.sqUp;
         r[BYTE_SQ_DOWN] = masks.sqDown;
     }
@@ -328,12 +317,12 @@ int32_t GroupControl_getPeerOpenDoorSide(const GroupControl* me) {
     const uint8_t here = GroupControl_toLevelCode(carFloor);
     const bool peer2Here = me->elevator2Floor == here;
     const bool peer3Here = me->elevator3Floor == here;
-    if ((peer2Here && me->elevator2DoorStR == DOOR_NOT_CLOSED) ||
-        (peer3Here && me->elevator3DoorStR == DOOR_NOT_CLOSED)) {
+    if ((peer2Here && me->elevator2DoorStR == GROUP_DOOR_NOT_CLOSED) ||
+        (peer3Here && me->elevator3DoorStR == GROUP_DOOR_NOT_CLOSED)) {
         return DOOR_SIDE_MAIN;
     }
-    if ((peer2Here && me->elevator2DoorStL == DOOR_NOT_CLOSED) ||
-        (peer3Here && me->elevator3DoorStL == DOOR_NOT_CLOSED)) {
+    if ((peer2Here && me->elevator2DoorStL == GROUP_DOOR_NOT_CLOSED) ||
+        (peer3Here && me->elevator3DoorStL == GROUP_DOOR_NOT_CLOSED)) {
         return DOOR_SIDE_SECONDARY;
     }
     return DOOR_SIDE_NONE;
@@ -345,11 +334,11 @@ int32_t GroupControl_getParkOpenSide(const GroupControl* me, int32_t side) {
     if (side == DOOR_SIDE_MAIN) {
         const bool open = (floor == storeParam.aRtFlr && storeParam.kpRDrOp == 1) ||
                           (floor == storeParam.aRtFlrB && storeParam.kpElvBDOp == 1) ||
-                          (floor == storeParam.aRtFlrC && storeParam.kpElvCDOp == 1) || storeParam.kpDrOp == 1 ||
-                          storeParam.kpDrOp == 2;
+                          (floor == storeParam.aRtFlrC && storeParam.kpElvCDOp == 1) ||
+                          storeParam.kpDrOp == DOOR_SIDE_MAIN || storeParam.kpDrOp == DOOR_SIDE_BOTH;
         return open ? DOOR_SIDE_MAIN : DOOR_SIDE_NONE;
     }
-    const bool open =
-        (floor == storeParam.aRtFlr && storeParam.kpLDrOp == 1) || storeParam.kpDrOp == 0 || storeParam.kpDrOp == 2;
+    const bool open = (floor == storeParam.aRtFlr && storeParam.kpLDrOp == 1) ||
+                      storeParam.kpDrOp == DOOR_SIDE_SECONDARY || storeParam.kpDrOp == DOOR_SIDE_BOTH;
     return open ? DOOR_SIDE_SECONDARY : DOOR_SIDE_NONE;
 }

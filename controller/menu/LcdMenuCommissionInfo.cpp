@@ -36,11 +36,11 @@ static_assert(std::size(NODE_ENTRIES) == LAST_NODE_VIEW && std::size(NODE_NAMES)
 constexpr const char* CONTROL_SYSTEMS[] = {"PICKUP-Control      ", "FULL COLLECTIVE-Ctrl", "ONEWAY COLL Control",
                                            "DIRECT-Control      "};
 constexpr const char* MAIN_DOORS[] = {
-#define DOOR_TYPE(name, editor, mainInfo, secondInfo, swing, carDoor, roof, parksOpen) mainInfo,
+#define DOOR_TYPE(name, editor, mainInfo, secondInfo, ...) mainInfo,
 #include "controller/car/DoorTypes.def"
 };
 constexpr const char* SECOND_DOORS[] = {
-#define DOOR_TYPE(name, editor, mainInfo, secondInfo, swing, carDoor, roof, parksOpen) secondInfo,
+#define DOOR_TYPE(name, editor, mainInfo, secondInfo, ...) secondInfo,
 #include "controller/car/DoorTypes.def"
 };
 

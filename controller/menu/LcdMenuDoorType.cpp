@@ -20,7 +20,7 @@ constexpr uint32_t PARK_BOTH = 2;
 constexpr uint32_t PARK_NONE = 3;
 
 const char* const DOOR_TYPES[] = {
-#define DOOR_TYPE(name, editor, mainInfo, secondInfo, swing, carDoor, roof, parksOpen) editor,
+#define DOOR_TYPE(name, editor, mainInfo, secondInfo, ...) editor,
 #include "controller/car/DoorTypes.def"
 };
 

@@ -4,6 +4,7 @@
 #include "controller/car/ControlFunction.h"
 #include "controller/car/ElevatorControl.h"
 #include "controller/car/GroupControl.h"
+#include "controller/car/GroupLinkErrors.h"
 #include "controller/supervision/SupervisionStates.h"
 #include "controller/system/HostServices.h"
 #include "controller/system/IoInterface.h"
@@ -101,8 +102,9 @@ void enterNodeCommRunning(Supervision* me) {
         me->pendingErrors[PENDING_FLOOR_NODE] = static_cast<ErrorNumber>(0);
     }
     if (GroupControl_isInGroupFailure(me->itsGroupControl)) {
-        const int32_t link = GroupControl_getLinkState(me->itsGroupControl);
-        me->pendingErrors[PENDING_FLOOR_NODE] = link == 1 ? ERR_Z11 : link == 2 ? ERR_Z12 : ERR_Z10;
+        // Without a link word above 0 the failure shows as no group communication.
+        me->pendingErrors[PENDING_FLOOR_NODE] =
+            GroupLink_failureError(GroupControl_getLinkState(me->itsGroupControl), ERR_Z10);
     }
     if (groupMode != 1 && (storeParam.ctrlstm == 1 || storeParam.ctrlstm == 2)) storeParam.grpPckp = 0;
     if (groupMode == 1 && (storeParam.ctrlstm == 3 || storeParam.ctrlstm == 0)) {

@@ -208,10 +208,10 @@ void carDoorOpened(IoInterface* me, int32_t point, uint8_t level) {
     if (level == 1) sendToCarControl(me, carDoorOf(point).openedEvent);
 }
 
-// The closed contact of a swing door with car door (type 4).
+// The closed limit of a car door that follows its swing door.
 void carDoorClosed(IoInterface* me, int32_t point, uint8_t level) {
     const CarDoorInputs& door = carDoorOf(point);
-    if (storeParam.*door.doorType != DOOR_TYPE_SWING_CAR_DOOR) return;
+    if (!DoorType_carDoorFollowsSwingDoor(storeParam.*door.doorType)) return;
     if (level == 1) return sendToCarControl(me, door.closedEvent);
     controller::send(me->itsElevatorControl, evOpenDoor_create(door.side, OPEN_REASON_FOUND_OPEN));
 }

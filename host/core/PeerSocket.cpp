@@ -28,12 +28,4 @@ int Connect(const std::string& path) {
     return fd;
 }
 
-bool Answers(const std::string& path) {
-    const int fd = Connect(path);
-    // A full backlog is a copy that listens, and is busy.
-    if (fd < 0) return errno == EAGAIN;
-    close(fd);
-    return true;
-}
-
 }  // namespace PeerSocket

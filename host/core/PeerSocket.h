@@ -1,5 +1,4 @@
-// The local stream sockets between the copies of a group: connecting to a copy's socket file, and asking
-// whether a copy answers on it.
+// The local stream sockets between the copies of a group: connecting to a copy's socket file.
 #pragma once
 
 #include <string>
@@ -8,7 +7,5 @@ namespace PeerSocket {
 
 // A non-blocking connection to the socket at `path`; -1 when no copy listens there.
 int Connect(const std::string& path);
-// True when a copy listens at `path`.
-bool Answers(const std::string& path);
 
 }  // namespace PeerSocket

@@ -190,16 +190,17 @@ TEST_F(DoorTest, AnAutomaticOpeningRunsOnTheRelaysAndContacts) {
 }
 
 // The door types the car door machine drives, on the right door: relays and status over the ticks, the same
-// for each. A swing door with car door (types 4 and 5) has no simulated car-door contact, which reads closed:
+// for each. A swing door with car door has no simulated car-door contact, which reads closed:
 // a door that was open still closes by its closing run, and counts as closed once its lock reports.
 TEST_F(DoorTest, DoorSequencesByType) {
     const std::vector<ValueChange> expected = {
         {0, "open relay", 1},  {0, "close relay", 0},  {0, "status", 1},  {17, "status", 2},
         {67, "open relay", 0}, {67, "close relay", 1}, {67, "status", 3}, {84, "status", 0},
     };
-    for (const int8_t type : {int8_t{1}, int8_t{4}, int8_t{5}}) {
-        SCOPED_TRACE(static_cast<int>(type));
-        installDoors(type, 1);
+    for (const DoorTypeRow& row : DOOR_TYPE_ROWS) {
+        if (!DoorType_hasCarDoor(row.type)) continue;
+        SCOPED_TRACE(static_cast<int>(row.type));
+        installDoors(row.type, 1);
         ChangeRecorder door({
             {"open relay", [this] { return host.Output(OUT_DOOR_OPEN_RELAY_MAIN); }},
             {"close relay", [this] { return host.Output(OUT_DOOR_CLOSE_RELAY_MAIN); }},
@@ -213,11 +214,12 @@ TEST_F(DoorTest, DoorSequencesByType) {
 }
 
 TEST_F(DoorTest, NoDoorAndLandingSwingDoorsAreNotDrivenByTheCarDoorMachine) {
-    for (int8_t type : {int8_t{0}, int8_t{2}, int8_t{3}}) {
-        installDoors(type, 1);
+    for (const DoorTypeRow& row : DOOR_TYPE_ROWS) {
+        if (DoorType_hasCarDoor(row.type)) continue;
+        installDoors(row.type, 1);
         open(RIGHT, 3);
         fw.tick(3);
-        EXPECT_EQ(host.Output(OUT_DOOR_OPEN_RELAY_MAIN), 0) << static_cast<int>(type);
+        EXPECT_EQ(host.Output(OUT_DOOR_OPEN_RELAY_MAIN), 0) << static_cast<int>(row.type);
         EXPECT_FALSE(ElevatorControl_isInDoorOpenRelayRight(ec()));
     }
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "controller/car/GroupRecordCodes.h"
 #include "controller/car/tests/GroupControlFixture.h"
 
 namespace {
@@ -155,6 +156,15 @@ TEST_F(GroupControlAllocationTest, TheNearestEligibleCarWins) {
         {"next up, standing above", OUT, OUT, {S, NEXT_UP, 6, 0, 0, 0, 1}, 5, UP, 2, "LocElev==NOT"},
         {"next down for an up call", OUT, OUT, {S, NEXT_DOWN, 2, 0, 0, 0, 1}, 5, UP, 2, "LocElev==NOT"},
         {"idle with a door open", OUT, OUT, {S, NONE, 2, 0, 0, 2, 1}, 5, UP, 2, "LocElev==NOT"},
+        // A peer standing with a door not closed claims nothing, as this car does not.
+        {"peer idle with a door not closed",
+         {GROUP_STATUS_IDLE_OPEN, 40, 0, 2},
+         OUT,
+         {S, NONE, 1, 0, 0, 0, 1},
+         4,
+         UP,
+         1,
+         "Elev2==NOT,Elev3==NOT"},
         {"two peers at one distance: the smaller PrioNo is compared",
          {1, 30, 0, 2},
          {1, 50, 0, 5},

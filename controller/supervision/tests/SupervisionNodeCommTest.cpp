@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+#include "controller/car/GroupControl.h"
+#include "controller/car/GroupControlStates.h"
+#include "controller/supervision/ErrorCatalogue.h"
 #include "controller/supervision/tests/SupervisionFixture.h"
 #include "controller/system/IoFunctions.h"
 #include "controller/system/IoInterface.h"
@@ -109,3 +112,22 @@ TEST_F(InertRewriteTest, ARewriteIsInertOnlyWhereNothingReadsThePoint) {
 }
 
 }  // namespace
+
+// While the group link is in its failure, the floor-node error shows the failure by the link's progress; with
+// no link word above 0 it shows "No Group com." (the group link registers nothing for that state).
+TEST_F(NodePulseTest, AGroupFailureShowsTheErrorOfTheLinkProgress) {
+    struct Case {
+        int32_t link;
+        ErrorNumber shown;
+    };
+    constexpr Case CASES[] = {{0, ERR_Z10}, {1, ERR_Z11}, {2, ERR_Z12}, {3, ERR_Z10}};
+    GroupControl* group = sup->itsGroupControl;
+    group->linkStatus_subState = GroupControl_GroupFailure;
+    group->elevator3Link = 0;
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.link);
+        group->elevator2Link = c.link;
+        fw.tick(PULSE_TICKS);
+        EXPECT_EQ(sup->pendingErrors[PENDING_FLOOR_NODE], c.shown);
+    }
+}

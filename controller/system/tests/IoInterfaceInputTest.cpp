@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "controller/car/CarState.h"
+#include "controller/car/DoorTypes.h"
 #include "controller/car/ElevatorControl.h"
 #include "controller/system/ElevatorSystem.h"
 #include "controller/system/IoInterface.h"
@@ -197,11 +198,15 @@ TEST_F(IoInterfaceInputTest, DispatchesEachRowOfTheTable) {
         {"main door open", 82, 1, {"EC evRightDoorOpened"}},
         {"main door no longer open", 82, 0, {}},
         {"secondary door open", 85, 1, {"EC evLeftDoorOpened"}},
-        {"main car door closed (type 4)", 83, 1, {"EC evRightDoorClosed"}, 4},
-        {"main car door opened (type 4)", 83, 0, {"EC evOpenDoor(1,5)"}, 4},
+        {"main car door closed (type 4)", 83, 1, {"EC evRightDoorClosed"}, DOOR_TYPE_SWING_CAR_DOOR},
+        {"main car door opened (type 4)", 83, 0, {"EC evOpenDoor(1,5)"}, DOOR_TYPE_SWING_CAR_DOOR},
         {"main car door contact (type 1)", 83, 0, {}},
-        {"secondary car door opened (type 4)", 86, 0, {"EC evOpenDoor(0,5)"}, 1, 4},
-        {"main reversal, door type 4 unlocked", 84, 1, {"Sup evStopTravel", "EC evOpenDoor(1,4)"}, 4},
+        {"secondary car door opened (type 4)", 86, 0, {"EC evOpenDoor(0,5)"}, 1, DOOR_TYPE_SWING_CAR_DOOR},
+        {"main reversal, door type 4 unlocked",
+         84,
+         1,
+         {"Sup evStopTravel", "EC evOpenDoor(1,4)"},
+         DOOR_TYPE_SWING_CAR_DOOR},
         {"secondary reversal, door type 1", 87, 1, {"EC evOpenDoor(0,4)"}},
         {"reversal released", 87, 0, {}},
         {"alarm button", 89, 1, {"EC evAlarmButton(1)"}},
@@ -432,6 +437,19 @@ TEST_F(IoInterfaceInputTest, SwingDoorTrackerStaysInsideTheChainTable) {
         change(IN_SHAFT_DOOR_NODE + NODE_SPARE, 1);
         EXPECT_EQ(openSwgAt, 0);
         EXPECT_EQ(sys.io->openSwgOrder, row.order + 1);
+    }
+}
+
+// The closed limit of the main door operator reaches car control only for a car door that follows its swing door:
+// reached it reports the door closed, left it reports the door found open.
+TEST_F(IoInterfaceInputTest, TheClosedLimitCountsForCarDoorsThatFollowTheirSwingDoor) {
+    storeInput(IN_CAR_DOOR_MAIN_LOCKED, 0);
+    for (const DoorTypeRow& row : DOOR_TYPE_ROWS) {
+        SCOPED_TRACE(static_cast<int>(row.type));
+        storeParam.DrR = row.type;
+        const bool follows = DoorType_carDoorFollowsSwingDoor(row.type);
+        EXPECT_EQ(change(IN_DOOR_MAIN_CLOSED, 1), follows ? Events{"EC evRightDoorClosed"} : Events{});
+        EXPECT_EQ(change(IN_DOOR_MAIN_CLOSED, 0), follows ? Events{"EC evOpenDoor(1,5)"} : Events{});
     }
 }
 

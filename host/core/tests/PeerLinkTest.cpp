@@ -1,6 +1,7 @@
 // Records between copies over their local sockets: CPeerSender on one side, CPeerListener on the other.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -80,6 +81,14 @@ private:
     std::string m_directory;
 };
 
+// True when a copy listens at `path`; a full backlog is a copy that listens, and is busy.
+bool Answers(const std::string& path) {
+    const int fd = PeerSocket::Connect(path);
+    if (fd < 0) return errno == EAGAIN;
+    close(fd);
+    return true;
+}
+
 CWireRecord Posted(uint32_t point, int32_t value) { return {HostWire::WM_PEER_SET_INPUT, point, value, {}}; }
 
 }  // namespace
@@ -87,8 +96,8 @@ CWireRecord Posted(uint32_t point, int32_t value) { return {HostWire::WM_PEER_SE
 TEST_F(PeerLink, RecordsFromSeveralSendersArriveWholeAndEachSendersInOrder) {
     CReceived received;
     const auto listener = Listen(3, received);
-    EXPECT_TRUE(PeerSocket::Answers(paths[3]));
-    EXPECT_FALSE(PeerSocket::Answers(paths[2]));
+    EXPECT_TRUE(Answers(paths[3]));
+    EXPECT_FALSE(Answers(paths[2]));
     // Only this user may connect.
     EXPECT_EQ(std::filesystem::status(paths[3]).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
