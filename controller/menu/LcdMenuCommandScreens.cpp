@@ -186,24 +186,36 @@ bool storeAutoTravelTime(LcdMenu* me, double value) {
 }
 
 constexpr EditorItem AUTO_TRAVEL_ITEMS[] = {
-    {ITEM_AUTO_TRAVEL_MODE, "2.5.1", "Automatic Travels   ", ITEM_AUTO_TRAVEL_TIME, ITEM_AUTO_TRAVEL_TIME, 0, 0, 0,
-     AUTO_TRAVEL_MODE_LAST, 1, 0, AUTO_TRAVEL_TEXTS, std::size(AUTO_TRAVEL_TEXTS), loadAutoTravelMode,
-     storeAutoTravelMode, EditorStoreFlag::NONE, nullptr},
-    {ITEM_AUTO_TRAVEL_TIME, "2.5.2", "Time between aut.tr.", ITEM_AUTO_TRAVEL_MODE, ITEM_AUTO_TRAVEL_MODE, 0, 0, 0,
-     AUTO_TRAVEL_TIME_MAX_S, 1, 0, nullptr, 0, loadAutoTravelTime, storeAutoTravelTime, EditorStoreFlag::NONE, nullptr},
+    {.code = ITEM_AUTO_TRAVEL_MODE,
+     .number = "2.5.1",
+     .title = "Automatic Travels   ",
+     .nextItem = ITEM_AUTO_TRAVEL_TIME,
+     .prevItem = ITEM_AUTO_TRAVEL_TIME,
+     .maxValue = AUTO_TRAVEL_MODE_LAST,
+     .stepValue = 1,
+     .texts = AUTO_TRAVEL_TEXTS,
+     .textCount = std::size(AUTO_TRAVEL_TEXTS),
+     .load = loadAutoTravelMode,
+     .store = storeAutoTravelMode,
+     .flag = EditorStoreFlag::NONE},
+    {.code = ITEM_AUTO_TRAVEL_TIME,
+     .number = "2.5.2",
+     .title = "Time between aut.tr.",
+     .nextItem = ITEM_AUTO_TRAVEL_MODE,
+     .prevItem = ITEM_AUTO_TRAVEL_MODE,
+     .maxValue = AUTO_TRAVEL_TIME_MAX_S,
+     .stepValue = 1,
+     .load = loadAutoTravelTime,
+     .store = storeAutoTravelTime,
+     .flag = EditorStoreFlag::NONE},
 };
-EditorState autoTravelState{ITEM_AUTO_TRAVEL_MODE, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-const Editor AUTO_TRAVEL_EDITOR{&autoTravelState,
-                                AUTO_TRAVEL_ITEMS,
-                                std::size(AUTO_TRAVEL_ITEMS),
-                                ITEM_AUTO_TRAVEL_MODE,
-                                "Commands",
-                                "Extra",
-                                EditorKind::STANDARD,
-                                false,
-                                false,
-                                false,
-                                false};
+EditorState autoTravelState{.item = ITEM_AUTO_TRAVEL_MODE};
+const Editor AUTO_TRAVEL_EDITOR{.state = &autoTravelState,
+                                .items = AUTO_TRAVEL_ITEMS,
+                                .itemCount = std::size(AUTO_TRAVEL_ITEMS),
+                                .initialItem = ITEM_AUTO_TRAVEL_MODE,
+                                .menuWord = "Commands",
+                                .subMenu = "Extra"};
 
 }  // namespace
 

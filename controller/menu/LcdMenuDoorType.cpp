@@ -44,18 +44,43 @@ bool storeDoorType(LcdMenu* me, double value) {
 }
 
 constexpr EditorItem ITEMS[] = {
-    {MAIN_DOOR, "6.2.1", "The main door", SECOND_DOOR, SECOND_DOOR, 0, 0, DOOR_TYPE_NONE, LAST_DOOR_TYPE, 1, 0,
-     DOOR_TYPES, std::size(DOOR_TYPES), loadParam<&StoreParam::DrR>, storeDoorType<&StoreParam::DrR>,
-     EditorStoreFlag::PARAMS, nullptr},
-    {SECOND_DOOR, "6.2.2", "The 2nd door", MAIN_DOOR, MAIN_DOOR, 0, 0, DOOR_TYPE_NONE, LAST_DOOR_TYPE, 1, 0, DOOR_TYPES,
-     std::size(DOOR_TYPES), loadParam<&StoreParam::DrL>, storeDoorType<&StoreParam::DrL>, EditorStoreFlag::PARAMS,
-     nullptr},
+    {.code = MAIN_DOOR,
+     .number = "6.2.1",
+     .title = "The main door",
+     .nextItem = SECOND_DOOR,
+     .prevItem = SECOND_DOOR,
+     .minValue = DOOR_TYPE_NONE,
+     .maxValue = LAST_DOOR_TYPE,
+     .stepValue = 1,
+     .texts = DOOR_TYPES,
+     .textCount = std::size(DOOR_TYPES),
+     .load = loadParam<&StoreParam::DrR>,
+     .store = storeDoorType<&StoreParam::DrR>},
+    {.code = SECOND_DOOR,
+     .number = "6.2.2",
+     .title = "The 2nd door",
+     .nextItem = MAIN_DOOR,
+     .prevItem = MAIN_DOOR,
+     .minValue = DOOR_TYPE_NONE,
+     .maxValue = LAST_DOOR_TYPE,
+     .stepValue = 1,
+     .texts = DOOR_TYPES,
+     .textCount = std::size(DOOR_TYPES),
+     .load = loadParam<&StoreParam::DrL>,
+     .store = storeDoorType<&StoreParam::DrL>},
 };
 
-EditorState state{MAIN_DOOR, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+EditorState state{.item = MAIN_DOOR};
 
-constexpr Editor EDITOR{
-    &state, ITEMS, std::size(ITEMS), MAIN_DOOR, "Advanced", "Doors", EditorKind::STANDARD, false, true, true, true};
+constexpr Editor EDITOR{.state = &state,
+                        .items = ITEMS,
+                        .itemCount = std::size(ITEMS),
+                        .initialItem = MAIN_DOOR,
+                        .menuWord = "Advanced",
+                        .subMenu = "Doors",
+                        .compareWithActual = true,
+                        .outOfService = true,
+                        .keepItemOnLeave = true};
 
 }  // namespace
 
