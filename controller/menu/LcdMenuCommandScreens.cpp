@@ -26,10 +26,6 @@ constexpr uint32_t DOOR_COMMAND_HOLD_MS = 500;
 int8_t doorChoice = DOOR_SIDE_MAIN;
 uint8_t doorDialogue = 0;  // 1 while the two-door question is open
 
-uint8_t carFloorSides() {
-    return carFloor >= 0 && carFloor < FLOOR_SLOTS ? floorDoorSides[carFloor] : static_cast<uint8_t>(DOOR_SIDE_NONE);
-}
-
 void openDoor(LcdMenu* me, int8_t side) {
     if (me->itsElevatorControl) {
         controller::send(me->itsElevatorControl, evOpenDoor_create(side, OPEN_REASON_AUTOMATIC));
@@ -226,7 +222,7 @@ const PageProcedure DOOR_COMMAND_PROCEDURE = {LcdMenu_DoorOpenClose, nullptr, st
 
 // Decided anew at every call from the door sides of the car's floor.
 void editDoorCommand(LcdMenu* me, uint32_t key) {
-    const uint8_t sides = carFloorSides();
+    const uint8_t sides = CarState_floorDoorSides(carFloor);
     if (sides == DOOR_SIDE_BOTH && storeParam.DrR == DOOR_TYPE_AUTOMATIC && storeParam.DrL == DOOR_TYPE_AUTOMATIC) {
         askDoorSide(me, key);
     } else {

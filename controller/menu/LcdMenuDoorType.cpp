@@ -3,6 +3,7 @@
 // sequence. The elevator is out of group service while the editor is open.
 #include <iterator>
 
+#include "controller/car/DoorCodes.h"
 #include "controller/car/DoorTypes.h"
 #include "controller/menu/LcdMenuSettingsEditors.h"
 
@@ -13,11 +14,6 @@ namespace {
 constexpr int8_t MAIN_DOOR = 1;    // 6.2.1
 constexpr int8_t SECOND_DOOR = 2;  // 6.2.2
 constexpr int8_t OPEN_SEQUENCE_BOTH_SWING = 2;
-// kpDrOp: the sides kept open when parked.
-constexpr uint32_t PARK_SECOND = 0;
-constexpr uint32_t PARK_MAIN = 1;
-constexpr uint32_t PARK_BOTH = 2;
-constexpr uint32_t PARK_NONE = 3;
 
 const char* const DOOR_TYPES[] = {
 #define DOOR_TYPE(name, editor, mainInfo, secondInfo, swing, carDoor, roof, parksOpen) editor,
@@ -29,10 +25,10 @@ void deriveDoorSettings() {
     const bool main = DoorType_parksOpen(storeParam.DrR);
     const bool second = DoorType_parksOpen(storeParam.DrL);
     if (main && second) {
-        storeParam.kpDrOp = PARK_BOTH;
+        storeParam.kpDrOp = DOOR_SIDE_BOTH;
         storeParam.DrSelctv = OPEN_SEQUENCE_BOTH_SWING;
     } else {
-        storeParam.kpDrOp = main ? PARK_MAIN : second ? PARK_SECOND : PARK_NONE;
+        storeParam.kpDrOp = main ? DOOR_SIDE_MAIN : second ? DOOR_SIDE_SECONDARY : DOOR_SIDE_NONE;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "controller/car/CarState.h"
 #include "controller/car/DoorCodes.h"
 #include "controller/menu/LcdMenuSettingsEditors.h"
 #include "controller/menu/LcdMenuTexts.h"
@@ -66,12 +67,12 @@ void prepareAutoReturnTexts() {
 
 int8_t afterReturnFloor(const LcdMenu*) { return storeParam.aRtFlr != 0 ? TIME : NONE; }
 int8_t afterReturnTime(const LcdMenu*) {
-    const uint8_t sides = doorSidesOf(storeParam.aRtFlr);
+    const uint8_t sides = CarState_floorDoorSides(storeParam.aRtFlr);
     if (isMainOrBoth(sides)) return MAIN_DOOR;
     return sides == DOOR_SIDE_SECONDARY ? SECOND_DOOR : NONE;
 }
 int8_t afterReturnMainDoor(const LcdMenu*) {
-    return doorSidesOf(storeParam.aRtFlr) == DOOR_SIDE_BOTH ? BOTH_SECOND : NONE;
+    return CarState_floorDoorSides(storeParam.aRtFlr) == DOOR_SIDE_BOTH ? BOTH_SECOND : NONE;
 }
 
 constexpr EditorItem AUTO_RETURN[] = {
@@ -124,7 +125,7 @@ constexpr EditorItem AUTO_RETURN[] = {
 // --- 5.6.2 Fire service BR1 ---
 uint8_t fireFloorSides(int n) {
     const int8_t floors[] = {storeParam.FrSrvcFlr, storeParam.FrSrvcFlr2, storeParam.FrSrvcFlr3};
-    return doorSidesOf(floors[n]);
+    return CarState_floorDoorSides(floors[n]);
 }
 int8_t afterFireFloor(const LcdMenu* me) {
     if (assigned(me, INFN_BR1_FIRE_2) || assigned(me, INFN_FIRE_RECALL_2)) return TIME;
