@@ -1,7 +1,6 @@
 # Project-wide warning flags; every target of ours calls vello_warnings().
 function(vello_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wformat=2 -Wswitch
-                                           -Wno-missing-field-initializers)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wformat=2 -Wswitch)
   if(VELLO_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

@@ -12,15 +12,15 @@ struct IRiCReactive;
 
 // The operations table of a reactive class; one constant table per class, slots not filled stay null.
 struct RiCReactiveOps {
-    int (*dispatchEvent)(void* owner, int16_t id);                  // 0: not consumed
-    void (*enterInitialState)(void* owner);                         // called once by startBehavior
-    void (*reserved2)(void* owner);                                 // always null
-    void (*destroy)(void* owner);                                   // cleanup and free of a heap object
-    int (*consumeEvent)(RiCReactive* reactive, RiCEvent* event);    // replaces the standard consume step
-    void (*unhandledEvent)(RiCReactive* reactive, RiCEvent* event); // called when consume yields 0
-    void (*reserved6)(RiCReactive* reactive, RiCEvent* event);      // always null
-    void (*cleanup)(RiCReactive* reactive);                         // replaces RiCReactive_cleanup on destroy
-    void (*freeReactive)(RiCReactive* reactive);                    // replaces free when destroyed
+    int (*dispatchEvent)(void* owner, int16_t id) = nullptr;                  // 0: not consumed
+    void (*enterInitialState)(void* owner) = nullptr;                         // called once by startBehavior
+    void (*reserved2)(void* owner) = nullptr;                                 // always null
+    void (*destroy)(void* owner) = nullptr;                                   // cleanup and free of a heap object
+    int (*consumeEvent)(RiCReactive* reactive, RiCEvent* event) = nullptr;    // replaces the standard consume step
+    void (*unhandledEvent)(RiCReactive* reactive, RiCEvent* event) = nullptr; // called when consume yields 0
+    void (*reserved6)(RiCReactive* reactive, RiCEvent* event) = nullptr;      // always null
+    void (*cleanup)(RiCReactive* reactive) = nullptr;                         // replaces RiCReactive_cleanup on destroy
+    void (*freeReactive)(RiCReactive* reactive) = nullptr;                    // replaces free when destroyed
 };
 
 // Bits of RiCReactive.status.

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "controller/car/DoorCodes.h"
 #include "controller/system/params/ParameterRecords.h"
 
 // Codes of carDirection.
@@ -33,6 +34,11 @@ constexpr bool CarState_isDoorZone(uint32_t zone) {
 
 // True when `floor` indexes the per-floor arrays (floorDoorSides, the car-call arrays): 0..10.
 constexpr bool CarState_isFloorSlot(int32_t floor) { return floor >= 0 && floor < FLOOR_SLOTS; }
+
+// The door sides of `floor` (floorDoorSides); DOOR_SIDE_NONE for a floor outside the table.
+inline uint8_t CarState_floorDoorSides(int32_t floor) {
+    return CarState_isFloorSlot(floor) ? floorDoorSides[floor] : static_cast<uint8_t>(DOOR_SIDE_NONE);
+}
 
 extern int8_t carFloor;           // floor the car is at or passing
 extern uint32_t carDirection;     // CAR_DIRECTION_*

@@ -70,9 +70,7 @@ DoorStatus reportedStatus(const ElevatorControl* me, int8_t ownType, int8_t othe
 
 // --- helpers of the door regions ---
 
-uint8_t door::carFloorSides() {
-    return CarState_isFloorSlot(carFloor) ? floorDoorSides[carFloor] : static_cast<uint8_t>(DOOR_SIDE_NONE);
-}
+uint8_t door::carFloorSides() { return CarState_floorDoorSides(carFloor); }
 
 bool door::carFloorHasSide(const CarDoor& d) {
     const uint8_t sides = carFloorSides();

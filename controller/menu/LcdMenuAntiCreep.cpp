@@ -34,7 +34,7 @@ constexpr int8_t TRACE_LEVEL = 1;
 
 const char* const FUNCTION_NAMES[] = {"Only travel", "Catch and travel", "Superv. Travel"};
 
-EditorState state{NO_DEVICE, 0, 0, 0, 0, 0, 0.0, 0.0, 0.0, 0.0, 0.0, 0};
+EditorState state{.item = NO_DEVICE};
 int step = STEP_IDLE;
 int8_t back = 0;  // what ESC selects: only the drawing rules below change it
 
@@ -153,8 +153,15 @@ constexpr EditorItem ITEMS[] = {
     item(SUPERVISED_TRAVEL, ONLY_TRAVEL, CATCH_AND_TRAVEL, drawFunction),
 };
 
-const Editor EDITOR{&state, ITEMS, std::size(ITEMS), NO_DEVICE, "", "", EditorKind::STANDARD, false, true,
-                    false,  true,  leaveAntiCreep};
+const Editor EDITOR{.state = &state,
+                    .items = ITEMS,
+                    .itemCount = std::size(ITEMS),
+                    .initialItem = NO_DEVICE,
+                    .menuWord = "",
+                    .subMenu = "",
+                    .compareWithActual = true,
+                    .keepItemOnLeave = true,
+                    .leave = leaveAntiCreep};
 
 bool isPanelKey(uint32_t key) { return key == keyDown || key == keyEsc || key == keyOk || key == keyUp; }
 

@@ -38,11 +38,6 @@ FloorChoice carDestination;
 FloorChoice floorCalls;
 uint8_t floorCallSide = DOOR_SIDE_MAIN;
 
-// The door sides of a floor; a floor outside the table has no door.
-uint8_t sidesOf(int32_t floor) {
-    return floor >= 0 && floor < FLOOR_SLOTS ? floorDoorSides[floor] : static_cast<uint8_t>(DOOR_SIDE_NONE);
-}
-
 void drawFloorChoice(LcdMenu* me, const FloorChoice& choice) {
     LcdMenu_writeLine(me, 2, 1, "%s", "to floor number");
     LcdMenu_writeLine(me, 3, 1, "Select floor #%d", choice.selection);
@@ -152,7 +147,7 @@ void chooseCarDestination(LcdMenu* me, FloorChoice& choice) {
     switch (choice.step) {
         // the floor: its side, or the call of the main side
         case STEP_FLOOR_CHOSEN:
-            if (hasButton && sidesOf(floor) == DOOR_SIDE_BOTH) {
+            if (hasButton && CarState_floorDoorSides(floor) == DOOR_SIDE_BOTH) {
                 choice.step = STEP_CHOOSE_SIDE;
                 askSide(choice);
                 drawSideQuestion(me, floor);
@@ -179,7 +174,7 @@ void chooseCarDestination(LcdMenu* me, FloorChoice& choice) {
 bool withDirection() { return storeParam.ctrlstm != CONTROL_PICKUP && storeParam.ctrlstm != CONTROL_DIRECT; }
 
 int32_t sideOfOneSidedFloor(int32_t floor) {
-    return sidesOf(floor) == DOOR_SIDE_SECONDARY ? DOOR_SIDE_SECONDARY : DOOR_SIDE_MAIN;
+    return CarState_floorDoorSides(floor) == DOOR_SIDE_SECONDARY ? DOOR_SIDE_SECONDARY : DOOR_SIDE_MAIN;
 }
 
 void chooseFloorCall(LcdMenu* me, FloorChoice& choice) {
@@ -187,7 +182,7 @@ void chooseFloorCall(LcdMenu* me, FloorChoice& choice) {
     switch (choice.step) {
         // the floor: its side where it has both, else the direction or the call
         case STEP_FLOOR_CHOSEN:
-            if (sidesOf(floor) == DOOR_SIDE_BOTH) {
+            if (CarState_floorDoorSides(floor) == DOOR_SIDE_BOTH) {
                 choice.step = STEP_CHOOSE_SIDE;
                 askSide(choice);
                 floorCallSide = DOOR_SIDE_MAIN;

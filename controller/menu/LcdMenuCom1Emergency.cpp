@@ -16,47 +16,49 @@ constexpr uint8_t DRIVE_PRINTOUT_OFF = 0;
 constexpr int8_t FORWARD_TIME = 10;
 constexpr int8_t MANUAL_RESET = 20;
 
-constexpr auto PARAMS = EditorStoreFlag::PARAMS;
-
 constexpr EditorItem COM1_ITEMS[] = {
-    {PROGRAMS, "5.3.1", "Programs", NO_FUNCTION, NO_FUNCTION, 0, 0, 0, 0, 0, 0, nullptr, 0, nullptr, nullptr, PARAMS,
-     nullptr},
-    {NO_FUNCTION, "5.3.2", "No function", PROGRAMS, PROGRAMS, 0, 0, 0, 0, 0, 0, nullptr, 0, nullptr, nullptr, PARAMS,
-     nullptr},
+    {.code = PROGRAMS, .number = "5.3.1", .title = "Programs", .nextItem = NO_FUNCTION, .prevItem = NO_FUNCTION},
+    {.code = NO_FUNCTION, .number = "5.3.2", .title = "No function", .nextItem = PROGRAMS, .prevItem = PROGRAMS},
 };
 
 constexpr EditorItem EMERGENCY_ITEMS[] = {
-    {FORWARD_TIME, "5.4.1", "Alarm forward time", MANUAL_RESET, MANUAL_RESET, 0, 0, 1, 60, 1, 0, nullptr, 0,
-     loadParam<&StoreParam::alrmFrwTm>, storeParamField<&StoreParam::alrmFrwTm>, PARAMS, nullptr},
-    {MANUAL_RESET, "5.4.2", "Manual Alarm Reset  ", FORWARD_TIME, FORWARD_TIME, 0, 0, 0, 1, 1, 0, nullptr, 0,
-     loadParam<&StoreParam::AlrmFwRel>, storeParamField<&StoreParam::AlrmFwRel>, PARAMS, nullptr},
+    {.code = FORWARD_TIME,
+     .number = "5.4.1",
+     .title = "Alarm forward time",
+     .nextItem = MANUAL_RESET,
+     .prevItem = MANUAL_RESET,
+     .minValue = 1,
+     .maxValue = 60,
+     .stepValue = 1,
+     .load = loadParam<&StoreParam::alrmFrwTm>,
+     .store = storeParamField<&StoreParam::alrmFrwTm>},
+    {.code = MANUAL_RESET,
+     .number = "5.4.2",
+     .title = "Manual Alarm Reset  ",
+     .nextItem = FORWARD_TIME,
+     .prevItem = FORWARD_TIME,
+     .maxValue = 1,
+     .stepValue = 1,
+     .load = loadParam<&StoreParam::AlrmFwRel>,
+     .store = storeParamField<&StoreParam::AlrmFwRel>},
 };
 
-EditorState com1State{PROGRAMS, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-EditorState emergencyState{FORWARD_TIME, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+EditorState com1State{.item = PROGRAMS};
+EditorState emergencyState{.item = FORWARD_TIME};
 
-constexpr Editor COM1{&com1State,
-                      COM1_ITEMS,
-                      std::size(COM1_ITEMS),
-                      PROGRAMS,
-                      "Settings",
-                      "COM1 Function",
-                      EditorKind::STANDARD,
-                      false,
-                      false,
-                      false,
-                      false};
-constexpr Editor EMERGENCY{&emergencyState,
-                           EMERGENCY_ITEMS,
-                           std::size(EMERGENCY_ITEMS),
-                           FORWARD_TIME,
-                           "Settings",
-                           "Emerg.equip",
-                           EditorKind::STANDARD,
-                           false,
-                           false,
-                           false,
-                           true};
+constexpr Editor COM1{.state = &com1State,
+                      .items = COM1_ITEMS,
+                      .itemCount = std::size(COM1_ITEMS),
+                      .initialItem = PROGRAMS,
+                      .menuWord = "Settings",
+                      .subMenu = "COM1 Function"};
+constexpr Editor EMERGENCY{.state = &emergencyState,
+                           .items = EMERGENCY_ITEMS,
+                           .itemCount = std::size(EMERGENCY_ITEMS),
+                           .initialItem = FORWARD_TIME,
+                           .menuWord = "Settings",
+                           .subMenu = "Emerg.equip",
+                           .keepItemOnLeave = true};
 
 }  // namespace
 

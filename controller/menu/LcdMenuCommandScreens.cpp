@@ -22,10 +22,6 @@ constexpr uint32_t DOOR_COMMAND_HOLD_MS = 500;
 int8_t doorChoice = DOOR_SIDE_MAIN;
 uint8_t doorDialogue = 0;  // 1 while the two-door question is open
 
-uint8_t carFloorSides() {
-    return carFloor >= 0 && carFloor < FLOOR_SLOTS ? floorDoorSides[carFloor] : static_cast<uint8_t>(DOOR_SIDE_NONE);
-}
-
 void openDoor(LcdMenu* me, int8_t side) {
     if (me->itsElevatorControl) {
         controller::send(me->itsElevatorControl, evOpenDoor_create(side, OPEN_REASON_AUTOMATIC));
@@ -182,24 +178,36 @@ bool storeAutoTravelTime(LcdMenu* me, double value) {
 }
 
 constexpr EditorItem AUTO_TRAVEL_ITEMS[] = {
-    {ITEM_AUTO_TRAVEL_MODE, "2.5.1", "Automatic Travels   ", ITEM_AUTO_TRAVEL_TIME, ITEM_AUTO_TRAVEL_TIME, 0, 0, 0,
-     AUTO_TRAVEL_MODE_LAST, 1, 0, AUTO_TRAVEL_TEXTS, std::size(AUTO_TRAVEL_TEXTS), loadAutoTravelMode,
-     storeAutoTravelMode, EditorStoreFlag::NONE, nullptr},
-    {ITEM_AUTO_TRAVEL_TIME, "2.5.2", "Time between aut.tr.", ITEM_AUTO_TRAVEL_MODE, ITEM_AUTO_TRAVEL_MODE, 0, 0, 0,
-     AUTO_TRAVEL_TIME_MAX_S, 1, 0, nullptr, 0, loadAutoTravelTime, storeAutoTravelTime, EditorStoreFlag::NONE, nullptr},
+    {.code = ITEM_AUTO_TRAVEL_MODE,
+     .number = "2.5.1",
+     .title = "Automatic Travels   ",
+     .nextItem = ITEM_AUTO_TRAVEL_TIME,
+     .prevItem = ITEM_AUTO_TRAVEL_TIME,
+     .maxValue = AUTO_TRAVEL_MODE_LAST,
+     .stepValue = 1,
+     .texts = AUTO_TRAVEL_TEXTS,
+     .textCount = std::size(AUTO_TRAVEL_TEXTS),
+     .load = loadAutoTravelMode,
+     .store = storeAutoTravelMode,
+     .flag = EditorStoreFlag::NONE},
+    {.code = ITEM_AUTO_TRAVEL_TIME,
+     .number = "2.5.2",
+     .title = "Time between aut.tr.",
+     .nextItem = ITEM_AUTO_TRAVEL_MODE,
+     .prevItem = ITEM_AUTO_TRAVEL_MODE,
+     .maxValue = AUTO_TRAVEL_TIME_MAX_S,
+     .stepValue = 1,
+     .load = loadAutoTravelTime,
+     .store = storeAutoTravelTime,
+     .flag = EditorStoreFlag::NONE},
 };
-EditorState autoTravelState{ITEM_AUTO_TRAVEL_MODE, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-const Editor AUTO_TRAVEL_EDITOR{&autoTravelState,
-                                AUTO_TRAVEL_ITEMS,
-                                std::size(AUTO_TRAVEL_ITEMS),
-                                ITEM_AUTO_TRAVEL_MODE,
-                                "Commands",
-                                "Extra",
-                                EditorKind::STANDARD,
-                                false,
-                                false,
-                                false,
-                                false};
+EditorState autoTravelState{.item = ITEM_AUTO_TRAVEL_MODE};
+const Editor AUTO_TRAVEL_EDITOR{.state = &autoTravelState,
+                                .items = AUTO_TRAVEL_ITEMS,
+                                .itemCount = std::size(AUTO_TRAVEL_ITEMS),
+                                .initialItem = ITEM_AUTO_TRAVEL_MODE,
+                                .menuWord = "Commands",
+                                .subMenu = "Extra"};
 
 }  // namespace
 
@@ -210,7 +218,7 @@ const PageProcedure DOOR_COMMAND_PROCEDURE = {LcdMenu_DoorOpenClose, nullptr, st
 
 // Decided anew at every call from the door sides of the car's floor.
 void editDoorCommand(LcdMenu* me, uint32_t key) {
-    const uint8_t sides = carFloorSides();
+    const uint8_t sides = CarState_floorDoorSides(carFloor);
     if (sides == DOOR_SIDE_BOTH && storeParam.DrR == DOOR_TYPE_AUTOMATIC && storeParam.DrL == DOOR_TYPE_AUTOMATIC) {
         askDoorSide(me, key);
     } else {

@@ -65,32 +65,23 @@ enum : int8_t {
     EARLY_SPEED,
 };
 
-constexpr auto PARAMS = EditorStoreFlag::PARAMS;
-
 // A group item: only a heading view; OK enters its first sub-item.
 constexpr EditorItem group(int8_t code, int8_t next, int8_t prev, int8_t enter, int8_t back) {
-    return {code, nullptr, "", next, prev, enter, back, 0, 0, 0, 0, nullptr, 0, nullptr, nullptr, PARAMS, nullptr};
+    return {.code = code, .title = "", .nextItem = next, .prevItem = prev, .enterItem = enter, .backItem = back};
 }
 template <auto Field>
 constexpr EditorItem value(int8_t code, const char* title, int8_t next, int8_t prev, int8_t back, double min,
                            double max, double step = 1) {
-    return {code,
-            nullptr,
-            title,
-            next,
-            prev,
-            0,
-            back,
-            min,
-            max,
-            step,
-            0,
-            nullptr,
-            0,
-            loadParam<Field>,
-            storeParamField<Field>,
-            PARAMS,
-            nullptr};
+    return {.code = code,
+            .title = title,
+            .nextItem = next,
+            .prevItem = prev,
+            .backItem = back,
+            .minValue = min,
+            .maxValue = max,
+            .stepValue = step,
+            .load = loadParam<Field>,
+            .store = storeParamField<Field>};
 }
 
 constexpr EditorItem ITEMS[] = {
@@ -117,8 +108,17 @@ constexpr EditorItem ITEMS[] = {
     value<&StoreParam::drRnTm>(RUN_TIME, "Door run time      ", RELEASE_RELAY, KEEP_OPEN_PB, FUNCTIONS, 1, 60),
     group(RELEASE_RELAY, OPEN_SEQUENCE, RUN_TIME, RELEASE_MAIN, FUNCTIONS),
     value<&StoreParam::DrSelctv>(OPEN_SEQUENCE, "0=Sel1 1=Sel2 2=Para", PARK_OPEN, RELEASE_RELAY, FUNCTIONS, 0, 3),
-    {PARK_OPEN, nullptr, "Park with door open", CALL_EXTEND, OPEN_SEQUENCE, 0, FUNCTIONS, 0, 3, 1, 0, PARK_TEXTS,
-     std::size(PARK_TEXTS), loadParam<&StoreParam::kpDrOp>, storeParamField<&StoreParam::kpDrOp>, PARAMS, nullptr},
+    {.code = PARK_OPEN,
+     .title = "Park with door open",
+     .nextItem = CALL_EXTEND,
+     .prevItem = OPEN_SEQUENCE,
+     .backItem = FUNCTIONS,
+     .maxValue = 3,
+     .stepValue = 1,
+     .texts = PARK_TEXTS,
+     .textCount = std::size(PARK_TEXTS),
+     .load = loadParam<&StoreParam::kpDrOp>,
+     .store = storeParamField<&StoreParam::kpDrOp>},
     value<&StoreParam::grOpExt>(CALL_EXTEND, YES_NO, CLOSE_ON_DEST, PARK_OPEN, FUNCTIONS, 0, 1),
     value<&StoreParam::RelDrR>(RELEASE_MAIN, YES_NO, RELEASE_SECOND, RELEASE_INSPECTION, RELEASE_RELAY, 0, 1),
     value<&StoreParam::RelDrL>(RELEASE_SECOND, YES_NO, RELEASE_INSPECTION, RELEASE_MAIN, RELEASE_RELAY, 0, 1),
@@ -130,15 +130,39 @@ constexpr EditorItem ITEMS[] = {
     value<&StoreParam::SwgDrOpCls>(SWING_CALL_BUTTON, YES_NO, SWING_AUTO_OPEN, SWING_OPEN_ON_DEST, SWING_DOOR, 0, 1),
     value<&StoreParam::SwgDrOpn>(SWING_AUTO_OPEN, YES_NO, SWING_OPEN_BUTTON, SWING_CALL_BUTTON, SWING_DOOR, 0, 1),
     value<&StoreParam::ClseDrOpn>(SWING_OPEN_BUTTON, YES_NO, SWING_CLOSE_ON_DEST, SWING_AUTO_OPEN, SWING_DOOR, 0, 1),
-    {START_DELAY, nullptr, "Delay before start ", STOP_DELAY, STOP_DELAY, 0, DELAYS, 0, 3, 0.1, 1, nullptr, 0,
-     loadTenths<&StoreParam::TrvlRDly>, storeTenths<&StoreParam::TrvlRDly>, PARAMS, nullptr},
-    {STOP_DELAY, nullptr, "Delay before stop ", START_DELAY, START_DELAY, 0, DELAYS, 0, 3, 0.1, 1, nullptr, 0,
-     loadTenths<&StoreParam::trvlEDly>, storeTenths<&StoreParam::trvlEDly>, PARAMS, nullptr},
+    {.code = START_DELAY,
+     .title = "Delay before start ",
+     .nextItem = STOP_DELAY,
+     .prevItem = STOP_DELAY,
+     .backItem = DELAYS,
+     .maxValue = 3,
+     .stepValue = 0.1,
+     .decimals = 1,
+     .load = loadTenths<&StoreParam::TrvlRDly>,
+     .store = storeTenths<&StoreParam::TrvlRDly>},
+    {.code = STOP_DELAY,
+     .title = "Delay before stop ",
+     .nextItem = START_DELAY,
+     .prevItem = START_DELAY,
+     .backItem = DELAYS,
+     .maxValue = 3,
+     .stepValue = 0.1,
+     .decimals = 1,
+     .load = loadTenths<&StoreParam::trvlEDly>,
+     .store = storeTenths<&StoreParam::trvlEDly>},
     value<&StoreParam::ErlyDrOpUp>(EARLY_UP, "Dist-floor Uptrav.", EARLY_DOWN, EARLY_SPEED, EARLY_OPENING, 0, 500, 10),
     value<&StoreParam::ErlyDrOpDw>(EARLY_DOWN, "Dist-floor Downtrav.", EARLY_SPEED, EARLY_UP, EARLY_OPENING, 0, 500,
                                    10),
-    {EARLY_SPEED, nullptr, "Speed during opening", EARLY_UP, EARLY_DOWN, 0, EARLY_OPENING, 0, 0.5, 0.01, 2, nullptr, 0,
-     loadParam<&StoreParam::ErlyDrOpSp>, storeParamField<&StoreParam::ErlyDrOpSp>, PARAMS, nullptr},
+    {.code = EARLY_SPEED,
+     .title = "Speed during opening",
+     .nextItem = EARLY_UP,
+     .prevItem = EARLY_DOWN,
+     .backItem = EARLY_OPENING,
+     .maxValue = 0.5,
+     .stepValue = 0.01,
+     .decimals = 2,
+     .load = loadParam<&StoreParam::ErlyDrOpSp>,
+     .store = storeParamField<&StoreParam::ErlyDrOpSp>},
 };
 
 constexpr ItemHeading HEADINGS[] = {
@@ -180,10 +204,15 @@ constexpr ItemHeading HEADINGS[] = {
     {EARLY_SPEED, "Settings", "5.5.4.3", "Early door opening  ", "Speed during opening"},
 };
 
-EditorState state{AUTO_DOOR, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+EditorState state{.item = AUTO_DOOR};
 
-constexpr Editor EDITOR{
-    &state, ITEMS, std::size(ITEMS), AUTO_DOOR, "Settings", "Doors", EditorKind::STANDARD, false, true, false, false};
+constexpr Editor EDITOR{.state = &state,
+                        .items = ITEMS,
+                        .itemCount = std::size(ITEMS),
+                        .initialItem = AUTO_DOOR,
+                        .menuWord = "Settings",
+                        .subMenu = "Doors",
+                        .compareWithActual = true};
 
 void runItems(LcdMenu* me, uint32_t key) { LcdMenu_runEditor(me, EDITOR, key); }
 

@@ -3,6 +3,7 @@
 // sequence. The elevator is out of group service while the editor is open.
 #include <iterator>
 
+#include "controller/car/DoorCodes.h"
 #include "controller/car/DoorTypes.h"
 #include "controller/menu/LcdMenuSettingsEditors.h"
 
@@ -13,11 +14,6 @@ namespace {
 constexpr int8_t MAIN_DOOR = 1;    // 6.2.1
 constexpr int8_t SECOND_DOOR = 2;  // 6.2.2
 constexpr int8_t OPEN_SEQUENCE_BOTH_SWING = 2;
-// kpDrOp: the sides kept open when parked.
-constexpr uint32_t PARK_SECOND = 0;
-constexpr uint32_t PARK_MAIN = 1;
-constexpr uint32_t PARK_BOTH = 2;
-constexpr uint32_t PARK_NONE = 3;
 
 const char* const DOOR_TYPES[] = {
 #define DOOR_TYPE(name, editor, mainInfo, secondInfo, ...) editor,
@@ -29,10 +25,10 @@ void deriveDoorSettings() {
     const bool main = DoorType_parksOpen(storeParam.DrR);
     const bool second = DoorType_parksOpen(storeParam.DrL);
     if (main && second) {
-        storeParam.kpDrOp = PARK_BOTH;
+        storeParam.kpDrOp = DOOR_SIDE_BOTH;
         storeParam.DrSelctv = OPEN_SEQUENCE_BOTH_SWING;
     } else {
-        storeParam.kpDrOp = main ? PARK_MAIN : second ? PARK_SECOND : PARK_NONE;
+        storeParam.kpDrOp = main ? DOOR_SIDE_MAIN : second ? DOOR_SIDE_SECONDARY : DOOR_SIDE_NONE;
     }
 }
 
@@ -44,18 +40,43 @@ bool storeDoorType(LcdMenu* me, double value) {
 }
 
 constexpr EditorItem ITEMS[] = {
-    {MAIN_DOOR, "6.2.1", "The main door", SECOND_DOOR, SECOND_DOOR, 0, 0, DOOR_TYPE_NONE, LAST_DOOR_TYPE, 1, 0,
-     DOOR_TYPES, std::size(DOOR_TYPES), loadParam<&StoreParam::DrR>, storeDoorType<&StoreParam::DrR>,
-     EditorStoreFlag::PARAMS, nullptr},
-    {SECOND_DOOR, "6.2.2", "The 2nd door", MAIN_DOOR, MAIN_DOOR, 0, 0, DOOR_TYPE_NONE, LAST_DOOR_TYPE, 1, 0, DOOR_TYPES,
-     std::size(DOOR_TYPES), loadParam<&StoreParam::DrL>, storeDoorType<&StoreParam::DrL>, EditorStoreFlag::PARAMS,
-     nullptr},
+    {.code = MAIN_DOOR,
+     .number = "6.2.1",
+     .title = "The main door",
+     .nextItem = SECOND_DOOR,
+     .prevItem = SECOND_DOOR,
+     .minValue = DOOR_TYPE_NONE,
+     .maxValue = LAST_DOOR_TYPE,
+     .stepValue = 1,
+     .texts = DOOR_TYPES,
+     .textCount = std::size(DOOR_TYPES),
+     .load = loadParam<&StoreParam::DrR>,
+     .store = storeDoorType<&StoreParam::DrR>},
+    {.code = SECOND_DOOR,
+     .number = "6.2.2",
+     .title = "The 2nd door",
+     .nextItem = MAIN_DOOR,
+     .prevItem = MAIN_DOOR,
+     .minValue = DOOR_TYPE_NONE,
+     .maxValue = LAST_DOOR_TYPE,
+     .stepValue = 1,
+     .texts = DOOR_TYPES,
+     .textCount = std::size(DOOR_TYPES),
+     .load = loadParam<&StoreParam::DrL>,
+     .store = storeDoorType<&StoreParam::DrL>},
 };
 
-EditorState state{MAIN_DOOR, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+EditorState state{.item = MAIN_DOOR};
 
-constexpr Editor EDITOR{
-    &state, ITEMS, std::size(ITEMS), MAIN_DOOR, "Advanced", "Doors", EditorKind::STANDARD, false, true, true, true};
+constexpr Editor EDITOR{.state = &state,
+                        .items = ITEMS,
+                        .itemCount = std::size(ITEMS),
+                        .initialItem = MAIN_DOOR,
+                        .menuWord = "Advanced",
+                        .subMenu = "Doors",
+                        .compareWithActual = true,
+                        .outOfService = true,
+                        .keepItemOnLeave = true};
 
 }  // namespace
 

@@ -101,13 +101,23 @@ constexpr auto DRIVE = EditorStoreFlag::DRIVE;
 constexpr auto OWN_FLAGS = EditorStoreFlag::NONE;  // the store sets the flags of the writes it made
 
 constexpr EditorItem group(int8_t code, int8_t next, int8_t prev, int8_t enter, int8_t back) {
-    return {code, nullptr, "", next, prev, enter, back, 0, 0, 0, 0, nullptr, 0, nullptr, nullptr, PARAMS, nullptr};
+    return {.code = code, .title = "", .nextItem = next, .prevItem = prev, .enterItem = enter, .backItem = back};
 }
 constexpr EditorItem value(int8_t code, const char* title, int8_t next, int8_t prev, int8_t back, double min,
                            double max, double step, int8_t decimals, double (*load)(const LcdMenu*),
                            bool (*store)(LcdMenu*, double), EditorStoreFlag flag) {
-    return {code, nullptr,  title,   next, prev, 0,     back, min,    max,
-            step, decimals, nullptr, 0,    load, store, flag, nullptr};
+    return {.code = code,
+            .title = title,
+            .nextItem = next,
+            .prevItem = prev,
+            .backItem = back,
+            .minValue = min,
+            .maxValue = max,
+            .stepValue = step,
+            .decimals = decimals,
+            .load = load,
+            .store = store,
+            .flag = flag};
 }
 
 constexpr EditorItem ITEMS[] = {
@@ -176,10 +186,16 @@ constexpr ItemHeading HEADINGS[] = {
     {ADDITIONAL_RUN, "Drive", "5.7.3.2", "Motor parameters", "Additional run time"},
 };
 
-EditorState state{UP_PARAMS, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+EditorState state{.item = UP_PARAMS};
 
-constexpr Editor EDITOR{
-    &state, ITEMS, std::size(ITEMS), UP_PARAMS, "Settings", "Drive", EditorKind::STANDARD, false, true, true, false};
+constexpr Editor EDITOR{.state = &state,
+                        .items = ITEMS,
+                        .itemCount = std::size(ITEMS),
+                        .initialItem = UP_PARAMS,
+                        .menuWord = "Settings",
+                        .subMenu = "Drive",
+                        .compareWithActual = true,
+                        .outOfService = true};
 
 void runItems(LcdMenu* me, uint32_t key) { LcdMenu_runEditor(me, EDITOR, key); }
 

@@ -29,18 +29,18 @@ bool LcdMenu_runNested(LcdMenu* me, LcdMenuOperation op, uint32_t key);
 // What every editor keeps for the life of the process (one set per editor; nothing is reset by the page).
 // Values of every editor (i8, i32 or f32 fields) are held as double, which holds each of them exactly.
 struct EditorState {
-    int8_t item;       // code of the current item
-    int8_t nextItem;   // selected by keyDown while navigating
-    int8_t prevItem;   // selected by keyUp while navigating
-    int8_t enterItem;  // selected by keyOk while navigating; 0 = OK opens the value of the item
-    int8_t backItem;   // selected by keyEsc while navigating; 0 = ESC leaves the editor
-    uint8_t editMode;  // 0 navigating, 1 changing the value of the item
-    double newValue;   // shown after "New="
-    double actValue;   // stored value when the change began, updated by a store; shown after "Act="
-    double minValue;
-    double maxValue;
-    double stepValue;
-    int8_t decimals;  // shown decimals, 0 to 3
+    int8_t item = 0;        // code of the current item
+    int8_t nextItem = 0;    // selected by keyDown while navigating
+    int8_t prevItem = 0;    // selected by keyUp while navigating
+    int8_t enterItem = 0;   // selected by keyOk while navigating; 0 = OK opens the value of the item
+    int8_t backItem = 0;    // selected by keyEsc while navigating; 0 = ESC leaves the editor
+    uint8_t editMode = 0;   // 0 navigating, 1 changing the value of the item
+    double newValue = 0.0;  // shown after "New="
+    double actValue = 0.0;  // stored value when the change began, updated by a store; shown after "Act="
+    double minValue = 0.0;
+    double maxValue = 0.0;
+    double stepValue = 0.0;
+    int8_t decimals = 0;  // shown decimals, 0 to 3
 };
 
 // The flag a store sets: a parameter field or the drive.
@@ -59,54 +59,54 @@ constexpr int8_t EDITOR_LEAVE = -1;
 // One item of an editor. A standard item has a heading view (breadcrumb number, title) unless `number` is
 // null (the only item of a single-value editor); in a question chain every item is a question.
 struct EditorItem {
-    int8_t code;
-    const char* number;  // item number at the right end of row 1 ("5.4.1"); null: no heading view
-    const char* title;   // row 3 of the heading view, row 1 of the value view (the question of a chain)
-    int8_t nextItem;
-    int8_t prevItem;
-    int8_t enterItem;
-    int8_t backItem;  // in a chain: the next question (0 at its end), unless `successor` decides
-    double minValue;
-    double maxValue;
-    double stepValue;
-    int8_t decimals;
-    const char* const* texts;  // a value chosen from a list: the text of each index; null for numbers
-    size_t textCount;
-    double (*load)(const LcdMenu* me);         // the stored value
-    bool (*store)(LcdMenu* me, double value);  // false: the target refuses the value
-    EditorStoreFlag flag;
-    int8_t (*successor)(const LcdMenu* me);  // a chain's next question by the configuration; may be null
+    int8_t code = 0;
+    const char* number = nullptr;  // item number at the right end of row 1 ("5.4.1"); null: no heading view
+    const char* title = nullptr;   // row 3 of the heading view, row 1 of the value view (the question of a chain)
+    int8_t nextItem = 0;
+    int8_t prevItem = 0;
+    int8_t enterItem = 0;
+    int8_t backItem = 0;  // in a chain: the next question (0 at its end), unless `successor` decides
+    double minValue = 0.0;
+    double maxValue = 0.0;
+    double stepValue = 0.0;
+    int8_t decimals = 0;
+    const char* const* texts = nullptr;  // a value chosen from a list: the text of each index; null for numbers
+    size_t textCount = 0;
+    double (*load)(const LcdMenu* me) = nullptr;         // the stored value
+    bool (*store)(LcdMenu* me, double value) = nullptr;  // false: the target refuses the value
+    EditorStoreFlag flag = EditorStoreFlag::PARAMS;
+    int8_t (*successor)(const LcdMenu* me) = nullptr;  // a chain's next question by the configuration; may be null
     // Deviations of single items (Advanced pages 6.x); null or 0 for the standard behaviour.
-    const char* menuWord;    // row 1 of this item's heading view instead of the editor's menu word
-    const char* subMenu;     // row 2 of this item's heading view instead of the editor's
-    const char* valueTitle;  // row 1 of the value view instead of the title
+    const char* menuWord = nullptr;    // row 1 of this item's heading view instead of the editor's menu word
+    const char* subMenu = nullptr;     // row 2 of this item's heading view instead of the editor's
+    const char* valueTitle = nullptr;  // row 1 of the value view instead of the title
     // Navigating, after the item was drawn and its fields taken: its own rows, targets and bounds. Returns 0,
     // another item to draw instead, or EDITOR_LEAVE.
-    int8_t (*prepare)(LcdMenu* me, EditorState& state);
+    int8_t (*prepare)(LcdMenu* me, EditorState& state) = nullptr;
     // Value mode: called first with every key.
-    EditorKeyResult (*valueKey)(LcdMenu* me, EditorState& state, uint32_t key);
+    EditorKeyResult (*valueKey)(LcdMenu* me, EditorState& state, uint32_t key) = nullptr;
     // Rows 1 and 2 of the value view instead of the title and "Act=".
-    void (*valueRows)(LcdMenu* me, const EditorState& state);
+    void (*valueRows)(LcdMenu* me, const EditorState& state) = nullptr;
     // The text of a stored value where it is not the list text (null: the list text).
-    const char* (*storedText)(const LcdMenu* me, double value);
+    const char* (*storedText)(const LcdMenu* me, double value) = nullptr;
 };
 
 enum class EditorKind : uint8_t { STANDARD, QUESTION_CHAIN };
 
 // An editor: its items and its state, and the deviations from the standard machine that some editors have.
 struct Editor {
-    EditorState* state;
-    const EditorItem* items;
-    size_t itemCount;
-    int8_t initialItem;
-    const char* menuWord;  // row 1 of a heading view: the menu word, the item number at its right end
-    const char* subMenu;   // row 2 of a heading view
-    EditorKind kind;
-    bool singleValue;            // ESC from the value view leaves at the second press
-    bool compareWithActual;      // OK stores when newValue differs from actValue (not from the stored value)
-    bool outOfService;           // the elevator leaves service while the editor is open
-    bool keepItemOnLeave;        // leaving does not set the initial item again
-    void (*leave)(LcdMenu* me);  // what leaving does instead of evMenuEditDone (null: evMenuEditDone)
+    EditorState* state = nullptr;
+    const EditorItem* items = nullptr;
+    size_t itemCount = 0;
+    int8_t initialItem = 0;
+    const char* menuWord = nullptr;  // row 1 of a heading view: the menu word, the item number at its right end
+    const char* subMenu = nullptr;   // row 2 of a heading view
+    EditorKind kind = EditorKind::STANDARD;
+    bool singleValue = false;              // ESC from the value view leaves at the second press
+    bool compareWithActual = false;        // OK stores when newValue differs from actValue (not from the stored value)
+    bool outOfService = false;             // the elevator leaves service while the editor is open
+    bool keepItemOnLeave = false;          // leaving does not set the initial item again
+    void (*leave)(LcdMenu* me) = nullptr;  // what leaving does instead of evMenuEditDone (null: evMenuEditDone)
 };
 
 // The navigating step of the item machine on `state`: Down and Up select the next and previous item, OK the

@@ -49,7 +49,7 @@ constexpr int LAST_SPECIAL_FLOOR = FLOOR_SLOTS - 1;
 static_assert(LAST_SPECIAL_FLOOR < SIDE_MAIN_SCREEN, "floor items lie below the other item codes");
 constexpr int8_t TRACE_LEVEL = 1;
 
-EditorState state{ADD_CHANGE, 0, 0, 0, 0, 0, 0.0, 0.0, 0.0, 0.0, 0.0, 0};
+EditorState state{.item = ADD_CHANGE};
 uint8_t mode = MODE_ADD_CHANGE;
 int8_t selectedFloor = 1;
 int8_t selectedSide = DOOR_SIDE_MAIN;
@@ -449,8 +449,14 @@ constexpr auto joinItems() {
 }
 constexpr auto ITEMS = joinItems();
 
-const Editor EDITOR{&state, ITEMS.data(), ITEMS.size(), ADD_CHANGE, "Advanced",     "Floor", EditorKind::STANDARD,
-                    false,  false,        true,         false,      leaveFloorNodes};
+const Editor EDITOR{.state = &state,
+                    .items = ITEMS.data(),
+                    .itemCount = ITEMS.size(),
+                    .initialItem = ADD_CHANGE,
+                    .menuWord = "Advanced",
+                    .subMenu = "Floor",
+                    .outOfService = true,
+                    .leave = leaveFloorNodes};
 
 }  // namespace
 

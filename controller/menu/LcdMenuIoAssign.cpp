@@ -38,7 +38,7 @@ constexpr const char* EXTRA = "Extra";
 constexpr int FIRST_NODE = 1;
 constexpr int LAST_NODE = FLOOR_NODE_ENTRIES - 1;
 
-EditorState state{CONTROL_INPUTS, 0, 0, 0, 0, 0, 0.0, 0.0, 0.0, 0.0, 0.0, 0};
+EditorState state{.item = CONTROL_INPUTS};
 int node = 0;  // the floor node shown by the floor-node terminals
 
 template <size_t Rows, size_t... Row>
@@ -232,8 +232,13 @@ const EditorItem ITEMS[] = {
     walkItem(FLOOR_OUTPUT_FIRST, firstNode<FLOOR_OUTPUT_1, FLOOR_OUTPUTS>),
 };
 
-const Editor EDITOR{&state, ITEMS, std::size(ITEMS), CONTROL_INPUTS, IO, EXTRA, EditorKind::STANDARD, false, true,
-                    false,  false, nullptr};
+const Editor EDITOR{.state = &state,
+                    .items = ITEMS,
+                    .itemCount = std::size(ITEMS),
+                    .initialItem = CONTROL_INPUTS,
+                    .menuWord = IO,
+                    .subMenu = EXTRA,
+                    .compareWithActual = true};
 
 }  // namespace
 

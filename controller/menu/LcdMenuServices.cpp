@@ -17,7 +17,8 @@ namespace {
 
 constexpr int8_t PENDING_ERRORS_SHOWN = 3;  // the start, travel and third pending error
 constexpr uint32_t FLAGGED_ERROR_GROUP = 1;
-constexpr int32_t LAST_LOGGED_ERROR = 271;
+// The repair keeps log entries up to one number past the catalogue's last and erases those above it.
+constexpr int32_t LAST_LOGGED_ERROR = static_cast<int32_t>(ERROR_NUMBER_LAST) + 1;
 constexpr int FIRST_NODE = 1;
 constexpr int LAST_NODE = FLOOR_NODE_ENTRIES - 1;
 constexpr int FIRST_SEARCHED_NODE = 9;  // the first walk starts with the nodes 9 to 16

@@ -339,10 +339,16 @@ constexpr std::array<EditorItem, ROW_COUNT> ITEMS = buildItems();
 static_assert(ITEMS[0].nextItem == codeOf(rowOf("6.1.2")) && ITEMS[0].prevItem == codeOf(rowOf("6.1.6")),
               "the top level is a ring");
 
-EditorState state{1, 0, 0, 0, 0, 0, 0.0, 0.0, 0.0, 0.0, 0.0, 0};
+EditorState state{.item = 1};
 
-const Editor EDITOR{&state, ITEMS.data(), ITEMS.size(), 1,     "Advanced", "Set drive", EditorKind::STANDARD,
-                    false,  true,         true,         false, nullptr};
+const Editor EDITOR{.state = &state,
+                    .items = ITEMS.data(),
+                    .itemCount = ITEMS.size(),
+                    .initialItem = 1,
+                    .menuWord = "Advanced",
+                    .subMenu = "Set drive",
+                    .compareWithActual = true,
+                    .outOfService = true};
 
 }  // namespace
 

@@ -1,14 +1,9 @@
 // The helpers of the Settings editors: the floor table as the questions read it, and item headings.
-#include "controller/car/DoorCodes.h"
 #include "controller/menu/LcdMenuSettingsEditors.h"
 
 #include <cstring>
 
 namespace lcdmenu {
-
-uint8_t doorSidesOf(int32_t floor) {
-    return floor >= 0 && floor < FLOOR_SLOTS ? floorDoorSides[floor] : static_cast<uint8_t>(DOOR_SIDE_NONE);
-}
 
 bool runWithHeadings(LcdMenu* me, LcdMenuOperation runItems, const EditorState& state, const ItemHeading* headings,
                      size_t count, uint32_t key) {

@@ -29,9 +29,6 @@ bool storeParamField(LcdMenu*, double value) {
     return true;
 }
 
-// The door sides of a floor (floorDoorSides); a floor outside the table has no door.
-uint8_t doorSidesOf(int32_t floor);
-
 // The heading view of an item of an editor whose heading rows change with the item: row 1 the menu word with
 // the number at its right end, row 2 the sub-menu, row 3 the title.
 struct ItemHeading {

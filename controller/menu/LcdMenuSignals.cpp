@@ -40,8 +40,8 @@ constexpr const char* INPUT_LEGEND = "NC=0, NO=1, Impuls=2";
 constexpr const char* OUTPUT_LEGEND = "Common+ = 1,   - = 0";
 constexpr double IMPULSE = 2;
 
-EditorState signalsState{INPUTS, 0, 0, 0, 0, 0, 0.0, 0.0, 0.0, 0.0, 0.0, 0};
-EditorState boardsState{BOARDS, 0, 0, 0, 0, 0, 0.0, 0.0, 0.0, 0.0, 0.0, 0};
+EditorState signalsState{.item = INPUTS};
+EditorState boardsState{.item = BOARDS};
 
 // NOTE: a heading's number carries one trailing blank where its row is the menu word and the number in 19
 // columns, padded to 20.
@@ -168,12 +168,21 @@ const EditorItem BOARD_ITEMS[] = {
               {1, 2, loadField<&StoreParam::CabIOPr>, storeField<&StoreParam::CabIOPr>, "Change no of I/O PCB"}),
 };
 
-const Editor SIGNALS_EDITOR{
-    &signalsState, SIGNAL_ITEMS, std::size(SIGNAL_ITEMS), INPUTS, IO, SIGNALS, EditorKind::STANDARD, false, true, false,
-    false,         nullptr};
-const Editor BOARDS_EDITOR{
-    &boardsState, BOARD_ITEMS, std::size(BOARD_ITEMS), BOARDS, IO, "", EditorKind::STANDARD, false, true, false,
-    true,         nullptr};
+const Editor SIGNALS_EDITOR{.state = &signalsState,
+                            .items = SIGNAL_ITEMS,
+                            .itemCount = std::size(SIGNAL_ITEMS),
+                            .initialItem = INPUTS,
+                            .menuWord = IO,
+                            .subMenu = SIGNALS,
+                            .compareWithActual = true};
+const Editor BOARDS_EDITOR{.state = &boardsState,
+                           .items = BOARD_ITEMS,
+                           .itemCount = std::size(BOARD_ITEMS),
+                           .initialItem = BOARDS,
+                           .menuWord = IO,
+                           .subMenu = "",
+                           .compareWithActual = true,
+                           .keepItemOnLeave = true};
 
 }  // namespace
 

@@ -21,44 +21,88 @@ const char* const INDICATOR_CODES[] = {"NONE        ", "GREY common-", "GREY com
                                        "BCD common+ ", "LAMP common-", "LAMP common+", "BCDQV       "};
 const char* const SIGNAL_CODES[] = {"CarHere ", "Summer  ", "Gong    ", "Gong U/D"};
 
-constexpr auto PARAMS = EditorStoreFlag::PARAMS;
-
 constexpr EditorItem TABLEAUX_ITEMS[] = {
-    {FIRST, "5.8.1", "FloorIndicator Car", SECOND, THIRD, 0, 0, 0, 7, 1, 0, INDICATOR_CODES, std::size(INDICATOR_CODES),
-     loadParam<&StoreParam::FlrInd>, storeParamField<&StoreParam::FlrInd>, PARAMS, nullptr},
-    {SECOND, "5.8.2", "FloorIndicator Floor", THIRD, FIRST, 0, 0, 0, 7, 1, 0, INDICATOR_CODES,
-     std::size(INDICATOR_CODES), loadParam<&StoreParam::FlrIndFlr>, storeParamField<&StoreParam::FlrIndFlr>, PARAMS,
-     nullptr},
-    {THIRD, "5.8.3", "Arrival signal", FIRST, SECOND, 0, 0, 0, 3, 1, 0, SIGNAL_CODES, std::size(SIGNAL_CODES),
-     loadParam<&StoreParam::ArrvlSgnl>, storeParamField<&StoreParam::ArrvlSgnl>, PARAMS, nullptr},
+    {.code = FIRST,
+     .number = "5.8.1",
+     .title = "FloorIndicator Car",
+     .nextItem = SECOND,
+     .prevItem = THIRD,
+     .maxValue = 7,
+     .stepValue = 1,
+     .texts = INDICATOR_CODES,
+     .textCount = std::size(INDICATOR_CODES),
+     .load = loadParam<&StoreParam::FlrInd>,
+     .store = storeParamField<&StoreParam::FlrInd>},
+    {.code = SECOND,
+     .number = "5.8.2",
+     .title = "FloorIndicator Floor",
+     .nextItem = THIRD,
+     .prevItem = FIRST,
+     .maxValue = 7,
+     .stepValue = 1,
+     .texts = INDICATOR_CODES,
+     .textCount = std::size(INDICATOR_CODES),
+     .load = loadParam<&StoreParam::FlrIndFlr>,
+     .store = storeParamField<&StoreParam::FlrIndFlr>},
+    {.code = THIRD,
+     .number = "5.8.3",
+     .title = "Arrival signal",
+     .nextItem = FIRST,
+     .prevItem = SECOND,
+     .maxValue = 3,
+     .stepValue = 1,
+     .texts = SIGNAL_CODES,
+     .textCount = std::size(SIGNAL_CODES),
+     .load = loadParam<&StoreParam::ArrvlSgnl>,
+     .store = storeParamField<&StoreParam::ArrvlSgnl>},
 };
 
 constexpr EditorItem EXTRA_ITEMS[] = {
-    {FIRST, "5.9.1", "CabinLight Timer", EXTRA_SECOND, EXTRA_THIRD, 0, 0, 0, 240, 1, 0, nullptr, 0,
-     loadParam<&StoreParam::exTm>, storeParamField<&StoreParam::exTm>, PARAMS, nullptr},
-    {EXTRA_SECOND, "5.9.2", "Special 1           ", EXTRA_THIRD, FIRST, 0, 0, 0, SPECIAL_1_MAX, 1, 0, nullptr, 0,
-     loadParam<&StoreParam::spec1>, storeParamField<&StoreParam::spec1>, PARAMS, nullptr},
-    {EXTRA_THIRD, "5.9.3", "Special 2           ", FIRST, EXTRA_SECOND, 0, 0, 0, 3600, 5, 0, nullptr, 0,
-     loadParam<&StoreParam::spec2>, storeParamField<&StoreParam::spec2>, PARAMS, nullptr},
+    {.code = FIRST,
+     .number = "5.9.1",
+     .title = "CabinLight Timer",
+     .nextItem = EXTRA_SECOND,
+     .prevItem = EXTRA_THIRD,
+     .maxValue = 240,
+     .stepValue = 1,
+     .load = loadParam<&StoreParam::exTm>,
+     .store = storeParamField<&StoreParam::exTm>},
+    {.code = EXTRA_SECOND,
+     .number = "5.9.2",
+     .title = "Special 1           ",
+     .nextItem = EXTRA_THIRD,
+     .prevItem = FIRST,
+     .maxValue = SPECIAL_1_MAX,
+     .stepValue = 1,
+     .load = loadParam<&StoreParam::spec1>,
+     .store = storeParamField<&StoreParam::spec1>},
+    {.code = EXTRA_THIRD,
+     .number = "5.9.3",
+     .title = "Special 2           ",
+     .nextItem = FIRST,
+     .prevItem = EXTRA_SECOND,
+     .maxValue = 3600,
+     .stepValue = 5,
+     .load = loadParam<&StoreParam::spec2>,
+     .store = storeParamField<&StoreParam::spec2>},
 };
 
-EditorState tableauxState{FIRST, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-EditorState extraState{FIRST, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+EditorState tableauxState{.item = FIRST};
+EditorState extraState{.item = FIRST};
 
-constexpr Editor TABLEAUX{&tableauxState,
-                          TABLEAUX_ITEMS,
-                          std::size(TABLEAUX_ITEMS),
-                          FIRST,
-                          "Settings",
-                          "Tableaux",
-                          EditorKind::STANDARD,
-                          false,
-                          true,
-                          false,
-                          false};
-constexpr Editor EXTRA{
-    &extraState, EXTRA_ITEMS, std::size(EXTRA_ITEMS), FIRST, "Settings", "Extra", EditorKind::STANDARD, false, false,
-    false,       false};
+constexpr Editor TABLEAUX{.state = &tableauxState,
+                          .items = TABLEAUX_ITEMS,
+                          .itemCount = std::size(TABLEAUX_ITEMS),
+                          .initialItem = FIRST,
+                          .menuWord = "Settings",
+                          .subMenu = "Tableaux",
+                          .compareWithActual = true};
+constexpr Editor EXTRA{.state = &extraState,
+                       .items = EXTRA_ITEMS,
+                       .itemCount = std::size(EXTRA_ITEMS),
+                       .initialItem = FIRST,
+                       .menuWord = "Settings",
+                       .subMenu = "Extra"};
 
 }  // namespace
 

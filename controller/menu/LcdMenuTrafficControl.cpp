@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "controller/car/CarState.h"
 #include "controller/car/DoorCodes.h"
 #include "controller/menu/LcdMenuSettingsEditors.h"
 #include "controller/menu/LcdMenuTexts.h"
@@ -66,33 +67,65 @@ void prepareAutoReturnTexts() {
 
 int8_t afterReturnFloor(const LcdMenu*) { return storeParam.aRtFlr != 0 ? TIME : NONE; }
 int8_t afterReturnTime(const LcdMenu*) {
-    const uint8_t sides = doorSidesOf(storeParam.aRtFlr);
+    const uint8_t sides = CarState_floorDoorSides(storeParam.aRtFlr);
     if (isMainOrBoth(sides)) return MAIN_DOOR;
     return sides == DOOR_SIDE_SECONDARY ? SECOND_DOOR : NONE;
 }
 int8_t afterReturnMainDoor(const LcdMenu*) {
-    return doorSidesOf(storeParam.aRtFlr) == DOOR_SIDE_BOTH ? BOTH_SECOND : NONE;
+    return CarState_floorDoorSides(storeParam.aRtFlr) == DOOR_SIDE_BOTH ? BOTH_SECOND : NONE;
 }
 
-constexpr auto PARAMS = EditorStoreFlag::PARAMS;
-
 constexpr EditorItem AUTO_RETURN[] = {
-    {FLOOR, nullptr, "to floor number", 0, 0, 0, 0, 0, FLOOR_SLOTS, 1, 0, floorTexts, std::size(floorTexts),
-     loadParam<&StoreParam::aRtFlr>, storeParamField<&StoreParam::aRtFlr>, PARAMS, afterReturnFloor},
-    {TIME, nullptr, "after ? Seconds", 0, 0, 0, 0, RETURN_TIME_MIN, RETURN_TIME_MAX, 1, 0, nullptr, 0,
-     loadParam<&StoreParam3::autReturnTime>, storeParamField<&StoreParam3::autReturnTime>, PARAMS, afterReturnTime},
-    {MAIN_DOOR, nullptr, "opened/closed door", 0, 0, 0, 0, 0, 1, 1, 0, returnDoorTexts, TWO_DOOR_TEXTS,
-     loadDoorOpen<&StoreParam::kpRDrOp>, storeParamField<&StoreParam::kpRDrOp>, PARAMS, afterReturnMainDoor},
-    {SECOND_DOOR, nullptr, "opened/closed door", 0, 0, 0, NONE, 0, 1, 1, 0, returnDoorTexts, TWO_DOOR_TEXTS,
-     loadDoorOpen<&StoreParam::kpLDrOp>, storeParamField<&StoreParam::kpLDrOp>, PARAMS, nullptr},
-    {BOTH_SECOND, nullptr, "open/closed 2nd door", 0, 0, 0, NONE, 0, 1, 1, 0, returnDoorTexts, TWO_DOOR_TEXTS,
-     loadDoorOpen<&StoreParam::kpLDrOp>, storeParamField<&StoreParam::kpLDrOp>, PARAMS, nullptr},
+    {.code = FLOOR,
+     .title = "to floor number",
+     .maxValue = FLOOR_SLOTS,
+     .stepValue = 1,
+     .texts = floorTexts,
+     .textCount = std::size(floorTexts),
+     .load = loadParam<&StoreParam::aRtFlr>,
+     .store = storeParamField<&StoreParam::aRtFlr>,
+     .successor = afterReturnFloor},
+    {.code = TIME,
+     .title = "after ? Seconds",
+     .minValue = RETURN_TIME_MIN,
+     .maxValue = RETURN_TIME_MAX,
+     .stepValue = 1,
+     .load = loadParam<&StoreParam3::autReturnTime>,
+     .store = storeParamField<&StoreParam3::autReturnTime>,
+     .successor = afterReturnTime},
+    {.code = MAIN_DOOR,
+     .title = "opened/closed door",
+     .maxValue = 1,
+     .stepValue = 1,
+     .texts = returnDoorTexts,
+     .textCount = TWO_DOOR_TEXTS,
+     .load = loadDoorOpen<&StoreParam::kpRDrOp>,
+     .store = storeParamField<&StoreParam::kpRDrOp>,
+     .successor = afterReturnMainDoor},
+    {.code = SECOND_DOOR,
+     .title = "opened/closed door",
+     .backItem = NONE,
+     .maxValue = 1,
+     .stepValue = 1,
+     .texts = returnDoorTexts,
+     .textCount = TWO_DOOR_TEXTS,
+     .load = loadDoorOpen<&StoreParam::kpLDrOp>,
+     .store = storeParamField<&StoreParam::kpLDrOp>},
+    {.code = BOTH_SECOND,
+     .title = "open/closed 2nd door",
+     .backItem = NONE,
+     .maxValue = 1,
+     .stepValue = 1,
+     .texts = returnDoorTexts,
+     .textCount = TWO_DOOR_TEXTS,
+     .load = loadDoorOpen<&StoreParam::kpLDrOp>,
+     .store = storeParamField<&StoreParam::kpLDrOp>},
 };
 
 // --- 5.6.2 Fire service BR1 ---
 uint8_t fireFloorSides(int n) {
     const int8_t floors[] = {storeParam.FrSrvcFlr, storeParam.FrSrvcFlr2, storeParam.FrSrvcFlr3};
-    return doorSidesOf(floors[n]);
+    return CarState_floorDoorSides(floors[n]);
 }
 int8_t afterFireFloor(const LcdMenu* me) {
     if (assigned(me, INFN_BR1_FIRE_2) || assigned(me, INFN_FIRE_RECALL_2)) return TIME;
@@ -119,45 +152,103 @@ int8_t afterFireMainDoor(const LcdMenu*) {
 }
 
 constexpr EditorItem FIRE_SERVICE[] = {
-    {FLOOR, nullptr, "to floor number", 0, 0, 0, 0, 0, 0, 1, 0, nullptr, 0, loadParam<&StoreParam::FrSrvcFlr>,
-     storeParamField<&StoreParam::FrSrvcFlr>, PARAMS, afterFireFloor},
-    {TIME, nullptr, "to floor no, alarm 2", 0, 0, 0, 0, 0, 0, 1, 0, nullptr, 0, loadParam<&StoreParam::FrSrvcFlr2>,
-     storeParamField<&StoreParam::FrSrvcFlr2>, PARAMS, afterFireFloor2},
-    {FLOOR_3, nullptr, "to floor no, alarm 3", 0, 0, 0, 0, 0, 0, 1, 0, nullptr, 0, loadParam<&StoreParam::FrSrvcFlr3>,
-     storeParamField<&StoreParam::FrSrvcFlr3>, PARAMS, afterFireFloor3},
-    {MAIN_DOOR, nullptr, "opened/closed door", 0, 0, 0, 0, 0, 2, 1, 0, DOOR_TEXTS, std::size(DOOR_TEXTS),
-     loadParam<&StoreParam::kpRDrOpFi>, storeParamField<&StoreParam::kpRDrOpFi>, PARAMS, afterFireMainDoor},
-    {SECOND_DOOR, nullptr, "opened/closed door", 0, 0, 0, NONE, 0, 2, 1, 0, DOOR_TEXTS, std::size(DOOR_TEXTS),
-     loadParam<&StoreParam::kpLDrOpFi>, storeParamField<&StoreParam::kpLDrOpFi>, PARAMS, nullptr},
-    {BOTH_SECOND, nullptr, "open/closed 2nd door", 0, 0, 0, NONE, 0, 2, 1, 0, DOOR_TEXTS, std::size(DOOR_TEXTS),
-     loadParam<&StoreParam::kpLDrOpFi>, storeParamField<&StoreParam::kpLDrOpFi>, PARAMS, nullptr},
+    {.code = FLOOR,
+     .title = "to floor number",
+     .stepValue = 1,
+     .load = loadParam<&StoreParam::FrSrvcFlr>,
+     .store = storeParamField<&StoreParam::FrSrvcFlr>,
+     .successor = afterFireFloor},
+    {.code = TIME,
+     .title = "to floor no, alarm 2",
+     .stepValue = 1,
+     .load = loadParam<&StoreParam::FrSrvcFlr2>,
+     .store = storeParamField<&StoreParam::FrSrvcFlr2>,
+     .successor = afterFireFloor2},
+    {.code = FLOOR_3,
+     .title = "to floor no, alarm 3",
+     .stepValue = 1,
+     .load = loadParam<&StoreParam::FrSrvcFlr3>,
+     .store = storeParamField<&StoreParam::FrSrvcFlr3>,
+     .successor = afterFireFloor3},
+    {.code = MAIN_DOOR,
+     .title = "opened/closed door",
+     .maxValue = 2,
+     .stepValue = 1,
+     .texts = DOOR_TEXTS,
+     .textCount = std::size(DOOR_TEXTS),
+     .load = loadParam<&StoreParam::kpRDrOpFi>,
+     .store = storeParamField<&StoreParam::kpRDrOpFi>,
+     .successor = afterFireMainDoor},
+    {.code = SECOND_DOOR,
+     .title = "opened/closed door",
+     .backItem = NONE,
+     .maxValue = 2,
+     .stepValue = 1,
+     .texts = DOOR_TEXTS,
+     .textCount = std::size(DOOR_TEXTS),
+     .load = loadParam<&StoreParam::kpLDrOpFi>,
+     .store = storeParamField<&StoreParam::kpLDrOpFi>},
+    {.code = BOTH_SECOND,
+     .title = "open/closed 2nd door",
+     .backItem = NONE,
+     .maxValue = 2,
+     .stepValue = 1,
+     .texts = DOOR_TEXTS,
+     .textCount = std::size(DOOR_TEXTS),
+     .load = loadParam<&StoreParam::kpLDrOpFi>,
+     .store = storeParamField<&StoreParam::kpLDrOpFi>},
 };
 
 // --- 5.6.3 Entrance and 5.6.4 Evacuation ---
 constexpr EditorItem ENTRANCE[] = {
-    {FLOOR, nullptr, "to floor number", 0, 0, 0, NONE, 0, 0, 1, 0, nullptr, 0, loadParam<&StoreParam::EntrFlr>,
-     storeParamField<&StoreParam::EntrFlr>, PARAMS, nullptr},
+    {.code = FLOOR,
+     .title = "to floor number",
+     .backItem = NONE,
+     .stepValue = 1,
+     .load = loadParam<&StoreParam::EntrFlr>,
+     .store = storeParamField<&StoreParam::EntrFlr>},
 };
 
 int8_t afterEvacuationFloor(const LcdMenu* me) { return assigned(me, INFN_EMRGPOW_DSBL) ? MAIN_DOOR : NONE; }
 
 constexpr EditorItem EVACUATION[] = {
-    {FLOOR, nullptr, "to floor number", 0, 0, 0, 0, 0, 0, 1, 0, nullptr, 0, loadParam<&StoreParam::EvFlr>,
-     storeParamField<&StoreParam::EvFlr>, PARAMS, afterEvacuationFloor},
-    {MAIN_DOOR, nullptr, "opened/closed door", 0, 0, 0, BOTH_SECOND, 0, 1, 1, 0, DOOR_TEXTS, TWO_DOOR_TEXTS,
-     loadDoorOpen<&StoreParam::kpDrOpEv>, storeParamField<&StoreParam::kpDrOpEv>, PARAMS, nullptr},
-    {BOTH_SECOND, nullptr, "after ? minutes", 0, 0, 0, NONE, 0, 30, 1, 0, nullptr, 0, loadParam<&StoreParam::EvRtnTm>,
-     storeParamField<&StoreParam::EvRtnTm>, PARAMS, nullptr},
+    {.code = FLOOR,
+     .title = "to floor number",
+     .stepValue = 1,
+     .load = loadParam<&StoreParam::EvFlr>,
+     .store = storeParamField<&StoreParam::EvFlr>,
+     .successor = afterEvacuationFloor},
+    {.code = MAIN_DOOR,
+     .title = "opened/closed door",
+     .backItem = BOTH_SECOND,
+     .maxValue = 1,
+     .stepValue = 1,
+     .texts = DOOR_TEXTS,
+     .textCount = TWO_DOOR_TEXTS,
+     .load = loadDoorOpen<&StoreParam::kpDrOpEv>,
+     .store = storeParamField<&StoreParam::kpDrOpEv>},
+    {.code = BOTH_SECOND,
+     .title = "after ? minutes",
+     .backItem = NONE,
+     .maxValue = 30,
+     .stepValue = 1,
+     .load = loadParam<&StoreParam::EvRtnTm>,
+     .store = storeParamField<&StoreParam::EvRtnTm>},
 };
 
-EditorState autoReturnState{FLOOR, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-EditorState fireServiceState{FLOOR, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-EditorState entranceState{FLOOR, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-EditorState evacuationState{FLOOR, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+EditorState autoReturnState{.item = FLOOR};
+EditorState fireServiceState{.item = FLOOR};
+EditorState entranceState{.item = FLOOR};
+EditorState evacuationState{.item = FLOOR};
 
 constexpr Editor chain(EditorState* state, const EditorItem* items, size_t count) {
-    return {state, items, count, FLOOR, "Settings", "Traffic ctrl", EditorKind::QUESTION_CHAIN,
-            false, false, false, false};
+    return {.state = state,
+            .items = items,
+            .itemCount = count,
+            .initialItem = FLOOR,
+            .menuWord = "Settings",
+            .subMenu = "Traffic ctrl",
+            .kind = EditorKind::QUESTION_CHAIN};
 }
 constexpr Editor AUTO_RETURN_EDITOR = chain(&autoReturnState, AUTO_RETURN, std::size(AUTO_RETURN));
 constexpr Editor FIRE_SERVICE_EDITOR = chain(&fireServiceState, FIRE_SERVICE, std::size(FIRE_SERVICE));

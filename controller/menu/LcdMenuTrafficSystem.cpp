@@ -24,7 +24,7 @@ constexpr int8_t ONECOL = 2;
 
 const char* const CONTROL_SYSTEM_TEXTS[] = {"PICKUP", "FULCOL", "ONECOL", "DIRECT"};
 
-EditorState state{CONTROL_SYSTEM, 0, 0, 0, 0, 0, 0.0, 0.0, 0.0, 0.0, 0.0, 0};
+EditorState state{.item = CONTROL_SYSTEM};
 
 // Full collective and one-collective systems are the ones the group pick-up option changes.
 bool takesGroupPickUp(double value) { return value == 1 || value == ONECOL; }
@@ -72,27 +72,21 @@ constexpr const char* GROUP = "Group control";
 // clang-format off
 const EditorItem ITEMS[] = {
 //   code             number     title                   next             prev             enter  back
-    {CONTROL_SYSTEM,  "6.6.1",   "Select ctrl system",   GROUP_CONTROL,   GROUP_CONTROL,   0,     0,
-     0, 3, 1, 0, CONTROL_SYSTEM_TEXTS, 4, loadField<&StoreParam::ctrlstm>, storeControlSystem, EditorStoreFlag::PARAMS, nullptr,
-     ADVANCED, TRAFFIC, nullptr, nullptr, confirmControlSystem, nullptr, controlSystemStoredText},
-    {GROUP_CONTROL,   "6.6.2",   "Group control",        CONTROL_SYSTEM,  CONTROL_SYSTEM,  IDENTITY, 0,
-     0, 0, 0, 0, nullptr, 0, nullptr, nullptr, EditorStoreFlag::PARAMS, nullptr,
-     ADVANCED, TRAFFIC, nullptr, nullptr, nullptr, nullptr, nullptr},
-    {IDENTITY,        "6.6.2.1", "Elevator Identity",    LANDING_BUTTONS, SOLITARY_FLOOR,  0,     GROUP_CONTROL,
-     1, 3, 1, 0, nullptr, 0, loadField<&StoreParam::elevid>, nullptr, EditorStoreFlag::PARAMS, nullptr,
-     TRAFFIC, GROUP, nullptr, nullptr, confirmIdentity, nullptr, nullptr},
-    {LANDING_BUTTONS, "6.6.2.2", "Loc btn on elevator ", SOLITARY_FLOOR,  IDENTITY,        0,     GROUP_CONTROL,
-     0, 3, 1, 0, nullptr, 0, loadField<&StoreParam::locCB>, storeField<&StoreParam::locCB>, EditorStoreFlag::PARAMS, nullptr,
-     TRAFFIC, GROUP, nullptr, nullptr, nullptr, nullptr, nullptr},
-    {SOLITARY_FLOOR,  "6.6.2.3", "Solitary floor",       IDENTITY,        LANDING_BUTTONS, 0,     GROUP_CONTROL,
-     0, 8, 1, 0, nullptr, 0, loadField<&StoreParam::locFlr>, storeField<&StoreParam::locFlr>, EditorStoreFlag::PARAMS, nullptr,
-     TRAFFIC, GROUP, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {.code = CONTROL_SYSTEM, .number = "6.6.1", .title = "Select ctrl system", .nextItem = GROUP_CONTROL, .prevItem = GROUP_CONTROL, .maxValue = 3, .stepValue = 1, .texts = CONTROL_SYSTEM_TEXTS, .textCount = 4, .load = loadField<&StoreParam::ctrlstm>, .store = storeControlSystem, .menuWord = ADVANCED, .subMenu = TRAFFIC, .valueKey = confirmControlSystem, .storedText = controlSystemStoredText},
+    {.code = GROUP_CONTROL, .number = "6.6.2", .title = "Group control", .nextItem = CONTROL_SYSTEM, .prevItem = CONTROL_SYSTEM, .enterItem = IDENTITY, .menuWord = ADVANCED, .subMenu = TRAFFIC},
+    {.code = IDENTITY, .number = "6.6.2.1", .title = "Elevator Identity", .nextItem = LANDING_BUTTONS, .prevItem = SOLITARY_FLOOR, .backItem = GROUP_CONTROL, .minValue = 1, .maxValue = 3, .stepValue = 1, .load = loadField<&StoreParam::elevid>, .menuWord = TRAFFIC, .subMenu = GROUP, .valueKey = confirmIdentity},
+    {.code = LANDING_BUTTONS, .number = "6.6.2.2", .title = "Loc btn on elevator ", .nextItem = SOLITARY_FLOOR, .prevItem = IDENTITY, .backItem = GROUP_CONTROL, .maxValue = 3, .stepValue = 1, .load = loadField<&StoreParam::locCB>, .store = storeField<&StoreParam::locCB>, .menuWord = TRAFFIC, .subMenu = GROUP},
+    {.code = SOLITARY_FLOOR, .number = "6.6.2.3", .title = "Solitary floor", .nextItem = IDENTITY, .prevItem = LANDING_BUTTONS, .backItem = GROUP_CONTROL, .maxValue = 8, .stepValue = 1, .load = loadField<&StoreParam::locFlr>, .store = storeField<&StoreParam::locFlr>, .menuWord = TRAFFIC, .subMenu = GROUP},
 };
 // clang-format on
 
-const Editor EDITOR{
-    &state, ITEMS, std::size(ITEMS), CONTROL_SYSTEM, ADVANCED, TRAFFIC, EditorKind::STANDARD, false, true,
-    false,  false, nullptr};
+const Editor EDITOR{.state = &state,
+                    .items = ITEMS,
+                    .itemCount = std::size(ITEMS),
+                    .initialItem = CONTROL_SYSTEM,
+                    .menuWord = ADVANCED,
+                    .subMenu = TRAFFIC,
+                    .compareWithActual = true};
 
 }  // namespace
 

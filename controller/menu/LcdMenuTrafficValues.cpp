@@ -15,7 +15,6 @@ using namespace lcdmenu;
 namespace {
 
 constexpr int8_t ONLY_ITEM = 10;
-constexpr auto PARAMS = EditorStoreFlag::PARAMS;
 
 const char* const SYNC_TRAVEL_TEXTS[] = {"OFF", "1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10",
                                          "11",  "12", "13", "14", "15", "16", "17", "18", "19", "20", "21",
@@ -30,40 +29,45 @@ bool storeSyncTravel(LcdMenu* me, double value) {
 }
 
 constexpr EditorItem AUTO_EVACUATION[] = {
-    {ONLY_ITEM, nullptr, "0=No   1=Yes", ONLY_ITEM, ONLY_ITEM, 0, 0, 0, 2, 1, 0, nullptr, 0,
-     loadParam<&StoreParam::Battrvl>, storeParamField<&StoreParam::Battrvl>, PARAMS, nullptr},
+    {.code = ONLY_ITEM,
+     .title = "0=No   1=Yes",
+     .nextItem = ONLY_ITEM,
+     .prevItem = ONLY_ITEM,
+     .maxValue = 2,
+     .stepValue = 1,
+     .load = loadParam<&StoreParam::Battrvl>,
+     .store = storeParamField<&StoreParam::Battrvl>},
 };
 constexpr EditorItem SYNC_TRAVEL[] = {
-    {ONLY_ITEM, nullptr, "Days between travels", ONLY_ITEM, ONLY_ITEM, 0, 0, 0, SYNC_TRAVEL_MAX, 1, 0,
-     SYNC_TRAVEL_TEXTS, std::size(SYNC_TRAVEL_TEXTS), loadParam<&StoreParam3::syncTrav>, storeSyncTravel, PARAMS,
-     nullptr},
+    {.code = ONLY_ITEM,
+     .title = "Days between travels",
+     .nextItem = ONLY_ITEM,
+     .prevItem = ONLY_ITEM,
+     .maxValue = SYNC_TRAVEL_MAX,
+     .stepValue = 1,
+     .texts = SYNC_TRAVEL_TEXTS,
+     .textCount = std::size(SYNC_TRAVEL_TEXTS),
+     .load = loadParam<&StoreParam3::syncTrav>,
+     .store = storeSyncTravel},
 };
 
-EditorState autoEvacuationState{ONLY_ITEM, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-EditorState syncTravelState{ONLY_ITEM, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+EditorState autoEvacuationState{.item = ONLY_ITEM};
+EditorState syncTravelState{.item = ONLY_ITEM};
 
-constexpr Editor AUTO_EVACUATION_EDITOR{&autoEvacuationState,
-                                        AUTO_EVACUATION,
-                                        std::size(AUTO_EVACUATION),
-                                        ONLY_ITEM,
-                                        "Settings",
-                                        "Traffic ctrl",
-                                        EditorKind::STANDARD,
-                                        true,
-                                        false,
-                                        false,
-                                        false};
-constexpr Editor SYNC_TRAVEL_EDITOR{&syncTravelState,
-                                    SYNC_TRAVEL,
-                                    std::size(SYNC_TRAVEL),
-                                    ONLY_ITEM,
-                                    "Settings",
-                                    "Traffic ctrl",
-                                    EditorKind::STANDARD,
-                                    true,
-                                    false,
-                                    false,
-                                    false};
+constexpr Editor AUTO_EVACUATION_EDITOR{.state = &autoEvacuationState,
+                                        .items = AUTO_EVACUATION,
+                                        .itemCount = std::size(AUTO_EVACUATION),
+                                        .initialItem = ONLY_ITEM,
+                                        .menuWord = "Settings",
+                                        .subMenu = "Traffic ctrl",
+                                        .singleValue = true};
+constexpr Editor SYNC_TRAVEL_EDITOR{.state = &syncTravelState,
+                                    .items = SYNC_TRAVEL,
+                                    .itemCount = std::size(SYNC_TRAVEL),
+                                    .initialItem = ONLY_ITEM,
+                                    .menuWord = "Settings",
+                                    .subMenu = "Traffic ctrl",
+                                    .singleValue = true};
 
 // --- 5.6.6: the row of six floors, edited one entry at a time ---
 constexpr int DISABLED_FLOORS = 6;

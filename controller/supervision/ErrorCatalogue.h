@@ -3,9 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 
-// An error number, 1..270; 0 means "no error" in the answer of a check.
+// An error number, ERROR_NUMBER_FIRST..ERROR_NUMBER_LAST; 0 means "no error" in the answer of a check.
 using ErrorNumber = uint32_t;
 
 // The named error numbers, ERR_<name> of every row; ERR_NONE (208, code OK) means "no error" in the
@@ -16,7 +17,6 @@ enum ErrorName : ErrorNumber {
 };
 
 constexpr ErrorNumber ERROR_NUMBER_FIRST = 1;
-constexpr ErrorNumber ERROR_NUMBER_LAST = 270;
 constexpr int ERROR_CODE_SIZE = 4;  // the longest code and its terminator
 constexpr int ERROR_TITLE_COLUMNS = 20;
 
@@ -36,12 +36,15 @@ inline constexpr ErrorEntry ERROR_CATALOGUE[] = {
 #include "controller/supervision/ErrorCatalogue.def"
 };
 
+// The last error number: the table's end, so a row added to ErrorCatalogue.def moves it.
+constexpr ErrorNumber ERROR_NUMBER_LAST = ERROR_NUMBER_FIRST + std::size(ERROR_CATALOGUE) - 1;
+
 // Every title fits the display line.
 #define ERROR_ROW(number, name, code, kind, title) \
     static_assert(sizeof(title) - 1 <= ERROR_TITLE_COLUMNS, "title of error " #number " is wider than 20 columns");
 #include "controller/supervision/ErrorCatalogue.def"
 
-// The row of `number`; null for a number outside 1..270.
+// The row of `number`; null for a number outside the catalogue.
 constexpr const ErrorEntry* ErrorCatalogue_find(ErrorNumber number) {
     if (number < ERROR_NUMBER_FIRST || number > ERROR_NUMBER_LAST) return nullptr;
     return &ERROR_CATALOGUE[number - ERROR_NUMBER_FIRST];
@@ -76,5 +79,5 @@ constexpr bool catalogueIsSound() {
 }  // namespace error_catalogue_check
 
 static_assert(error_catalogue_check::catalogueIsSound(),
-              "error catalogue: rows 1..270 in order, codes of 2 or 3 characters, titles that end with "
+              "error catalogue: one row per number from 1 in order, codes of 2 or 3 characters, titles that end with "
               "their code");

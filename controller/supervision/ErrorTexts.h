@@ -101,7 +101,7 @@ constexpr bool rowsAreOrdered() {
 // Index = error number; entry 0 has no text.
 inline constexpr std::array<ErrorText, ERROR_NUMBER_LAST + 1> ERROR_TEXTS = error_texts_detail::buildTexts();
 
-static_assert(error_texts_detail::rowsAreOrdered(), "ErrorTexts.def: one row per number, ascending, 1..270");
+static_assert(error_texts_detail::rowsAreOrdered(), "ErrorTexts.def: one row per number of the catalogue, ascending");
 static_assert(error_texts_detail::textsAreSound(ERROR_TEXTS),
               "error texts: titles of 20 columns (19 or 20 in a family), detail lines of at most 20, "
               "details only below a title");

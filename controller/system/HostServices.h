@@ -22,35 +22,35 @@
 
 struct HostServices {
     // Input and output points of this instance's block of the shared image.
-    void (*setInput)(uint32_t point, int32_t value);  // stores the low byte, then re-enters the input entry
-    int32_t (*getInput)(uint32_t point);
-    int32_t (*getPeerInput)(int8_t instance, uint32_t point);
-    void (*setOutput)(uint32_t point, int32_t value);
-    int32_t (*getOutput)(uint32_t point);
-    void (*postPeerOutput)(int8_t instance, uint32_t point, uint8_t value);
+    void (*setInput)(uint32_t point, int32_t value) = nullptr;  // stores the low byte, then re-enters the input entry
+    int32_t (*getInput)(uint32_t point) = nullptr;
+    int32_t (*getPeerInput)(int8_t instance, uint32_t point) = nullptr;
+    void (*setOutput)(uint32_t point, int32_t value) = nullptr;
+    int32_t (*getOutput)(uint32_t point) = nullptr;
+    void (*postPeerOutput)(int8_t instance, uint32_t point, uint8_t value) = nullptr;
     // The 17-byte group message (elevator number, then 16 payload bytes) to every running instance.
-    void (*broadcastGroupMessage)(const uint8_t* message);
+    void (*broadcastGroupMessage)(const uint8_t* message) = nullptr;
 
     // Display, trace and alarm device.
-    void (*displayText)(uint8_t row, uint8_t column, const char* text);  // row 1..4, column 1..20
-    void (*debugLog)(const char* text);
-    void (*terminalWrite)(const char* text);
-    bool (*sendAlarmRecord)(const uint8_t* record);  // 7 bytes; true when the alarm device took it
+    void (*displayText)(uint8_t row, uint8_t column, const char* text) = nullptr;  // row 1..4, column 1..20
+    void (*debugLog)(const char* text) = nullptr;
+    void (*terminalWrite)(const char* text) = nullptr;
+    bool (*sendAlarmRecord)(const uint8_t* record) = nullptr;  // 7 bytes; true when the alarm device took it
 
     // Car, doors, status bar and floor labels.
-    void (*setCarPosition)(int32_t position);                // 0 (lowest floor) .. 315
-    void (*setDoorPosition)(uint8_t side, int32_t opening);  // side 0 secondary, 1 main; opening 0..18
-    void (*setStatus)(uint8_t floor, uint8_t direction, uint8_t zone);
-    void (*refreshFloorLabels)();
+    void (*setCarPosition)(int32_t position) = nullptr;                // 0 (lowest floor) .. 315
+    void (*setDoorPosition)(uint8_t side, int32_t opening) = nullptr;  // side 0 secondary, 1 main; opening 0..18
+    void (*setStatus)(uint8_t floor, uint8_t direction, uint8_t zone) = nullptr;
+    void (*refreshFloorLabels)() = nullptr;
 
     // Drive interface: the drive board's parameter storage, reached by a one-byte parameter index.
-    bool (*writeFloorAdjust)(int32_t floorIndex, int32_t millimetres);
-    float (*readDriveFloat)(uint32_t index);
-    uint8_t (*readDriveByte)(uint32_t index);
-    bool (*writeDriveParam)(uint32_t index, float value);
-    int32_t (*readDriveLong)(uint32_t index);
-    void (*saveDriveParams)();
-    void (*setDrivePrintout)(uint8_t flag);
+    bool (*writeFloorAdjust)(int32_t floorIndex, int32_t millimetres) = nullptr;
+    float (*readDriveFloat)(uint32_t index) = nullptr;
+    uint8_t (*readDriveByte)(uint32_t index) = nullptr;
+    bool (*writeDriveParam)(uint32_t index, float value) = nullptr;
+    int32_t (*readDriveLong)(uint32_t index) = nullptr;
+    void (*saveDriveParams)() = nullptr;
+    void (*setDrivePrintout)(uint8_t flag) = nullptr;
 };
 
 constexpr size_t kGroupMessageBytes = 17;

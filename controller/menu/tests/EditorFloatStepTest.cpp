@@ -17,8 +17,18 @@ bool storeAcceleration(LcdMenu*, double value) {
 }
 
 constexpr EditorItem ACCELERATION[] = {
-    {1, "5.7.1", "Acceleration", 1, 1, 0, 0, 0.1, 1.0, 0.1, 2, nullptr, 0, loadAcceleration, storeAcceleration,
-     EditorStoreFlag::DRIVE, nullptr},
+    {.code = 1,
+     .number = "5.7.1",
+     .title = "Acceleration",
+     .nextItem = 1,
+     .prevItem = 1,
+     .minValue = 0.1,
+     .maxValue = 1.0,
+     .stepValue = 0.1,
+     .decimals = 2,
+     .load = loadAcceleration,
+     .store = storeAcceleration,
+     .flag = EditorStoreFlag::DRIVE},
 };
 
 class FloatSteps : public MenuTest {
@@ -31,10 +41,13 @@ protected:
         std::string text = host.DisplayRow(3);
         return text.erase(text.find_last_not_of(' ') + 1);
     }
-    EditorState state{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    const Editor editor{
-        &state, ACCELERATION, std::size(ACCELERATION), 1, "Settings", "Drive", EditorKind::STANDARD, false, false,
-        false,  false};
+    EditorState state{.item = 1};
+    const Editor editor{.state = &state,
+                        .items = ACCELERATION,
+                        .itemCount = std::size(ACCELERATION),
+                        .initialItem = 1,
+                        .menuWord = "Settings",
+                        .subMenu = "Drive"};
 };
 
 TEST_F(FloatSteps, EveryBoundIsReachedAndAnUnchangedValueIsNotStored) {

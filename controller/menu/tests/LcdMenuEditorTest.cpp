@@ -74,17 +74,36 @@ protected:
 };
 
 constexpr EditorItem COUNTER_ITEMS[] = {
-    {10, "5.9.1", "Count", 20, 20, 0, 0, 0, 5, 1, 0, nullptr, 0, loadCount, storeCount, EditorStoreFlag::PARAMS,
-     nullptr},
-    {20, "5.9.2", "Delay", 10, 10, 0, 0, 0.0, 1.0, 0.1, 1, nullptr, 0, loadDelay, storeDelay, EditorStoreFlag::DRIVE,
-     nullptr},
+    {.code = 10,
+     .number = "5.9.1",
+     .title = "Count",
+     .nextItem = 20,
+     .prevItem = 20,
+     .maxValue = 5,
+     .stepValue = 1,
+     .load = loadCount,
+     .store = storeCount},
+    {.code = 20,
+     .number = "5.9.2",
+     .title = "Delay",
+     .nextItem = 10,
+     .prevItem = 10,
+     .maxValue = 1.0,
+     .stepValue = 0.1,
+     .decimals = 1,
+     .load = loadDelay,
+     .store = storeDelay,
+     .flag = EditorStoreFlag::DRIVE},
 };
 
 TEST_F(Editors, TheStandardItemMachineWalksItemsChangesAndStoresValues) {
-    EditorState state{10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    const Editor editor{
-        &state, COUNTER_ITEMS, std::size(COUNTER_ITEMS), 10, "Settings", "Test", EditorKind::STANDARD, false, false,
-        false,  false};
+    EditorState state{.item = 10};
+    const Editor editor{.state = &state,
+                        .items = COUNTER_ITEMS,
+                        .itemCount = std::size(COUNTER_ITEMS),
+                        .initialItem = 10,
+                        .menuWord = "Settings",
+                        .subMenu = "Test"};
     struct Step {
         uint32_t key;
         const char* rows[3];
@@ -134,16 +153,28 @@ TEST_F(Editors, TheStandardItemMachineWalksItemsChangesAndStoresValues) {
 }
 
 constexpr EditorItem SINGLE_ITEM[] = {
-    {1, nullptr, "Wait time", 1, 1, 0, 0, 0, 5, 1, 0, nullptr, 0, loadCount, storeCount, EditorStoreFlag::PARAMS,
-     nullptr},
+    {.code = 1,
+     .title = "Wait time",
+     .nextItem = 1,
+     .prevItem = 1,
+     .maxValue = 5,
+     .stepValue = 1,
+     .load = loadCount,
+     .store = storeCount},
 };
 
 TEST_F(Editors, ASingleValueEditorOutOfServiceLeavesAtTheSecondEscAndServesAgain) {
     EventSpy<GroupControl> group{framework.mainTask()};
     spy.object.itsGroupControl = &group.object;
-    EditorState state{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    const Editor editor{
-        &state, SINGLE_ITEM, std::size(SINGLE_ITEM), 1, "Settings", "", EditorKind::STANDARD, true, false, true, false};
+    EditorState state{.item = 1};
+    const Editor editor{.state = &state,
+                        .items = SINGLE_ITEM,
+                        .itemCount = std::size(SINGLE_ITEM),
+                        .initialItem = 1,
+                        .menuWord = "Settings",
+                        .subMenu = "",
+                        .singleValue = true,
+                        .outOfService = true};
     key(editor, keyFirstDraw);  // no heading view: nothing drawn
     EXPECT_EQ(actualError, ERR_SP);
     EXPECT_EQ(group.ids, std::vector<int16_t>{evElevatorDisable_id});
@@ -163,27 +194,39 @@ TEST_F(Editors, ASingleValueEditorOutOfServiceLeavesAtTheSecondEscAndServesAgain
 }
 
 constexpr EditorItem QUESTIONS[] = {
-    {1, nullptr, "to floor number", 0, 0, 0, 0, 0, 8, 1, 0, nullptr, 0, loadAnswer<0>, storeAnswer<0>,
-     EditorStoreFlag::PARAMS, afterFirstQuestion},
-    {2, nullptr, "with doors", 0, 0, 0, 3, 0, 1, 1, 0, YES_NO_TEXTS, std::size(YES_NO_TEXTS), loadAnswer<1>,
-     storeAnswer<1>, EditorStoreFlag::PARAMS, nullptr},
-    {3, nullptr, "last question", 0, 0, 0, 0, 0, 9, 1, 0, nullptr, 0, loadAnswer<2>, storeAnswer<2>,
-     EditorStoreFlag::PARAMS, nullptr},
+    {.code = 1,
+     .title = "to floor number",
+     .maxValue = 8,
+     .stepValue = 1,
+     .load = loadAnswer<0>,
+     .store = storeAnswer<0>,
+     .successor = afterFirstQuestion},
+    {.code = 2,
+     .title = "with doors",
+     .backItem = 3,
+     .maxValue = 1,
+     .stepValue = 1,
+     .texts = YES_NO_TEXTS,
+     .textCount = std::size(YES_NO_TEXTS),
+     .load = loadAnswer<1>,
+     .store = storeAnswer<1>},
+    {.code = 3,
+     .title = "last question",
+     .maxValue = 9,
+     .stepValue = 1,
+     .load = loadAnswer<2>,
+     .store = storeAnswer<2>},
 };
 
 TEST_F(Editors, AQuestionChainAsksItsQuestionsInTurn) {
-    EditorState state{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    const Editor editor{&state,
-                        QUESTIONS,
-                        std::size(QUESTIONS),
-                        1,
-                        "Settings",
-                        "Traffic ctrl",
-                        EditorKind::QUESTION_CHAIN,
-                        false,
-                        false,
-                        false,
-                        false};
+    EditorState state{.item = 1};
+    const Editor editor{.state = &state,
+                        .items = QUESTIONS,
+                        .itemCount = std::size(QUESTIONS),
+                        .initialItem = 1,
+                        .menuWord = "Settings",
+                        .subMenu = "Traffic ctrl",
+                        .kind = EditorKind::QUESTION_CHAIN};
     key(editor, keyFirstDraw);
     EXPECT_EQ(row(1), "to floor number");
     EXPECT_EQ(row(2), "Act=0");
@@ -220,25 +263,26 @@ TEST_F(Editors, AQuestionChainAsksItsQuestionsInTurn) {
 }
 
 TEST_F(Editors, EveryValueFitsItsRow) {
-    const EditorItem wide{1,
-                          nullptr,
-                          "A title longer than the display row",
-                          1,
-                          1,
-                          0,
-                          0,
-                          -1e30,
-                          1e30,
-                          1e29,
-                          3,
-                          YES_NO_TEXTS,
-                          std::size(YES_NO_TEXTS),
-                          loadDelay,
-                          storeDelay,
-                          EditorStoreFlag::PARAMS,
-                          nullptr};
-    EditorState state{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    const Editor editor{&state, &wide, 1, 1, "Settings", "", EditorKind::STANDARD, true, false, false, false};
+    const EditorItem wide{.code = 1,
+                          .title = "A title longer than the display row",
+                          .nextItem = 1,
+                          .prevItem = 1,
+                          .minValue = -1e30,
+                          .maxValue = 1e30,
+                          .stepValue = 1e29,
+                          .decimals = 3,
+                          .texts = YES_NO_TEXTS,
+                          .textCount = std::size(YES_NO_TEXTS),
+                          .load = loadDelay,
+                          .store = storeDelay};
+    EditorState state{.item = 1};
+    const Editor editor{.state = &state,
+                        .items = &wide,
+                        .itemCount = 1,
+                        .initialItem = 1,
+                        .menuWord = "Settings",
+                        .subMenu = "",
+                        .singleValue = true};
     delay = 3e30f;  // outside the list: shown as its number, cut to the row
     key(editor, keyOk);
     for (int r = 1; r <= 3; ++r) EXPECT_EQ(host.DisplayRow(r).size(), 20u);

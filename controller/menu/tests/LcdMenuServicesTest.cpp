@@ -116,14 +116,16 @@ TEST_F(LcdMenuServices, AWalkFromNoNodeSearchesTheWholeTable) {
 }
 
 TEST_F(LcdMenuServices, RepairClearsOnlyImpossibleLogEntries) {
-    errorLog[0] = ErrorLogEntry{272, 5, 3, 2, 0.5f};
-    warningLog[3] = ErrorLogEntry{271, 5, 3, 2, 0.5f};
+    // The repair keeps one number past the catalogue's last and erases those above it.
+    constexpr ErrorNumber KEPT = ERROR_NUMBER_LAST + 1;
+    errorLog[0] = ErrorLogEntry{KEPT + 1, 5, 3, 2, 0.5f};
+    warningLog[3] = ErrorLogEntry{KEPT, 5, 3, 2, 0.5f};
     infoLog[30] = ErrorLogEntry{0xFFFFFFFFu, 5, 4, 2, 0.5f};  // -1 as a signed number
     LcdMenu_repairErrorLogs();
     EXPECT_EQ(errorLog[0].errorNumber, 0u);
     EXPECT_EQ(errorLog[0].phase, ERROR_LOG_PHASE_IDLE);
     EXPECT_EQ(errorLog[0].time, 0u);
-    EXPECT_EQ(warningLog[3].errorNumber, 271u);
+    EXPECT_EQ(warningLog[3].errorNumber, KEPT);
     EXPECT_EQ(infoLog[30].errorNumber, 0xFFFFFFFFu);
 }
 

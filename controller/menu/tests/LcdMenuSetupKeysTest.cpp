@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "controller/car/DoorTypes.h"
 #include "controller/menu/LcdMenuSetupKeys.h"
 #include "controller/menu/tests/MenuTestSupport.h"
 
@@ -96,12 +97,14 @@ TEST_F(LcdMenuSetupKeys, ValuesOutsideTheirRangeOrNotANumberAreRefused) {
         const char* key;
         const char* value;
     };
+    const std::string pastLastDoorType = std::to_string(LAST_DOOR_TYPE + 1);
+    // clang-format off
     const Case cases[] = {
         {"locCB", "300"},     {"locCB", "-129"},       {"grOpExt", "-1"},        {"grOpExt", "256"},
         {"drNdg", "-1"},      {"spec2", "2147483648"}, {"kpDrOp", "4294967296"}, {"NEvlUp", "99999999999999999999999"},
         {"locFlr", "-1"},     {"locFlr", "11"},        {"EvFlr", "12"},          {"dsblFlr0", "11"},
         {"flrNo2", "11"},     {"flrSi2", "2"},         {"flrOrdr3", "17"},       {"flrOrdr3", "-1"},
-        {"DrR", "6"},         {"DrL", "-1"},           {"DrSelctv", "4"},        {"lang", "0"},
+        {"DrR", pastLastDoorType.c_str()}, {"DrL", "-1"},           {"DrSelctv", "4"},        {"lang", "0"},
         {"lang", "2"},        {"EXINCab1", "78"},      {"EXINFlr1", "-1"},       {"EXOUTCb1", "87"},
         {"EXINFlr1", "79"},   {"EXOUTFlr1", "88"},     {"ExInp0", "383"},        {"ExOut0", "392"},
         {"StdInp0", "305"},   {"stdOutp0", "-1"},      {"drTmDst", ""},          {"drTmDst", "   "},
@@ -110,6 +113,7 @@ TEST_F(LcdMenuSetupKeys, ValuesOutsideTheirRangeOrNotANumberAreRefused) {
         {"insDstUp", "abc"},  {"insDstUp", ""},        {"insDstUp", "1.5x"},     {"insDstUp", "inf"},
         {"insDstUp", "-nan"}, {"insDstUp", "1e39"},    {"insDstUp", "1,5"},      {"insDstUp", "0x1p3"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);
         const std::string before = dumped(c.key);

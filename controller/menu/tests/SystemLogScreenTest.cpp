@@ -54,12 +54,13 @@ TEST_F(SystemLog, EachEntryShowsItsCodeTimeFloorAndDeviation) {
         EXPECT_EQ(row(4), step.row4);
     }
     // A three-character code stands whole in the error browse (in the singular, which leaves it room); the
-    // browse rings over 1..270.
+    // browse rings from the first error number to the catalogue's last.
+    const std::string lastCode{ErrorCatalogue_find(ERROR_NUMBER_LAST)->code};
     restart(editSystemLog);
     run(editSystemLog, "UO");
     EXPECT_EQ(row(3), padded("Info about errors A2"));
     run(editSystemLog, "UU");
-    EXPECT_EQ(row(3), "Info about error G19");
+    EXPECT_EQ(row(3), lastCode.size() == 3 ? "Info about error " + lastCode : padded("Info about errors " + lastCode));
     run(editSystemLog, "D");
     EXPECT_EQ(row(3), padded("Info about errors A1"));
 }

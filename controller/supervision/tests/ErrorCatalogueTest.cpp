@@ -79,8 +79,20 @@ TEST(ErrorCatalogue, CodesOfTheBoundaries) {
         ErrorNumber number;
         const char* code;
     } rows[] = {
-        {1, "A1"},    {10, "B1"},   {25, "C7"},   {26, "D9"},   {27, "E1"}, {206, "Z9"}, {208, "OK"},
-        {212, "S10"}, {227, "T14"}, {239, "V20"}, {270, "G19"}, {210, ""},  {271, ""},   {222, ""},
+        {1, "A1"},
+        {10, "B1"},
+        {25, "C7"},
+        {26, "D9"},
+        {27, "E1"},
+        {206, "Z9"},
+        {208, "OK"},
+        {212, "S10"},
+        {227, "T14"},
+        {239, "V20"},
+        {270, "G19"},
+        {210, ""},
+        {ERROR_NUMBER_LAST + 1, ""},
+        {222, ""},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.number);
@@ -114,7 +126,7 @@ TEST(ErrorCatalogue, TitlesOfTheFamiliesAndTheBlankTexts) {
         EXPECT_EQ(ErrorCatalogue_find(row.number)->title, row.title);
     }
     EXPECT_EQ(ErrorCatalogue_find(0), nullptr);
-    EXPECT_EQ(ErrorCatalogue_find(271), nullptr);
+    EXPECT_EQ(ErrorCatalogue_find(ERROR_NUMBER_LAST + 1), nullptr);
 }
 
 TEST(ErrorCatalogue, OnlyTheInformationNumbersAreInfoErrors) {

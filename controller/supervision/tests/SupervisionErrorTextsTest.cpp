@@ -37,7 +37,9 @@ TEST(ErrorTexts, EveryNumberWithATitleHasItAndAFamilyFormatGivesTheCatalogueTitl
         if (text) ++titled;
     }
     EXPECT_GT(titled, 200);
-    for (ErrorNumber number : {0u, 208u, 216u, 271u}) EXPECT_EQ(ErrorTexts_find(number), nullptr) << number;
+    for (ErrorNumber number : {0u, 208u, 216u, ERROR_NUMBER_LAST + 1}) {
+        EXPECT_EQ(ErrorTexts_find(number), nullptr) << number;
+    }
     EXPECT_EQ(ErrorTexts_family(93)->first, ERR_M1);
     EXPECT_EQ(ErrorTexts_family(98), nullptr);
     EXPECT_EQ(ErrorTexts_family(205)->first, ERR_Z1);
@@ -61,7 +63,7 @@ TEST_F(ErrorTextsShown, TheFamiliesAreFormattedWithTheFloorDigitAndTheCode) {
 }
 
 TEST_F(ErrorTextsShown, NumbersWithoutTextWriteNothingAndBlankTextsBlank) {
-    for (ErrorNumber number : {0u, 208u, 216u, 271u}) {
+    for (ErrorNumber number : {0u, 208u, 216u, ERROR_NUMBER_LAST + 1}) {
         SCOPED_TRACE(number);
         EXPECT_EQ(show(number, 1), (std::array<std::string, 4>{MARK, MARK, MARK, MARK}));
         EXPECT_EQ(show(number, 0), (std::array<std::string, 4>{MARK, MARK, MARK, MARK}));

@@ -56,7 +56,7 @@ void resetRecentCounts(Supervision* sup) {
 }  // namespace
 
 TEST_F(SupervisionErrors, IgnoredNumbersChangeNoLogNoCounterAndNoDataFlag) {
-    const ErrorNumber ignored[] = {0, ERR_NONE, ERR_PC, ERR_SP, 271, 1000, 0xFFFFFFFFu};
+    const ErrorNumber ignored[] = {0, ERR_NONE, ERR_PC, ERR_SP, ERROR_NUMBER_LAST + 1, 1000, 0xFFFFFFFFu};
     for (ErrorNumber number : ignored) {
         SCOPED_TRACE(number);
         const ErrorRecords before = ErrorRecords::now();
@@ -68,14 +68,15 @@ TEST_F(SupervisionErrors, IgnoredNumbersChangeNoLogNoCounterAndNoDataFlag) {
 }
 
 TEST_F(SupervisionErrors, UnknownNumbersAreTraced) {
-    Supervision_registerError(sup, 271, CHECK_PHASE_IDLE);
+    const ErrorNumber unknown = ERROR_NUMBER_LAST + 1;
+    Supervision_registerError(sup, unknown, CHECK_PHASE_IDLE);
     Supervision_registerError(sup, 208, CHECK_PHASE_IDLE);
     const std::vector<std::string> lines = host.DebugLines();
-    const auto mentions = [&lines](const char* text) {
+    const auto mentions = [&lines](const std::string& text) {
         return std::count_if(lines.begin(), lines.end(),
-                             [text](const std::string& line) { return line.find(text) != std::string::npos; });
+                             [&text](const std::string& line) { return line.find(text) != std::string::npos; });
     };
-    EXPECT_EQ(mentions("271"), 1);
+    EXPECT_EQ(mentions(std::to_string(unknown)), 1);
     EXPECT_EQ(mentions("208"), 0);
 }
 

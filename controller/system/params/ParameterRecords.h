@@ -55,6 +55,6 @@ extern uint32_t serviceHoursResetTime;
 void ParameterRecords_setDefaults();
 
 // Resets the error globals that Supervision keeps: finalLimitBlockError to 208 (no error), every entry
-// of errorLog, infoLog and warningLog to zero with phase 6 (idle), and errorCounters 1..270 to zero
+// of errorLog, infoLog and warningLog to zero with phase 6 (idle), and every error counter to zero
 // counts with the reset time 968866356 (record 0 untouched). Called by ParameterRecords_setDefaults.
 void ParameterRecords_resetErrorRecords();
