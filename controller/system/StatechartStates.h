@@ -11,7 +11,9 @@
 // Options, defined before the include:
 // - STATECHART_SINGLE_MACHINE: the root is one state machine whose states all go in the one enum CState, with
 //   no C_NoState and no C_NO_TIMEOUT; its states may take 1.
-// - STATECHART_ROOT_UNNUMBERED: the root has no state number; a state may take 1.
+// - STATECHART_ROOT_UNNUMBERED: the root has no number apart from the table's rows; a state may take 1.
+// - STATECHART_FIRST_ENUM: the name CX of the first enum in place of CRootState (where a region takes that).
+// - STATECHART_NO_TIMEOUT_NAME: no C_NO_TIMEOUT.
 // - STATECHART_DELAYS_AS_WRITTEN: the delays are expressions of the class's parameters; no C_timeoutMs.
 #include <cstdint>
 
@@ -28,10 +30,18 @@
 #else
 #define STATECHART_ROOT_NUMBER_ 1
 #endif
+#ifndef STATECHART_FIRST_ENUM
 #ifdef STATECHART_SINGLE_MACHINE
-enum STATECHART_NAME(State) : int32_t {
+#define STATECHART_FIRST_ENUM State
 #else
-enum STATECHART_NAME(RootState) : int32_t {
+#define STATECHART_FIRST_ENUM RootState
+#endif
+#endif
+#if defined(STATECHART_SINGLE_MACHINE) && !defined(STATECHART_NO_TIMEOUT_NAME)
+#define STATECHART_NO_TIMEOUT_NAME
+#endif
+enum STATECHART_NAME(STATECHART_FIRST_ENUM) : int32_t {
+#ifndef STATECHART_SINGLE_MACHINE
     STATECHART_NAME(_NoState) = 0,
 #endif
 #define REGION(name) \
@@ -43,7 +53,7 @@ enum STATECHART_NAME(RootState) : int32_t {
 };
 
 enum STATECHART_NAME(Timeout) : int16_t {
-#ifndef STATECHART_SINGLE_MACHINE
+#ifndef STATECHART_NO_TIMEOUT_NAME
     STATECHART_NAME(_NO_TIMEOUT) = 0,
 #endif
 #define TIMEOUT(name, number, ms) STATECHART_NAME(_##name##_TIMEOUT) = number,
@@ -57,7 +67,7 @@ constexpr uint32_t STATECHART_NAME(_timeoutMs)(STATECHART_NAME(Timeout) timeout)
     case STATECHART_NAME(_##name##_TIMEOUT): \
         return ms;
 #include STATECHART_TABLE
-#ifndef STATECHART_SINGLE_MACHINE
+#ifndef STATECHART_NO_TIMEOUT_NAME
     case STATECHART_NAME(_NO_TIMEOUT):
         return 0;
 #endif
@@ -95,4 +105,6 @@ static_assert(controller::noneOf(STATECHART_NAME(_timeoutNumbers), {0}),
 #undef STATECHART_CLASS
 #undef STATECHART_SINGLE_MACHINE
 #undef STATECHART_ROOT_UNNUMBERED
+#undef STATECHART_FIRST_ENUM
+#undef STATECHART_NO_TIMEOUT_NAME
 #undef STATECHART_DELAYS_AS_WRITTEN
