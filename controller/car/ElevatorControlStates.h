@@ -6,37 +6,11 @@
 
 #include "controller/car/ElevatorControl.h"
 
-// State numbers, unique in the class, one enum per region from the region tables: a REGION(Name) row opens
-// the enum ElevatorControlNameState of the STATE rows below it, so a switch over a region word without `default:`
-// names a forgotten state. A region word of 0 (NoState) means that the region is not active.
-enum ElevatorControlRootState : int32_t {
-    ElevatorControl_NoState = 0,
-#define REGION(name) \
-    }                \
-    ;                \
-    enum ElevatorControl##name##State : int32_t {
-#define STATE(name, number) ElevatorControl_##name = number,
-#include "controller/car/ElevatorControlStatechart.def"
-};
-
-// Timeout numbers, unique in the class, from the region tables.
-enum ElevatorControlTimeout : int16_t {
-    ElevatorControl_NO_TIMEOUT = 0,
-#define TIMEOUT(name, number, ms) ElevatorControl_##name##_TIMEOUT = number,
-#include "controller/car/ElevatorControlStatechart.def"
-};
-
-// Every state number and every timeout number once: the tables are checked for repeated numbers.
-inline constexpr int32_t ElevatorControl_stateNumbers[] = {
-#define STATE(name, number) number,
-#include "controller/car/ElevatorControlStatechart.def"
-};
-inline constexpr int16_t ElevatorControl_timeoutNumbers[] = {
-#define TIMEOUT(name, number, ms) number,
-#include "controller/car/ElevatorControlStatechart.def"
-};
-static_assert(controller::allDistinct(ElevatorControl_stateNumbers), "ElevatorControl: two states share a number");
-static_assert(controller::allDistinct(ElevatorControl_timeoutNumbers), "ElevatorControl: two timeouts share a number");
+// The numbered states, one enum a region, and the timeouts, from the tables (see StatechartStates.h).
+#define STATECHART_DELAYS_AS_WRITTEN
+#define STATECHART_CLASS ElevatorControl
+#define STATECHART_TABLE "controller/car/ElevatorControlStatechart.def"
+#include "controller/system/StatechartStates.h"
 
 // The regions of the root in region order: each has its default entry and its dispatch.
 #define ELEVATORCONTROL_REGIONS(X) \

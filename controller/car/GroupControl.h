@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "controller/car/DoorCodes.h"
+#include "controller/car/GroupRecordCodes.h"
 #include "controller/system/ControllerClass.h"
 
 #define GROUPCONTROL_LINKS(X)        \
@@ -72,7 +73,7 @@ struct GroupControl {
     uint8_t elevator2Floor;     // its floor, as a level code
     uint8_t elevator2PrioNo;    // its priority number
     uint8_t elevator2SetFloor;  // its target floor, as a level code
-    uint32_t elevator2Status;   // its status byte; 0 while its link is lost
+    uint32_t elevator2Status;   // its status byte (GroupStatus); GROUP_STATUS_OUT_OF_GROUP while its link is lost
     uint32_t elevator3DoorStL;  // the same for Elevator3
     uint32_t elevator3DoorStR;
     uint8_t elevator3Floor;
@@ -129,6 +130,10 @@ void GroupControl_registerDownCall(GroupControl* me, int8_t floor, int32_t side)
 // the peers hear so at once, and the result is true; keepRequests false then empties the store (the car
 // leaves group service). Without a peer in service nothing changes and the result is false.
 bool GroupControl_handCallsToGroup(GroupControl* me, bool keepRequests);
+// Neither peer is in group service (both status bytes GROUP_STATUS_OUT_OF_GROUP): nobody serves this car's calls.
+inline bool GroupControl_hasNoPeerInGroup(const GroupControl* me) {
+    return me->elevator2Status == GROUP_STATUS_OUT_OF_GROUP && me->elevator3Status == GROUP_STATUS_OUT_OF_GROUP;
+}
 bool GroupControl_hasNoGroupRequest(const GroupControl* me, int8_t floor, int32_t dir);
 uint8_t GroupControl_getGroupRequest(const GroupControl* me, int8_t floor, int32_t dir, int32_t side);
 bool GroupControl_hasCallAtCurrentFloor(const GroupControl* me, bool down);

@@ -74,7 +74,7 @@ void cancelCalls(GroupControl* me) {
     // Without a peer in service nobody serves the calls: their lamps go out. On the other elevators' panels
     // only the lamps of the calls stored here: the others were lit by an elevator that has the call (a copy
     // just started knows none, and must not put out the lamps of the group it joins).
-    const bool alone = me->elevator2Status == 0 && me->elevator3Status == 0;
+    const bool alone = GroupControl_hasNoPeerInGroup(me);
     if (alone) group_store::switchOffRequestLamps(me);
     GroupControl_clearCalls(me, GROUPCONTROL_CLEAR_ALL, GROUPCONTROL_DIR_EITHER);
     clearLandingOrder(me);

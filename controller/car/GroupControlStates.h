@@ -6,50 +6,10 @@
 
 #include "controller/car/GroupControl.h"
 
-// State numbers, unique in the class, one enum per region from the region tables: a REGION(Name) row opens
-// the enum GroupControlNameState of the STATE rows below it, so a switch over a region word without `default:`
-// names a forgotten state. A region word of 0 (NoState) means that the region is not active.
-enum GroupControlRootState : int32_t {
-    GroupControl_NoState = 0,
-#define REGION(name) \
-    }                \
-    ;                \
-    enum GroupControl##name##State : int32_t {
-#define STATE(name, number) GroupControl_##name = number,
-#include "controller/car/GroupControlStatechart.def"
-};
-
-// Timeout numbers, unique in the class, from the region tables.
-enum GroupControlTimeout : int16_t {
-    GroupControl_NO_TIMEOUT = 0,
-#define TIMEOUT(name, number, ms) GroupControl_##name##_TIMEOUT = number,
-#include "controller/car/GroupControlStatechart.def"
-};
-
-// The delay of each timeout in ms, from the same tables.
-constexpr uint32_t GroupControl_timeoutMs(GroupControlTimeout timeout) {
-    switch (timeout) {
-#define TIMEOUT(name, number, ms)       \
-    case GroupControl_##name##_TIMEOUT: \
-        return ms;
-#include "controller/car/GroupControlStatechart.def"
-    case GroupControl_NO_TIMEOUT:
-        return 0;
-    }
-    return 0;
-}
-
-// Every state number and every timeout number once: the tables are checked for repeated numbers.
-inline constexpr int32_t GroupControl_stateNumbers[] = {
-#define STATE(name, number) number,
-#include "controller/car/GroupControlStatechart.def"
-};
-inline constexpr int16_t GroupControl_timeoutNumbers[] = {
-#define TIMEOUT(name, number, ms) number,
-#include "controller/car/GroupControlStatechart.def"
-};
-static_assert(controller::allDistinct(GroupControl_stateNumbers), "GroupControl: two states share a number");
-static_assert(controller::allDistinct(GroupControl_timeoutNumbers), "GroupControl: two timeouts share a number");
+// The numbered states, one enum a region, and the timeouts, from the tables (see StatechartStates.h).
+#define STATECHART_CLASS GroupControl
+#define STATECHART_TABLE "controller/car/GroupControlStatechart.def"
+#include "controller/system/StatechartStates.h"
 
 // The regions of the root in entry and dispatch order: each has its default entry and its dispatch.
 #define GROUPCONTROL_REGIONS(X) \

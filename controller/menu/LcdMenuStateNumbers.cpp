@@ -33,10 +33,6 @@ constexpr TreeState TREE_STATES[] = {
 #define PAGE(name, state, kind, menu, number, title, upOut, upIn, downOut, downIn, show, run, ...) {state, show, run},
 #include "controller/menu/LcdMenuTree.def"
 };
-constexpr int16_t TIMEOUT_NUMBERS[] = {
-#define TIMEOUT(name, number, ms) number,
-#include "controller/menu/LcdMenuStatechart.def"
-};
 
 // The page whose region row precedes each STATE row is its owner (a {0, page} row opens a region).
 constexpr int32_t ownerOfTableState(std::size_t index) {
@@ -76,6 +72,5 @@ constexpr bool allStatesDistinct() {
     return true;
 }
 static_assert(allStatesDistinct(), "LcdMenu: two states share a number (LcdMenuStatechart.def, LcdMenuTree.def)");
-static_assert(controller::allDistinct(TIMEOUT_NUMBERS), "LcdMenu: two timeouts share a number");
 
 }  // namespace

@@ -9,20 +9,18 @@
 #include "controller/supervision/ErrorCatalogue.h"
 #include "controller/system/events/Events.h"
 
-// State numbers, one space for the whole object (the root is 1), one enum per region from the region table
-// LcdMenuStatechart.def, so a switch over a region word without `default:` names a forgotten state; a region
-// word of 0 means that the region is not active. LcdMenuStateNumbers.cpp checks that each number is used once.
-enum LcdMenuNoState : int32_t {
-    LcdMenu_NoState = 0,
-#define REGION(name) \
-    }                \
-    ;                \
-    enum LcdMenu##name##State : int32_t {
-#define PAGE_REGION(name, page) REGION(name)
-#define STEPS(name, page) REGION(name)
-#define STATE(name, number) LcdMenu_##name = number,
-#include "controller/menu/LcdMenuStatechart.def"
-};
+// The numbered states, one space for the whole object with the menu tree (the root is the table's state 1),
+// one enum a region, and the timeouts, from LcdMenuStatechart.def (see StatechartStates.h); the first enum is
+// LcdMenuNoState, since the table's region Root takes LcdMenuRootState. A PAGE_REGION or STEPS row opens its
+// enum as a REGION row does. LcdMenuStateNumbers.cpp checks the numbers against the tree's.
+#define STATECHART_FIRST_ENUM NoState
+#define STATECHART_ROOT_UNNUMBERED
+#define STATECHART_NO_TIMEOUT_NAME
+#define STATECHART_DELAYS_AS_WRITTEN
+#define STATECHART_CLASS LcdMenu
+#define STATECHART_TABLE "controller/menu/LcdMenuStatechart.def"
+#include "controller/system/StatechartStates.h"
+
 // The top menus and the pages of the menu tree (LcdMenuTree.def): top-level states of MenuPageRegion.
 enum LcdMenuTreeState : int32_t {
 #define TOP_MENU(name, state, ...) LcdMenu_##name = state,
@@ -51,12 +49,6 @@ enum LcdMenuPageWord : int {
     LcdMenu_PAGE_WORD_COUNT,
 };
 static_assert(LcdMenu_PAGE_WORD_COUNT <= LCDMENU_PAGE_WORDS, "every composite page needs a sub-word");
-
-// Timeout numbers, unique in the class, from the region table.
-enum LcdMenuTimeout : int16_t {
-#define TIMEOUT(name, number, ms) LcdMenu_##name##_TIMEOUT = number,
-#include "controller/menu/LcdMenuStatechart.def"
-};
 
 namespace lcdmenu {
 

@@ -17,19 +17,10 @@ uint32_t batteryTestRunning = 0;
 
 namespace {
 
-// The delay of each timeout in ms, from the table.
-constexpr uint32_t timeoutMs(BatteryTimeout timeout) {
-    switch (timeout) {
-#define TIMEOUT(name, number, ms)  \
-    case Battery_##name##_TIMEOUT: \
-        return ms;
-#include "controller/supervision/BatteryStatechart.def"
-    }
-    return 0;
-}
-
 // Starts the timeout of a waiting state with its delay from the table.
-void schedule(Battery* me, BatteryTimeout timeout) { controller::scheduleTimeout(me, timeoutMs(timeout), timeout); }
+void schedule(Battery* me, BatteryTimeout timeout) {
+    controller::scheduleTimeout(me, Battery_timeoutMs(timeout), timeout);
+}
 
 // --- points ---
 

@@ -14,29 +14,12 @@
     X(Battery, LcdMenu)         \
     X(Battery, Supervision)
 
-// State numbers, unique in the class, from the table; ChargeBatt and BatteryTest are composite.
-enum BatteryState : int32_t {
-#define STATE(name, number) Battery_##name = number,
-#include "controller/supervision/BatteryStatechart.def"
-};
-
-// Timeout numbers, unique in the class, from the table.
-enum BatteryTimeout : int16_t {
-#define TIMEOUT(name, number, ms) Battery_##name##_TIMEOUT = number,
-#include "controller/supervision/BatteryStatechart.def"
-};
-
-// Every state number and every timeout number once: the table is checked for repeated numbers.
-inline constexpr int32_t Battery_stateNumbers[] = {
-#define STATE(name, number) number,
-#include "controller/supervision/BatteryStatechart.def"
-};
-inline constexpr int16_t Battery_timeoutNumbers[] = {
-#define TIMEOUT(name, number, ms) number,
-#include "controller/supervision/BatteryStatechart.def"
-};
-static_assert(controller::allDistinct(Battery_stateNumbers), "Battery: two states share a number");
-static_assert(controller::allDistinct(Battery_timeoutNumbers), "Battery: two timeouts share a number");
+// The numbered states, all in the one enum BatteryState (ChargeBatt and BatteryTest are composite), and the
+// timeouts, from the table (see StatechartStates.h).
+#define STATECHART_SINGLE_MACHINE
+#define STATECHART_CLASS Battery
+#define STATECHART_TABLE "controller/supervision/BatteryStatechart.def"
+#include "controller/system/StatechartStates.h"
 
 struct Battery {
     RiCReactive ric_reactive;

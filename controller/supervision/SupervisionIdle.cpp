@@ -55,7 +55,7 @@ void clearCallsIfGivenUp(Supervision* me) {
     if (group && !ElevatorControl_isAutReturnActive(me->itsElevatorControl) &&
         !GroupControl_handCallsToGroup(group, true)) {
         GroupControl_clearCalls(group, GROUPCONTROL_CLEAR_ALL_LAMPS, GROUP_CLEAR_ALONE);
-        const bool alone = group->elevator2Status == 0 && group->elevator3Status == 0;
+        const bool alone = GroupControl_hasNoPeerInGroup(group);
         GroupControl_clearCalls(group, GROUPCONTROL_CLEAR_ALL, alone ? GROUP_CLEAR_ALONE : GROUP_CLEAR_IN_GROUP);
     }
     ElevatorControl_clearCalls(me->itsElevatorControl, CLEAR_ALL_CALLS);

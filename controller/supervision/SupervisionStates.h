@@ -6,50 +6,11 @@
 
 #include "controller/supervision/Supervision.h"
 
-// State numbers, unique in the class, one enum per region and per part of a state from the region tables: a
-// REGION(Name) row opens the enum SupervisionNameState of the STATE rows below it, so a switch over a region
-// word without `default:` names a forgotten state. A word of 0 (NoState) means that the part is not active.
-enum SupervisionRootState : int32_t {
-    Supervision_NoState = 0,
-#define REGION(name) \
-    }                \
-    ;                \
-    enum Supervision##name##State : int32_t {
-#define STATE(name, number) Supervision_##name = number,
-#include "controller/supervision/SupervisionStatechart.def"
-};
-
-// Timeout numbers, unique in the class, from the region tables; each belongs to one state.
-enum SupervisionTimeout : int16_t {
-    Supervision_NO_TIMEOUT = 0,
-#define TIMEOUT(name, number, ms) Supervision_##name##_TIMEOUT = number,
-#include "controller/supervision/SupervisionStatechart.def"
-};
-
-// Every state number and every timeout number once: the tables are checked for repeated numbers.
-inline constexpr int32_t Supervision_stateNumbers[] = {
-#define STATE(name, number) number,
-#include "controller/supervision/SupervisionStatechart.def"
-};
-inline constexpr int16_t Supervision_timeoutNumbers[] = {
-#define TIMEOUT(name, number, ms) number,
-#include "controller/supervision/SupervisionStatechart.def"
-};
-static_assert(controller::allDistinct(Supervision_stateNumbers), "Supervision: two states share a number");
-static_assert(controller::allDistinct(Supervision_timeoutNumbers), "Supervision: two timeouts share a number");
-
-// The delay of each timeout in ms, from the same tables (0 for PHASE_DELAY, whose delay is a parameter).
-constexpr uint32_t Supervision_timeoutMs(SupervisionTimeout timeout) {
-    switch (timeout) {
-#define TIMEOUT(name, number, ms)      \
-    case Supervision_##name##_TIMEOUT: \
-        return ms;
-#include "controller/supervision/SupervisionStatechart.def"
-    case Supervision_NO_TIMEOUT:
-        return 0;
-    }
-    return 0;
-}
+// The numbered states, one enum a region, and the timeouts, from the tables (see StatechartStates.h).
+#define STATECHART_ROOT_UNNUMBERED
+#define STATECHART_CLASS Supervision
+#define STATECHART_TABLE "controller/supervision/SupervisionStatechart.def"
+#include "controller/system/StatechartStates.h"
 
 namespace supv {
 

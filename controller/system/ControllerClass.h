@@ -8,16 +8,17 @@
 //       #define C_LINKS(X) X(C, Other1) <backslash-newline> X(C, Other2) ...
 //   expanded by CONTROLLER_LINK_FIELD inside the struct and CONTROLLER_LINK_DECLARE after it; the source expands
 //   CONTROLLER_CLASS_DEFINE(C, C_LINKS), which also checks that C stays trivially copyable with its header first.
-// - State words: a table `CStateWords.def` (or one `.def` a region, included in region order) of lines
+// - State words: the class's statechart table `CStatechart.def` (which includes one table `C<Region>.def` a
+//   region in region order; LcdMenu keeps its words apart in `LcdMenuStateWords.def`) of lines
 //   STATE_WORD(name): the root pair `rootState_subState`/`rootState_active`, then per region and per orthogonal
 //   part the pair `<part>_subState` (the state at that level) and `<part>_active` (the innermost active state),
 //   and one word `<state>_subState` per composite state with a single region. The struct expands it as fields,
 //   `C_initStatechart` expands it as zeroing; nothing else lists the words.
 // - CStates.h: the numbered states `C_StateName` (numbers unique in the class and fixed, since state tests and
 //   traces compare them), one enum a region so that a switch over a region word has no `default:` and
-//   -Wswitch names a forgotten state, and the timeouts `C_NAME_TIMEOUT`, then the region functions. Where
-//   the states come from `.def` rows, controller::allDistinct checks at compile time that the state numbers
-//   and the timeout numbers are unique.
+//   -Wswitch names a forgotten state, and the timeouts `C_NAME_TIMEOUT`, then the region functions. The
+//   states and timeouts are expanded from the table's rows by StatechartStates.h, which checks at compile
+//   time that the state numbers and the timeout numbers are unique.
 // - The root: a constexpr table of controller::Region {entry, dispatch} in the root's region order, entered by
 //   controller::enterRegions and dispatched by controller::dispatchRegions. One file a region.
 // - A leaf state is entered with controller::enterState(pair words, state), a transient one (left by the next
@@ -28,6 +29,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -100,6 +102,17 @@ constexpr bool allDistinct(const T (&numbers)[N]) {
     for (std::size_t i = 0; i < N; ++i) {
         for (std::size_t j = i + 1; j < N; ++j) {
             if (numbers[i] == numbers[j]) return false;
+        }
+    }
+    return true;
+}
+
+// Whether no number of the table is one of the reserved ones.
+template <class T, std::size_t N>
+constexpr bool noneOf(const T (&numbers)[N], std::initializer_list<std::type_identity_t<T>> reserved) {
+    for (const T number : numbers) {
+        for (const T taken : reserved) {
+            if (number == taken) return false;
         }
     }
     return true;
