@@ -355,7 +355,10 @@ void door::openDecision(ElevatorControl* me, const CarDoor& d, int32_t side, int
 void door::reversalCountCheck(ElevatorControl* me, const CarDoor& d) {
     const uint8_t count = me->*d.reopenCount;
     if (count < REVERSALS_PARK_OPEN) return;
-    GroupControl_clearCalls(me->itsGroupControl, GROUP_CALLS_ALL, GROUP_CALLS_ALL_DIRECTIONS);
+    // The door parks open: while another car of the group is in service it serves the landing calls of this
+    // car, their lamps lit; alone, the calls are cancelled.
+    if (!GroupControl_handCallsToGroup(me->itsGroupControl, true))
+        GroupControl_clearCalls(me->itsGroupControl, GROUP_CALLS_ALL, GROUP_CALLS_ALL_DIRECTIONS);
     ElevatorControl_clearCalls(me, 4);
     sendSelf(me, d.makeOpenStart);
     door::setErrorFlag(me, ERR_X9, 1);

@@ -80,7 +80,9 @@ void takeGroupRequestAtStop(ElevatorControl* me, const Searches& s) {
         if (s.groupRequest >= m) GroupControl_takeCall(group, s.groupRequest, GROUP_DOWN);
         return;
     }
-    if (me->nextD != ELEVATORCONTROL_DIR_NONE || storeParam.ctrlstm != 1) return;
+    // Both collective models (with and without an entrance floor): a request at this floor is taken here, or it
+    // stays open in the group with no car to take it once the car has left.
+    if (me->nextD != ELEVATORCONTROL_DIR_NONE || (storeParam.ctrlstm != 1 && storeParam.ctrlstm != 2)) return;
     // By the last travel's direction: its own landing call, its group request, the opposite request, the
     // opposite landing call.
     const bool up = me->lastTravelDir == ELEVATORCONTROL_DIR_UP;

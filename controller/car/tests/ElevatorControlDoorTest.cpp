@@ -12,6 +12,7 @@
 #include "controller/car/ElevatorControl.h"
 #include "controller/car/ElevatorControlCalls.h"
 #include "controller/car/ElevatorControlStates.h"
+#include "controller/car/GroupControl.h"
 #include "controller/supervision/ErrorLog.h"
 #include "controller/supervision/ErrorState.h"
 #include "controller/supervision/Supervision.h"
@@ -327,6 +328,36 @@ TEST_F(DoorTest, TenReversalsParkTheDoorOpen) {
     ASSERT_TRUE(waitFor([this] { return ec()->doorStatusR == 3; }, 15));
     EXPECT_EQ(host.Output(OUT_CTRL_EXTRA_BASE + 1), 1);
     ec()->setFloor = 0;
+}
+
+// The same reversals while another car of the group is in service: the landing calls this car held go back
+// to the group as open requests, their lamps lit, instead of being cancelled unserved.
+TEST_F(DoorTest, TenReversalsHandTheLandingCallsToTheGroupWhileAPeerServes) {
+    GroupControl* g = ElevatorSystem_getGroupControl(sys.system);
+    storeParam.ctrlstm = 1;
+    ASSERT_TRUE(car_doors::openDoor(sys, RIGHT));
+    for (int n = 0; n < 10; ++n) {
+        ASSERT_TRUE(waitFor([this] { return ec()->doorStatusR == 3; }, 80)) << n;
+        // Without a link the group runs down on the ticks; the peer's record is set just before the last one.
+        groupMode = 1;
+        g->elevator2Status = 1;  // a peer is in group service
+        g->callStateUpMain[4] = GROUPCONTROL_CALL_GIVEN;
+        g->callStateDownMain[5] = GROUPCONTROL_CALL_HERE;
+        IoInterface_setFloorLamp(sys.io, 5, RIGHT, IO_LAMP_ACK_DOWN, 1);
+        open(RIGHT, 4);
+        ASSERT_TRUE(waitFor([this] { return rightOpen(); }, 30)) << n;
+    }
+    ASSERT_EQ(ec()->openTimeRight_subState, ElevatorControl_ParkOpenDoorRight);
+    EXPECT_EQ(g->callStateUpMain[4], GROUPCONTROL_CALL_NONE);
+    EXPECT_EQ(g->groupRequestUpMain[4], 1);
+    EXPECT_EQ(g->callStateDownMain[5], GROUPCONTROL_CALL_NONE);
+    EXPECT_EQ(g->groupRequestDownMain[5], 1);
+    int node = 1;
+    while (node < FLOOR_NODE_ENTRIES - 1 &&
+           !(storeParam.floorNodeTable[node].flrNo == 5 && storeParam.floorNodeTable[node].flrSi == RIGHT))
+        ++node;
+    EXPECT_EQ(host.Output(OUT_ACK_DOWN_NODE + 2 * node), 1) << "the own lamp of the handed call stays lit";
+    groupMode = 0;
 }
 
 // A held door-open button blocks closing (flag 197) and is registered as error 197 once after 300 s.

@@ -13,6 +13,7 @@
 #include "controller/system/IoInterfaceStatus.h"
 #include "controller/system/events/Events.h"
 #include "host/core/WireRecord.h"
+#include "host/core/WireRecord.h"
 
 namespace {
 
@@ -211,6 +212,37 @@ TEST_F(GroupControlServiceTest, DisableFloorInputsCoverFloorsOneToEight) {
     EXPECT_EQ(g->callStateDownMain[9], GROUPCONTROL_CALL_HERE);
     storeParam.EXINCtrl[1] = INFN_NONE;
     host.Image().SetInput(1, IO_CTRL_EXTRA_INPUT_TERMINALS[0], 0);
+}
+
+// A lamp left lit with no call behind it (a peer's lamp record came in after the call's release) does not
+// swallow the next press of its button: the press registers the call again, here and in the group.
+TEST_F(GroupControlServiceTest, APressOfALitButtonWithNoCallBehindItRegistersTheCall) {
+    GroupControl* g = gc();
+    enable();
+    IoInterface_setFloorLamp(sys.io, 4, MAIN, IO_LAMP_GROUP_ACK_UP, 1);
+    IoInterface_setFloorLamp(sys.io, 5, MAIN, IO_LAMP_ACK_DOWN, 1);
+    groupLanding(4, MAIN, GROUPCONTROL_DIR_UP);
+    EXPECT_EQ(g->groupRequestUpMain[4], 1);
+    landing(5, MAIN, GROUPCONTROL_DIR_OWN_DOWN);
+    EXPECT_EQ(g->callStateDownMain[5], GROUPCONTROL_CALL_HERE);
+    EXPECT_EQ(ackDownLamp(5, MAIN), 1);
+    // A peer standing at the floor with its door open answers the press: a lamp lit there with no call
+    // behind it goes out, here and at the other elevators.
+    g->elevator2Status = 1;
+    g->elevator2Floor = 60;
+    g->elevator2DoorStR = 2;
+    IoInterface_setFloorLamp(sys.io, 6, MAIN, IO_LAMP_ACK_DOWN, 1);
+    host.ClearRecords();
+    groupLanding(6, MAIN, GROUPCONTROL_DIR_DOWN);
+    EXPECT_EQ(g->groupRequestDownMain[6], 0);
+    EXPECT_EQ(ackDownLamp(6, MAIN), 0);
+    const auto groupLamp = static_cast<uint32_t>(OUT_ACK_DOWN_NODE + 2 * nodeOf(6, MAIN));
+    bool postedOff = false;
+    for (const CHeadlessHost::CSentRecord& r : host.SentRecords()) {
+        postedOff = postedOff || (r.record.message == HostWire::WM_PEER_SET_OUTPUT && r.record.wParam == groupLamp &&
+                                  r.record.lParam == 0);
+    }
+    EXPECT_TRUE(postedOff);
 }
 
 TEST_F(GroupControlServiceTest, GroupCallsGoToTheGroupOrAreTakenHere) {

@@ -109,6 +109,12 @@ INSTANTIATE_TEST_SUITE_P(OutOfService, GroupSoak,
                                            SoakCase{4, 2, kPressEvery15s, 0, kHour, 2, 44, kOutEvery5Min}),
                          CaseName);
 
+// Two cars, one taken out every 2.5 minutes, fixed delays: a call stood in the group with no car to take it.
+INSTANTIATE_TEST_SUITE_P(OutOfServiceTwoCars, GroupSoak,
+                         ::testing::Values(SoakCase{2, 3, kPressEvery6s, 0, kHour, 0, 0, kOutEvery2_5Min},
+                                           SoakCase{2, 1, kPressEvery6s, 0, kHour, 0, 0, kOutEvery2_5Min}),
+                         CaseName);
+
 // Random delays in which a served call's lamp stayed lit at one copy: a record that lit it came in after
 // the call's release (two and three copies, 2 hours each).
 INSTANTIATE_TEST_SUITE_P(LampAfterRelease, GroupSoak,
