@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "controller/car/DoorTypes.h"
 #include "controller/menu/tests/SettingsEditorFixture.h"
 
 namespace {
@@ -86,9 +87,19 @@ TEST_F(DoorSettings, BoundsAreReachedAndOutOfBoundsValuesMoveTowardThem) {
 
 class DoorType : public SettingsEditorTest {};
 
+// What the editor shows of a door type: its row's editor text, without the padding.
+std::string editorText(::DoorType type) {
+    constexpr const char* TEXTS[] = {
+#define DOOR_TYPE(name, editor, ...) editor,
+#include "controller/car/DoorTypes.def"
+    };
+    std::string text = TEXTS[type];
+    return text.erase(text.find_last_not_of(' ') + 1);
+}
+
 TEST_F(DoorType, StoringATypeDerivesTheParkAndSequenceSettings) {
     storeParam.DrR = 1;
-    storeParam.DrL = 5;
+    storeParam.DrL = LAST_DOOR_TYPE;
     storeParam.DrSelctv = 0;
     expectSteps(LcdMenu_doorTypeEditor, {
                                             {"F", {"Advanced       6.2.1", "Doors", "The main door"}},
@@ -100,16 +111,20 @@ TEST_F(DoorType, StoringATypeDerivesTheParkAndSequenceSettings) {
     EXPECT_EQ(storeParam.kpDrOp, 2u);
     EXPECT_EQ(storeParam.DrSelctv, 2);
     // The second door to an automatic door: only the main side stays open; the sequence stays.
+    // Up from the last type wraps to the first.
     storeParam.kpDrOp = 3;
+    const std::string actLast = "Act=" + editorText(LAST_DOOR_TYPE);
+    const std::string newLast = "New=" + editorText(LAST_DOOR_TYPE);
+    const std::string newFirst = "New=" + editorText(DOOR_TYPE_NONE);
     expectSteps(LcdMenu_doorTypeEditor, {
                                             {"EED", {"Advanced       6.2.2", "Doors", "The 2nd door"}},
-                                            {"O", {"The 2nd door", "Act=SWG+CARDOOR ext", "New=SWG+CARDOOR ext"}},
-                                            {"U", {nullptr, nullptr, "New=NO DOOR"}},
-                                            {"D", {nullptr, nullptr, "New=SWG+CARDOOR ext"}},
+                                            {"O", {"The 2nd door", actLast.c_str(), newLast.c_str()}},
+                                            {"U", {nullptr, nullptr, newFirst.c_str()}},
+                                            {"D", {nullptr, nullptr, newLast.c_str()}},
                                             {"O", {nullptr, nullptr, "Value is not changed"}},
                                         });
     EXPECT_EQ(storeParam.kpDrOp, 3u);  // nothing derived from an unchanged value
-    keys(LcdMenu_doorTypeEditor, "DDDDO");
+    keys(LcdMenu_doorTypeEditor, std::string(LAST_DOOR_TYPE - DOOR_TYPE_AUTOMATIC, 'D') + "O");
     EXPECT_EQ(storeParam.DrL, 1);
     EXPECT_EQ(storeParam.kpDrOp, 1u);
     EXPECT_EQ(storeParam.DrSelctv, 2);
