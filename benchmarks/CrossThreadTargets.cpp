@@ -447,7 +447,8 @@ std::vector<Row> crossThreadRows()
                   *std::max_element(worst.begin(), worst.end()));
     rows.push_back({"paced events, loaded, p50", median(p50), "us", median(p50Plain), "us plain deque, loaded", 1.5,
                     ratioOf(p50, p50Plain)});
-    rows.push_back({beside, median(p99), "us", median(p99Plain), "us plain deque, loaded", 1.5, ratioOf(p99, p99Plain)});
+    rows.push_back(
+        {beside, median(p99), "us", median(p99Plain), "us plain deque, loaded", 1.5, ratioOf(p99, p99Plain)});
     rows.push_back({"paced events lost (one every 250 us)", static_cast<double>(lost), "", PACED_RUNS * PACED_EVENTS,
                     "events posted", 0.0, static_cast<double>(lost)});
     return rows;

@@ -315,8 +315,8 @@ int main()
     // The timer rows stand against the plain design of the same contract; a mutex lock/unlock pair of the
     // same run stands beside them.
     char pairText[48];
-    std::snprintf(pairText, sizeof pairText, " (mutex pair %.1f ns)", bench::median({mutexPairNs(), mutexPairNs(),
-                                                                                      mutexPairNs()}));
+    std::snprintf(pairText, sizeof pairText, " (mutex pair %.1f ns)",
+                  bench::median({mutexPairNs(), mutexPairNs(), mutexPairNs()}));
     const std::string pair = pairText;
     const auto noneArmed = [] { return armCancelNs(0); };
     std::vector<bench::Row> rows{
@@ -328,8 +328,9 @@ int main()
             "arm + cancel with " + std::to_string(armed) + " armed", "ns", "ns with none armed", 1.5,
             [armed] { return armCancelNs(armed); }, noneArmed));
     }
-    rows.push_back(bench::pairedRow("arm + expire + post + dispatch one timeout" + pair, "ns", "ns plain timer + queue",
-                                    0.7, [] { return burstNs(1); }, plainExpireNs));
+    rows.push_back(bench::pairedRow(
+        "arm + expire + post + dispatch one timeout" + pair, "ns", "ns plain timer + queue", 0.7,
+        [] { return burstNs(1); }, plainExpireNs));
     rows.push_back(bench::pairedRow(
         "per timeout, 10,000 due at one tick", "ns", "ns per timeout of 10", 1.5, [] { return burstNs(10'000); },
         [] { return burstNs(10); }));

@@ -118,8 +118,8 @@ void mirrorTickDue(const RiCOSTickTimer* me)
         return;
     }
     const timespec wake = tickerWake(me);
-    const int64_t due = loadFlag(&me->stop) != 0 ? RiCOS_NO_TICK_DUE
-                                                 : static_cast<int64_t>(wake.tv_sec) * 1000000000LL + wake.tv_nsec;
+    const int64_t due =
+        loadFlag(&me->stop) != 0 ? RiCOS_NO_TICK_DUE : static_cast<int64_t>(wake.tv_sec) * 1000000000LL + wake.tv_nsec;
     std::atomic_ref<int64_t>(me->host->tickDue).store(due, std::memory_order_relaxed);
 }
 

@@ -146,9 +146,9 @@ inline void RiCOSNT_cpuRelax()
 }
 
 // Short locks: for sections of a few instructions that never wait for anything (a message queue's put and
-// get, the timer manager's operations). Taking a free one is one atomic exchange and giving it back a plain store, as cheap as a spin lock.
-// A taker that finds it held sleeps at once on a futex, so it never spins or yields through the time slice
-// of a holder that was preempted. The release wakes a sleeper without an atomic read-modify-write: a taker
+// get, the timer manager's operations). Taking a free one is one atomic exchange and giving it back a plain store, as
+// cheap as a spin lock. A taker that finds it held sleeps at once on a futex, so it never spins or yields through the
+// time slice of a holder that was preempted. The release wakes a sleeper without an atomic read-modify-write: a taker
 // about to sleep counts itself and then makes every running thread of the process pass a full memory barrier
 // (membarrier), so either the holder's release is seen by the taker or the holder sees the count.
 // std::lock_guard and std::unique_lock take it.

@@ -25,8 +25,7 @@ CIniSnapshot::CIniSnapshot() {
         m_readable = true;
         return;
     }
-    QTemporaryFile copy(QStandardPaths::writableLocation(QStandardPaths::TempLocation) +
-                        "/VelloMarinGui-XXXXXX.ini");
+    QTemporaryFile copy(QStandardPaths::writableLocation(QStandardPaths::TempLocation) + "/VelloMarinGui-XXXXXX.ini");
     if (!file.open(QIODevice::ReadOnly) || !copy.open()) return;
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError || copy.write(bytes) != bytes.size() || !copy.flush()) return;

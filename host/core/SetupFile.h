@@ -37,9 +37,10 @@ std::string ReadErrorMessage(int error);
 bool ReadPiece(std::FILE* file, std::string& piece);
 
 // Reads the file at `path`, hands every parameter line to the host's controller and then maps the floor nodes
-// anew. A line that the simulated installation overrides is said in the debug window. `onInvalid` gets the message of each line of the wrong form and returns before the next line is read;
-// it runs without the controller's lock. False when the file cannot be opened or read; `error` then holds the
-// message. Lines before a read error have been handed over.
+// anew. A line that the simulated installation overrides is said in the debug window. `onInvalid` gets the message of
+// each line of the wrong form and returns before the next line is read; it runs without the controller's lock. False
+// when the file cannot be opened or read; `error` then holds the message. Lines before a read error have been handed
+// over.
 using InvalidLineFn = std::function<void(const std::string& message)>;
 bool Load(const std::string& path, CHostCore& host, const InvalidLineFn& onInvalid, std::string& error);
 

@@ -40,7 +40,8 @@ std::string ForeignEntryProblem(const std::string& name) {
     if (lstat((kShmFolder + name).c_str(), &entry) != 0) return {};
     const std::string owner = " (of uid " + std::to_string(entry.st_uid) + ")";
     if (S_ISLNK(entry.st_mode)) {
-        return "it is a symbolic link" + owner + ", which is not followed; the copies of the group would not share "
+        return "it is a symbolic link" + owner +
+               ", which is not followed; the copies of the group would not share "
                "one image";
     }
     if (!S_ISREG(entry.st_mode)) return "it is not a shared-memory object" + owner;

@@ -242,7 +242,7 @@ TEST_F(TravelCommands, CallAcknowledgedWhileTravellingIsRegisteredAndServed) {
         carCall(5, MAIN);
         ASSERT_GE(fw.ticksUntil([this] { return ec->travelControl_subState == ElevatorControl_StartTravel; }, 30), 0);
         if (row.event != nullptr) {
-            ec->posSetFloor = 0;  // the stop floor is not known yet
+            ec->posSetFloor = 0;     // the stop floor is not known yet
             ec->groupCallState = 0;  // an allocation is still being checked
             consume(row.event);
         }

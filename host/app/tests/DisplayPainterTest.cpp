@@ -81,8 +81,8 @@ TEST(DisplayPainter, EveryCharacterShowsWhole) {
             const QRect cell(QPoint(0, 0), CDisplayPainter::Cell(row, column).size());
             int lost = 0;
             for (const CInk& ink : GlyphInk(painter.Font(), character)) {
-                EXPECT_TRUE(cell.contains(ink.offset)) << "ink outside the cell at " << ink.offset.x() << ","
-                                                       << ink.offset.y();
+                EXPECT_TRUE(cell.contains(ink.offset))
+                    << "ink outside the cell at " << ink.offset.x() << "," << ink.offset.y();
                 if (image.pixel(origin + ink.offset) != ink.colour) ++lost;
             }
             EXPECT_EQ(lost, 0) << "pixels of '" << character.toLatin1() << "' missing";

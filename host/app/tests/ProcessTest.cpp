@@ -234,13 +234,14 @@ TEST_F(CopyGroup, CopiesStartedTogetherOnABareDisplayAllOpenTheirWindows) {
             return true;
         };
         const auto anyEnded = [&] {
-            return std::any_of(copies.begin(), copies.end(),
-                               [](QProcess* copy) { return copy->waitForFinished(0) || copy->state() != QProcess::Running; });
+            return std::any_of(copies.begin(), copies.end(), [](QProcess* copy) {
+                return copy->waitForFinished(0) || copy->state() != QProcess::Running;
+            });
         };
         ASSERT_TRUE(WaitFor([&] { return allUp() || anyEnded(); }));
         for (QProcess* copy : copies) {
-            EXPECT_EQ(copy->state(), QProcess::Running) << "exit code " << copy->exitCode() << ": "
-                                                        << Errors(*copy).constData();
+            EXPECT_EQ(copy->state(), QProcess::Running)
+                << "exit code " << copy->exitCode() << ": " << Errors(*copy).constData();
         }
         ASSERT_FALSE(anyEnded());
         for (int n = 1; n <= kCopies; ++n) EXPECT_TRUE(x.Shows(QString("VellomarinGUI - %1").arg(n))) << n;

@@ -149,7 +149,8 @@ TEST(WindowMessages, TheIniProblemsOfTheStartShowInTheBoxAndTheDebugWindow) {
         window.dlg->ReportProblems({"a placement problem"});
         auto* box = window.dlg->findChild<QMessageBox*>();
         ASSERT_NE(box, nullptr);
-        EXPECT_TRUE(box->text().contains("COM1=\"ttyUSB0\" is not an absolute device path")) << box->text().toStdString();
+        EXPECT_TRUE(box->text().contains("COM1=\"ttyUSB0\" is not an absolute device path"))
+            << box->text().toStdString();
         EXPECT_TRUE(box->text().contains("a placement problem"));
         box->close();
         window.dlg->OnShowDebug();
