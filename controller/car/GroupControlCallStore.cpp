@@ -52,7 +52,7 @@ bool callsSuspended(const GroupControl* me) {
     return fullLoad == 1 || (me->itsIoInterface && IoInterface_getPriorityState(me->itsIoInterface) > 0);
 }
 
-uint8_t lampBit(bool up, int32_t side) {
+uint8_t callBit(bool up, int32_t side) {
     const bool main = side == DOOR_SIDE_MAIN;
     if (up) return main ? GROUPCONTROL_TAKEN_UP_MAIN : GROUPCONTROL_TAKEN_UP_SECONDARY;
     return main ? GROUPCONTROL_TAKEN_DOWN_MAIN : GROUPCONTROL_TAKEN_DOWN_SECONDARY;
@@ -62,7 +62,7 @@ void setLamp(GroupControl* me, int32_t floor, int32_t side, int32_t kind, int32_
     const bool groupLamp = kind == IO_LAMP_GROUP_ACK_UP || kind == IO_LAMP_GROUP_ACK_DOWN;
     if (groupLamp && floor >= 0 && floor < GROUPCONTROL_FLOOR_ENTRIES && isSide(side)) {
         uint8_t& lit = me->groupLampsLit[floor];
-        const uint8_t bit = lampBit(kind == IO_LAMP_GROUP_ACK_UP, side);
+        const uint8_t bit = callBit(kind == IO_LAMP_GROUP_ACK_UP, side);
         lit = static_cast<uint8_t>(value != 0 ? lit | bit : lit & ~bit);
     }
     if (me->itsIoInterface) IoInterface_setFloorLamp(me->itsIoInterface, static_cast<int8_t>(floor), side, kind, value);
@@ -288,15 +288,14 @@ void GroupControl_releaseOppositeCalls(GroupControl* me, int8_t floor, int32_t d
 }
 
 bool GroupControl_handCallsToGroup(GroupControl* me, bool keepRequests) {
-    if (!me || !isCollective() || groupMode != 1 || (me->elevator2Status == 0 && me->elevator3Status == 0))
-        return false;
+    if (!me || !isCollective() || groupMode != 1 || GroupControl_hasNoPeerInGroup(me)) return false;
     for (int32_t floor = 1; isFloor(floor); ++floor) {
         for (const bool up : {true, false}) {
             for (const int32_t side : SIDES) {
                 int8_t& state = callStates(me, up, side)[floor];
                 if (state < GROUPCONTROL_CALL_HERE) continue;
                 if (state != GROUPCONTROL_CALL_GIVEN) {
-                    me->handedOwnLamps[floor] = static_cast<uint8_t>(me->handedOwnLamps[floor] | lampBit(up, side));
+                    me->handedOwnLamps[floor] = static_cast<uint8_t>(me->handedOwnLamps[floor] | callBit(up, side));
                 }
                 groupRequests(me, up, side)[floor] = 1;
                 state = GROUPCONTROL_CALL_NONE;

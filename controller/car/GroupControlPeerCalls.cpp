@@ -20,8 +20,6 @@ constexpr uint8_t DOWN_BITS =
 
 uint8_t announcedBit(bool up) { return up ? GROUPCONTROL_TAKEN_UP : GROUPCONTROL_TAKEN_DOWN; }
 
-uint8_t takenBit(bool up, int32_t side) { return lampBit(up, side); }
-
 int32_t groupLampKind(bool up) { return up ? IO_LAMP_GROUP_ACK_UP : IO_LAMP_GROUP_ACK_DOWN; }
 
 // The peer served a call it had announced taken: it stands at the floor with that side's door open or about
@@ -30,15 +28,13 @@ int32_t groupLampKind(bool up) { return up ? IO_LAMP_GROUP_ACK_UP : IO_LAMP_GROU
 // may have reached the panels after the peer's switch-off: it goes out again. So does the own lamp of a call
 // this elevator handed to the group.
 void putOutServed(GroupControl* me, const group_control::PeerCalls& calls, int32_t floor, bool up) {
-    constexpr uint32_t DOOR_MAY_OPEN = 1;
-    constexpr uint32_t DOOR_NOT_CLOSED = 2;
     if (calls.floor != GroupControl_toLevelCode(floor)) return;
     for (const int32_t side : SIDES) {
         const uint32_t door = side == DOOR_SIDE_MAIN ? calls.doorStR : calls.doorStL;
-        if (door != DOOR_MAY_OPEN && door != DOOR_NOT_CLOSED) continue;
+        if (door != GROUP_DOOR_MAY_OPEN && door != GROUP_DOOR_NOT_CLOSED) continue;
         if (groupRequests(me, up, side)[floor] == 1 || callStates(me, up, side)[floor] >= GROUPCONTROL_CALL_HERE)
             continue;
-        const uint8_t bit = lampBit(up, side);
+        const uint8_t bit = callBit(up, side);
         if ((me->groupLampsLit[floor] & bit) != 0) setLamp(me, floor, side, groupLampKind(up), 0);
         if ((me->handedOwnLamps[floor] & bit) != 0) {
             me->handedOwnLamps[floor] = static_cast<uint8_t>(me->handedOwnLamps[floor] & ~bit);
@@ -52,7 +48,7 @@ uint8_t knownSides(const GroupControl* me, bool up, int32_t floor) {
     uint8_t sides = 0;
     for (const int32_t side : SIDES) {
         if (groupRequests(me, up, side)[floor] == 1 || callStates(me, up, side)[floor] >= GROUPCONTROL_CALL_GIVEN) {
-            sides = static_cast<uint8_t>(sides | takenBit(up, side));
+            sides = static_cast<uint8_t>(sides | callBit(up, side));
         }
     }
     return sides;
@@ -73,10 +69,10 @@ bool reopen(GroupControl* me, const group_control::PeerCalls& calls, int32_t flo
     const uint8_t taken = calls.taken[floor];
     // Not announced, or the other peer announces the call too: it serves it.
     if ((taken & announcedBit(up)) == 0 || (calls.other[floor] & announcedBit(up)) != 0) return false;
-    const bool sidesKnown = (taken & (takenBit(up, DOOR_SIDE_MAIN) | takenBit(up, DOOR_SIDE_SECONDARY))) != 0;
+    const bool sidesKnown = (taken & (callBit(up, DOOR_SIDE_MAIN) | callBit(up, DOOR_SIDE_SECONDARY))) != 0;
     bool reopened = false;
     for (const int32_t side : SIDES) {
-        if (sidesKnown ? (taken & takenBit(up, side)) == 0 : !hasLandingNode(floor, side)) continue;
+        if (sidesKnown ? (taken & callBit(up, side)) == 0 : !hasLandingNode(floor, side)) continue;
         // A call this elevator has for itself is served here anyway.
         if (callStates(me, up, side)[floor] >= GROUPCONTROL_CALL_HERE) continue;
         uint8_t& request = groupRequests(me, up, side)[floor];
