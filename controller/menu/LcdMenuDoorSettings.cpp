@@ -2,6 +2,7 @@
 // before start and stop, the early door opening and relevelling with open door, all parameter fields.
 #include <iterator>
 
+#include "controller/menu/LcdMenuItemRows.h"
 #include "controller/menu/LcdMenuSettingsEditors.h"
 
 using namespace lcdmenu;
@@ -65,10 +66,6 @@ enum : int8_t {
     EARLY_SPEED,
 };
 
-// A group item: only a heading view; OK enters its first sub-item.
-constexpr EditorItem group(int8_t code, int8_t next, int8_t prev, int8_t enter, int8_t back) {
-    return {.code = code, .title = "", .nextItem = next, .prevItem = prev, .enterItem = enter, .backItem = back};
-}
 template <auto Field>
 constexpr EditorItem value(int8_t code, const char* title, int8_t next, int8_t prev, int8_t back, double min,
                            double max, double step = 1) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <iterator>
 
+#include "controller/menu/LcdMenuItemRows.h"
 #include "controller/menu/LcdMenuSettingsEditors.h"
 #include "controller/menu/LcdMenuTexts.h"
 #include "controller/system/HostServices.h"
@@ -100,9 +101,6 @@ constexpr auto PARAMS = EditorStoreFlag::PARAMS;
 constexpr auto DRIVE = EditorStoreFlag::DRIVE;
 constexpr auto OWN_FLAGS = EditorStoreFlag::NONE;  // the store sets the flags of the writes it made
 
-constexpr EditorItem group(int8_t code, int8_t next, int8_t prev, int8_t enter, int8_t back) {
-    return {.code = code, .title = "", .nextItem = next, .prevItem = prev, .enterItem = enter, .backItem = back};
-}
 constexpr EditorItem value(int8_t code, const char* title, int8_t next, int8_t prev, int8_t back, double min,
                            double max, double step, int8_t decimals, double (*load)(const LcdMenu*),
                            bool (*store)(LcdMenu*, double), EditorStoreFlag flag) {

@@ -67,4 +67,9 @@ constexpr EditorItem valueItem(int8_t code, const ItemPlace& place, const char* 
     return item;
 }
 
+// A group item with only a heading view and no title: OK enters `enter`.
+constexpr EditorItem group(int8_t code, int8_t next, int8_t prev, int8_t enter, int8_t back) {
+    return {.code = code, .title = "", .nextItem = next, .prevItem = prev, .enterItem = enter, .backItem = back};
+}
+
 }  // namespace lcdmenu
