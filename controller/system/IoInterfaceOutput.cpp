@@ -317,13 +317,13 @@ void IoInterface_setFloorLamp(IoInterface* me, int8_t floor, int32_t side, int32
         if (row.kind == kind) lamp = &row;
     }
     if (!lamp) return;
+    // An elevator outside the group of three shows the group's lamps of its own calls on its own panel: the
+    // lamps of the group belong to the elevators that serve its calls.
+    const bool toGroup = lamp->toGroup && storeParam.elevid >= 1 && storeParam.elevid <= GROUP_ELEVATORS;
     for (int32_t node = 1; node <= IO_NODE_COUNT; ++node) {
         if (!isAtPosition(node, floor, side)) continue;
         const int32_t point = lamp->base + lamp->step * node;
-        // An elevator outside the group of three shows the group's lamps of its own calls on its own panel: the
-        // lamps of the group belong to the elevators that serve its calls.
-        const bool inGroup = storeParam.elevid >= 1 && storeParam.elevid <= GROUP_ELEVATORS;
-        if (lamp->toGroup && inGroup)
+        if (toGroup)
             IoInterface_postOutputToGroup(me, point, value);
         else
             IoInterface_writeOutput(me, point, value);
