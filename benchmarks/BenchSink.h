@@ -44,8 +44,11 @@ inline int64_t nowNs()
 // event arrived (the wake-up), and `onFirst` runs on the dispatching thread before the first event.
 struct Sink {
     RiCReactive reactive;
-    std::atomic<uint64_t> consumed{0};
-    std::atomic<int64_t> arrivedNs{0};
+    // The count that a sender on another thread watches has a cache line of its own, as the plain deque's
+    // has: a state machine has no such field, and beside the header's last fields it would cost the
+    // dispatcher a miss on them for each event.
+    alignas(RiC_CACHE_LINE) std::atomic<uint64_t> consumed{0};
+    alignas(RiC_CACHE_LINE) std::atomic<int64_t> arrivedNs{0};
     bool stamps = false;
     void (*onFirst)(void* context) = nullptr;
     void* onFirstContext = nullptr;

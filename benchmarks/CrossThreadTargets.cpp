@@ -207,7 +207,7 @@ private:
 double plainDequeNs()
 {
     const Cores cores = pickCores();
-    std::atomic<uint64_t> consumed{0};
+    alignas(RiC_CACHE_LINE) std::atomic<uint64_t> consumed{0}; // a line of its own, as the sink's count
     PlainDeque deque(cores.consumer, [&consumed](int32_t) {
         consumed.store(consumed.load(std::memory_order_relaxed) + 1, std::memory_order_release);
     });

@@ -44,6 +44,14 @@ std::atomic<RiCOSThreadId> nextThreadId{1};
 
 // Spins of RiCOSNT_queueWait before it blocks: a busy sender is usually faster than a sleep and a wake-up.
 constexpr int QUEUE_WAIT_SPINS = 200;
+// A getter that keeps running dry while a putter on another thread streams items to it takes the lock (and
+// the line of the putters' slots) every few items, in step with each put. Once it has run dry twice in a row
+// and found new items each time within its wait's spin, it lets them gather for up to this many spins (about
+// a microsecond), looking at the count every QUEUE_GATHER_LOOK_EVERY of them, before its next refill: then it
+// takes them a batch at a time. A getter fed by its own thread only never gathers.
+constexpr int QUEUE_GATHER_SPINS = 64;
+constexpr int QUEUE_GATHER_LOOK_EVERY = 4;
+constexpr uint8_t QUEUE_DRY_RUNS_TO_GATHER = 2;
 
 timespec monotonicNow()
 {
@@ -530,6 +538,7 @@ bool RiCOSNT_queueInit(RiCOSMessageQueue* me, uint8_t growable, int capacity)
     me->batchSize = 0;
     me->batchTaken = 0;
     me->looking = 0;
+    me->dryRuns = 0;
     // Registered before the getter first relies on it.
     processBarrierAvailable();
     // Held only for one put, refill of the batch or look at the items.
@@ -673,6 +682,18 @@ RiCEvent* takeBatched(RiCOSMessageQueue* me)
     return me->batch[at];
 }
 
+// Lets a stream's items gather in the queue, briefly (see QUEUE_GATHER_SPINS).
+void gather(RiCOSMessageQueue* me)
+{
+    for (int i = 0; i < QUEUE_GATHER_SPINS; ++i) {
+        if (i % QUEUE_GATHER_LOOK_EVERY == 0 &&
+            std::atomic_ref<uint32_t>(me->pending).load(std::memory_order_relaxed) >= RiCOS_QUEUE_BATCH) {
+            return;
+        }
+        RiCOSNT_cpuRelax();
+    }
+}
+
 } // namespace
 
 RiCEvent* RiCOSNT_queueGet(RiCOSMessageQueue* me)
@@ -687,6 +708,9 @@ RiCEvent* RiCOSNT_queueGet(RiCOSMessageQueue* me)
     if (std::atomic_ref<uint32_t>(me->pending).load(std::memory_order_acquire) == 0) {
         return nullptr;
     }
+    if (me->dryRuns == QUEUE_DRY_RUNS_TO_GATHER) {
+        gather(me);
+    }
     // Every item there is, up to a batch, in one hold of the lock: the getter leaves the lock and the queue's
     // header to the putters for that many items.
     RiCOSShortLock_lock(&me->lock);
@@ -699,6 +723,9 @@ RiCEvent* RiCOSNT_queueGet(RiCOSMessageQueue* me)
         me->batch[size++] = static_cast<RiCEvent*>(item);
     }
     me->batchSize = size;
+    if (size == RiCOS_QUEUE_BATCH) {
+        me->dryRuns = 0;
+    }
     std::atomic_ref<uint32_t>(me->batchTaken).store(0, std::memory_order_relaxed);
     mirrorCount(me);
     RiCOSShortLock_unlock(&me->lock);
@@ -715,11 +742,18 @@ void RiCOSNT_queueWait(RiCOSMessageQueue* me, const uint8_t* stop)
         return;
     }
     for (int i = 0; i < QUEUE_WAIT_SPINS; ++i) {
-        if (std::atomic_ref<uint32_t>(me->pending).load(std::memory_order_acquire) != 0 || stopped()) {
+        if (std::atomic_ref<uint32_t>(me->pending).load(std::memory_order_acquire) != 0) {
+            if (me->dryRuns < QUEUE_DRY_RUNS_TO_GATHER) {
+                ++me->dryRuns;
+            }
+            return;
+        }
+        if (stopped()) {
             return;
         }
         RiCOSNT_cpuRelax();
     }
+    me->dryRuns = 0; // the stream has paused: the next items are taken as they come
     RiCOSShortLock_lock(&me->lock);
     if (!RiCPackedQueue_isEmpty(&me->queue) || stopped()) {
         RiCOSShortLock_unlock(&me->lock);

@@ -8,6 +8,7 @@
 #include <pthread.h>
 #include <sched.h>
 
+#include "framework/RiCCacheLine.h"
 #include "framework/RiCPackedQueue.h"
 
 struct RiCEvent;
@@ -276,13 +277,17 @@ struct RiCOSMessageQueue {
     // sets `looking` and then makes every running thread of the process pass a full memory barrier before it
     // reads batchTaken (see RiCOSShortLock), so an item is either seen as handed out or its getter waits for
     // the lock.
-    RiCEvent* batch[RiCOS_QUEUE_BATCH]; // filled by the getter under the lock
-    int batchSize;                      // items of the last refill (written under the lock)
-    uint32_t batchTaken;                // items of the batch handed out (atomic access only)
-    uint32_t looking;                   // a look under the lock is at the batch (atomic access only)
+    char apartFromPutters[RiC_CACHE_LINE]; // the getter's fields below share no cache line with the above
+    RiCEvent* batch[RiCOS_QUEUE_BATCH];    // filled by the getter under the lock
+    int batchSize;                         // items of the last refill (written under the lock)
+    uint32_t batchTaken;                   // items of the batch handed out (atomic access only)
+    uint32_t looking;                      // a look under the lock is at the batch (atomic access only)
+    uint8_t dryRuns;                       // the getter ran dry and found new items at once (its own; see gather)
     // The hosted tick's next boundary in ns on CLOCK_MONOTONIC, mirrored by the tick timer for a busy waiter
     // (RiCOSNT_queueServeDueTick); RiCOS_NO_TICK_DUE while the queue hosts no tick (atomic access only).
     int64_t tickDue;
+    char apartFromSenders[RiC_CACHE_LINE]; // nor with what follows the queue (the task's fields, which every
+                                           // send reads)
 };
 
 constexpr int64_t RiCOS_NO_TICK_DUE = INT64_MAX;

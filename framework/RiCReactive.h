@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "framework/RiCCacheLine.h"
 #include "framework/RiCEvent.h"
 
 struct RiCTask;
@@ -39,17 +40,22 @@ constexpr int RiCReactive_CONSUMED = 1;
 constexpr int RiCReactive_REFUSED_DESTROYED = 2;
 constexpr int RiCReactive_NOW_TERMINATED = 3;
 
-// NOTE: the first member of every controller object.
+// NOTE: the first member of every controller object. A sender on another thread reads `task` and `status`
+// for each send while the dispatching thread writes `currentEvent` and `busy` for each event: the gaps keep
+// each of those on cache lines of its own (RiC_CACHE_LINE), the fields in their order.
 struct RiCReactive {
     const RiCReactiveOps* ops;
     const IRiCReactive* iface; // the shared interface record
     RiCEvent startEvent;       // id RiC_START_EVENT_ID, dest this object, never deleted
     void* owner;               // the object the table's functions expect; the object itself
     RiCTask* task;             // queues and dispatches this object's events; never null after init
-    RiCEvent* currentEvent;    // the event being dispatched; null between dispatches
-    RiCProtected* guard;       // optional lock held around each dispatch
+    char apartFromTask[RiC_CACHE_LINE];
+    RiCEvent* currentEvent; // the event being dispatched; null between dispatches
+    char apartFromCurrentEvent[RiC_CACHE_LINE];
+    RiCProtected* guard; // optional lock held around each dispatch
     uint32_t status;
     uint32_t maxNullSteps;
+    char apartFromStatus[RiC_CACHE_LINE];
     uint8_t busy;         // 1 while consuming (re-entrancy guard)
     uint8_t ownsThread;   // termination ends the task's loop
     uint8_t guarded;      // asks the task to hold its lock around dispatch
