@@ -15,9 +15,9 @@ namespace ric_detail {
 bool heapMakeRoom(RiCHeap* me);
 
 template <typename Order>
-void heapPlace(RiCHeap* me, int pos, void* item, const Order& order)
+void heapPlace(void** storage, int pos, void* item, const Order& order)
 {
-    me->storage[pos] = item;
+    storage[pos] = item;
     order.placed(item, pos);
 }
 
@@ -26,17 +26,19 @@ void heapPlace(RiCHeap* me, int pos, void* item, const Order& order)
 template <typename Order>
 void heapRise(RiCHeap* me, int pos, const Order& order)
 {
-    void* item = me->storage[pos];
+    // NOTE: held apart from `me`, so that what `placed` writes is not taken to change where the storage is.
+    void** storage = me->storage;
+    void* item = storage[pos];
     const auto itemKey = order.key(item);
     while (pos > 1) {
-        void* parent = me->storage[pos / 2];
+        void* parent = storage[pos / 2];
         if (!order.later(order.key(parent), itemKey)) {
             break;
         }
-        heapPlace(me, pos, parent, order);
+        heapPlace(storage, pos, parent, order);
         pos /= 2;
     }
-    heapPlace(me, pos, item, order);
+    heapPlace(storage, pos, item, order);
 }
 
 // Moves the element at `pos` down below the earlier of its children while it is later than that child (the
@@ -46,14 +48,15 @@ void heapRise(RiCHeap* me, int pos, const Order& order)
 template <typename Order>
 void heapSink(RiCHeap* me, int pos, const Order& order)
 {
-    void* item = me->storage[pos];
+    void** storage = me->storage; // apart from `me`, as in heapRise
+    void* item = storage[pos];
     const auto itemKey = order.key(item);
     const int count = me->count;
     for (int child = 2 * pos; child <= count; child = 2 * pos) {
-        void* earlier = me->storage[child];
+        void* earlier = storage[child];
         auto earlierKey = order.key(earlier);
         if (child + 1 <= count) {
-            void* right = me->storage[child + 1];
+            void* right = storage[child + 1];
             const auto rightKey = order.key(right);
             if (order.later(earlierKey, rightKey)) {
                 ++child;
@@ -64,10 +67,10 @@ void heapSink(RiCHeap* me, int pos, const Order& order)
         if (!order.later(itemKey, earlierKey)) {
             break;
         }
-        heapPlace(me, pos, earlier, order);
+        heapPlace(storage, pos, earlier, order);
         pos = child;
     }
-    heapPlace(me, pos, item, order);
+    heapPlace(storage, pos, item, order);
 }
 
 // Removes the element at `pos` (1 ... count): the last element takes its place and rises or sinks as needed
@@ -78,7 +81,7 @@ void* heapRemoveAt(RiCHeap* me, int pos, const Order& order)
 {
     void* item = me->storage[pos];
     if (pos < me->count) {
-        heapPlace(me, pos, me->storage[me->count], order);
+        heapPlace(me->storage, pos, me->storage[me->count], order);
     }
     --me->count;
     if (pos > me->count) {

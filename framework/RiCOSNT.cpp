@@ -356,6 +356,87 @@ void RiCOSShortLock_wake(RiCOSShortLock* me)
     syscall(SYS_futex, &me->held, FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
 }
 
+namespace {
+
+// Waits, spinning and then yielding, until `word` reads 0 (acquire): the holders of the owned lock's marks
+// give them back within a short section, unless they were preempted.
+void waitForZero(uint32_t* word)
+{
+    std::atomic_ref<uint32_t> mark(*word);
+    for (int spins = 0; mark.load(std::memory_order_acquire) != 0; ++spins) {
+        if (spins < SHORT_LOCK_SPINS) {
+            RiCOSNT_cpuRelax();
+        } else {
+            std::this_thread::yield();
+        }
+    }
+}
+
+// Every running thread of the process passes a full memory barrier (the process is registered for it: see
+// processBarrierAvailable, which an owner needs).
+void passProcessBarrier()
+{
+    while (syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0) != 0) {
+        std::this_thread::yield();
+    }
+}
+
+// The others' way in, under their short lock: the mark, and while there is an owner the barrier and the wait
+// for the owner to be out.
+void enterAsOther(RiCOSOwnedLock* me)
+{
+    std::atomic_ref<uint32_t>(me->othersIn).store(1, std::memory_order_relaxed);
+    if (RiCOSOwnedLock_owner(me) != 0) {
+        passProcessBarrier();
+        waitForZero(&me->ownerIn);
+    }
+}
+
+void leaveAsOther(RiCOSOwnedLock* me)
+{
+    std::atomic_ref<uint32_t>(me->othersIn).store(0, std::memory_order_release);
+    RiCOSShortLock_unlock(&me->others);
+}
+
+} // namespace
+
+void RiCOSOwnedLock_setOwner(RiCOSOwnedLock* me, RiCOSThreadId owner)
+{
+    RiCOSShortLock_lock(&me->others);
+    enterAsOther(me);
+    std::atomic_ref<RiCOSThreadId>(me->owner).store(processBarrierAvailable() ? owner : 0, std::memory_order_relaxed);
+    leaveAsOther(me);
+}
+
+void RiCOSOwnedLock_lockSlow(RiCOSOwnedLock* me, RiCOSThreadId self)
+{
+    for (;;) {
+        if (RiCOSOwnedLock_owner(me) == self) {
+            // The owner found another thread in: once it is out, the owner tries again.
+            waitForZero(&me->othersIn);
+            std::atomic_ref<uint32_t> ownerIn(me->ownerIn);
+            ownerIn.store(1, std::memory_order_relaxed);
+            std::atomic_signal_fence(std::memory_order_seq_cst);
+            if (std::atomic_ref<uint32_t>(me->othersIn).load(std::memory_order_acquire) == 0 &&
+                RiCOSOwnedLock_owner(me) == self) {
+                return;
+            }
+            ownerIn.store(0, std::memory_order_release);
+            continue;
+        }
+        RiCOSShortLock_lock(&me->others);
+        // Made the owner meanwhile: then the owner's way.
+        if (RiCOSOwnedLock_owner(me) == self) {
+            RiCOSShortLock_unlock(&me->others);
+            continue;
+        }
+        enterAsOther(me);
+        return;
+    }
+}
+
+void RiCOSOwnedLock_unlockOthers(RiCOSOwnedLock* me) { leaveAsOther(me); }
+
 RiCOSCriticalSection* RiCOSCriticalSection_create()
 {
     return ric_detail::createObject<RiCOSCriticalSection>(RiCOSCriticalSection_init);

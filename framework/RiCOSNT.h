@@ -240,6 +240,70 @@ void RiCOSNT_closeThreadHandle(RiCOSThread* handle);
 // Lets a thread that has passed its start gate end on its own and frees its record.
 void RiCOSNT_detachThread(RiCOSThread* handle);
 
+// Owned locks -----------------------------------------------------------------------------------------------
+
+// A short lock that one thread, its owner, takes far more often than all the others together: the timer
+// manager's, which the thread that runs the state machines takes for every arm and cancel. The owner takes
+// and gives it back with plain stores and no atomic read-modify-write. Any other thread first takes a short
+// lock among the others, marks itself and, while there is an owner, makes every running thread of the
+// process pass a full memory barrier (membarrier, a few microseconds) before it waits for the owner to be
+// out: so either the owner sees the mark or the other thread sees the owner's. Without that barrier there
+// is no owner and every thread goes the others' way. std::lock_guard and std::unique_lock take it.
+struct RiCOSOwnedLock {
+    uint32_t ownerIn;      // the owner holds it or is about to (atomic access only)
+    uint32_t othersIn;     // another thread holds it or is about to (atomic access only)
+    RiCOSThreadId owner;   // 0 for none; changed only by RiCOSOwnedLock_setOwner (atomic access only)
+    RiCOSShortLock others; // taken first by every thread but the owner
+
+    void lock();
+    void unlock();
+};
+
+// Makes `owner` the thread of the fast path (0: none); any thread that does not hold the lock may call it.
+void RiCOSOwnedLock_setOwner(RiCOSOwnedLock* me, RiCOSThreadId owner);
+// The other ways in and out: the owner's after it found another thread in, and every other thread's.
+void RiCOSOwnedLock_lockSlow(RiCOSOwnedLock* me, RiCOSThreadId self);
+void RiCOSOwnedLock_unlockOthers(RiCOSOwnedLock* me);
+
+inline RiCOSThreadId RiCOSOwnedLock_owner(RiCOSOwnedLock* me)
+{
+    return std::atomic_ref<RiCOSThreadId>(me->owner).load(std::memory_order_relaxed);
+}
+
+inline void RiCOSOwnedLock_lock(RiCOSOwnedLock* me)
+{
+    const RiCOSThreadId self = RiCOSNT_getCurrentThreadId();
+    if (RiCOSOwnedLock_owner(me) == self) {
+        std::atomic_ref<uint32_t> ownerIn(me->ownerIn);
+        ownerIn.store(1, std::memory_order_relaxed);
+        // The mark is stored before the others' is read in program order; the processor's own reordering
+        // of the two is what the other side's process-wide barrier answers for.
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        // The owner again: a change of owner that came in between is seen here (the others' release of
+        // their mark publishes it).
+        if (std::atomic_ref<uint32_t>(me->othersIn).load(std::memory_order_acquire) == 0 &&
+            RiCOSOwnedLock_owner(me) == self) {
+            return;
+        }
+        ownerIn.store(0, std::memory_order_release);
+    }
+    RiCOSOwnedLock_lockSlow(me, self);
+}
+
+inline void RiCOSOwnedLock_unlock(RiCOSOwnedLock* me)
+{
+    // Nobody changes the owner while the lock is held, so this takes the way out of the way in.
+    if (RiCOSOwnedLock_owner(me) == RiCOSNT_getCurrentThreadId()) {
+        std::atomic_ref<uint32_t>(me->ownerIn).store(0, std::memory_order_release);
+    } else {
+        RiCOSOwnedLock_unlockOthers(me);
+    }
+}
+
+inline void RiCOSOwnedLock::lock() { RiCOSOwnedLock_lock(this); }
+
+inline void RiCOSOwnedLock::unlock() { RiCOSOwnedLock_unlock(this); }
+
 // Message queue of a task -----------------------------------------------------------------------------------
 
 struct RiCOSTickTimer;

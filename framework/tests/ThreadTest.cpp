@@ -609,6 +609,67 @@ TEST(RiCHdlClsThreads, TeardownClosesEveryHandleHandedOver)
     }
 }
 
+namespace {
+
+// Threads that count under an owned lock, the owner among them, in a plain counter: every count lands once
+// and each thread sees the others' (the thread sanitizer checks the order too). `moveOwner`, while the
+// others count, hands the owner's fast path from one of them to the next and to none.
+void countUnderOwnedLock(bool moveOwner)
+{
+    constexpr int THREADS = 3;
+    constexpr int COUNTS = 4000;
+    RiCOSOwnedLock lock{};
+    std::atomic<RiCOSThreadId> ids[THREADS] = {};
+    std::atomic<int> ready{0};
+    std::atomic<bool> done{false};
+    long counter = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < THREADS; ++t) {
+        threads.emplace_back([&, t] {
+            ids[t] = RiCOSNT_getCurrentThreadId();
+            if (t == 0) {
+                RiCOSOwnedLock_setOwner(&lock, ids[t]);
+            }
+            ready.fetch_add(1);
+            while (ready.load() < THREADS) {
+            }
+            for (int i = 0; i < COUNTS; ++i) {
+                std::lock_guard<RiCOSOwnedLock> hold(lock);
+                // A read and a write apart: a second thread inside would lose a count.
+                const long seen = counter;
+                for (int spin = 0; spin < 20; ++spin) {
+                    RiCOSNT_cpuRelax();
+                }
+                counter = seen + 1;
+            }
+        });
+    }
+    std::thread mover([&] {
+        while (ready.load() < THREADS) {
+        }
+        for (int turn = 0; moveOwner && !done.load(); ++turn) {
+            RiCOSOwnedLock_setOwner(&lock, turn % (THREADS + 1) == THREADS ? 0 : ids[turn % (THREADS + 1)].load());
+            std::this_thread::yield();
+        }
+    });
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    done = true;
+    mover.join();
+    EXPECT_EQ(THREADS * COUNTS, counter);
+}
+
+} // namespace
+
+TEST(RiCOSNTThreads, AnOwnedLockLetsOneThreadInAtATime)
+{
+    SCOPED_TRACE("a fixed owner");
+    countUnderOwnedLock(false);
+    SCOPED_TRACE("the owner handed on while the threads count");
+    countUnderOwnedLock(true);
+}
+
 TEST(RiCOSNTThreads, QueueWaiterIsWokenByTheNextPut)
 {
     // Either order of wait and put, on the event or in poll: the waiter never misses the put.
