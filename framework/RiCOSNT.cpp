@@ -414,14 +414,9 @@ void RiCOSOwnedLock_lockSlow(RiCOSOwnedLock* me, RiCOSThreadId self)
         if (RiCOSOwnedLock_owner(me) == self) {
             // The owner found another thread in: once it is out, the owner tries again.
             waitForZero(&me->othersIn);
-            std::atomic_ref<uint32_t> ownerIn(me->ownerIn);
-            ownerIn.store(1, std::memory_order_relaxed);
-            std::atomic_signal_fence(std::memory_order_seq_cst);
-            if (std::atomic_ref<uint32_t>(me->othersIn).load(std::memory_order_acquire) == 0 &&
-                RiCOSOwnedLock_owner(me) == self) {
+            if (RiCOSOwnedLock_tryAsOwner(me, self)) {
                 return;
             }
-            ownerIn.store(0, std::memory_order_release);
             continue;
         }
         RiCOSShortLock_lock(&me->others);

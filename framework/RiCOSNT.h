@@ -270,24 +270,30 @@ inline RiCOSThreadId RiCOSOwnedLock_owner(RiCOSOwnedLock* me)
     return std::atomic_ref<RiCOSThreadId>(me->owner).load(std::memory_order_relaxed);
 }
 
+// The owner's way in: false when another thread is in or about to be (or the owner changed meanwhile).
+inline bool RiCOSOwnedLock_tryAsOwner(RiCOSOwnedLock* me, RiCOSThreadId self)
+{
+    std::atomic_ref<uint32_t> ownerIn(me->ownerIn);
+    ownerIn.store(1, std::memory_order_relaxed);
+    // The mark is stored before the others' is read in program order; the processor's own reordering of the
+    // two is what the other side's process-wide barrier answers for.
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    // The owner again: a change of owner that came in between is seen here (the others' release of their
+    // mark publishes it).
+    if (std::atomic_ref<uint32_t>(me->othersIn).load(std::memory_order_acquire) == 0 &&
+        RiCOSOwnedLock_owner(me) == self) {
+        return true;
+    }
+    ownerIn.store(0, std::memory_order_release);
+    return false;
+}
+
 inline void RiCOSOwnedLock_lock(RiCOSOwnedLock* me)
 {
     const RiCOSThreadId self = RiCOSNT_getCurrentThreadId();
-    if (RiCOSOwnedLock_owner(me) == self) {
-        std::atomic_ref<uint32_t> ownerIn(me->ownerIn);
-        ownerIn.store(1, std::memory_order_relaxed);
-        // The mark is stored before the others' is read in program order; the processor's own reordering
-        // of the two is what the other side's process-wide barrier answers for.
-        std::atomic_signal_fence(std::memory_order_seq_cst);
-        // The owner again: a change of owner that came in between is seen here (the others' release of
-        // their mark publishes it).
-        if (std::atomic_ref<uint32_t>(me->othersIn).load(std::memory_order_acquire) == 0 &&
-            RiCOSOwnedLock_owner(me) == self) {
-            return;
-        }
-        ownerIn.store(0, std::memory_order_release);
+    if (RiCOSOwnedLock_owner(me) != self || !RiCOSOwnedLock_tryAsOwner(me, self)) {
+        RiCOSOwnedLock_lockSlow(me, self);
     }
-    RiCOSOwnedLock_lockSlow(me, self);
 }
 
 inline void RiCOSOwnedLock_unlock(RiCOSOwnedLock* me)
