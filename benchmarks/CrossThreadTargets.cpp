@@ -24,7 +24,9 @@ namespace {
 
 constexpr int EVENTS = 200'000;      // per run
 constexpr uint64_t IN_FLIGHT = 1024; // the producer waits while this many are posted and not yet consumed
-constexpr int QUIET_PAIRS = 15;
+// Runs across threads spread wider than the others, the loaded ones most, as they follow the scheduler's
+// slices: more pairs than the other rows, for a median that one disturbed stretch does not move.
+constexpr int CROSS_THREAD_PAIRS = 15;
 
 std::vector<int> allowedCpus()
 {
@@ -383,15 +385,14 @@ private:
 std::vector<Row> crossThreadRows()
 {
     g_shares = {};
-    // The two queues are within a few per cent of each other here, the runs' ratios spread wider: more pairs.
-    const Pairs quiet = measurePairs(frameworkNs, plainDequeNs, QUIET_PAIRS);
+    const Pairs quiet = measurePairs(frameworkNs, plainDequeNs, CROSS_THREAD_PAIRS);
     const Shares quietShares = g_shares;
     Pairs loaded;
     std::vector<PacedRun> paced;
     {
         BusyMachine busy;
         g_shares = {};
-        loaded = measurePairs(frameworkNs, plainDequeNs);
+        loaded = measurePairs(frameworkNs, plainDequeNs, CROSS_THREAD_PAIRS);
         for (int run = 0; run < PACED_RUNS; ++run) {
             paced.push_back(pacedRun());
         }

@@ -328,6 +328,10 @@ int main()
             "arm + cancel with " + std::to_string(armed) + " armed", "ns", "ns with none armed", 1.5,
             [armed] { return armCancelNs(armed); }, noneArmed));
     }
+    // Flat against the plain design too: its tree grows by a few ns up to 10,000 armed.
+    rows.push_back(bench::pairedRow(
+        "arm + cancel with 10000 armed, against the plain timer", "ns", "ns plain timer, 10000 armed", 0.55,
+        [] { return armCancelNs(10'000); }, [] { return plainArmCancelNs(10'000); }));
     rows.push_back(bench::pairedRow(
         "arm + expire + post + dispatch one timeout" + pair, "ns", "ns plain timer + queue", 0.7,
         [] { return burstNs(1); }, plainExpireNs));
