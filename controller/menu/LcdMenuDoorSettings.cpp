@@ -69,16 +69,7 @@ enum : int8_t {
 template <auto Field>
 constexpr EditorItem value(int8_t code, const char* title, int8_t next, int8_t prev, int8_t back, double min,
                            double max, double step = 1) {
-    return {.code = code,
-            .title = title,
-            .nextItem = next,
-            .prevItem = prev,
-            .backItem = back,
-            .minValue = min,
-            .maxValue = max,
-            .stepValue = step,
-            .load = loadParam<Field>,
-            .store = storeParamField<Field>};
+    return ringValue(code, title, next, prev, back, min, max, step, 0, loadParam<Field>, storeParamField<Field>);
 }
 
 constexpr EditorItem ITEMS[] = {

@@ -67,6 +67,25 @@ constexpr EditorItem valueItem(int8_t code, const ItemPlace& place, const char* 
     return item;
 }
 
+// A value of a settings page with no heading view of its own: its neighbours, bounds, step and decimals, and
+// what it reads and writes.
+constexpr EditorItem ringValue(int8_t code, const char* title, int8_t next, int8_t prev, int8_t back, double min,
+                               double max, double step, int8_t decimals, double (*load)(const LcdMenu*),
+                               bool (*store)(LcdMenu*, double), EditorStoreFlag flag = EditorStoreFlag::PARAMS) {
+    return {.code = code,
+            .title = title,
+            .nextItem = next,
+            .prevItem = prev,
+            .backItem = back,
+            .minValue = min,
+            .maxValue = max,
+            .stepValue = step,
+            .decimals = decimals,
+            .load = load,
+            .store = store,
+            .flag = flag};
+}
+
 // A group item with only a heading view and no title: OK enters `enter`.
 constexpr EditorItem group(int8_t code, int8_t next, int8_t prev, int8_t enter, int8_t back) {
     return {.code = code, .title = "", .nextItem = next, .prevItem = prev, .enterItem = enter, .backItem = back};
