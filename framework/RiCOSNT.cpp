@@ -306,17 +306,26 @@ namespace {
 // far longer than any section the lock guards.
 constexpr int SHORT_LOCK_SPINS = 100;
 
-void spinForShortLock(std::atomic_ref<uint32_t> held)
+// Tries `done` until it succeeds: a short spin, then a yield of the time slice before the next spin.
+template <typename Done>
+void spinUntil(Done done)
 {
     for (;;) {
         for (int i = 0; i < SHORT_LOCK_SPINS; ++i) {
-            if (held.load(std::memory_order_relaxed) == 0 && held.exchange(1, std::memory_order_acquire) == 0) {
+            if (done()) {
                 return;
             }
             RiCOSNT_cpuRelax();
         }
         std::this_thread::yield();
     }
+}
+
+void spinForShortLock(std::atomic_ref<uint32_t> held)
+{
+    spinUntil([held] {
+        return held.load(std::memory_order_relaxed) == 0 && held.exchange(1, std::memory_order_acquire) == 0;
+    });
 }
 
 } // namespace
@@ -362,14 +371,8 @@ namespace {
 // give them back within a short section, unless they were preempted.
 void waitForZero(uint32_t* word)
 {
-    std::atomic_ref<uint32_t> mark(*word);
-    for (int spins = 0; mark.load(std::memory_order_acquire) != 0; ++spins) {
-        if (spins < SHORT_LOCK_SPINS) {
-            RiCOSNT_cpuRelax();
-        } else {
-            std::this_thread::yield();
-        }
-    }
+    const std::atomic_ref<uint32_t> mark(*word);
+    spinUntil([mark] { return mark.load(std::memory_order_acquire) == 0; });
 }
 
 // Every running thread of the process passes a full memory barrier (the process is registered for it: see
