@@ -48,6 +48,9 @@ constexpr uint8_t GROUPCONTROL_TAKEN_DOWN_MAIN = 4;
 constexpr uint8_t GROUPCONTROL_TAKEN_DOWN_SECONDARY = 8;
 constexpr uint8_t GROUPCONTROL_TAKEN_UP = 16;
 constexpr uint8_t GROUPCONTROL_TAKEN_DOWN = 32;
+// The peer stood at the floor with its door open after it gave up the announcement: it served the call.
+constexpr uint8_t GROUPCONTROL_TAKEN_UP_OPENED = 64;
+constexpr uint8_t GROUPCONTROL_TAKEN_DOWN_OPENED = 128;
 
 // Which calls GroupControl_clearCalls cancels.
 constexpr int32_t GROUPCONTROL_CLEAR_SECONDARY = 0;
@@ -99,7 +102,8 @@ struct GroupControl {
     int32_t callDir;         // direction of the last landing-call event
     uint8_t ownNumberKnown;  // 1 once the host has passed the elevator number; no record goes out before
     // Per floor, the calls each peer announced as taken (its SQ masks) with the door sides this elevator knew
-    // them on: bits GROUPCONTROL_TAKEN_*. They are open again when the link to that peer is lost.
+    // them on: bits GROUPCONTROL_TAKEN_*. They are open again when the link to that peer is lost, also after
+    // the peer served one while it stands at the floor with its door not yet closed again.
     uint8_t elevator2Taken[GROUPCONTROL_FLOOR_ENTRIES];
     uint8_t elevator3Taken[GROUPCONTROL_FLOOR_ENTRIES];
     // Per floor, the group's lamps (kinds 2 and 3) this elevator switched on last: bits
@@ -130,6 +134,11 @@ void GroupControl_registerDownCall(GroupControl* me, int8_t floor, int32_t side)
 // the peers hear so at once, and the result is true; keepRequests false then empties the store (the car
 // leaves group service). Without a peer in service nothing changes and the result is false.
 bool GroupControl_handCallsToGroup(GroupControl* me, bool keepRequests);
+// In a group (group operation running, a collective model), whether or not a peer is in service: every call
+// registered here or given to this elevator becomes an open request of the group, its lamps lit, and the
+// peers hear so at once; a peer in service then takes it, or this car once it serves group calls again.
+// False outside a group, where nothing changes.
+bool GroupControl_leaveCallsToGroup(GroupControl* me);
 // Neither peer is in group service (both status bytes GROUP_STATUS_OUT_OF_GROUP): nobody serves this car's calls.
 inline bool GroupControl_hasNoPeerInGroup(const GroupControl* me) {
     return me->elevator2Status == GROUP_STATUS_OUT_OF_GROUP && me->elevator3Status == GROUP_STATUS_OUT_OF_GROUP;
@@ -154,6 +163,9 @@ void GroupControl_elevatorNumberKnown(GroupControl* me);
 constexpr int GROUPCONTROL_MESSAGE_BYTES = 17;
 uint8_t GroupControl_toLevelCode(int32_t floor);
 int32_t GroupControl_getServiceClass(const GroupControl* me);  // 0 available, 1 unavailable, 2 priority service
+constexpr int32_t GROUPCONTROL_SERVICE_AVAILABLE = 0;
+constexpr int32_t GROUPCONTROL_SERVICE_UNAVAILABLE = 1;
+constexpr int32_t GROUPCONTROL_SERVICE_PRIORITY = 2;
 // The record of this elevator as it goes out: byte 0 the elevator number, bytes 1..16 the status.
 void GroupControl_buildGroupMessage(GroupControl* me, uint8_t record[GROUPCONTROL_MESSAGE_BYTES]);
 void GroupControl_sendGroupMessage(GroupControl* me);

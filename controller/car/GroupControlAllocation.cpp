@@ -6,6 +6,7 @@
 #include "controller/car/CarState.h"
 #include "controller/car/ElevatorControl.h"
 #include "controller/car/GroupControlStates.h"
+#include "controller/car/GroupControlStore.h"
 #include "controller/car/GroupRecordCodes.h"
 #include "controller/menu/LcdMenu.h"
 
@@ -94,7 +95,9 @@ int32_t GroupControl_allocateCall(GroupControl* me, int8_t floor, int32_t dir) {
     const int32_t call = GroupControl_toLevelCode(floor);
     const Peer peers[] = {peer2(me), peer3(me)};
     const Claim claims[] = {peerClaim(peers[0], call, dir), peerClaim(peers[1], call, dir)};
-    const Claim own = ownClaim(me, call, dir);
+    // A car out of group service or unavailable to it serves no group call: another car takes it or, later,
+    // this one.
+    const Claim own = group_store::servesGroupCalls(me) ? ownClaim(me, call, dir) : Claim{};
     LcdMenu_trace(me->itsLcdMenu, "Elev2=%d  Elev3=%d  Loc=%d", TRACE_LEVEL, claims[0].distance, claims[1].distance,
                   own.distance);
     if (!own.eligible) return result(me, "LocElev==NOT", GROUPCONTROL_ALLOCATE_CANNOT);

@@ -48,6 +48,18 @@ bool hasGroupRequest(const GroupControl* me, bool up, int32_t floor) {
                        [&](int32_t side) { return groupRequests(me, up, side)[floor] == 1; });
 }
 
+bool servesGroupCalls(const GroupControl* me) {
+    return GroupControl_isInElevatorEnable(me) && GroupControl_getServiceClass(me) != GROUPCONTROL_SERVICE_UNAVAILABLE;
+}
+
+bool hasOwnCalls(const GroupControl* me) {
+    for (int32_t floor = 1; isFloor(floor); ++floor) {
+        if (hasCall(me, true, floor, GROUPCONTROL_CALL_HERE) || hasCall(me, false, floor, GROUPCONTROL_CALL_HERE))
+            return true;
+    }
+    return false;
+}
+
 bool callsSuspended(const GroupControl* me) {
     return fullLoad == 1 || (me->itsIoInterface && IoInterface_getPriorityState(me->itsIoInterface) > 0);
 }
@@ -68,16 +80,35 @@ void setLamp(GroupControl* me, int32_t floor, int32_t side, int32_t kind, int32_
     if (me->itsIoInterface) IoInterface_setFloorLamp(me->itsIoInterface, static_cast<int8_t>(floor), side, kind, value);
 }
 
+void handOver(GroupControl* me, int32_t floor, bool up, int32_t side, bool ownToo) {
+    int8_t& state = callStates(me, up, side)[floor];
+    const bool given = state >= GROUPCONTROL_CALL_GIVEN;
+    const bool own = state == GROUPCONTROL_CALL_HERE || state == GROUPCONTROL_CALL_BOTH;
+    if (!given && !(ownToo && own)) return;
+    groupRequests(me, up, side)[floor] = 1;
+    if (ownToo && own) {
+        me->handedOwnLamps[floor] = static_cast<uint8_t>(me->handedOwnLamps[floor] | callBit(up, side));
+        state = GROUPCONTROL_CALL_NONE;
+    } else {
+        state = own ? GROUPCONTROL_CALL_HERE : GROUPCONTROL_CALL_NONE;
+    }
+}
+
+void releaseCall(GroupControl* me, int32_t floor, bool up, int32_t side) {
+    groupRequests(me, up, side)[floor] = 0;
+    int8_t& state = callStates(me, up, side)[floor];
+    if (state <= GROUPCONTROL_CALL_HERE) return;
+    // In service the part the group gave stays as a call of this car: two cars that took one call both serve
+    // it. Out of service this car serves none of it.
+    const bool serving = GroupControl_isInElevatorEnable(me);
+    state = state == GROUPCONTROL_CALL_BOTH || serving ? GROUPCONTROL_CALL_HERE : GROUPCONTROL_CALL_NONE;
+}
+
 void returnGivenCalls(GroupControl* me, int32_t keepFloor, int32_t protectedFloor) {
     for (int32_t floor = 1; isFloor(floor); ++floor) {
         if (floor == keepFloor || floor == protectedFloor) continue;
         for (const bool up : {true, false}) {
-            for (const int32_t side : SIDES) {
-                int8_t& state = callStates(me, up, side)[floor];
-                if (state <= GROUPCONTROL_CALL_HERE) continue;
-                groupRequests(me, up, side)[floor] = 1;
-                state = state == GROUPCONTROL_CALL_BOTH ? GROUPCONTROL_CALL_HERE : GROUPCONTROL_CALL_NONE;
-            }
+            for (const int32_t side : SIDES) handOver(me, floor, up, side, false);
         }
     }
 }
@@ -247,7 +278,9 @@ void GroupControl_clearCalls(GroupControl* me, int32_t which, int32_t dir) {
 
 void GroupControl_takeCall(GroupControl* me, int8_t floor, int32_t dir) {
     if (!me) return;
-    if ((dir == GROUPCONTROL_DIR_UP || dir == GROUPCONTROL_DIR_DOWN) && isFloor(floor)) {
+    // A car that serves no group calls takes no group request; it still hands back the calls given to it.
+    const bool taking = servesGroupCalls(me) && (dir == GROUPCONTROL_DIR_UP || dir == GROUPCONTROL_DIR_DOWN);
+    if (taking && isFloor(floor)) {
         const bool up = dir == GROUPCONTROL_DIR_UP;
         for (const int32_t side : SIDES) {
             uint8_t& request = groupRequests(me, up, side)[floor];
@@ -263,15 +296,10 @@ void GroupControl_takeCall(GroupControl* me, int8_t floor, int32_t dir) {
     returnGivenCalls(me, floor, committed ? ElevatorControl_getSetFloor(car) : 0);
 }
 
+// A car whose record says it is out of group service serves none of the calls given to it: they go back to
+// the group (a call registered here stays so).
 void GroupControl_publishAllocatedCalls(GroupControl* me) {
-    if (!me) return;
-    for (int32_t floor = 1; isFloor(floor); ++floor) {
-        for (const bool up : {true, false}) {
-            for (const int32_t side : SIDES) {
-                if (callStates(me, up, side)[floor] > GROUPCONTROL_CALL_HERE) groupRequests(me, up, side)[floor] = 1;
-            }
-        }
-    }
+    if (me) returnGivenCalls(me, 0, 0);
 }
 
 // The opposite direction goes back to the group; a call registered here stays registered.
@@ -282,27 +310,23 @@ void GroupControl_releaseOppositeCalls(GroupControl* me, int8_t floor, int32_t d
         int8_t& kept = callStates(me, !opposite, side)[floor];
         int8_t& released = callStates(me, opposite, side)[floor];
         if (kept <= GROUPCONTROL_CALL_HERE || released <= GROUPCONTROL_CALL_HERE) continue;
-        groupRequests(me, opposite, side)[floor] = 1;
-        released = released == GROUPCONTROL_CALL_BOTH ? GROUPCONTROL_CALL_HERE : GROUPCONTROL_CALL_NONE;
+        handOver(me, floor, opposite, side, false);
     }
 }
 
-bool GroupControl_handCallsToGroup(GroupControl* me, bool keepRequests) {
-    if (!me || !isCollective() || groupMode != 1 || GroupControl_hasNoPeerInGroup(me)) return false;
+bool GroupControl_leaveCallsToGroup(GroupControl* me) {
+    if (!me || !isCollective() || groupMode != 1) return false;
     for (int32_t floor = 1; isFloor(floor); ++floor) {
         for (const bool up : {true, false}) {
-            for (const int32_t side : SIDES) {
-                int8_t& state = callStates(me, up, side)[floor];
-                if (state < GROUPCONTROL_CALL_HERE) continue;
-                if (state != GROUPCONTROL_CALL_GIVEN) {
-                    me->handedOwnLamps[floor] = static_cast<uint8_t>(me->handedOwnLamps[floor] | callBit(up, side));
-                }
-                groupRequests(me, up, side)[floor] = 1;
-                state = GROUPCONTROL_CALL_NONE;
-            }
+            for (const int32_t side : SIDES) handOver(me, floor, up, side, true);
         }
     }
     GroupControl_sendGroupMessage(me);
+    return true;
+}
+
+bool GroupControl_handCallsToGroup(GroupControl* me, bool keepRequests) {
+    if (!me || GroupControl_hasNoPeerInGroup(me) || !GroupControl_leaveCallsToGroup(me)) return false;
     if (!keepRequests) clearArrays(me);
     return true;
 }

@@ -39,9 +39,9 @@ enum MessageByte : int {
     BYTE_TARGET_CALL = 15,
 };
 
-constexpr int32_t SERVICE_AVAILABLE = 0;
-constexpr int32_t SERVICE_UNAVAILABLE = 1;
-constexpr int32_t SERVICE_PRIORITY = 2;
+constexpr int32_t SERVICE_AVAILABLE = GROUPCONTROL_SERVICE_AVAILABLE;
+constexpr int32_t SERVICE_UNAVAILABLE = GROUPCONTROL_SERVICE_UNAVAILABLE;
+constexpr int32_t SERVICE_PRIORITY = GROUPCONTROL_SERVICE_PRIORITY;
 constexpr uint8_t START_ATTEMPTS_UNAVAILABLE = 3;
 constexpr int8_t PRIORITY_RUNNING = 1;
 
@@ -240,8 +240,18 @@ bool GroupControl_isNotPeerTarget(const GroupControl* me, int8_t floor, int32_t 
 
 void GroupControl_applyPeerRequests(GroupControl* me, uint8_t RQup, uint8_t RQdw, uint8_t LQup, uint8_t LQdw,
                                     uint8_t SQup, uint8_t SQdw, uint8_t targetCallCode) {
-    if (!me || groupMode != 1 || !GroupControl_isInElevatorEnable(me)) return;
+    if (!me || groupMode != 1) return;
     me->peerTargetCode = targetCallCode;
+    // The peer took these calls: every copy that holds one of them releases it, in group service or not.
+    for (const bool up : {true, false}) {
+        const uint8_t mask = up ? SQup : SQdw;
+        for (int bit = 0; bit < GROUPCONTROL_MASK_FLOORS; ++bit) {
+            const int32_t floor = floorOfMaskBit(bit);
+            if (!(mask & (1u << bit)) || floor == 0) continue;
+            for (const int32_t side : SIDES) releaseCall(me, floor, up, side);
+        }
+    }
+    if (!GroupControl_isInElevatorEnable(me)) return;
     struct Request {
         uint8_t mask;
         bool up;
@@ -265,19 +275,6 @@ void GroupControl_applyPeerRequests(GroupControl* me, uint8_t RQup, uint8_t RQdw
                 const bool wasClosed = open == 0;
                 open = 1;
                 if (wasClosed) controller::send(me->itsElevatorControl, evPosSetFloorChanged_create());
-            }
-        }
-    }
-    // The peer took these calls.
-    for (const bool up : {true, false}) {
-        const uint8_t mask = up ? SQup : SQdw;
-        for (int bit = 0; bit < GROUPCONTROL_MASK_FLOORS; ++bit) {
-            const int32_t floor = floorOfMaskBit(bit);
-            if (!(mask & (1u << bit)) || floor == 0) continue;
-            for (const int32_t side : SIDES) {
-                groupRequests(me, up, side)[floor] = 0;
-                int8_t& state = callStates(me, up, side)[floor];
-                if (state > GROUPCONTROL_CALL_HERE) state = GROUPCONTROL_CALL_HERE;
             }
         }
     }

@@ -66,7 +66,9 @@ void clearLandingOrder(GroupControl* me) {
 // peers hear so at once.
 void cancelCalls(GroupControl* me) {
     ElevatorControl* car = me->itsElevatorControl;
-    if (car && ElevatorControl_isInEmStopBlockCall(car)) return;
+    // In the emergency-stop call block the calls wait for this car, unless another car of the group is in
+    // service: then that one serves them, their lamps lit.
+    if (car && ElevatorControl_isInEmStopBlockCall(car)) return group_control::handOverInCallBlock(me);
     // While a peer is in service it serves the calls of this car; their lamps stay lit.
     if (GroupControl_handCallsToGroup(me, false)) return clearLandingOrder(me);
     group_store::returnGivenCalls(me, 0, 0);
@@ -80,6 +82,16 @@ void cancelCalls(GroupControl* me) {
     clearLandingOrder(me);
     if (alone) group_store::switchOffOwnCallLamps(me);
 }
+
+}  // namespace
+
+void group_control::handOverInCallBlock(GroupControl* me) {
+    ElevatorControl* car = me->itsElevatorControl;
+    if (!car || !ElevatorControl_isInEmStopBlockCall(car)) return;
+    if (GroupControl_handCallsToGroup(me, true)) clearLandingOrder(me);
+}
+
+namespace {
 
 void fireFloorDoorCheck(GroupControl* me) {
     if (carFloor != me->callFloor || !CarState_isDoorZone(carZone) || !me->itsIoInterface) return;
@@ -150,6 +162,8 @@ void takeDisabledCall(GroupControl* me) {
 int dispatchDisable(GroupControl* me, int16_t id) {
     if (id == evLandingCall_id && controller::currentEvent<evLandingCall>(me)->floor >= 1) {
         takeDisabledCall<evLandingCall>(me);
+        const evLandingCall* ev = controller::currentEvent<evLandingCall>(me);
+        if (ev->value == 1) group_control::handPressToGroup(me, me->callFloor, me->callSide, me->callDir);
         return 1;
     }
     if (id == evGroupLandingCall_id) {

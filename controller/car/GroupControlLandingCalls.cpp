@@ -20,7 +20,7 @@ using group_store::model;
 namespace {
 
 constexpr int32_t TRACE_LEVEL = 1;
-constexpr int32_t SERVICE_UNAVAILABLE = 1;
+constexpr int32_t SERVICE_UNAVAILABLE = GROUPCONTROL_SERVICE_UNAVAILABLE;
 constexpr int GROUP_ELEVATORS = 3;
 
 struct Call {
@@ -236,6 +236,22 @@ int groupLandingCall(GroupControl* me) {
 }
 
 }  // namespace
+
+void group_control::handPressToGroup(GroupControl* me, int8_t floor, int32_t side, int32_t dir) {
+    const bool collective = model() == group_store::MODEL_COLLECTIVE || model() == group_store::MODEL_ENTRANCE;
+    if (!collective || groupMode != 1 || GroupControl_hasNoPeerInGroup(me)) return;
+    if (storeParam.elevid < 1 || storeParam.elevid > GROUP_ELEVATORS) return;
+    if (floor > GroupControl_lastStoreFloor() || !group_store::isSide(side)) return;
+    const bool up = dir == GROUPCONTROL_DIR_OWN_UP;
+    const Call call{floor, side, up ? GROUPCONTROL_DIR_UP : GROUPCONTROL_DIR_DOWN};
+    const bool downAtBottom = !up && floor == 1 && model() == group_store::MODEL_COLLECTIVE;
+    if ((dir != GROUPCONTROL_DIR_KEY_SWITCH && isDisabled(me, call)) || downAtBottom) return;
+    // A peer standing there with that door open or openable answers the press.
+    if (GroupControl_checkPeerDoorsAtFloor(me, floor, call.dir, side, false) != GROUPCONTROL_NO_PEER) return;
+    me->handedOwnLamps[floor] = static_cast<uint8_t>(me->handedOwnLamps[floor] | group_store::callBit(up, side));
+    group_store::setLamp(me, floor, side, up ? IO_LAMP_ACK_UP : IO_LAMP_ACK_DOWN, 1);
+    registerGroupCall(me, call, call.dir);
+}
 
 void GroupControl_landingCallsEntry(GroupControl* me) { enter(me, GroupControl_LandingCallIdle); }
 

@@ -14,32 +14,71 @@ using namespace group_store;
 namespace {
 
 constexpr int32_t TRACE_LEVEL = 1;
-constexpr uint8_t UP_BITS = GROUPCONTROL_TAKEN_UP | GROUPCONTROL_TAKEN_UP_MAIN | GROUPCONTROL_TAKEN_UP_SECONDARY;
-constexpr uint8_t DOWN_BITS =
-    GROUPCONTROL_TAKEN_DOWN | GROUPCONTROL_TAKEN_DOWN_MAIN | GROUPCONTROL_TAKEN_DOWN_SECONDARY;
+constexpr uint8_t UP_BITS = GROUPCONTROL_TAKEN_UP | GROUPCONTROL_TAKEN_UP_MAIN | GROUPCONTROL_TAKEN_UP_SECONDARY |
+                            GROUPCONTROL_TAKEN_UP_OPENED;
+constexpr uint8_t DOWN_BITS = GROUPCONTROL_TAKEN_DOWN | GROUPCONTROL_TAKEN_DOWN_MAIN |
+                              GROUPCONTROL_TAKEN_DOWN_SECONDARY | GROUPCONTROL_TAKEN_DOWN_OPENED;
 
 uint8_t announcedBit(bool up) { return up ? GROUPCONTROL_TAKEN_UP : GROUPCONTROL_TAKEN_DOWN; }
+uint8_t openedBit(bool up) { return up ? GROUPCONTROL_TAKEN_UP_OPENED : GROUPCONTROL_TAKEN_DOWN_OPENED; }
 
 int32_t groupLampKind(bool up) { return up ? IO_LAMP_GROUP_ACK_UP : IO_LAMP_GROUP_ACK_DOWN; }
 
+uint32_t doorOf(const group_control::PeerCalls& calls, int32_t side) {
+    return side == DOOR_SIDE_MAIN ? calls.doorStR : calls.doorStL;
+}
+
+bool standsAt(const group_control::PeerCalls& calls, int32_t floor) {
+    return calls.floor == GroupControl_toLevelCode(floor);
+}
+
+// The lamps of a served call this elevator has nothing of: where it switched the group's lamp on, the
+// switch-on may have reached the panels after the serving peer's switch-off, so it goes out again; so does
+// the own lamp of a call this elevator handed to the group.
+void putOutLamps(GroupControl* me, int32_t floor, bool up, int32_t side) {
+    if (groupRequests(me, up, side)[floor] == 1 || callStates(me, up, side)[floor] >= GROUPCONTROL_CALL_HERE) return;
+    const uint8_t bit = callBit(up, side);
+    if ((me->groupLampsLit[floor] & bit) != 0) setLamp(me, floor, side, groupLampKind(up), 0);
+    if ((me->handedOwnLamps[floor] & bit) != 0) {
+        me->handedOwnLamps[floor] = static_cast<uint8_t>(me->handedOwnLamps[floor] & ~bit);
+        setLamp(me, floor, side, up ? IO_LAMP_ACK_UP : IO_LAMP_ACK_DOWN, 0);
+    }
+}
+
 // The peer served a call it had announced taken: it stands at the floor with that side's door open or about
-// to open.
-// Where this elevator switched the group's lamp of that call on and has nothing of it itself, the switch-on
-// may have reached the panels after the peer's switch-off: it goes out again. So does the own lamp of a call
-// this elevator handed to the group.
-void putOutServed(GroupControl* me, const group_control::PeerCalls& calls, int32_t floor, bool up) {
-    if (calls.floor != GroupControl_toLevelCode(floor)) return;
+// to open. True while its door has not closed there again since: until then the call opens again when the
+// link to the peer is lost, for its door may never have opened.
+bool putOutServed(GroupControl* me, const group_control::PeerCalls& calls, int32_t floor, bool up) {
+    if (!standsAt(calls, floor)) return false;
+    uint8_t& taken = calls.taken[floor];
+    bool serving = false;
     for (const int32_t side : SIDES) {
-        const uint32_t door = side == DOOR_SIDE_MAIN ? calls.doorStR : calls.doorStL;
-        if (door != GROUP_DOOR_MAY_OPEN && door != GROUP_DOOR_NOT_CLOSED) continue;
-        if (groupRequests(me, up, side)[floor] == 1 || callStates(me, up, side)[floor] >= GROUPCONTROL_CALL_HERE)
+        const uint32_t door = doorOf(calls, side);
+        if (door == GROUP_DOOR_NOT_CLOSED) {
+            taken = static_cast<uint8_t>(taken | openedBit(up));
+            serving = true;
+        } else if (door == GROUP_DOOR_MAY_OPEN) {
+            serving = serving || (taken & openedBit(up)) == 0;
+        } else {
             continue;
-        const uint8_t bit = callBit(up, side);
-        if ((me->groupLampsLit[floor] & bit) != 0) setLamp(me, floor, side, groupLampKind(up), 0);
-        if ((me->handedOwnLamps[floor] & bit) != 0) {
-            me->handedOwnLamps[floor] = static_cast<uint8_t>(me->handedOwnLamps[floor] & ~bit);
-            setLamp(me, floor, side, up ? IO_LAMP_ACK_UP : IO_LAMP_ACK_DOWN, 0);
         }
+        putOutLamps(me, floor, up, side);
+    }
+    return serving;
+}
+
+// Out of group service this elevator learns of a call served at a peer's floor from the peer's door too: a
+// peer standing there with that side's door open, not heading the other way, serves the call (it may have
+// taken and served it between two of its records). The call is released with its lamps.
+void releaseServedAtPeer(GroupControl* me, const group_control::PeerCalls& calls, int32_t floor, bool up) {
+    if (GroupControl_isInElevatorEnable(me) || !standsAt(calls, floor)) return;
+    if (calls.status == (up ? GROUP_STATUS_DOWN : GROUP_STATUS_UP)) return;
+    for (const int32_t side : SIDES) {
+        if (doorOf(calls, side) != GROUP_DOOR_NOT_CLOSED) continue;
+        if (groupRequests(me, up, side)[floor] != 1 && callStates(me, up, side)[floor] < GROUPCONTROL_CALL_GIVEN)
+            continue;
+        releaseCall(me, floor, up, side);
+        putOutLamps(me, floor, up, side);
     }
 }
 
@@ -103,7 +142,7 @@ void notePeerCalls(GroupControl* me, const PeerCalls& calls, const PeerCallMasks
         for (const bool up : {true, false}) {
             uint8_t& taken = calls.taken[floor];
             if (inMask(up ? masks.SQup : masks.SQdw, bit)) {
-                taken |= static_cast<uint8_t>(announcedBit(up) | knownSides(me, up, floor));
+                taken = static_cast<uint8_t>((taken & ~openedBit(up)) | announcedBit(up) | knownSides(me, up, floor));
                 continue;
             }
             const bool requested =
@@ -112,7 +151,9 @@ void notePeerCalls(GroupControl* me, const PeerCalls& calls, const PeerCallMasks
                 reopened = reopen(me, calls, floor, up) || reopened;
             } else if (calls.status != 0 && !requested && (taken & announcedBit(up)) != 0 &&
                        (calls.other[floor] & announcedBit(up)) == 0) {
-                putOutServed(me, calls, floor, up);
+                if (putOutServed(me, calls, floor, up)) continue;
+            } else if (calls.status != 0 && !requested) {
+                releaseServedAtPeer(me, calls, floor, up);
             }
             taken = static_cast<uint8_t>(taken & ~(up ? UP_BITS : DOWN_BITS));
         }

@@ -2,6 +2,7 @@
 // gives the peer's status, the PrioNo arbitration and the peers' return floors, the second half its requests.
 #include "controller/car/CarState.h"
 #include "controller/car/GroupControlStates.h"
+#include "controller/car/GroupControlStore.h"
 #include "controller/menu/LcdMenu.h"
 #include "controller/system/params/ParameterRecords.h"
 
@@ -112,6 +113,9 @@ void applySecondHalf(GroupControl* me, const RecordHalf& half, const PeerCalls& 
     notePeerCalls(me, calls, {b[RQ_UP], b[RQ_DOWN], b[LQ_UP], b[LQ_DOWN], b[SQ_UP], b[SQ_DOWN]});
     GroupControl_applyPeerRequests(me, b[RQ_UP], b[RQ_DOWN], b[LQ_UP], b[LQ_DOWN], b[SQ_UP], b[SQ_DOWN],
                                    b[TARGET_CALL]);
+    // A peer in service: calls this car keeps in its emergency-stop call block go to it.
+    if (groupMode == 1 && calls.status != GROUP_STATUS_OUT_OF_GROUP && group_store::hasOwnCalls(me))
+        handOverInCallBlock(me);
 }
 
 }  // namespace group_control

@@ -33,6 +33,12 @@ bool hasCall(const GroupControl* me, bool up, int32_t floor, int8_t minState);
 // An open group request of that direction at the floor on either side.
 bool hasGroupRequest(const GroupControl* me, bool up, int32_t floor);
 
+// This car claims and takes group calls: it is in group service and available to the group.
+bool servesGroupCalls(const GroupControl* me);
+
+// A call registered here or given to this elevator on any floor.
+bool hasOwnCalls(const GroupControl* me);
+
 // Landing calls are suspended while the car is fully loaded or a priority service runs.
 bool callsSuspended(const GroupControl* me);
 
@@ -49,6 +55,13 @@ void switchOffOwnCallLamps(GroupControl* me);
 // This elevator's floor of the group floor a mask bit of the group message carries (bit g - 1 for group
 // floor g), 0 when the store has no such floor.
 int32_t floorOfMaskBit(int bit);
+
+// The hand-over of one call to the group: its group request opens and the part the group gave this elevator
+// goes; ownToo: the part registered here goes too, its own lamp left lit until a peer serves the call.
+void handOver(GroupControl* me, int32_t floor, bool up, int32_t side, bool ownToo);
+// The release of one call a peer took or served: its group request closes, and the part the group gave this
+// elevator goes (in group service it stays as a call of its own).
+void releaseCall(GroupControl* me, int32_t floor, bool up, int32_t side);
 
 // Every call given to this elevator goes back to the group (its group request 1, a state 3 becomes 1, 2
 // becomes 0), except at `keepFloor` and `protectedFloor` (0: none).

@@ -47,13 +47,20 @@ void stopTravelAndCalls(Supervision* me) {
 
 void disableInGroup(Supervision* me) { controller::send(me->itsGroupControl, evElevatorDisable_create()); }
 
-// Calls are dropped when the order was given up or the car stands outside the floor zone; the landing calls
-// go to the group while another car of it is in service.
+// Calls are dropped when the order was given up or the car stands outside the floor zone. In a group the
+// landing calls go to it instead, their lamps lit: to a car of it in service, or they wait for one; in the
+// emergency-stop call block they wait in this car while no other car is in service.
+bool leaveLandingCalls(Supervision* me) {
+    GroupControl* group = me->itsGroupControl;
+    if (ElevatorControl_isInEmStopBlockCall(me->itsElevatorControl))
+        return GroupControl_handCallsToGroup(group, true) || groupMode == 1;
+    return GroupControl_leaveCallsToGroup(group);
+}
+
 void clearCallsIfGivenUp(Supervision* me) {
     if (me->startAttempts < START_ATTEMPTS_GIVE_UP && carZone != CAR_ZONE_UNDER && carZone != CAR_ZONE_OVER) return;
     GroupControl* group = me->itsGroupControl;
-    if (group && !ElevatorControl_isAutReturnActive(me->itsElevatorControl) &&
-        !GroupControl_handCallsToGroup(group, true)) {
+    if (group && !ElevatorControl_isAutReturnActive(me->itsElevatorControl) && !leaveLandingCalls(me)) {
         GroupControl_clearCalls(group, GROUPCONTROL_CLEAR_ALL_LAMPS, GROUP_CLEAR_ALONE);
         const bool alone = GroupControl_hasNoPeerInGroup(group);
         GroupControl_clearCalls(group, GROUPCONTROL_CLEAR_ALL, alone ? GROUP_CLEAR_ALONE : GROUP_CLEAR_IN_GROUP);

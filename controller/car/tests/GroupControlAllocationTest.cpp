@@ -43,6 +43,7 @@ protected:
         GroupControlFixture::SetUp();
         installFloors(8);
         storeParam.locFlr = 0;
+        markInService();
         host.ClearRecords();
     }
     void set(const PeerState& p2, const PeerState& p3, const OwnState& own) {
@@ -188,6 +189,24 @@ TEST_F(GroupControlAllocationTest, DistancesAreTraced) {
     GroupControl_allocateCall(gc(), 4, UP);
     const std::vector<std::string> lines = host.DebugLines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Elev2=20  Elev3=0  Loc=30"), lines.end());
+}
+
+// A car out of group service serves no group call, not even with every peer out: it takes nothing either,
+// while it still hands back the calls given to it.
+TEST_F(GroupControlAllocationTest, ACarOutOfServiceClaimsAndTakesNoGroupCall) {
+    constexpr PeerState OUT = {0, 0, 0, 2};
+    set(OUT, OUT, {S, NONE, 4, 0, 0, 0, 1});
+    markInService(false);
+    EXPECT_EQ(GroupControl_allocateCall(gc(), 4, UP), GROUPCONTROL_ALLOCATE_CANNOT);
+    EXPECT_EQ(lastTrace(), "LocElev==NOT");
+    GroupControl* g = gc();
+    g->groupRequestUpMain[4] = 1;
+    g->callStateDownMain[6] = GROUPCONTROL_CALL_GIVEN;
+    GroupControl_takeCall(g, 4, UP);
+    EXPECT_EQ(g->groupRequestUpMain[4], 1);
+    EXPECT_EQ(g->callStateUpMain[4], GROUPCONTROL_CALL_NONE);
+    EXPECT_EQ(g->callStateDownMain[6], GROUPCONTROL_CALL_NONE);
+    EXPECT_EQ(g->groupRequestDownMain[6], 1);
 }
 
 TEST_F(GroupControlAllocationTest, PeerDoorsAtTheFloorTellNoPeerFromPrioNoZero) {

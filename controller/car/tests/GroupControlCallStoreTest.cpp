@@ -26,6 +26,7 @@ protected:
         storeParam.ctrlstm = 1;
         fullLoad = 0;
         carDirection = CAR_DIRECTION_STANDING;
+        markInService();
     }
     void lamp(int floor, int side, int kind, int value) {
         IoInterface_setFloorLamp(sys.io, static_cast<int8_t>(floor), side, kind, value);
@@ -324,14 +325,19 @@ TEST_F(GroupControlCallStoreTest, PublishingAndReleasingOppositeCalls) {
     g->callStateUpMain[2] = GROUPCONTROL_CALL_GIVEN;
     g->callStateDownSecondary[4] = GROUPCONTROL_CALL_BOTH;
     g->callStateDownMain[4] = GROUPCONTROL_CALL_HERE;
+    // Published, the calls given to this elevator go back to the group: the car out of service serves none
+    // of them. A call pressed here stays here.
     GroupControl_publishAllocatedCalls(g);
     EXPECT_EQ(g->groupRequestUpMain[2], 1);
     EXPECT_EQ(g->groupRequestDownSecondary[4], 1);
     EXPECT_EQ(g->groupRequestDownMain[4], 0);
-    EXPECT_EQ(g->callStateUpMain[2], GROUPCONTROL_CALL_GIVEN);
+    EXPECT_EQ(g->callStateUpMain[2], GROUPCONTROL_CALL_NONE);
+    EXPECT_EQ(g->callStateDownSecondary[4], GROUPCONTROL_CALL_HERE);
+    EXPECT_EQ(g->callStateDownMain[4], GROUPCONTROL_CALL_HERE);
 
     // Both directions given at a floor: the opposite one goes back; a call pressed here stays here.
     g->groupRequestDownSecondary[4] = 0;
+    g->callStateDownSecondary[4] = GROUPCONTROL_CALL_BOTH;
     g->callStateUpSecondary[4] = GROUPCONTROL_CALL_GIVEN;
     g->callStateUpMain[4] = GROUPCONTROL_CALL_GIVEN;  // main down is only 1: nothing to release there
     GroupControl_releaseOppositeCalls(g, 4, UP);

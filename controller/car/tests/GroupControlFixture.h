@@ -11,6 +11,7 @@
 #include "controller/car/CarState.h"
 #include "controller/car/ElevatorControl.h"
 #include "controller/car/GroupControl.h"
+#include "controller/car/GroupControlStates.h"
 #include "controller/system/ElevatorSystem.h"
 #include "controller/system/IoPoints.h"
 #include "controller/system/params/ParameterRecords.h"
@@ -43,6 +44,10 @@ protected:
     // Car control asks for group service again whenever supervision allows it, so a plain evElevatorDisable
     // does not last; a hot machine room keeps the elevator out of service.
     void holdOutOfService() { host.SetInput(IN_TEMP_MACHINE_ROOM, 1); }
+    // The group-service region's state word alone, for the tests of the store and the allocation.
+    void markInService(bool inService = true) {
+        gc()->groupService_subState = inService ? GroupControl_ElevatorEnable : GroupControl_ElevatorDisable;
+    }
     // GroupControl alone takes the event; what it queued ("Dest evName(arguments)") is returned and then run.
     std::vector<std::string> consume(void* event) {
         fw.runUntilIdle();

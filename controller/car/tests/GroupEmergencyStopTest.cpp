@@ -1,0 +1,147 @@
+// A car of a group stopped by the in-car emergency stop while it serves a landing call, on the hand tick
+// with the copies in their own processes: another car serves the call once, every lamp of it stays lit until
+// then and goes out then, and no car is held at the floor opening its door for a call that was served.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "controller/car/CarState.h"
+#include "controller/car/DoorCodes.h"
+#include "controller/system/IoPoints.h"
+#include "testsupport/GroupHarness.h"
+
+namespace {
+
+constexpr uint64_t kTicksPerSecond = 10;
+constexpr uint64_t kLinkUpTicks = 100;
+constexpr uint64_t kStartWithinTicks = 100;
+constexpr uint64_t kWatchTicks = 300 * kTicksPerSecond;
+constexpr uint64_t kServedWithinTicks = 150 * kTicksPerSecond;
+constexpr uint64_t kNever = 0;
+
+size_t NodeOf(const CGroupCopyView& view, int floor, int side) {
+    for (size_t node = 1; node <= group_copy::kNodes; ++node) {
+        if (view.nodeFloor[node] == floor && view.nodeSide[node] == side) return node;
+    }
+    return 0;
+}
+
+bool DoorOpenAt(const CGroupCopyView& view, int floor) {
+    return view.carFloor == floor && view.carDirection == CAR_DIRECTION_STANDING &&
+           view.doorStatus[DOOR_SIDE_MAIN] != DOOR_STATUS_CLOSED;
+}
+
+// Where the stop comes: ticks after the car started (outside the door zone), or when the car passes the
+// door zone of a floor on its way (stopFloor above 0).
+struct StopCase {
+    int copies;
+    int callFloor;
+    bool up;
+    uint64_t stopAfterTicks;
+    int stopFloor;
+    uint64_t releaseAfterTicks;  // input 11 closed again this long after the stop; kNever: not during the run
+};
+
+std::string Name(const StopCase& c) {
+    std::string name = std::to_string(c.copies) + "copies_" + (c.up ? "up" : "down") + "At" +
+                       std::to_string(c.callFloor) + "_stop";
+    name += c.stopFloor > 0 ? "InZoneOf" + std::to_string(c.stopFloor) : std::to_string(c.stopAfterTicks) + "ticks";
+    if (c.releaseAfterTicks != kNever) name += "_release" + std::to_string(c.releaseAfterTicks / kTicksPerSecond) + "s";
+    return name;
+}
+
+void PrintTo(const StopCase& c, std::ostream* os) { *os << Name(c); }
+
+class GroupEmergencyStop : public ::testing::TestWithParam<StopCase> {};
+
+TEST_P(GroupEmergencyStop, TheCallIsServedOnceByAnotherCarAndItsLampsStayLitUntilThen) {
+    const StopCase& c = GetParam();
+    CGroupOptions options;
+    options.copies = c.copies;
+    CGroupHarness group(options);
+    while (group.Ticks() < kLinkUpTicks) group.Step();
+    const size_t node = NodeOf(group.View(1), c.callFloor, DOOR_SIDE_MAIN);
+    ASSERT_GT(node, 0u);
+    const auto button = static_cast<uint32_t>(c.up ? IN_CALL_UP_NODE : IN_CALL_DOWN_NODE) + static_cast<uint32_t>(node);
+    const auto lit = [&](int copy) {
+        const CGroupCopyView& view = group.View(copy);
+        return (c.up ? view.ackUp[node] : view.ackDown[node]) != 0;
+    };
+    group.Click(1, button, 1);
+    group.Step();
+    group.Click(1, button, 0);
+    int mover = 0;
+    const uint64_t pressed = group.Ticks();
+    while (mover == 0 && group.Ticks() < pressed + kStartWithinTicks) {
+        group.Step();
+        for (int copy = 1; copy <= group.Copies(); ++copy) {
+            if (group.View(copy).carDirection != CAR_DIRECTION_STANDING) mover = copy;
+        }
+    }
+    ASSERT_GT(mover, 0) << "a car starts for the call";
+    if (c.stopFloor > 0) {
+        const uint64_t started = group.Ticks();
+        while (!(group.View(mover).carFloor == c.stopFloor && CarState_isDoorZone(group.View(mover).carZone))) {
+            ASSERT_LT(group.Ticks(), started + kStartWithinTicks) << "the car passes floor " << c.stopFloor;
+            group.Step();
+        }
+    } else {
+        for (uint64_t i = 0; i < c.stopAfterTicks; ++i) group.Step();
+    }
+    group.Click(mover, group_copy::kInCarEmergencyStop, 0);
+    const uint64_t stop = group.Ticks();
+
+    int server = 0;
+    uint64_t served = 0;
+    int openings = 0;  // door openings at the call floor, all cars
+    bool wasOpen[5] = {};
+    while (group.Ticks() < stop + kWatchTicks) {
+        if (c.releaseAfterTicks != kNever && group.Ticks() == stop + c.releaseAfterTicks)
+            group.Click(mover, group_copy::kInCarEmergencyStop, 1);
+        group.Step();
+        bool anyLit = false;
+        for (int copy = 1; copy <= group.Copies(); ++copy) {
+            anyLit = anyLit || lit(copy);
+            const bool open = DoorOpenAt(group.View(copy), c.callFloor);
+            if (open && !wasOpen[copy]) {
+                ++openings;
+                if (server == 0) {
+                    server = copy;
+                    served = group.Ticks();
+                }
+            }
+            wasOpen[copy] = open;
+        }
+        if (server == 0) {
+            ASSERT_TRUE(anyLit) << "tick " << group.Ticks() << ": the call's lamp went out unserved\n"
+                                << group.Describe(1);
+        }
+    }
+    ASSERT_NE(server, 0) << "a car opens at the call's floor\n" << group.Describe(1) << group.Describe(2);
+    EXPECT_NE(server, mover);
+    EXPECT_LT(served, stop + kServedWithinTicks);
+    EXPECT_EQ(openings, 1) << "the call is served once: no car opens at its floor again\n"
+                           << group.Describe(mover) << group.Describe(server);
+    for (int copy = 1; copy <= group.Copies(); ++copy) {
+        EXPECT_FALSE(lit(copy)) << "copy " << copy << ": the served call's lamp is out\n" << group.Describe(copy);
+    }
+}
+
+std::string CaseName(const ::testing::TestParamInfo<StopCase>& param) { return Name(param.param); }
+
+// 1.5 s after the car started it travels outside the door zone; no car call is pressed in the stopped car.
+INSTANTIATE_TEST_SUITE_P(OnTheWay, GroupEmergencyStop,
+                         ::testing::Values(StopCase{3, 4, true, 15, 0, kNever},
+                                           StopCase{2, 4, true, 15, 0, 45 * kTicksPerSecond},
+                                           StopCase{3, 4, true, 15, 0, 45 * kTicksPerSecond},
+                                           StopCase{3, 5, false, 15, 0, kNever}),
+                         CaseName);
+
+// Stopped in the door zone of a floor it passes: its calls go to the group too.
+INSTANTIATE_TEST_SUITE_P(InTheFloorZone, GroupEmergencyStop,
+                         ::testing::Values(StopCase{3, 5, true, 0, 3, kNever},
+                                           StopCase{2, 5, true, 0, 3, 45 * kTicksPerSecond}),
+                         CaseName);
+
+}  // namespace
