@@ -81,7 +81,7 @@ void CGroupServiceWatch::Pressed(const CGroupHarness& group, const CGroupPress& 
     }
     if (kind != kCarCall) m_pressedLamps[call] = press.tick;
     // A car out of group service cancels its car calls: such a press waits for nothing.
-    if (kind == kCarCall && (!view.inService || CarCallsCancelled(copy, press.tick))) return;
+    if ((kind == kCarCall || copy > kGroupCopies) && (!view.inService || CarCallsCancelled(copy, press.tick))) return;
     m_pending.push_back({press.tick, call, false});
 }
 
@@ -219,7 +219,9 @@ void CGroupServiceWatch::CompareLampsAndCalls(const CGroupHarness& group) {
                 const auto pressed = m_pressedLamps.find(key);
                 const bool pressedHere = pressed != m_pressedLamps.end();
                 if (pressedHere && !stands && pressed->second + m_limits.lampGrace < tick) m_pressedLamps.erase(pressed);
-                const bool differs = settled[copy > kGroupCopies] && (lit ? !stands : stands && pressedHere);
+                // A car standing at the floor serves the call: its lamp may go out before the call is let go.
+                const bool differs = settled[copy > kGroupCopies] &&
+                                     (lit ? !stands : stands && pressedHere && !CarStoodAt(copy, floor, tick));
                 if (!differs) {
                     m_mismatch.erase(key);
                     continue;
@@ -270,6 +272,13 @@ bool CGroupServiceWatch::DoorOpenNow(const CGroupHarness& group, const CLampKey&
 void CGroupServiceWatch::WatchWaits(const CGroupHarness& group) {
     const uint64_t tick = group.Ticks();
     auto served = std::remove_if(m_pending.begin(), m_pending.end(), [&](CWait& wait) {
+        // A car out of group service has cancelled its car calls (elevator 4 its landing calls too): the
+        // passenger presses again.
+        const int pressedAt = std::get<0>(wait.call);
+        const bool own = std::get<3>(wait.call) == kCarCall || pressedAt > kGroupCopies;
+        if (own && group.Live(pressedAt) && !group.View(pressedAt).inService) return true;
+        // So may a stopped car, still in group service, as it refuses its starts.
+        if (own && CarCallsCancelled(pressedAt, tick)) return true;
         // Served: a fitting car stands there with that door open, and the call stands nowhere any more.
         const bool lampLit = [&] {
             const auto& [copy, floor, side, kind] = wait.call;
@@ -340,6 +349,14 @@ bool CGroupServiceWatch::DoorOpenedNear(const CLampKey& key, uint64_t tick) cons
         const auto& [car, standFloor] = where;
         const bool fits = standFloor == floor && (kind == kCarCall ? car == copy : SameService(copy, car));
         if (fits && last + m_limits.window >= tick && CarCallsCancelled(car, tick)) return true;
+    }
+    return false;
+}
+
+bool CGroupServiceWatch::CarStoodAt(int copy, int floor, uint64_t tick) const {
+    for (const auto& [where, last] : m_standsAt) {
+        const auto& [car, standFloor] = where;
+        if (standFloor == floor && SameService(copy, car) && last + m_limits.window >= tick) return true;
     }
     return false;
 }

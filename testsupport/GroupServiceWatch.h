@@ -104,6 +104,7 @@ private:
     bool DoorOpenNow(const CGroupHarness& group, const CLampKey& key) const;
     bool CallStands(const CGroupHarness& group, const CLampKey& key) const;
     bool CarCallsCancelled(int copy, uint64_t tick) const;
+    bool CarStoodAt(int copy, int floor, uint64_t tick) const;  // a car of its service, in the door zone
     bool Settled(const CGroupHarness& group, int copy) const;
     void Fault(EGroupFault kind, const std::string& text);
 

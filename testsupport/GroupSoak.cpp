@@ -92,3 +92,29 @@ CGroupSoakResult GroupSoak_run(const CGroupSoakOptions& options) {
     result.faultsMade = faults.Counts();
     return result;
 }
+
+std::string GroupSoak_command(const CGroupSoakOptions& o) {
+    std::string command = "group_soak_run";
+    const auto word = [&](const char* key, uint64_t value) { command += std::string(" ") + key + "=" + std::to_string(value); };
+    word("copies", static_cast<uint64_t>(o.group.copies));
+    word("press-seed", o.pressSeed);
+    word("press-every", o.pressPeriod);
+    word("ticks", o.ticks);
+    if (o.group.fixedDelay > 0) word("fixed-delay", static_cast<uint64_t>(o.group.fixedDelay));
+    if (o.group.randomDelay > 0) {
+        word("random-delay", static_cast<uint64_t>(o.group.randomDelay));
+        word("delay-seed", o.group.delaySeed);
+    }
+    if (o.breaks.every > 0) {
+        word("breaks-every", o.breaks.every);
+        word("breaks-length", o.breaks.length);
+    }
+    if (o.faults.seed != 0) {
+        word("fault-seed", o.faults.seed);
+        word("gap-min", o.faults.gapMin);
+        word("gap-max", o.faults.gapMax);
+        word("car-calls-in-stopped", o.faults.carCallsInStoppedCar ? 1 : 0);
+    }
+    if (o.stopAtFirstFault) word("stop-at-first", 1);
+    return command;
+}

@@ -47,3 +47,5 @@ struct CGroupSoakResult {
 };
 
 CGroupSoakResult GroupSoak_run(const CGroupSoakOptions& options);
+// The options as the soak runner (group_soak_run) takes them: the command line that repeats the run.
+std::string GroupSoak_command(const CGroupSoakOptions& options);

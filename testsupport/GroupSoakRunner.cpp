@@ -48,14 +48,12 @@ int main(int argc, char** argv) {
     CGroupSoakOptions options;
     options.stopAtFirstFault = false;
     std::string report;
-    std::string command = "group_soak_run";
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
         const size_t eq = word.find('=');
         if (eq == std::string::npos) Usage("'" + word + "' is not key=value");
         const std::string key = word.substr(0, eq);
         const std::string value = word.substr(eq + 1);
-        command += " " + word;
         if (key == "report") {
             report = value;
             continue;
@@ -128,6 +126,7 @@ int main(int argc, char** argv) {
                     result.firstFaults[kind].c_str());
     }
     std::printf("MADE %s\n", result.faultsMade.c_str());
+    const std::string command = GroupSoak_command(options);
     std::printf("REPEAT %s\n", command.c_str());
     if (!report.empty() && !result.report.empty()) std::ofstream(report) << command << "\n" << result.report;
     return 0;
