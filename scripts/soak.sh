@@ -39,6 +39,7 @@ fi
 runner=$(realpath "$runner")
 
 out=${SOAK_OUT:-$(mktemp -d /tmp/soak.XXXXXX)}
+rm -rf "$out/runs"
 mkdir -p "$out/runs"
 table=$out/table
 : >"$table"

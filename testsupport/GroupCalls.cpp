@@ -62,7 +62,8 @@ void CGroupCalls::Burst(const CGroupHarness& group, std::mt19937& random, int co
         const int copy = RandomLiveCopy(group, random);
         if (copy == 0) return;
         const CButtons buttons = Buttons(group.View(copy), floor);
-        const bool car = !buttons.car.empty() && !m_noCarCalls.contains(copy) && std::bernoulli_distribution(0.3)(random);
+        const bool car =
+            !buttons.car.empty() && !m_noCarCalls.contains(copy) && std::bernoulli_distribution(0.3)(random);
         const std::vector<uint32_t>& from = car ? buttons.car : buttons.landing;
         if (from.empty()) continue;
         const auto pick = std::uniform_int_distribution<size_t>(0, from.size() - 1)(random);

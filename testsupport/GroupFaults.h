@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "testsupport/GroupCalls.h"
 #include "testsupport/GroupHarness.h"
@@ -30,6 +31,8 @@ public:
     void BeforeStep(CGroupHarness& group, CGroupCalls& calls, CGroupServiceWatch& watch);
     // How many of each were made, for a summary.
     std::string Counts() const;
+    // The last faults made and ended, newest last, for a failure message.
+    std::string Recent() const;
 
 private:
     enum class EKind { StopTravelling, StopStanding, Freeze, Restart, RestartAtDoor, Burst, Count };
@@ -41,7 +44,10 @@ private:
     void Stop(CGroupHarness& group, CGroupCalls& calls, CGroupServiceWatch& watch);
     void Kill(CGroupHarness& group);
     void End(uint64_t tick);
-    uint64_t Between(uint64_t low, uint64_t high) { return std::uniform_int_distribution<uint64_t>(low, high)(m_random); }
+    void Log(const CGroupHarness& group, const std::string& what);
+    uint64_t Between(uint64_t low, uint64_t high) {
+        return std::uniform_int_distribution<uint64_t>(low, high)(m_random);
+    }
 
     CGroupFaultMix m_mix;
     std::mt19937 m_random;
@@ -49,10 +55,11 @@ private:
     EPhase m_phase = EPhase::Idle;
     EKind m_kind = EKind::Count;
     int m_copy = 0;
-    uint64_t m_next;        // Idle: the earliest start of the next fault
-    uint64_t m_trigger = 0;  // Armed: when the stop comes, once the relay is on; 0 not yet
-    uint64_t m_until = 0;    // Armed: given up after; Active: ends at; Releasing: car calls again at the latest
+    uint64_t m_next;             // Idle: the earliest start of the next fault
+    uint64_t m_trigger = 0;      // Armed: when the stop comes, once the relay is on; 0 not yet
+    uint64_t m_until = 0;        // Armed: given up after; Active: ends at; Releasing: car calls again at the latest
     bool m_doorWasOpen = false;  // Armed: the door, the travel relay after the last step
     bool m_relayWasOn = false;
     uint64_t m_made[static_cast<size_t>(EKind::Count)] = {};
+    std::vector<std::string> m_recent;
 };

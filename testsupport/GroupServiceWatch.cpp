@@ -15,7 +15,7 @@ constexpr int kCarCall = 2;
 constexpr int kGroupCopies = 3;  // elevators 1 to 3 form the group; 4 serves its own calls
 
 constexpr const char* kFaultNames[kGroupFaultKinds] = {
-    "door-open-while-moving", "framework-error", "lamp-out-unserved",   "lamp-lit-past-bound",
+    "door-open-while-moving", "framework-error",     "lamp-out-unserved",     "lamp-lit-past-bound",
     "wait-past-bound",        "lamp-dark-with-call", "lamp-lit-without-call", "repeated-opening"};
 
 bool SameService(int lampCopy, int car) { return (lampCopy <= kGroupCopies) == (car <= kGroupCopies); }
@@ -62,8 +62,8 @@ void CGroupServiceWatch::Pressed(const CGroupHarness& group, const CGroupPress& 
         call = {press.copy, view.nodeFloor[static_cast<size_t>(node)], view.nodeSide[static_cast<size_t>(node)],
                 kLandingUp};
     } else if (downNode >= 1 && downNode <= group_copy::kNodes) {
-        call = {press.copy, view.nodeFloor[static_cast<size_t>(downNode)],
-                view.nodeSide[static_cast<size_t>(downNode)], kLandingDown};
+        call = {press.copy, view.nodeFloor[static_cast<size_t>(downNode)], view.nodeSide[static_cast<size_t>(downNode)],
+                kLandingDown};
     } else {
         for (int floor = 1; floor <= group_copy::kCarFloors; ++floor) {
             for (int side = 0; side < group_copy::kSides; ++side) {
@@ -139,8 +139,8 @@ void CGroupServiceWatch::WatchCar(const CGroupHarness& group, int copy) {
         }
         if (doors.openings == m_limits.openingsWithoutPress + 1) {
             Fault(EGroupFault::RepeatedOpening, At(tick) + "the car of copy " + std::to_string(copy) +
-                                                    " opened its door at floor " + std::to_string(view.carFloor) +
-                                                    " " + std::to_string(doors.openings) +
+                                                    " opened its door at floor " + std::to_string(view.carFloor) + " " +
+                                                    std::to_string(doors.openings) +
                                                     " times in a row with no press there since");
         }
     }
@@ -182,8 +182,7 @@ void CGroupServiceWatch::JudgeLampsGoneOut(uint64_t tick) {
         const bool cancelled =
             (lampKind == kCarCall || lampCopy > kGroupCopies) && CarCallsCancelled(lampCopy, out.tick);
         if (!cancelled && !DoorOpenedNear(out.lamp, out.tick)) {
-            Fault(EGroupFault::LampOutUnserved, At(out.tick) + "the " +
-                                                    Name(lampCopy, lampFloor, lampSide, lampKind) +
+            Fault(EGroupFault::LampOutUnserved, At(out.tick) + "the " + Name(lampCopy, lampFloor, lampSide, lampKind) +
                                                     " went out with no car opening that door there");
         }
         return true;
@@ -218,7 +217,8 @@ void CGroupServiceWatch::CompareLampsAndCalls(const CGroupHarness& group) {
                 // lamp where it was pressed.
                 const auto pressed = m_pressedLamps.find(key);
                 const bool pressedHere = pressed != m_pressedLamps.end();
-                if (pressedHere && !stands && pressed->second + m_limits.lampGrace < tick) m_pressedLamps.erase(pressed);
+                if (pressedHere && !stands && pressed->second + m_limits.lampGrace < tick)
+                    m_pressedLamps.erase(pressed);
                 // A car standing at the floor serves the call: its lamp may go out before the call is let go.
                 const bool differs = settled[copy > kGroupCopies] &&
                                      (lit ? !stands : stands && pressedHere && !CarStoodAt(copy, floor, tick));
@@ -230,10 +230,12 @@ void CGroupServiceWatch::CompareLampsAndCalls(const CGroupHarness& group) {
                 if (reported || tick - since <= m_limits.lampGrace) continue;
                 reported = true;
                 if (lit) {
-                    Fault(EGroupFault::LampLitWithoutCall, At(since) + "the " + Name(copy, floor, std::get<2>(key), kind) +
+                    Fault(EGroupFault::LampLitWithoutCall, At(since) + "the " +
+                                                               Name(copy, floor, std::get<2>(key), kind) +
                                                                " is lit while no copy holds its call");
                 } else {
-                    Fault(EGroupFault::LampDarkWithCall, At(since) + "the " + Name(copy, floor, std::get<2>(key), kind) +
+                    Fault(EGroupFault::LampDarkWithCall, At(since) + "the " +
+                                                             Name(copy, floor, std::get<2>(key), kind) +
                                                              " is dark while its call stands");
                 }
             }

@@ -43,10 +43,10 @@ constexpr size_t kGroupFaultKinds = static_cast<size_t>(EGroupFault::Count);
 const char* GroupFault_name(EGroupFault kind);
 
 struct CGroupWatchLimits {
-    uint64_t window = 50;         // ticks around a lamp going out in which its door must open
-    uint64_t bound = 3000;        // the longest a lamp may stay lit and a press may wait
-    uint64_t lampGrace = 50;      // a lamp may differ from its call this long (records on their way)
-    uint64_t linkUpTicks = 200;   // after a copy froze or restarted: the copies link up again
+    uint64_t window = 50;          // ticks around a lamp going out in which its door must open
+    uint64_t bound = 3000;         // the longest a lamp may stay lit and a press may wait
+    uint64_t lampGrace = 50;       // a lamp may differ from its call this long (records on their way)
+    uint64_t linkUpTicks = 200;    // after a copy froze or restarted: the copies link up again
     int openingsWithoutPress = 2;  // door openings in a row at one floor with no press there
 };
 
@@ -70,7 +70,7 @@ public:
     uint64_t FaultCount() const;
     // The kinds whose first fault came with the last step (for a report of the copies' state then).
     const std::vector<EGroupFault>& FirstFaultsOfStep() const { return m_firstOfStep; }
-    uint64_t LongestWait() const { return m_longestWait; }  // ticks a lamp stayed lit or a press waited
+    uint64_t LongestWait() const { return m_longestWait; }          // ticks a lamp stayed lit or a press waited
     const std::vector<uint32_t>& Waits() const { return m_waits; }  // ticks of every press served
     uint64_t Served() const { return m_served; }
     uint64_t ServiceLeaves() const { return m_serviceLeaves; }  // a copy in service went out of it
@@ -130,9 +130,9 @@ private:
     uint64_t m_longestWait = 0;
     uint64_t m_served = 0;
     bool m_frameworkErrorSeen = false;
-    std::map<int, uint64_t> m_lastOut;       // per copy, the last tick it was out of group service
-    std::map<int, bool> m_inService;         // per copy, after the last step
-    std::map<int, bool> m_up;                // per copy, running after the last step
+    std::map<int, uint64_t> m_lastOut;        // per copy, the last tick it was out of group service
+    std::map<int, bool> m_inService;          // per copy, after the last step
+    std::map<int, bool> m_up;                 // per copy, running after the last step
     std::map<int, uint64_t> m_lastDisturbed;  // per copy, the last tick it was frozen or not running
     uint64_t m_serviceLeaves = 0;
 };

@@ -68,8 +68,9 @@ CGroupSoakResult GroupSoak_run(const CGroupSoakOptions& options) {
         watch.AfterStep(group);
         const auto describe = [&](const std::string& why) {
             result.report += "=== " + why + ", after tick " + std::to_string(group.Ticks()) + "\n";
-            for (int copy = 1; copy <= group.Copies(); ++copy) result.report += group.Describe(copy) + Lamps(group, copy);
-            result.report += "last presses:\n" + calls.Recent();
+            for (int copy = 1; copy <= group.Copies(); ++copy)
+                result.report += group.Describe(copy) + Lamps(group, copy);
+            result.report += "last presses:\n" + calls.Recent() + "last faults made:\n" + faults.Recent();
         };
         for (const EGroupFault kind : watch.FirstFaultsOfStep())
             describe("the first " + std::string(GroupFault_name(kind)) + " fault");
@@ -95,7 +96,9 @@ CGroupSoakResult GroupSoak_run(const CGroupSoakOptions& options) {
 
 std::string GroupSoak_command(const CGroupSoakOptions& o) {
     std::string command = "group_soak_run";
-    const auto word = [&](const char* key, uint64_t value) { command += std::string(" ") + key + "=" + std::to_string(value); };
+    const auto word = [&](const char* key, uint64_t value) {
+        command += std::string(" ") + key + "=" + std::to_string(value);
+    };
     word("copies", static_cast<uint64_t>(o.group.copies));
     word("press-seed", o.pressSeed);
     word("press-every", o.pressPeriod);

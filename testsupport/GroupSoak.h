@@ -27,7 +27,7 @@ struct CGroupSoakOptions {
     CGroupWatchLimits limits;
     CGroupServiceBreaks breaks;
     CGroupFaultMix faults;
-    bool stopAtFirstFault = true;  // false: the run goes on and counts the faults of each kind
+    bool stopAtFirstFault = true;      // false: the run goes on and counts the faults of each kind
     std::vector<uint64_t> describeAt;  // ticks after which the copies' state goes to the report too
 };
 
@@ -35,8 +35,8 @@ struct CGroupSoakResult {
     std::vector<std::string> faults;  // the first ones' texts
     std::array<uint64_t, kGroupFaultKinds> counts{};
     std::array<std::string, kGroupFaultKinds> firstFaults;  // the first text of each kind
-    uint64_t ticks = 0;        // run
-    uint64_t longestWait = 0;  // ticks
+    uint64_t ticks = 0;                                     // run
+    uint64_t longestWait = 0;                               // ticks
     uint64_t presses = 0;
     uint64_t served = 0;
     std::vector<uint32_t> waits;  // ticks from each press served to its service

@@ -105,19 +105,21 @@ int main(int argc, char** argv) {
     std::sort(waits.begin(), waits.end());
     uint64_t faults = 0;
     for (const uint64_t count : result.counts) faults += count;
-    std::printf("RESULT copies=%d ticks=%llu presses=%llu waits=%zu p50=%.1f p90=%.1f p99=%.1f max=%.1f "
-                "longest=%.1f over=%llu dark=%llu faults=%llu\n",
-                options.group.copies, static_cast<unsigned long long>(result.ticks),
-                static_cast<unsigned long long>(result.presses), waits.size(), Percentile(waits, 0.5),
-                Percentile(waits, 0.9), Percentile(waits, 0.99), waits.empty() ? 0.0 : Percentile(waits, 1.0),
-                static_cast<double>(result.longestWait) / kTicksPerSecond,
-                static_cast<unsigned long long>(result.counts[static_cast<size_t>(EGroupFault::WaitPastBound)]),
-                static_cast<unsigned long long>(result.counts[static_cast<size_t>(EGroupFault::LampDarkWithCall)]),
-                static_cast<unsigned long long>(faults));
+    std::printf(
+        "RESULT copies=%d ticks=%llu presses=%llu waits=%zu p50=%.1f p90=%.1f p99=%.1f max=%.1f "
+        "longest=%.1f over=%llu dark=%llu faults=%llu\n",
+        options.group.copies, static_cast<unsigned long long>(result.ticks),
+        static_cast<unsigned long long>(result.presses), waits.size(), Percentile(waits, 0.5), Percentile(waits, 0.9),
+        Percentile(waits, 0.99), waits.empty() ? 0.0 : Percentile(waits, 1.0),
+        static_cast<double>(result.longestWait) / kTicksPerSecond,
+        static_cast<unsigned long long>(result.counts[static_cast<size_t>(EGroupFault::WaitPastBound)]),
+        static_cast<unsigned long long>(result.counts[static_cast<size_t>(EGroupFault::LampDarkWithCall)]),
+        static_cast<unsigned long long>(faults));
     std::map<uint32_t, uint64_t> perSecond;
     for (const uint32_t w : waits) ++perSecond[w / kTicksPerSecond];
     std::printf("WAITS %d", options.group.copies);
-    for (const auto& [second, count] : perSecond) std::printf(" %u:%llu", second, static_cast<unsigned long long>(count));
+    for (const auto& [second, count] : perSecond)
+        std::printf(" %u:%llu", second, static_cast<unsigned long long>(count));
     std::printf("\n");
     for (size_t kind = 0; kind < kGroupFaultKinds; ++kind) {
         if (result.counts[kind] == 0) continue;

@@ -39,8 +39,8 @@ struct SoakCase {
     uint64_t ticks;
     int randomDelay = 0;
     uint32_t delaySeed = 0;
-    uint64_t outEvery = 0;  // a car taken out of group service for 60 s this often; 0 never
-    uint32_t faultSeed = 0;  // mixed faults from this seed (GroupFaults.h); 0 none
+    uint64_t outEvery = 0;          // a car taken out of group service for 60 s this often; 0 never
+    uint32_t faultSeed = 0;         // mixed faults from this seed (GroupFaults.h); 0 none
     bool carCallsInStopped = true;  // false: no car call is pressed in a stopped car
 };
 
@@ -77,12 +77,13 @@ void ExpectServed(const SoakCase& c) {
     if (c.outEvery > 0) {
         EXPECT_GT(result.breaks, 0u) << "the cars were taken out of group service";
     }
-    std::printf("%s: %llu presses, %llu lamps served, %llu cars taken out (%llu left service), longest wait %llu s; "
-                "faults made: %s\n",
-                Name(c).c_str(), static_cast<unsigned long long>(result.presses),
-                static_cast<unsigned long long>(result.served), static_cast<unsigned long long>(result.breaks),
-                static_cast<unsigned long long>(result.serviceLeaves),
-                static_cast<unsigned long long>(result.longestWait / kTicksPerSecond), result.faultsMade.c_str());
+    std::printf(
+        "%s: %llu presses, %llu lamps served, %llu cars taken out (%llu left service), longest wait %llu s; "
+        "faults made: %s\n",
+        Name(c).c_str(), static_cast<unsigned long long>(result.presses),
+        static_cast<unsigned long long>(result.served), static_cast<unsigned long long>(result.breaks),
+        static_cast<unsigned long long>(result.serviceLeaves),
+        static_cast<unsigned long long>(result.longestWait / kTicksPerSecond), result.faultsMade.c_str());
 }
 
 std::string CaseName(const ::testing::TestParamInfo<SoakCase>& param) { return Name(param.param); }
@@ -150,15 +151,14 @@ INSTANTIATE_TEST_SUITE_P(AwaitingMend_ServiceBreaks, GroupSoak,
 // out with no car at the floor. Three copies, a copy killed as its door opens: a lamp goes out with no car
 // opening there. Three copies, no faults: a call's lamp is dark at every panel while the car given it drives
 // there.
-INSTANTIATE_TEST_SUITE_P(
-    AwaitingMend_MixedFaults, GroupSoak,
-    ::testing::Values(SoakCase{2, 100013, kPressEvery6s, 0, kHour, 1, 100013, 0, 100013},
-                      SoakCase{2, 100018, kPressEvery15s, 0, kHour, 0, 0, 0, 100018, false},
-                      SoakCase{3, 100001, kPressEvery6s, 0, kHour, 1, 100001, 0, 100001},
-                      SoakCase{2, 100003, kPressEvery15s, 0, kHour, 0, 0, 0, 100003},
-                      SoakCase{3, 100008, kPressEvery6s, 0, kHour, 2, 100008, 0, 100008, false},
-                      SoakCase{3, 6, kPressEvery6s, 0, 10 * kMinute}),
-    CaseName);
+INSTANTIATE_TEST_SUITE_P(AwaitingMend_MixedFaults, GroupSoak,
+                         ::testing::Values(SoakCase{2, 100013, kPressEvery6s, 0, kHour, 1, 100013, 0, 100013},
+                                           SoakCase{2, 100018, kPressEvery15s, 0, kHour, 0, 0, 0, 100018, false},
+                                           SoakCase{3, 100001, kPressEvery6s, 0, kHour, 1, 100001, 0, 100001},
+                                           SoakCase{2, 100003, kPressEvery15s, 0, kHour, 0, 0, 0, 100003},
+                                           SoakCase{3, 100008, kPressEvery6s, 0, kHour, 2, 100008, 0, 100008, false},
+                                           SoakCase{3, 6, kPressEvery6s, 0, 10 * kMinute}),
+                         CaseName);
 
 // Three cars, records handed over before the next tick, a press every 6 s: a car standing at floor 3 was
 // given the secondary-side down call there while the others still held it open; their records kept opening
