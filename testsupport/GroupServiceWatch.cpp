@@ -181,7 +181,11 @@ void CGroupServiceWatch::JudgeLampsGoneOut(uint64_t tick) {
         const auto& [lampCopy, lampFloor, lampSide, lampKind] = out.lamp;
         const bool cancelled =
             (lampKind == kCarCall || lampCopy > kGroupCopies) && CarCallsCancelled(lampCopy, out.tick);
-        if (!cancelled && !DoorOpenedNear(out.lamp, out.tick)) {
+        // A lamp a killed copy drove goes out with it; the call must come back (the press still waits).
+        const bool killed = std::any_of(m_lastKilled.begin(), m_lastKilled.end(), [&](const auto& entry) {
+            return SameService(lampCopy, entry.first) && entry.second + m_limits.window >= out.tick;
+        });
+        if (!cancelled && !killed && !DoorOpenedNear(out.lamp, out.tick)) {
             Fault(EGroupFault::LampOutUnserved, At(out.tick) + "the " + Name(lampCopy, lampFloor, lampSide, lampKind) +
                                                     " went out with no car opening that door there");
         }
@@ -325,6 +329,7 @@ void CGroupServiceWatch::Gone(const CGroupHarness& group, int copy) {
     });
     m_doors.erase(copy);
     m_inService[copy] = false;
+    m_lastKilled[copy] = group.Ticks();
 }
 
 void CGroupServiceWatch::Lamp(const CLampKey& key, bool lit, uint64_t tick) {

@@ -13,7 +13,8 @@
 // The landing lamps of the group of three (copies 1 to 3) count only the doors of its cars; elevator 4
 // serves its own. A car taken out of group service cancels its car calls: their lamps may go out then; a
 // call served by a car that is taken out at that stop goes out with the car standing there, its door kept
-// closed. A frozen copy is not judged until it runs again; a killed copy's lamps and presses end with it;
+// closed. A frozen copy is not judged until it runs again; a killed copy's lamps and presses end with it, and
+// so may the lamps it drove at the other copies' panels (the presses there still wait);
 // after either, lamps and calls are compared again once the copies had time to link up.
 #pragma once
 
@@ -134,5 +135,6 @@ private:
     std::map<int, bool> m_inService;          // per copy, after the last step
     std::map<int, bool> m_up;                 // per copy, running after the last step
     std::map<int, uint64_t> m_lastDisturbed;  // per copy, the last tick it was frozen or not running
+    std::map<int, uint64_t> m_lastKilled;     // per copy, the last tick it stopped running
     uint64_t m_serviceLeaves = 0;
 };
