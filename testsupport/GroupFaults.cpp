@@ -51,7 +51,12 @@ void CGroupFaults::Begin(CGroupHarness& group, CGroupCalls& calls) {
     for (int copy = 1; copy <= group.Copies(); ++copy) {
         if (!group.Live(copy) || !group.View(copy).inService) return;
     }
-    m_kind = static_cast<EKind>(Between(0, static_cast<uint64_t>(EKind::Count) - 1));
+    std::vector<EKind> kinds;
+    for (size_t kind = 0; kind < static_cast<size_t>(EKind::Count); ++kind) {
+        if ((m_mix.kinds >> kind & 1) != 0) kinds.push_back(static_cast<EKind>(kind));
+    }
+    if (kinds.empty()) return;
+    m_kind = kinds[Between(0, kinds.size() - 1)];
     m_copy = static_cast<int>(Between(1, static_cast<uint64_t>(group.Copies())));
     m_trigger = 0;
     m_until = tick + kArmedFor;

@@ -21,6 +21,9 @@ struct CGroupFaultMix {
     // false: no car call is pressed in a stopped car (a car call ends its block) until it is back in group
     // service, or for at most a minute after its input 11 closed again.
     bool carCallsInStoppedCar = true;
+    // The kinds made, bits in this order: stop travelling, stop standing, freeze, restart, restart at a door,
+    // burst; all by default.
+    uint32_t kinds = 0x3f;
 };
 
 class CGroupFaults {

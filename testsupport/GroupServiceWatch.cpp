@@ -122,6 +122,10 @@ void CGroupServiceWatch::WatchCar(const CGroupHarness& group, int copy) {
     for (int side = 0; side < group_copy::kSides; ++side) {
         const bool closed = view.doorStatus[static_cast<size_t>(side)] == 0;
         if (standing && !closed) m_doorOpen[{copy, view.carFloor, side}] = tick;
+        if (standing && !closed)
+            m_doorOpenSince.try_emplace({copy, side}, tick);
+        else
+            m_doorOpenSince.erase({copy, side});
         if (!standing && !closed) {
             Fault(EGroupFault::DoorOpenWhileMoving, At(tick) + "the car of copy " + std::to_string(copy) +
                                                         " moves with its door of side " + std::to_string(side) +
@@ -266,11 +270,15 @@ bool CGroupServiceWatch::CallStands(const CGroupHarness& group, const CLampKey& 
 }
 
 bool CGroupServiceWatch::DoorOpenNow(const CGroupHarness& group, const CLampKey& key) const {
+    // A door that only began to open (its car then died, say) lets nobody in: it must have been open a while.
     const auto& [copy, floor, side, kind] = key;
     for (int car = 1; car <= group.Copies(); ++car) {
         if (!group.Live(car) || (kind == kCarCall ? car != copy : !SameService(copy, car))) continue;
         const CGroupCopyView& view = group.View(car);
-        if (Standing(view) && view.carFloor == floor && view.doorStatus[static_cast<size_t>(side)] != 0) return true;
+        const auto since = m_doorOpenSince.find({car, side});
+        if (Standing(view) && view.carFloor == floor && since != m_doorOpenSince.end() &&
+            since->second + m_limits.doorOpenToServe <= group.Ticks())
+            return true;
     }
     return false;
 }
@@ -328,6 +336,8 @@ void CGroupServiceWatch::Gone(const CGroupHarness& group, int copy) {
         return true;
     });
     m_doors.erase(copy);
+    m_doorOpenSince.erase({copy, 0});
+    m_doorOpenSince.erase({copy, 1});
     m_inService[copy] = false;
     m_lastKilled[copy] = group.Ticks();
 }

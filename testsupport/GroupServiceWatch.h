@@ -2,8 +2,8 @@
 // - a lit call lamp (a landing lamp of any copy, a car-call lamp of its own car) goes out only with a car
 //   standing at its floor whose door of that side opens, near the tick it goes out, and it stays lit no
 //   longer than a bound;
-// - every press is served within the bound: a fitting car stands at the floor with that door open and the
-//   call stands nowhere any more (waits are kept for their percentiles);
+// - every press is served within the bound: a fitting car stands at the floor with that door open (for a
+//   second at least) and the call stands nowhere any more (waits are kept for their percentiles);
 // - a landing lamp is lit exactly while its call stands in the group (a copy's store holds it, or it is an
 //   open group request), but for the time records take on their way: no lamp is lit without its call, and
 //   the lamp at a panel where the call was pressed is not dark while it stands (the panels of the other
@@ -44,11 +44,12 @@ constexpr size_t kGroupFaultKinds = static_cast<size_t>(EGroupFault::Count);
 const char* GroupFault_name(EGroupFault kind);
 
 struct CGroupWatchLimits {
-    uint64_t window = 50;          // ticks around a lamp going out in which its door must open
-    uint64_t bound = 3000;         // the longest a lamp may stay lit and a press may wait
-    uint64_t lampGrace = 50;       // a lamp may differ from its call this long (records on their way)
-    uint64_t linkUpTicks = 200;    // after a copy froze or restarted: the copies link up again
-    int openingsWithoutPress = 2;  // door openings in a row at one floor with no press there
+    uint64_t window = 50;           // ticks around a lamp going out in which its door must open
+    uint64_t bound = 3000;          // the longest a lamp may stay lit and a press may wait
+    uint64_t lampGrace = 50;        // a lamp may differ from its call this long (records on their way)
+    uint64_t linkUpTicks = 200;     // after a copy froze or restarted: the copies link up again
+    int openingsWithoutPress = 2;   // door openings in a row at one floor with no press there
+    uint64_t doorOpenToServe = 10;  // ticks a door is open before the press there counts as served
 };
 
 class CGroupServiceWatch {
@@ -117,6 +118,8 @@ private:
     std::map<std::tuple<int, int, int>, uint64_t> m_doorOpen;
     // per copy and floor: the last tick its car stood there in the door zone
     std::map<std::tuple<int, int>, uint64_t> m_standsAt;
+    // per copy and side: since when its car stands with that door not closed
+    std::map<std::pair<int, int>, uint64_t> m_doorOpenSince;
     // per landing lamp: since when it differs from its call, and whether that was reported
     std::map<CLampKey, std::pair<uint64_t, bool>> m_mismatch;
     // the landing lamps at panels where their call was pressed, with the tick of the last press

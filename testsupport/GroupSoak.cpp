@@ -117,6 +117,7 @@ std::string GroupSoak_command(const CGroupSoakOptions& o) {
         word("gap-min", o.faults.gapMin);
         word("gap-max", o.faults.gapMax);
         word("car-calls-in-stopped", o.faults.carCallsInStoppedCar ? 1 : 0);
+        if (o.faults.kinds != CGroupFaultMix{}.kinds) word("fault-kinds", o.faults.kinds);
     }
     if (o.stopAtFirstFault) word("stop-at-first", 1);
     return command;

@@ -22,6 +22,8 @@ constexpr const char* kUsage =
     "usage: group_soak_run [copies=2..4] [press-seed=N] [press-every=TICKS] [ticks=N | hours=H]\n"
     "       [fixed-delay=TICKS] [random-delay=TICKS] [delay-seed=N] [breaks-every=TICKS] [breaks-length=TICKS]\n"
     "       [fault-seed=N (0 none)] [gap-min=TICKS] [gap-max=TICKS] [car-calls-in-stopped=0|1]\n"
+    "       [fault-kinds=BITS (1 stop travelling, 2 stop standing, 4 freeze, 8 restart, 16 restart at a door,\n"
+    "        32 burst; 63 all)]\n"
     "       [stop-at-first=0|1] [report=FILE] [describe-at=TICK ...]\n";
 
 [[noreturn]] void Usage(const std::string& problem) {
@@ -87,6 +89,8 @@ int main(int argc, char** argv) {
             options.faults.gapMin = n;
         } else if (key == "gap-max") {
             options.faults.gapMax = n;
+        } else if (key == "fault-kinds") {
+            options.faults.kinds = static_cast<uint32_t>(n);
         } else if (key == "car-calls-in-stopped") {
             options.faults.carCallsInStoppedCar = n != 0;
         } else if (key == "describe-at") {
