@@ -61,14 +61,19 @@ public:
         out << "car floor " << int{carFloor} << " direction " << carDirection << " zone " << carZone << " set floor "
             << int{ElevatorControl_getSetFloor(ec)} << " travel reason " << ec->travelReason << " next direction "
             << ElevatorControl_getNextD(ec) << " prio " << int{gc->ownPrioNo} << " peers' status "
-            << gc->elevator2Status << "/" << gc->elevator3Status << "\n";
+            << gc->elevator2Status << "/" << gc->elevator3Status << " links " << gc->elevator2Link << "/"
+            << gc->elevator3Link << " in group service " << GroupControl_isInElevatorEnable(gc) << " door status "
+            << ElevatorControl_getDoorStatusL(ec) << "/" << ElevatorControl_getDoorStatusR(ec) << " travel relay "
+            << m_sys.host.Output(static_cast<uint32_t>(OUT_TRAVEL_RELAY)) << "\n";
         for (int8_t f = 1; f <= GroupControl_lastStoreFloor(); ++f) {
             out << "  floor " << int{f} << ": calls up " << int{gc->callStateUpMain[f]} << "/"
                 << int{gc->callStateUpSecondary[f]} << " down " << int{gc->callStateDownMain[f]} << "/"
                 << int{gc->callStateDownSecondary[f]} << ", requests up " << int{gc->groupRequestUpMain[f]} << "/"
                 << int{gc->groupRequestUpSecondary[f]} << " down " << int{gc->groupRequestDownMain[f]} << "/"
                 << int{gc->groupRequestDownSecondary[f]} << ", car calls " << int{ec->carCallR[f]} << "/"
-                << int{ec->carCallL[f]} << "\n";
+                << int{ec->carCallL[f]} << ", taken by peers " << int{gc->elevator2Taken[f]} << "/"
+                << int{gc->elevator3Taken[f]} << ", group lamps lit " << int{gc->groupLampsLit[f]}
+                << ", handed own lamps " << int{gc->handedOwnLamps[f]} << "\n";
         }
         out << "  last traces:\n";
         for (const std::string& line : m_debugLines) out << "    " << line << "\n";
@@ -96,8 +101,18 @@ private:
                     m_sys.host.Output(group_copy::CarCallLamp(floor, side)) == 1;
             }
         }
+        const GroupControl* gc = ElevatorSystem_getGroupControl(m_sys.system);
+        for (int floor = 1; floor <= group_copy::kCarFloors; ++floor) {
+            const auto f = static_cast<size_t>(floor);
+            view.callState[f] = {gc->callStateUpMain[f], gc->callStateUpSecondary[f], gc->callStateDownMain[f],
+                                 gc->callStateDownSecondary[f]};
+            view.groupRequest[f] = {gc->groupRequestUpMain[f], gc->groupRequestUpSecondary[f],
+                                    gc->groupRequestDownMain[f], gc->groupRequestDownSecondary[f]};
+            view.carCall[f] = {static_cast<uint8_t>(ec->carCallL[f] != 0), static_cast<uint8_t>(ec->carCallR[f] != 0)};
+        }
         view.frameworkErrors = frameworkErrors;
-        view.inService = GroupControl_isInElevatorEnable(ElevatorSystem_getGroupControl(m_sys.system));
+        view.inService = GroupControl_isInElevatorEnable(gc);
+        view.travelRelay = m_sys.host.Output(static_cast<uint32_t>(OUT_TRAVEL_RELAY)) == 1;
 
         std::vector<uint8_t> targets;
         std::vector<uint8_t> records;

@@ -19,6 +19,9 @@ constexpr int kCarFloors = 8;
 constexpr int kSides = 2;  // 0 secondary, 1 main
 // The in-car emergency stop, a contact of the safety chain: 1 closed, 0 open.
 constexpr uint32_t kInCarEmergencyStop = 11;
+// The landing calls of the store per floor: up main, up secondary, down main, down secondary.
+constexpr int kCallKinds = 4;
+constexpr int CallKind(int side, bool down) { return (down ? 2 : 0) + (side == 1 ? 0 : 1); }
 
 // Car-call buttons and lamps of floor 1 by side; floors 2..8 follow.
 constexpr uint32_t CarCallButton(int floor, int side) {
@@ -46,8 +49,13 @@ struct CGroupCopyView {
     std::array<uint8_t, group_copy::kNodes + 1> ackUp{};  // call acknowledge lamps per node
     std::array<uint8_t, group_copy::kNodes + 1> ackDown{};
     std::array<std::array<uint8_t, group_copy::kSides>, group_copy::kCarFloors + 1> carCallLamp{};
+    // The store of landing calls (CallKind): the call state (0 none) and the open group request (1 open).
+    std::array<std::array<int8_t, group_copy::kCallKinds>, group_copy::kCarFloors + 1> callState{};
+    std::array<std::array<uint8_t, group_copy::kCallKinds>, group_copy::kCarFloors + 1> groupRequest{};
+    std::array<std::array<uint8_t, group_copy::kSides>, group_copy::kCarFloors + 1> carCall{};  // registered
     uint32_t frameworkErrors = 0;
-    bool inService = false;  // GroupControl in ElevatorEnable
+    bool inService = false;    // GroupControl in ElevatorEnable
+    bool travelRelay = false;  // the travel relay output is on
 };
 
 // A record a copy sent, and to which copy.

@@ -5,35 +5,42 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
 CGroupHarness::CGroupHarness(const CGroupOptions& options)
     : m_options(options), m_delayRandom(options.delaySeed), m_copies(static_cast<size_t>(options.copies)) {
+    for (int n = 1; n <= Copies(); ++n) Start(n);
+}
+
+void CGroupHarness::Start(int n) {
     std::fflush(nullptr);
-    for (int n = 1; n <= Copies(); ++n) {
-        int fds[2];
-        if (socketpair(AF_UNIX, SOCK_STREAM, 0, fds) != 0) {
-            std::perror("socketpair");
-            std::abort();
-        }
-        const pid_t pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            // The ends of the copies forked before belong to the parent.
-            for (int before = 1; before < n; ++before) close(m_copies[static_cast<size_t>(before - 1)].channel.Fd());
-            GroupCopy_serve(static_cast<int8_t>(n), CGroupChannel(fds[1]));
-        }
-        close(fds[1]);
-        CCopyProcess& copy = m_copies[static_cast<size_t>(n - 1)];
-        copy.pid = pid;
-        copy.channel = CGroupChannel(fds[0]);
-        copy.links.resize(static_cast<size_t>(Copies()));
+    int fds[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM, 0, fds) != 0) {
+        std::perror("socketpair");
+        std::abort();
     }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        // The ends of the other copies belong to the parent.
+        for (const CCopyProcess& other : m_copies) {
+            if (other.pid > 0) close(other.channel.Fd());
+        }
+        GroupCopy_serve(static_cast<int8_t>(n), CGroupChannel(fds[1]));
+    }
+    close(fds[1]);
+    CCopyProcess& copy = m_copies[static_cast<size_t>(n - 1)];
+    copy = CCopyProcess{};
+    copy.pid = pid;
+    copy.channel = CGroupChannel(fds[0]);
+    copy.links.resize(static_cast<size_t>(Copies()));
 }
 
 CGroupHarness::~CGroupHarness() {
     for (CCopyProcess& copy : m_copies) {
+        if (copy.pid <= 0) continue;
         copy.channel.Send({group_copy::kQuit});
         copy.channel.Receive();
         close(copy.channel.Fd());
@@ -41,7 +48,23 @@ CGroupHarness::~CGroupHarness() {
     }
 }
 
+void CGroupHarness::Freeze(int copy, uint64_t until) { m_copies[static_cast<size_t>(copy - 1)].frozenUntil = until; }
+
+void CGroupHarness::Kill(int n) {
+    CCopyProcess& copy = m_copies[static_cast<size_t>(n - 1)];
+    if (copy.pid <= 0) return;
+    kill(copy.pid, SIGKILL);
+    waitpid(copy.pid, nullptr, 0);
+    close(copy.channel.Fd());
+    copy = CCopyProcess{};
+}
+
+void CGroupHarness::Restart(int n) {
+    if (!Up(n)) Start(n);
+}
+
 void CGroupHarness::Click(int copy, uint32_t point, uint32_t value) {
+    if (!Up(copy)) return;  // nobody sees a click at a dead copy's window
     m_copies[static_cast<size_t>(copy - 1)].clicks.emplace_back(point, value);
 }
 
@@ -67,10 +90,15 @@ std::vector<uint8_t> CGroupHarness::Request(CCopyProcess& copy) {
 }
 
 void CGroupHarness::Step() {
-    // All copies tick at once; their answers are read in copy order.
-    for (CCopyProcess& copy : m_copies) copy.channel.Send(Request(copy));
+    // All running copies tick at once; their answers are read in copy order.
+    std::vector<bool> ticking(m_copies.size());
+    for (size_t i = 0; i < m_copies.size(); ++i) {
+        ticking[i] = Live(static_cast<int>(i + 1));
+        if (ticking[i]) m_copies[i].channel.Send(Request(m_copies[i]));
+    }
     std::vector<std::vector<CGroupSent>> sent(m_copies.size());
     for (size_t i = 0; i < m_copies.size(); ++i) {
+        if (!ticking[i]) continue;
         const std::vector<uint8_t> reply = m_copies[i].channel.Receive();
         CFrameCursor cursor(reply);
         m_copies[i].view = cursor.Take<CGroupCopyView>();
@@ -92,7 +120,7 @@ void CGroupHarness::Step() {
 }
 
 void CGroupHarness::Queue(int sender, const CGroupSent& sent) {
-    if (sent.target < 1 || sent.target > Copies()) return;  // no such copy runs
+    if (sent.target < 1 || sent.target > Copies() || !Up(sent.target)) return;  // no such copy runs
     std::deque<CPending>& link = m_copies[static_cast<size_t>(sent.target - 1)].links[static_cast<size_t>(sender - 1)];
     uint64_t due = m_ticks + static_cast<uint64_t>(m_options.fixedDelay);
     if (m_options.randomDelay > 0) {
@@ -104,6 +132,7 @@ void CGroupHarness::Queue(int sender, const CGroupSent& sent) {
 }
 
 std::string CGroupHarness::Describe(int copy) {
+    if (!Up(copy)) return "copy " + std::to_string(copy) + ": not running\n";
     CGroupChannel& channel = m_copies[static_cast<size_t>(copy - 1)].channel;
     channel.Send({group_copy::kDescribe});
     const std::vector<uint8_t> text = channel.Receive();

@@ -1,6 +1,9 @@
 // Groups of controller copies, each in its own process on the hand tick, serve seeded random presses: every
-// lamp goes out only where a car opens that door, within 300 s, and no car moves with a door open. Some runs
-// hand the records over after seeded random delays, some take a car out of group service now and then.
+// lamp goes out only where a car opens that door, every press is served within 300 s, a lamp is lit exactly
+// while its call stands, no car opens at a floor again and again with no press there, and no car moves with a
+// door open. Some runs hand the records over after seeded random delays, some take a car out of group service
+// now and then, some mix faults in: cars stopped while travelling and standing, frozen and restarted copies,
+// bursts of presses.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,7 +39,9 @@ struct SoakCase {
     uint64_t ticks;
     int randomDelay = 0;
     uint32_t delaySeed = 0;
-    uint64_t outEvery = 0;  // a car taken out of group service for 60 s this often; 0 never
+    uint64_t outEvery = 0;          // a car taken out of group service for 60 s this often; 0 never
+    uint32_t faultSeed = 0;         // mixed faults from this seed (GroupFaults.h); 0 none
+    bool carCallsInStopped = true;  // false: no car call is pressed in a stopped car
 };
 
 std::string Name(const SoakCase& c) {
@@ -44,6 +49,8 @@ std::string Name(const SoakCase& c) {
                        std::to_string(c.pressPeriod / kTicksPerSecond) + "s_delay" + std::to_string(c.fixedDelay);
     if (c.randomDelay > 0) name += "_random" + std::to_string(c.randomDelay) + "seed" + std::to_string(c.delaySeed);
     if (c.outEvery > 0) name += "_outEvery" + std::to_string(c.outEvery / kTicksPerSecond) + "s";
+    if (c.faultSeed > 0) name += "_faults" + std::to_string(c.faultSeed);
+    if (!c.carCallsInStopped) name += "_noCarCallsInStopped";
     if (c.ticks != kHour) name += "_" + std::to_string(c.ticks / kMinute) + "min";
     return name;
 }
@@ -59,18 +66,24 @@ void ExpectServed(const SoakCase& c) {
     options.ticks = kSanitizedTicks > 0 ? std::min(c.ticks, kSanitizedTicks) : c.ticks;
     options.breaks.every = c.outEvery;
     options.breaks.length = kOutFor60s;
+    options.faults.seed = c.faultSeed;
+    options.faults.carCallsInStoppedCar = c.carCallsInStopped;
     const CGroupSoakResult result = GroupSoak_run(options);
     for (const std::string& fault : result.faults) ADD_FAILURE() << fault;
-    if (!result.faults.empty()) std::printf("%s", result.report.c_str());
+    if (!result.faults.empty()) {
+        std::printf("%s\nrepeat: %s report=FILE\n", result.report.c_str(), GroupSoak_command(options).c_str());
+    }
     EXPECT_GT(result.served, result.presses / 2) << "most presses light a lamp that a car then serves";
     if (c.outEvery > 0) {
         EXPECT_GT(result.breaks, 0u) << "the cars were taken out of group service";
     }
-    std::printf("%s: %llu presses, %llu lamps served, %llu cars taken out (%llu left service), longest wait %llu s\n",
-                Name(c).c_str(), static_cast<unsigned long long>(result.presses),
-                static_cast<unsigned long long>(result.served), static_cast<unsigned long long>(result.breaks),
-                static_cast<unsigned long long>(result.serviceLeaves),
-                static_cast<unsigned long long>(result.longestWait / kTicksPerSecond));
+    std::printf(
+        "%s: %llu presses, %llu lamps served, %llu cars taken out (%llu left service), longest wait %llu s; "
+        "faults made: %s\n",
+        Name(c).c_str(), static_cast<unsigned long long>(result.presses),
+        static_cast<unsigned long long>(result.served), static_cast<unsigned long long>(result.breaks),
+        static_cast<unsigned long long>(result.serviceLeaves),
+        static_cast<unsigned long long>(result.longestWait / kTicksPerSecond), result.faultsMade.c_str());
 }
 
 std::string CaseName(const ::testing::TestParamInfo<SoakCase>& param) { return Name(param.param); }
@@ -120,6 +133,31 @@ INSTANTIATE_TEST_SUITE_P(OutOfServiceTwoCars, GroupSoak,
 INSTANTIATE_TEST_SUITE_P(LampAfterRelease, GroupSoak,
                          ::testing::Values(SoakCase{2, 2, kPressEvery6s, 0, 2 * kHour, 2, 52},
                                            SoakCase{3, 5, kPressEvery6s, 0, 2 * kHour, 2, 55}),
+                         CaseName);
+
+// Rows that failed before the mends of the stopped car's calls and of the lamps; named AwaitingMend_ until
+// they pass.
+
+// A car taken out every 150 or 300 s for 60 s with random delays: with two copies a lamp stayed lit past 300 s,
+// with three a lamp went out with no car opening that door (2 hours each).
+INSTANTIATE_TEST_SUITE_P(AwaitingMend_ServiceBreaks, GroupSoak,
+                         ::testing::Values(SoakCase{2, 44, kPressEvery6s, 0, 2 * kHour, 2, 64, kOutEvery2_5Min},
+                                           SoakCase{3, 42, kPressEvery6s, 0, 2 * kHour, 2, 62, kOutEvery5Min}),
+                         CaseName);
+
+// Mixed faults. Two and three copies: a car stopped on its way holds the call it handed to the group; the peer
+// that serves it opens there again and again and the stopped car's lamp stays lit (with and without car calls
+// in the stopped car). Two copies: a copy that takes an open request while its peer was frozen puts its lamp
+// out with no car at the floor. Three copies, a copy killed as its door opens: a lamp goes out with no car
+// opening there. Three copies, no faults: a call's lamp is dark at every panel while the car given it drives
+// there.
+INSTANTIATE_TEST_SUITE_P(AwaitingMend_MixedFaults, GroupSoak,
+                         ::testing::Values(SoakCase{2, 100013, kPressEvery6s, 0, kHour, 1, 100013, 0, 100013},
+                                           SoakCase{2, 100018, kPressEvery15s, 0, kHour, 0, 0, 0, 100018, false},
+                                           SoakCase{3, 100001, kPressEvery6s, 0, kHour, 1, 100001, 0, 100001},
+                                           SoakCase{2, 100003, kPressEvery15s, 0, kHour, 0, 0, 0, 100003},
+                                           SoakCase{3, 100008, kPressEvery6s, 0, kHour, 2, 100008, 0, 100008, false},
+                                           SoakCase{3, 6, kPressEvery6s, 0, 10 * kMinute}),
                          CaseName);
 
 // Three cars, records handed over before the next tick, a press every 6 s: a car standing at floor 3 was
