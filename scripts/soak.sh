@@ -11,6 +11,8 @@
 #   SOAK_RUN_MINUTES=M                simulated minutes of one run (default 120)
 #   SOAK_BUILD=DIR                    a build directory that has group_soak_run (else the ci preset's is built)
 #   SOAK_OUT=DIR                      where the runs' output goes (default a new directory under /tmp)
+#   SOAK_DEADLINE=TIME                stop at this wall-clock time (date -d, e.g. 14:15): the runs not done by
+#                                     then are left out of the summary, which says so
 # Exits non-zero when a fault was found.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -45,9 +47,10 @@ table=$out/table
 : >"$table"
 runs_per_size=$(((minutes + run_minutes - 1) / run_minutes))
 # One row per run: the options vary with the row's number, so that the table mixes presses every 6 and 15 s,
-# delays of 0 to 2 ticks, and rows with and without car calls in a stopped car.
-for copies in $sizes; do
-  for ((i = 1; i <= runs_per_size; i++)); do
+# delays of 0 to 2 ticks, and rows with and without car calls in a stopped car. The group sizes take turns, so
+# that a soak cut short has run each about as long.
+for ((i = 1; i <= runs_per_size; i++)); do
+  for copies in $sizes; do
     n=$((seed * 100000 + i))
     every=$((i % 3 == 0 ? 150 : 60))
     echo "copies=$copies press-seed=$n press-every=$every random-delay=$((i % 3)) delay-seed=$n" \
@@ -67,10 +70,13 @@ run_one() {
 }
 export -f run_one
 
+deadline=
+[ -z "${SOAK_DEADLINE:-}" ] || deadline=$(date -d "$SOAK_DEADLINE" +%s)
 start=$(date +%s)
-xargs -P "$jobs" -I{} bash -c 'run_one "$0" "$1" "$2"' "$runner" "$out" {} <"$table" &
+# The runs in a process group of their own, so that a deadline or an interrupt ends them all.
+setsid xargs -P "$jobs" -I{} bash -c 'run_one "$0" "$1" "$2"' "$runner" "$out" {} <"$table" &
 pid=$!
-trap 'kill "$pid" 2>/dev/null || true' EXIT
+trap 'kill -- -"$pid" 2>/dev/null || true' EXIT
 progress() {
   local done faults elapsed
   done=$(find "$out/runs" -name '*.out' | wc -l)
@@ -79,15 +85,24 @@ progress() {
   elapsed=$(($(date +%s) - start))
   printf '\rsoak: %d/%d runs, %d simulated hours, %d faults, %d s' "$done" "$total" $((done * run_minutes / 60)) "$faults" "$elapsed"
 }
+cut=0
 while kill -0 "$pid" 2>/dev/null; do
   progress
+  if [ -n "$deadline" ] && [ "$(date +%s)" -ge "$deadline" ]; then
+    kill -- -"$pid" 2>/dev/null || true
+    cut=1
+    break
+  fi
   sleep 5
 done
-wait "$pid" || true
+wait "$pid" 2>/dev/null || true
 progress
 echo
 
 # The summary: per group size the figures of all runs, the waits' percentiles from the per-second counts.
+results=$(find "$out/runs" -name '*.out' | sort)
+[ -n "$results" ] || { echo "soak: no run ended (see $out/runs/*.err)"; exit 1; }
+status=0
 awk -v runner="$runner" '
   /^RESULT/ {
     for (i = 2; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] }
@@ -131,10 +146,11 @@ awk -v runner="$runner" '
       }
     }
     exit bad
-  }' $(find "$out/runs" -name '*.out' | sort) | tee "$out/summary"
-status=${PIPESTATUS[0]}
+  }' $results | tee "$out/summary" || status=1
 missing=$((total - $(find "$out/runs" -name '*.out' | wc -l)))
-if [ "$missing" -gt 0 ]; then
+if [ "$cut" -eq 1 ]; then
+  echo "soak: the deadline ended the soak; $missing of $total runs are not in the summary"
+elif [ "$missing" -gt 0 ]; then
   echo "soak: $missing runs ended without a result (see $out/runs/*.err)"
   status=1
 fi
