@@ -9,6 +9,7 @@
 #include "controller/car/CarState.h"
 #include "controller/car/DoorCodes.h"
 #include "controller/system/IoPoints.h"
+#include "controller/car/tests/GroupHandTick.h"
 #include "testsupport/GroupHarness.h"
 
 namespace {
@@ -19,13 +20,6 @@ constexpr uint64_t kStartWithinTicks = 100;
 constexpr uint64_t kWatchTicks = 300 * kTicksPerSecond;
 constexpr uint64_t kServedWithinTicks = 150 * kTicksPerSecond;
 constexpr uint64_t kNever = 0;
-
-size_t NodeOf(const CGroupCopyView& view, int floor, int side) {
-    for (size_t node = 1; node <= group_copy::kNodes; ++node) {
-        if (view.nodeFloor[node] == floor && view.nodeSide[node] == side) return node;
-    }
-    return 0;
-}
 
 bool DoorOpenAt(const CGroupCopyView& view, int floor) {
     return view.carFloor == floor && view.carDirection == CAR_DIRECTION_STANDING &&
@@ -68,9 +62,7 @@ TEST_P(GroupEmergencyStop, TheCallIsServedOnceByAnotherCarAndItsLampsStayLitUnti
         const CGroupCopyView& view = group.View(copy);
         return (c.up ? view.ackUp[node] : view.ackDown[node]) != 0;
     };
-    group.Click(1, button, 1);
-    group.Step();
-    group.Click(1, button, 0);
+    PressFor1Tick(group, 1, button);
     int mover = 0;
     const uint64_t pressed = group.Ticks();
     while (mover == 0 && group.Ticks() < pressed + kStartWithinTicks) {
@@ -155,9 +147,7 @@ TEST(GroupEmergencyStopPress, ALandingPressInTheStoppedCarsWindowIsServedByAnoth
     CGroupHarness group(options);
     while (group.Ticks() < kLinkUpTicks) group.Step();
     const uint32_t carCall = group_copy::CarCallButton(kCarCallFloor, DOOR_SIDE_MAIN);
-    group.Click(1, carCall, 1);
-    group.Step();
-    group.Click(1, carCall, 0);
+    PressFor1Tick(group, 1, carCall);
     while (group.View(1).carDirection == CAR_DIRECTION_STANDING) {
         ASSERT_LT(group.Ticks(), kLinkUpTicks + kStartWithinTicks) << "car 1 starts for its car call";
         group.Step();
@@ -169,9 +159,7 @@ TEST(GroupEmergencyStopPress, ALandingPressInTheStoppedCarsWindowIsServedByAnoth
     const size_t node = NodeOf(group.View(1), kCallFloor, DOOR_SIDE_MAIN);
     ASSERT_GT(node, 0u);
     const auto button = static_cast<uint32_t>(IN_CALL_DOWN_NODE) + static_cast<uint32_t>(node);
-    group.Click(1, button, 1);
-    group.Step();
-    group.Click(1, button, 0);
+    PressFor1Tick(group, 1, button);
     const uint64_t pressed = group.Ticks();
     bool lit = false;
     int server = 0;

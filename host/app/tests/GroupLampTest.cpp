@@ -26,14 +26,8 @@ TEST_F(GroupLamps, TheCallOfACarStoppedInTheCarIsServedByAnotherWithItsLampLit) 
     const std::vector<int> copies = {1, 2, 3};
     StartGroupAtFloorOne(env, static_cast<int>(copies.size()));
     if (HasFatalFailure()) return;
-    const auto mover = [&] {
-        for (const int n : copies) {
-            if (Travelling(n)) return n;
-        }
-        return 0;
-    };
-    ASSERT_TRUE(Press(x, 1, kFloor4UpMain.x, kFloor4UpMain.y, [&] { return mover() != 0; }));
-    const int stopped = mover();
+    ASSERT_TRUE(Press(x, 1, kFloor4UpMain.x, kFloor4UpMain.y, [&] { return Mover(copies) != 0; }));
+    const int stopped = Mover(copies);
     QThread::msleep(1500);
     const std::vector<int> showing = Showing(kFloor4UpMain, copies);
     ASSERT_FALSE(showing.empty()) << "the call's lamp is lit";

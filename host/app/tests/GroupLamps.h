@@ -36,6 +36,13 @@ protected:
     QString Title(int copy) const { return QString("VellomarinGUI - %1").arg(copy); }
     bool Travelling(int copy) const { return m_image->Output(copy, HostIo::OUT_TRAVEL_RELAY) == 1; }
     bool Lit(int copy, const Call& call) const { return m_image->Output(copy, call.lamp) == 1; }
+    // The first of `copies` whose car travels, else 0.
+    int Mover(const std::vector<int>& copies) const {
+        for (const int n : copies) {
+            if (Travelling(n)) return n;
+        }
+        return 0;
+    }
     // A car of `cars` stands at the call's floor (the call is cleared as it stops, before its door opens): the
     // car, else 0.
     int StandingAt(const Call& call, const std::vector<int>& cars) const {

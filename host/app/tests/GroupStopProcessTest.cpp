@@ -31,14 +31,8 @@ TEST_F(GroupStops, ACallGivenUpByAStoppedCarIsServedOnceAndItsLampsGoOut) {
     const std::vector<int> copies = {1, 2, 3};
     StartGroupAtFloorOne(env, static_cast<int>(copies.size()));
     if (HasFatalFailure()) return;
-    const auto mover = [&] {
-        for (const int n : copies) {
-            if (Travelling(n)) return n;
-        }
-        return 0;
-    };
-    ASSERT_TRUE(Press(x, 1, kFloor4UpMain.x, kFloor4UpMain.y, [&] { return mover() != 0; }));
-    const int stopped = mover();
+    ASSERT_TRUE(Press(x, 1, kFloor4UpMain.x, kFloor4UpMain.y, [&] { return Mover(copies) != 0; }));
+    const int stopped = Mover(copies);
     QThread::msleep(1500);
     ASSERT_TRUE(SetInput(stopped, HostIo::IN_EM_STOP_IN_CAR, 0));
     int server = 0;
@@ -92,14 +86,8 @@ TEST_P(GroupKilledAtTheDoor, TheCallIsLitAgainAndServedByAnotherCar) {
         const std::vector<int> copies = {1, 2, 3};
         StartGroupAtFloorOne(env, static_cast<int>(copies.size()));
         if (HasFatalFailure()) return;
-        int server = 0;
-        const auto moving = [&] {
-            for (const int n : copies) {
-                if (Travelling(n)) server = n;
-            }
-            return server != 0;
-        };
-        ASSERT_TRUE(Press(x, 2, kFloor5DownMain.x, kFloor5DownMain.y, moving));
+        ASSERT_TRUE(Press(x, 2, kFloor5DownMain.x, kFloor5DownMain.y, [&] { return Mover(copies) != 0; }));
+        const int server = Mover(copies);
         ASSERT_TRUE(WaitFor(
             [&] {
                 return Indicator(server) == kFloor5DownMain.floor && !Travelling(server) &&
