@@ -246,8 +246,11 @@ void group_control::handPressToGroup(GroupControl* me, int8_t floor, int32_t sid
     const Call call{floor, side, up ? GROUPCONTROL_DIR_UP : GROUPCONTROL_DIR_DOWN};
     const bool downAtBottom = !up && floor == 1 && model() == group_store::MODEL_COLLECTIVE;
     if ((dir != GROUPCONTROL_DIR_KEY_SWITCH && isDisabled(me, call)) || downAtBottom) return;
-    // A peer standing there with that door open or openable answers the press.
-    if (GroupControl_checkPeerDoorsAtFloor(me, floor, call.dir, side, false) != GROUPCONTROL_NO_PEER) return;
+    // A peer standing there with that door open or openable answers the press, as one driving to the call does
+    // (the group registration takes no call a peer drives to).
+    if (GroupControl_checkPeerDoorsAtFloor(me, floor, call.dir, side, false) != GROUPCONTROL_NO_PEER ||
+        !GroupControl_isNotPeerTarget(me, floor, call.dir))
+        return;
     me->handedOwnLamps[floor] = static_cast<uint8_t>(me->handedOwnLamps[floor] | group_store::callBit(up, side));
     group_store::setLamp(me, floor, side, up ? IO_LAMP_ACK_UP : IO_LAMP_ACK_DOWN, 1);
     registerGroupCall(me, call, call.dir);

@@ -45,14 +45,28 @@ void putOutLamps(GroupControl* me, int32_t floor, bool up, int32_t side) {
     }
 }
 
+// A call the peer served at its floor: whatever this elevator has of it goes, with its lamps, so that no car
+// serves it again and no lamp stays lit for it.
+void releaseServed(GroupControl* me, int32_t floor, bool up, int32_t side) {
+    int8_t& state = callStates(me, up, side)[floor];
+    if (state == GROUPCONTROL_CALL_HERE || state == GROUPCONTROL_CALL_BOTH)
+        setLamp(me, floor, side, up ? IO_LAMP_ACK_UP : IO_LAMP_ACK_DOWN, 0);
+    state = GROUPCONTROL_CALL_NONE;
+    groupRequests(me, up, side)[floor] = 0;
+    putOutLamps(me, floor, up, side);
+}
+
 // The peer served a call it had announced taken: it stands at the floor with that side's door open or about
 // to open. True while its door has not closed there again since: until then the call opens again when the
 // link to the peer is lost, for its door may never have opened.
 bool putOutServed(GroupControl* me, const group_control::PeerCalls& calls, int32_t floor, bool up) {
     if (!standsAt(calls, floor)) return false;
     uint8_t& taken = calls.taken[floor];
+    // The sides this elevator knew the call on; none known: it never had the call, only perhaps its lamps.
+    const uint8_t known = taken & (callBit(up, DOOR_SIDE_MAIN) | callBit(up, DOOR_SIDE_SECONDARY));
     bool serving = false;
     for (const int32_t side : SIDES) {
+        if (known != 0 && (known & callBit(up, side)) == 0) continue;
         const uint32_t door = doorOf(calls, side);
         if (door == GROUP_DOOR_NOT_CLOSED) {
             taken = static_cast<uint8_t>(taken | openedBit(up));
@@ -62,7 +76,10 @@ bool putOutServed(GroupControl* me, const group_control::PeerCalls& calls, int32
         } else {
             continue;
         }
-        putOutLamps(me, floor, up, side);
+        if (known != 0)
+            releaseServed(me, floor, up, side);
+        else
+            putOutLamps(me, floor, up, side);
     }
     return serving;
 }
@@ -77,8 +94,7 @@ void releaseServedAtPeer(GroupControl* me, const group_control::PeerCalls& calls
         if (doorOf(calls, side) != GROUP_DOOR_NOT_CLOSED) continue;
         if (groupRequests(me, up, side)[floor] != 1 && callStates(me, up, side)[floor] < GROUPCONTROL_CALL_GIVEN)
             continue;
-        releaseCall(me, floor, up, side);
-        putOutLamps(me, floor, up, side);
+        releaseServed(me, floor, up, side);
     }
 }
 

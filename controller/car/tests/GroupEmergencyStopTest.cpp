@@ -9,6 +9,7 @@
 #include "controller/car/CarState.h"
 #include "controller/car/DoorCodes.h"
 #include "controller/system/IoPoints.h"
+#include "controller/car/tests/GroupHandTick.h"
 #include "testsupport/GroupHarness.h"
 
 namespace {
@@ -19,13 +20,6 @@ constexpr uint64_t kStartWithinTicks = 100;
 constexpr uint64_t kWatchTicks = 300 * kTicksPerSecond;
 constexpr uint64_t kServedWithinTicks = 150 * kTicksPerSecond;
 constexpr uint64_t kNever = 0;
-
-size_t NodeOf(const CGroupCopyView& view, int floor, int side) {
-    for (size_t node = 1; node <= group_copy::kNodes; ++node) {
-        if (view.nodeFloor[node] == floor && view.nodeSide[node] == side) return node;
-    }
-    return 0;
-}
 
 bool DoorOpenAt(const CGroupCopyView& view, int floor) {
     return view.carFloor == floor && view.carDirection == CAR_DIRECTION_STANDING &&
@@ -68,9 +62,7 @@ TEST_P(GroupEmergencyStop, TheCallIsServedOnceByAnotherCarAndItsLampsStayLitUnti
         const CGroupCopyView& view = group.View(copy);
         return (c.up ? view.ackUp[node] : view.ackDown[node]) != 0;
     };
-    group.Click(1, button, 1);
-    group.Step();
-    group.Click(1, button, 0);
+    PressFor1Tick(group, 1, button);
     int mover = 0;
     const uint64_t pressed = group.Ticks();
     while (mover == 0 && group.Ticks() < pressed + kStartWithinTicks) {
@@ -143,5 +135,47 @@ INSTANTIATE_TEST_SUITE_P(InTheFloorZone, GroupEmergencyStop,
                          ::testing::Values(StopCase{3, 5, true, 0, 3, kNever},
                                            StopCase{2, 5, true, 0, 3, 45 * kTicksPerSecond}),
                          CaseName);
+
+// Car 1 (whose copy owns the group's landing buttons) is stopped on its way to a car call; then a landing
+// button is clicked in its window. The press goes to the group: its lamp lights and another car serves it.
+TEST(GroupEmergencyStopPress, ALandingPressInTheStoppedCarsWindowIsServedByAnotherCar) {
+    constexpr int kCarCallFloor = 3;
+    constexpr int kCallFloor = 5;
+    constexpr uint64_t kPressAfterTicks = 5 * kTicksPerSecond;
+    CGroupOptions options;
+    options.copies = 2;
+    CGroupHarness group(options);
+    while (group.Ticks() < kLinkUpTicks) group.Step();
+    const uint32_t carCall = group_copy::CarCallButton(kCarCallFloor, DOOR_SIDE_MAIN);
+    PressFor1Tick(group, 1, carCall);
+    while (group.View(1).carDirection == CAR_DIRECTION_STANDING) {
+        ASSERT_LT(group.Ticks(), kLinkUpTicks + kStartWithinTicks) << "car 1 starts for its car call";
+        group.Step();
+    }
+    for (int i = 0; i < 15; ++i) group.Step();
+    group.Click(1, group_copy::kInCarEmergencyStop, 0);
+    for (uint64_t i = 0; i < kPressAfterTicks; ++i) group.Step();
+    ASSERT_FALSE(group.View(1).inService) << "car 1 is out of group service";
+    const size_t node = NodeOf(group.View(1), kCallFloor, DOOR_SIDE_MAIN);
+    ASSERT_GT(node, 0u);
+    const auto button = static_cast<uint32_t>(IN_CALL_DOWN_NODE) + static_cast<uint32_t>(node);
+    PressFor1Tick(group, 1, button);
+    const uint64_t pressed = group.Ticks();
+    bool lit = false;
+    int server = 0;
+    while (server == 0 && group.Ticks() < pressed + kServedWithinTicks) {
+        group.Step();
+        for (int copy = 1; copy <= group.Copies(); ++copy) {
+            lit = lit || group.View(copy).ackDown[node] != 0;
+            if (DoorOpenAt(group.View(copy), kCallFloor)) server = copy;
+        }
+    }
+    EXPECT_TRUE(lit) << "the press lights its lamp";
+    EXPECT_EQ(server, 2) << "car 2 opens at floor " << kCallFloor << "\n" << group.Describe(1) << group.Describe(2);
+    for (int i = 0; i < 20; ++i) group.Step();
+    for (int copy = 1; copy <= group.Copies(); ++copy) {
+        EXPECT_EQ(group.View(copy).ackDown[node], 0) << "copy " << copy << ": the served call's lamp is out";
+    }
+}
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "controller/car/CarState.h"
 #include "controller/car/DoorCodes.h"
 #include "controller/system/IoPoints.h"
+#include "controller/car/tests/GroupHandTick.h"
 #include "testsupport/GroupHarness.h"
 
 namespace {
@@ -14,13 +15,6 @@ constexpr uint64_t kStopAfterTicks = 15;  // 1.5 s after the car started
 constexpr uint64_t kServedWithinTicks = 1500;
 constexpr int kCallFloor = 4;
 
-size_t NodeOf(const CGroupCopyView& view, int floor, int side) {
-    for (size_t node = 1; node <= group_copy::kNodes; ++node) {
-        if (view.nodeFloor[node] == floor && view.nodeSide[node] == side) return node;
-    }
-    return 0;
-}
-
 TEST(GroupServiceBreak, ACallOfACarStoppedOnItsWayIsServedByAnotherWithItsLampLit) {
     CGroupOptions options;
     options.copies = 3;
@@ -29,9 +23,7 @@ TEST(GroupServiceBreak, ACallOfACarStoppedOnItsWayIsServedByAnotherWithItsLampLi
     const size_t node = NodeOf(group.View(1), kCallFloor, DOOR_SIDE_MAIN);
     ASSERT_GT(node, 0u);
     const auto button = static_cast<uint32_t>(IN_CALL_UP_NODE) + static_cast<uint32_t>(node);
-    group.Click(1, button, 1);
-    group.Step();
-    group.Click(1, button, 0);
+    PressFor1Tick(group, 1, button);
     int mover = 0;
     while (mover == 0 && group.Ticks() < 2 * kLinkUpTicks) {
         group.Step();
