@@ -47,6 +47,7 @@ public:
 
 private:
     [[noreturn]] void ThrowPortError();
+    [[noreturn]] void ThrowOpenError(const std::string& path);
     void Configure(uint32_t baud, Parity parity, uint8_t dataBits, StopBits stopBits, FlowControl flowControl);
 
     QSerialPort m_port;
