@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -105,13 +106,13 @@ TEST_F(StartUp, AWindowMovedAndClosedKeepsThePlaceWhereItWasLastShown) {
             ProcessEvents();
             const QPoint centred = window.pos();
             window.windowHandle()->setPosition(centred + QPoint(0, -29));
-            ProcessEvents();
-            ASSERT_NE(window.pos(), centred);
+            ASSERT_TRUE(QTest::qWaitFor([&window, centred] { return window.pos() != centred; }));
             moved[k] = window.geometry();
             window.close();
             EXPECT_FALSE(window.isVisible());
         }
         copy.dlg->OnShowDebug();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return windows[0]->geometry() == moved[0]; }));
         EXPECT_EQ(windows[0]->geometry(), moved[0]) << "shown again in this run";
         windows[0]->close();
         CPlacementStore().SaveAll(PlacedWindows(*copy.dlg));
@@ -124,7 +125,7 @@ TEST_F(StartUp, AWindowMovedAndClosedKeepsThePlaceWhereItWasLastShown) {
         SCOPED_TRACE(window.windowTitle().toStdString());
         EXPECT_FALSE(window.isVisible());
         window.show();
-        ProcessEvents();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.geometry() == moved[k]; }));
         EXPECT_EQ(window.geometry(), moved[k]);
     }
 }
