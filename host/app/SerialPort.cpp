@@ -82,17 +82,11 @@ CSerialDevices CSerialPort::DevicesFromIni(const CReport& report) {
     return devices;
 }
 
-void CSerialPort::ThrowPortError() {
+void CSerialPort::ThrowPortError(const std::string* openedPath) {
     const std::string text = m_port.errorString().toStdString();
-    const int told = SerialFailure::ErrorOfText(text);
-    const int number = told != 0 ? told : ErrnoOf(m_port.error());
-    m_port.clearError();
-    ThrowSerialException(number);
-}
-
-void CSerialPort::ThrowOpenError(const std::string& path) {
-    CSerialException failure =
-        SerialFailure::OpenFailure(path, m_port.errorString().toStdString(), ErrnoOf(m_port.error()));
+    const int error = ErrnoOf(m_port.error());
+    CSerialException failure = openedPath != nullptr ? SerialFailure::OpenFailure(*openedPath, text, error)
+                                                     : SerialFailure::Failure(text, error);
     m_port.clearError();
     throw failure;
 }
@@ -103,7 +97,7 @@ void CSerialPort::Open(uint32_t port, uint32_t baud, Parity parity, uint8_t data
     const std::string path = m_devices.Path(port);
     if (path.empty()) ThrowSerialException(ENODEV);
     m_port.setPortName(QString::fromStdString(path));
-    if (!m_port.open(QIODevice::ReadWrite)) ThrowOpenError(path);
+    if (!m_port.open(QIODevice::ReadWrite)) ThrowPortError(&path);
     try {
         Configure(baud, parity, dataBits, stopBits, flowControl);
     } catch (const CSerialException&) {

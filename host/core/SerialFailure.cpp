@@ -59,6 +59,12 @@ pid_t SerialFailure::LockHolder(const std::string& device, const std::vector<std
     return 0;
 }
 
+CSerialException SerialFailure::Failure(const std::string& text, int error) {
+    const int told = ErrorOfText(text);
+    const int number = told != 0 ? told : error;
+    return CSerialException(number, number == ENOTTY ? "not a terminal, so no serial device" : "");
+}
+
 CSerialException SerialFailure::OpenFailure(const std::string& device, const std::string& text, int error,
                                             const std::vector<std::string>& folders) {
     const int told = ErrorOfText(text);
@@ -68,6 +74,5 @@ CSerialException SerialFailure::OpenFailure(const std::string& device, const std
         }
         if (told == EBUSY) return CSerialException(EBUSY, "in use by another program");
     }
-    const int number = told != 0 ? told : error;
-    return CSerialException(number, number == ENOTTY ? "not a terminal, so no serial device" : "");
+    return Failure(text, error);
 }

@@ -19,6 +19,9 @@ const std::vector<std::string>& LockFolders();
 int ErrorOfText(const std::string& text);
 // The running process that holds `device` by a lock file in one of `folders`; 0 when none does.
 pid_t LockHolder(const std::string& device, const std::vector<std::string>& folders = LockFolders());
+// A failure of which the port library said `text`, and `error` is its number when the text is none of the
+// system's.
+CSerialException Failure(const std::string& text, int error);
 // The failure to open `device`, of which the port library said `text` and `error` is its number when the
 // text is none of the system's.
 CSerialException OpenFailure(const std::string& device, const std::string& text, int error,
