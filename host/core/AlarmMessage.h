@@ -1,4 +1,4 @@
-// What the alarm-message window shows of an alarm record: the values of its seven fields.
+// What the alarm-message window shows of an alarm record: the values of its seven fields, in UTF-8.
 #pragma once
 
 #include <string>

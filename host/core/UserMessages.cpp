@@ -64,12 +64,12 @@ void CUserMessages::Report(size_t lineNumber, const std::string& problem) {
 }
 
 std::string CUserMessages::Find(const std::string& errorCode) {
-    if (errorCode.size() < kCodeLength) return "";
+    const std::u32string code = TextEncoding::DecodeUtf8(errorCode).substr(0, kCodeLength);
+    if (code.size() < kCodeLength) return "";
     std::ifstream file(m_path, std::ios::binary);
     if (!file) return "";
     const bool utf8 = IsUtf8File(file);
     if (!Rewind(file, utf8)) return "";
-    const std::u32string code = TextEncoding::DecodeUtf8(std::string_view(errorCode).substr(0, kCodeLength));
     std::string content;
     bool ended = false;  // the last line may have no line end
     for (size_t number = 1; ReadLine(file, utf8 ? kKeptCharacters * kMaxUtf8Bytes : kKeptCharacters, content, ended);

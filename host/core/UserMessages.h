@@ -19,9 +19,9 @@ public:
 
     explicit CUserMessages(std::string path = kFileName, CReport report = LogReport());
 
-    // The message of the first line whose first two characters are those of `errorCode`: that line from its
-    // fourth character on, its line end ("\n", also for "\r\n") included, in UTF-8. "" when there is no file
-    // or no line matches. The file is read anew for every search.
+    // The message of the first line whose first two characters are those of `errorCode` (UTF-8): that line
+    // from its fourth character on, its line end ("\n", also for "\r\n") included, in UTF-8. "" when there is
+    // no file or no line matches. The file is read anew for every search.
     //
     // A malformed line (too short to match, longer than kMaxLine, holding a NUL) is reported once; a long
     // line is cut and its rest is not read as a line of its own, and a NUL ends the line.

@@ -81,6 +81,11 @@ TEST_F(UserMessages, AFileOfWellFormedUtf8IsReadAsUtf8AndAnyOtherAsWindows1252) 
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Messages(c.content).Find("J6"), c.message);
     }
+    EXPECT_EQ(Messages("\xc4"
+                       "1 Gr\xe4ns\n")
+                  .Find("Ä1"),
+              "Gräns\n")
+        << "a code's letter beyond ASCII";
 }
 
 TEST_F(UserMessages, NoFileGivesNoMessageAndNoReport) {
