@@ -282,6 +282,12 @@ void fault(ElevatorControl* me, ErrorNumber number) {
     door::setErrorFlag(me, number, 1);
 }
 
+// A car-door contact tells nothing of the leaf while the overbridge relay is on or the bridging test holds the
+// contacts closed: the door then closes by its closing run, and only a closed report taken afterwards counts.
+bool contactsBridged(const ElevatorControl* me) {
+    return GuiGetOutput(OUT_OVERBRIDGE_RELAY) != 0 || me->doorBridgeActive == 1;
+}
+
 // --- DoorNotOpen: IdleDoorClosed, RecloseDelay, DoorCloseRelay (CloseRun with DoorClosing, CloseRunEnd,
 // DoorClosed with ParkWait and ParkCheck) ---
 
@@ -435,6 +441,14 @@ void closeRunExpired(ElevatorControl* me, const CarDoor& d) {
     RiCReactive_incNullConfigs(&me->ric_reactive);
 }
 
+// A closed report counts while the contacts are not bridged, and an automatic door's only while its own contact
+// still reads closed: the report may come from the other door's contact, or from a contact the bridging test
+// held closed and wait in the queue past the test's end.
+bool takesClosedReport(ElevatorControl* me, const CarDoor& d) {
+    if (contactsBridged(me)) return false;
+    return door::typeOf(d) != DOOR_TYPE_AUTOMATIC || input(me, d.contact) == 1;
+}
+
 int dispatchCloseRelay(ElevatorControl* me, const CarDoor& d, int16_t id) {
     const int32_t inner = me->*d.closeRelayWord;
     if (inner == d.closeRun) {
@@ -443,13 +457,18 @@ int dispatchCloseRelay(ElevatorControl* me, const CarDoor& d, int16_t id) {
             closingEntry(me, d);
             return 1;
         }
-        // The contact poll's closed event counts only while the overbridge relay is off.
-        if (id == d.reachedClosed && GuiGetOutput(OUT_OVERBRIDGE_RELAY) == 0) {
+        if (id == d.reachedClosed && takesClosedReport(me, d)) {
             exitCloseRun(me, d);
             closedEntry(me, d);
             return 1;
         }
         if (controller::isTimeout(me, id, d.closeRunTimeout)) {
+            // The run's end counts the door closed whatever its contact says: while the bridging test holds the
+            // contacts, no one could find the leaf open afterwards, so the run goes on until the test is over.
+            if (me->doorBridgeActive == 1) {
+                controller::scheduleTimeout(me, me->doorRunTime, d.closeRunTimeout);
+                return 1;
+            }
             exitCloseRun(me, d);
             closeRunExpired(me, d);
             return 1;
@@ -842,8 +861,8 @@ void door::enterCloseRelay(ElevatorControl* me, const CarDoor& d, CloseEntry how
     me->*d.status = wasOpen ? DOOR_STATUS_CLOSE_RELAY : DOOR_STATUS_CLOSED;
     if (wasOpen) door::refreshSharedOutputs(me);
     trace(me, d.closeRelayTrace);
-    const bool runs = how == CloseEntry::CLOSE_RUN ||
-                      (GuiGetInput(static_cast<uint32_t>(d.contact)) != 1 && me->*d.status != DOOR_STATUS_CLOSED);
+    const bool contactClosed = GuiGetInput(static_cast<uint32_t>(d.contact)) == 1 && !contactsBridged(me);
+    const bool runs = how == CloseEntry::CLOSE_RUN || (!contactClosed && me->*d.status != DOOR_STATUS_CLOSED);
     if (runs) {
         closeRunEntry(me, d);
     } else {
