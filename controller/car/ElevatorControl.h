@@ -76,6 +76,7 @@ struct ElevatorControl {
     int32_t syncTravel;           // synchronisation-travel interval in minutes
     int32_t autoTravelMode;       // automatic test travels: 0 none, 1 stop up, 2 stop down, 3 random
     uint32_t doorBridgeActive;    // 1 while the contact-bridging test drives the overbridge relay
+    uint8_t bridgedCloseRuns;     // bit 1 << side: that door's closing run saw its contacts bridged since its last poll
     int32_t autoReturnThreshold;  // one-second ticks before an automatic return
     int32_t timeReturnCount;      // one-second tick counter of the automatic return
     uint8_t travelling;           // 1 from the start of a travel until the arrival decision

@@ -288,6 +288,16 @@ bool contactsBridged(const ElevatorControl* me) {
     return GuiGetOutput(OUT_OVERBRIDGE_RELAY) != 0 || me->doorBridgeActive == 1;
 }
 
+// A closing run that saw its contacts bridged takes no closed report until its poll has run with them free again:
+// the reports a bridged contact queued may still wait behind the end of the bridging.
+uint8_t bridgedRunBit(const CarDoor& d) { return static_cast<uint8_t>(1u << d.side); }
+void noteBridgedRun(ElevatorControl* me, const CarDoor& d) {
+    me->bridgedCloseRuns = static_cast<uint8_t>(me->bridgedCloseRuns | bridgedRunBit(d));
+}
+void forgetBridgedRun(ElevatorControl* me, const CarDoor& d) {
+    me->bridgedCloseRuns = static_cast<uint8_t>(me->bridgedCloseRuns & ~bridgedRunBit(d));
+}
+
 // --- DoorNotOpen: IdleDoorClosed, RecloseDelay, DoorCloseRelay (CloseRun with DoorClosing, CloseRunEnd,
 // DoorClosed with ParkWait and ParkCheck) ---
 
@@ -381,6 +391,11 @@ void pollClosed(ElevatorControl* me, const CarDoor& d) {
 void closingEntry(ElevatorControl* me, const CarDoor& d) {
     me->*d.closeRunWord = d.closing;
     setActive(me, d, d.closing);
+    if (contactsBridged(me)) {
+        noteBridgedRun(me, d);
+    } else {
+        forgetBridgedRun(me, d);
+    }
     pollClosed(me, d);
     controller::scheduleTimeout(me, DOOR_CLOSING_LEFT_MS, d.closingTimeout);
 }
@@ -441,12 +456,8 @@ void closeRunExpired(ElevatorControl* me, const CarDoor& d) {
     RiCReactive_incNullConfigs(&me->ric_reactive);
 }
 
-// A closed report counts while the contacts are not bridged, and an automatic door's only while its own contact
-// still reads closed: the report may come from the other door's contact, or from a contact the bridging test
-// held closed and wait in the queue past the test's end.
-bool takesClosedReport(ElevatorControl* me, const CarDoor& d) {
-    if (contactsBridged(me)) return false;
-    return door::typeOf(d) != DOOR_TYPE_AUTOMATIC || input(me, d.contact) == 1;
+bool takesClosedReport(const ElevatorControl* me, const CarDoor& d) {
+    return !contactsBridged(me) && (me->bridgedCloseRuns & bridgedRunBit(d)) == 0;
 }
 
 int dispatchCloseRelay(ElevatorControl* me, const CarDoor& d, int16_t id) {

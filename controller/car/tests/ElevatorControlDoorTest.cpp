@@ -586,19 +586,21 @@ TEST_F(DoorTest, TheBridgingTestLeavesTheContactOfADoorThatClosedMeanwhile) {
 
 // A close ordered while the bridging test holds the open door's contact closed: the door closes under its close
 // relay (status 3, not counted closed, so no travel starts) and reaches closed only once its leaf has closed and
-// the test has ended, also when its closing run is shorter than the test. For the right door a hand holds the
-// left contact open, so the relay's answer does not come and the test lasts until its timeout; the left door's
-// test ends at once on the answer, and the closed reports its forced contact queued come after that.
+// the test has ended, also when its closing run is shorter than the test. A hand holding the left contact open
+// keeps the relay's answer away, so the test lasts until its timeout; otherwise the test ends at once on the
+// answer, and the closed reports the forced contact queued come after that.
 TEST_F(DoorTest, ADoorClosedDuringTheBridgingTestCountsClosedOnlyByItsLeaf) {
     struct Row {
         const char* name;
         int32_t side;
         uint8_t runTime;  // s
+        bool leftContactHeld;
     };
     const Row rows[] = {
-        {"right door", RIGHT, 15},
-        {"right door, closing run shorter than the test", RIGHT, 2},
-        {"left door", LEFT, 15},
+        {"right door, test to its timeout", RIGHT, 15, true},
+        {"right door, closing run shorter than the test", RIGHT, 2, true},
+        {"right door, the relay answers", RIGHT, 15, false},
+        {"left door, the relay answers", LEFT, 15, false},
     };
     const CarDoorSimulator* leaves = ElevatorSystem_getCarDoorSimulator(sys.system);
     for (const Row& row : rows) {
@@ -610,7 +612,7 @@ TEST_F(DoorTest, ADoorClosedDuringTheBridgingTestCountsClosedOnlyByItsLeaf) {
         ASSERT_TRUE(car_doors::openDoor(sys, row.side));
         fw.runUntilIdle();
         const bool right = row.side == RIGHT;
-        if (right) setInput(IN_CAR_DOOR_SEC_CLOSED, 0);
+        if (row.leftContactHeld) setInput(IN_CAR_DOOR_SEC_CLOSED, 0);
         const auto status = [&] { return right ? ec()->doorStatusR : ec()->doorStatusL; };
         const auto countsClosed = [&] { return (right ? ec()->doorRightClosed : ec()->doorLeftClosed) == 1; };
         const auto closed = [&] { return right ? rightClosed() : leftClosed(); };
@@ -634,7 +636,7 @@ TEST_F(DoorTest, ADoorClosedDuringTheBridgingTestCountsClosedOnlyByItsLeaf) {
         EXPECT_EQ(host.Output(OUT_OVERBRIDGE_RELAY), 0);
         EXPECT_EQ(status(), DOOR_STATUS_CLOSED);
         EXPECT_TRUE(countsClosed());
-        if (right) setInput(IN_CAR_DOOR_SEC_CLOSED, 1);
+        if (row.leftContactHeld) setInput(IN_CAR_DOOR_SEC_CLOSED, 1);
     }
 }
 
