@@ -107,6 +107,10 @@ TravelReason ElevatorControl_getTravelReason(const ElevatorControl* me);
 bool ElevatorControl_hasTravelReason(const ElevatorControl* me);
 void ElevatorControl_setTravelReason(ElevatorControl* me, TravelReason reason);
 void ElevatorControl_clearOrder(ElevatorControl* me);
+// The floor nodes changed: the car and landing calls of a floor left without a door are cleared with their lamps,
+// and an order for such a floor is given up or, while the car travels, moved to the nearest floor ahead that
+// has a door.
+void ElevatorControl_floorNodesChanged(ElevatorControl* me);
 void ElevatorControl_setEvacDoorSide(ElevatorControl* me, int32_t side);
 int32_t ElevatorControl_getAutoTravelMode(const ElevatorControl* me);
 void ElevatorControl_setAutoTravelMode(ElevatorControl* me, int32_t mode);
