@@ -40,6 +40,11 @@ inline uint8_t CarState_floorDoorSides(int32_t floor) {
     return CarState_isFloorSlot(floor) ? floorDoorSides[floor] : static_cast<uint8_t>(DOOR_SIDE_NONE);
 }
 
+// True for a floor 1..topFloor with a door on either side: a floor where a call can be served.
+inline bool CarState_hasDoor(int32_t floor) {
+    return floor >= 1 && floor <= topFloor && CarState_floorDoorSides(floor) != DOOR_SIDE_NONE;
+}
+
 extern int8_t carFloor;           // floor the car is at or passing
 extern uint32_t carDirection;     // CAR_DIRECTION_*
 extern uint32_t carZone;          // CAR_ZONE_*

@@ -76,6 +76,7 @@ struct ElevatorControl {
     int32_t syncTravel;           // synchronisation-travel interval in minutes
     int32_t autoTravelMode;       // automatic test travels: 0 none, 1 stop up, 2 stop down, 3 random
     uint32_t doorBridgeActive;    // 1 while the contact-bridging test drives the overbridge relay
+    uint8_t bridgedCloseRuns;     // bit 1 << side: that door's closing run saw its contacts bridged since its last poll
     int32_t autoReturnThreshold;  // one-second ticks before an automatic return
     int32_t timeReturnCount;      // one-second tick counter of the automatic return
     uint8_t travelling;           // 1 from the start of a travel until the arrival decision
@@ -106,6 +107,10 @@ TravelReason ElevatorControl_getTravelReason(const ElevatorControl* me);
 bool ElevatorControl_hasTravelReason(const ElevatorControl* me);
 void ElevatorControl_setTravelReason(ElevatorControl* me, TravelReason reason);
 void ElevatorControl_clearOrder(ElevatorControl* me);
+// The floor nodes changed: the car and landing calls of a floor left without a door are cleared with their lamps,
+// and an order for such a floor is given up or, while the car travels, moved to the nearest floor ahead that
+// has a door.
+void ElevatorControl_floorNodesChanged(ElevatorControl* me);
 void ElevatorControl_setEvacDoorSide(ElevatorControl* me, int32_t side);
 int32_t ElevatorControl_getAutoTravelMode(const ElevatorControl* me);
 void ElevatorControl_setAutoTravelMode(ElevatorControl* me, int32_t mode);

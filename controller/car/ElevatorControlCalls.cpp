@@ -2,6 +2,8 @@
 #include "controller/car/ElevatorControlCalls.h"
 
 #include "controller/car/CarState.h"
+#include "controller/car/ElevatorControlTravel.h"
+#include "controller/car/GroupControl.h"
 #include "controller/menu/LcdMenu.h"
 #include "controller/system/IoFunctions.h"
 #include "controller/system/IoInterface.h"
@@ -44,9 +46,28 @@ void cancelAtCarFloor(ElevatorControl* me, int32_t side) {
         IoInterface_writeOutput(me->itsIoInterface, lamp, 0);
 }
 
+// The car calls of a floor that has no door any more go out with both lamps of the floor.
+void clearCallsWithoutDoor(ElevatorControl* me) {
+    for (int32_t floor = 1; floor < FLOOR_SLOTS; ++floor) {
+        if (CarState_hasDoor(floor) || !isCalled(me, floor)) continue;
+        for (const int32_t side : {DOOR_SIDE_SECONDARY, DOOR_SIDE_MAIN}) {
+            callArray(me, side)[floor] = 0;
+            if (int32_t lamp = ElevatorControl_getCallLampOutput(floor, side))
+                IoInterface_writeOutput(me->itsIoInterface, lamp, 0);
+        }
+    }
+}
+
 }  // namespace
 
 bool ElevatorControl_isCallFloor(int32_t floor) { return floor >= 1 && floor < FLOOR_SLOTS; }
+
+void ElevatorControl_floorNodesChanged(ElevatorControl* me) {
+    if (!me || !RiCReactive_isStarted(&me->ric_reactive)) return;
+    clearCallsWithoutDoor(me);
+    GroupControl_clearCallsWithoutDoor(me->itsGroupControl);
+    ElevatorControl_leaveFloorWithoutDoor(me);
+}
 
 int32_t ElevatorControl_getCallLampOutput(int32_t floor, int32_t side) {
     if (floor < 1 || floor > ELEVATORCONTROL_BUTTON_FLOORS) return 0;

@@ -282,6 +282,22 @@ void fault(ElevatorControl* me, ErrorNumber number) {
     door::setErrorFlag(me, number, 1);
 }
 
+// A car-door contact tells nothing of the leaf while the overbridge relay is on or the bridging test holds the
+// contacts closed: the door then closes by its closing run, and only a closed report taken afterwards counts.
+bool contactsBridged(const ElevatorControl* me) {
+    return GuiGetOutput(OUT_OVERBRIDGE_RELAY) != 0 || me->doorBridgeActive == 1;
+}
+
+// A closing run that saw its contacts bridged takes no closed report until its poll has run with them free again:
+// the reports a bridged contact queued may still wait behind the end of the bridging.
+uint8_t bridgedRunBit(const CarDoor& d) { return static_cast<uint8_t>(1u << d.side); }
+void noteBridgedRun(ElevatorControl* me, const CarDoor& d) {
+    me->bridgedCloseRuns = static_cast<uint8_t>(me->bridgedCloseRuns | bridgedRunBit(d));
+}
+void forgetBridgedRun(ElevatorControl* me, const CarDoor& d) {
+    me->bridgedCloseRuns = static_cast<uint8_t>(me->bridgedCloseRuns & ~bridgedRunBit(d));
+}
+
 // --- DoorNotOpen: IdleDoorClosed, RecloseDelay, DoorCloseRelay (CloseRun with DoorClosing, CloseRunEnd,
 // DoorClosed with ParkWait and ParkCheck) ---
 
@@ -375,6 +391,11 @@ void pollClosed(ElevatorControl* me, const CarDoor& d) {
 void closingEntry(ElevatorControl* me, const CarDoor& d) {
     me->*d.closeRunWord = d.closing;
     setActive(me, d, d.closing);
+    if (contactsBridged(me)) {
+        noteBridgedRun(me, d);
+    } else {
+        forgetBridgedRun(me, d);
+    }
     pollClosed(me, d);
     controller::scheduleTimeout(me, DOOR_CLOSING_LEFT_MS, d.closingTimeout);
 }
@@ -435,6 +456,10 @@ void closeRunExpired(ElevatorControl* me, const CarDoor& d) {
     RiCReactive_incNullConfigs(&me->ric_reactive);
 }
 
+bool takesClosedReport(const ElevatorControl* me, const CarDoor& d) {
+    return !contactsBridged(me) && (me->bridgedCloseRuns & bridgedRunBit(d)) == 0;
+}
+
 int dispatchCloseRelay(ElevatorControl* me, const CarDoor& d, int16_t id) {
     const int32_t inner = me->*d.closeRelayWord;
     if (inner == d.closeRun) {
@@ -443,13 +468,18 @@ int dispatchCloseRelay(ElevatorControl* me, const CarDoor& d, int16_t id) {
             closingEntry(me, d);
             return 1;
         }
-        // The contact poll's closed event counts only while the overbridge relay is off.
-        if (id == d.reachedClosed && GuiGetOutput(OUT_OVERBRIDGE_RELAY) == 0) {
+        if (id == d.reachedClosed && takesClosedReport(me, d)) {
             exitCloseRun(me, d);
             closedEntry(me, d);
             return 1;
         }
         if (controller::isTimeout(me, id, d.closeRunTimeout)) {
+            // The run's end counts the door closed whatever its contact says: while the bridging test holds the
+            // contacts, no one could find the leaf open afterwards, so the run goes on until the test is over.
+            if (me->doorBridgeActive == 1) {
+                controller::scheduleTimeout(me, me->doorRunTime, d.closeRunTimeout);
+                return 1;
+            }
             exitCloseRun(me, d);
             closeRunExpired(me, d);
             return 1;
@@ -842,8 +872,8 @@ void door::enterCloseRelay(ElevatorControl* me, const CarDoor& d, CloseEntry how
     me->*d.status = wasOpen ? DOOR_STATUS_CLOSE_RELAY : DOOR_STATUS_CLOSED;
     if (wasOpen) door::refreshSharedOutputs(me);
     trace(me, d.closeRelayTrace);
-    const bool runs = how == CloseEntry::CLOSE_RUN ||
-                      (GuiGetInput(static_cast<uint32_t>(d.contact)) != 1 && me->*d.status != DOOR_STATUS_CLOSED);
+    const bool contactClosed = GuiGetInput(static_cast<uint32_t>(d.contact)) == 1 && !contactsBridged(me);
+    const bool runs = how == CloseEntry::CLOSE_RUN || (!contactClosed && me->*d.status != DOOR_STATUS_CLOSED);
     if (runs) {
         closeRunEntry(me, d);
     } else {

@@ -112,8 +112,9 @@ void resetSharedState();
 
 // The car door machine, entered and left by the open and close rules (ElevatorControlCarDoor.cpp).
 void leaveOpenRelay(ElevatorControl* me, const CarDoor& door);
-// How the close relay is entered: the closing run or the closed state chosen by the host's car-door contact, or
-// always the closing run (a close from the close attempt of an open door).
+// How the close relay is entered: the closing run or the closed state chosen by the host's car-door contact (a
+// bridged contact chooses the closing run), or always the closing run (a close from the close attempt of an
+// open door).
 enum class CloseEntry : uint8_t { BY_CONTACT, CLOSE_RUN };
 void enterCloseRelay(ElevatorControl* me, const CarDoor& door, CloseEntry how = CloseEntry::BY_CONTACT);
 void enterIdleClosed(ElevatorControl* me, const CarDoor& door);

@@ -84,6 +84,11 @@ void ElevatorControl_travelTargetEntry(ElevatorControl* me);
 void ElevatorControl_travelTargetExit(ElevatorControl* me);
 int ElevatorControl_travelTargetDispatch(ElevatorControl* me, int16_t id);
 
+// The order's floor has no door any more: a travel that has not begun is given up (Supervision stops one it is
+// starting); a moving car is sent to the nearest floor ahead that has a door, which the search for a new
+// destination may then move on to a call beyond it.
+void ElevatorControl_leaveFloorWithoutDoor(ElevatorControl* me);
+
 // TravelControl's own transitions that the sub-regions take: into Operating (first entry or after a travel)
 // and from Operating or EmStopState into StartTravel.
 void ElevatorControl_enterOperating(ElevatorControl* me, IdleDoorEntry how);

@@ -6,6 +6,7 @@
 #include "controller/car/ElevatorControlTravel.h"
 #include "controller/car/GroupControl.h"
 #include "controller/menu/LcdMenu.h"
+#include "controller/supervision/Supervision.h"
 #include "controller/system/IoInterface.h"
 #include "controller/system/events/Events.h"
 
@@ -208,6 +209,33 @@ int travelIdleDispatch(ElevatorControl* me, int16_t id) {
 }
 
 }  // namespace
+
+void ElevatorControl_leaveFloorWithoutDoor(ElevatorControl* me) {
+    const int32_t target = me->setFloor;
+    // The special targets beyond the floors are no floors of the nodes.
+    if (!ElevatorControl_isCallFloor(target) || CarState_hasDoor(target)) return;
+    LcdMenu_trace(me->itsLcdMenu, "Floor %d has no door any more: its order is given up", ELEVATORCONTROL_TRACE,
+                  target);
+    if (!isMoving()) {
+        if (me->travelControl_subState == ElevatorControl_StartTravel)
+            controller::send(me->itsSupervision, evStopTravel_create());
+        ElevatorControl_clearOrder(me);
+        me->nextD = ELEVATORCONTROL_DIR_NONE;
+        ectravel::sendSelf(me, evDestB_create());
+        return;
+    }
+    // On the final approach no stop floor is reported and the car stops where it is going.
+    const int32_t step = carDirection == CAR_DIRECTION_UP ? 1 : -1;
+    for (int32_t floor = me->posSetFloor; floor >= 1 && floor <= topFloor; floor += step) {
+        if (!CarState_hasDoor(floor) || !retarget(me, floor)) continue;
+        me->setFloor = static_cast<int8_t>(floor);
+        me->travelReason = TRAVEL_REASON_COMMAND;
+        me->reversalTarget = 0;
+        controller::send(me->itsLcdMenu, evTravelStatusChanged_create());
+        ectravel::sendSelf(me, evDestB_create());
+        return;
+    }
+}
 
 void ElevatorControl_travelTargetEntry(ElevatorControl* me) { enterTravelIdle(me); }
 

@@ -129,6 +129,9 @@ void GroupControl_takeCall(GroupControl* me, int8_t floor, int32_t dir);
 void GroupControl_publishAllocatedCalls(GroupControl* me);
 void GroupControl_releaseOppositeCalls(GroupControl* me, int8_t floor, int32_t dir);
 void GroupControl_registerDownCall(GroupControl* me, int8_t floor, int32_t side);
+// The calls and open requests of every floor that has no door any more (CarState_hasDoor) are cleared with their
+// lamps; a call whose node is gone while its floor keeps a door stays, to be served there.
+void GroupControl_clearCallsWithoutDoor(GroupControl* me);
 // This car gives up its landing calls without serving them. While a peer is in group service every call
 // registered here or given to this elevator goes back to the group as an open request with its lamps lit,
 // the peers hear so at once, and the result is true; keepRequests false then empties the store (the car

@@ -331,6 +331,35 @@ bool GroupControl_handCallsToGroup(GroupControl* me, bool keepRequests) {
     return true;
 }
 
+void GroupControl_clearCallsWithoutDoor(GroupControl* me) {
+    if (!me) return;
+    bool removed = false;
+    for (int slot = 0; slot < GROUPCONTROL_QUEUE_SLOTS; ++slot) {
+        if (me->queueFloor[slot] == 0 || CarState_hasDoor(me->queueFloor[slot])) continue;
+        setLamp(me, me->queueFloor[slot], me->queueSide[slot], IO_LAMP_ACK_DOWN, 0);
+        emptySlot(me, slot);
+        removed = true;
+    }
+    if (removed) packQueue(me);
+    // Floors beyond topFloor too: the store keeps its entries when the top floor comes down.
+    for (int32_t floor = 1; floor < GROUPCONTROL_FLOOR_ENTRIES; ++floor) {
+        if (CarState_hasDoor(floor)) continue;
+        for (const bool up : {true, false}) {
+            const int32_t ownLamp = up ? IO_LAMP_ACK_UP : IO_LAMP_ACK_DOWN;
+            const int32_t groupLamp = up ? IO_LAMP_GROUP_ACK_UP : IO_LAMP_GROUP_ACK_DOWN;
+            for (const int32_t side : SIDES) {
+                int8_t& state = callStates(me, up, side)[floor];
+                uint8_t& request = groupRequests(me, up, side)[floor];
+                if (state >= GROUPCONTROL_CALL_HERE) setLamp(me, floor, side, ownLamp, 0);
+                if (state > GROUPCONTROL_CALL_HERE || request == 1) setLamp(me, floor, side, groupLamp, 0);
+                state = GROUPCONTROL_CALL_NONE;
+                request = 0;
+            }
+        }
+        me->handedOwnLamps[floor] = 0;
+    }
+}
+
 void GroupControl_registerDownCall(GroupControl* me, int8_t floor, int32_t side) {
     if (!me || !isFloor(floor) || !isSide(side)) return;
     callStates(me, false, side)[floor] = GROUPCONTROL_CALL_HERE;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "controller/system/ControllerClass.h"
+#include "controller/system/params/ParameterRecords.h"
 
 #define IOINTERFACE_LINKS(X)         \
     X(IoInterface, Battery)          \
@@ -56,6 +57,7 @@ struct IoInterface {
     int8_t startupSeconds;  // seconds since the start-up region was entered, 0..20
     int32_t openSwgOrder;   // chain position of the open landing swing door in openSwgAt; 100 at start
     uint8_t hostElevator;   // the host's instance number, the source of its own panels' changes; 0 unknown
+    FloorNodeEntry knownNodes[FLOOR_NODE_ENTRIES];  // the floor-node table as the last recompute found it
     IOINTERFACE_LINKS(CONTROLLER_LINK_FIELD)
     // --- state words (statechart) ---
 #define STATE_WORD(name) int32_t name;

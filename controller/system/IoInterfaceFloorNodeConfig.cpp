@@ -1,10 +1,16 @@
 // FloorNodeConfig: topFloor, the door sides of every floor and nodeCount, derived from the floor-node
 // table at start and again whenever the parameters change.
+#include <algorithm>
+#include <iterator>
+
 #include "controller/car/CarState.h"
 #include "controller/car/DoorCodes.h"
+#include "controller/car/ElevatorControl.h"
 #include "controller/menu/LcdMenu.h"
 #include "controller/system/IoInterface.h"
+#include "controller/system/IoInterfaceOutput.h"
 #include "controller/system/IoInterfaceStatechart.h"
+#include "controller/system/IoPoints.h"
 #include "controller/system/events/Events.h"
 #include "controller/system/params/ParameterRecords.h"
 
@@ -39,6 +45,24 @@ void addNode(IoInterface* me, int entry, const FloorNodeEntry& node) {
     if (node.flrNo > 0) floorDoorSides[node.flrNo] = addDoorSide(floorDoorSides[node.flrNo], node.flrSi);
 }
 
+// A node that served a floor and now serves another one, or none: its call lamps showed the calls of its old
+// floor and side and go out. The result tells whether a node gave up its floor and side.
+bool releaseMovedNodes(IoInterface* me) {
+    bool moved = false;
+    for (int node = 0; node < FLOOR_NODE_ENTRIES; ++node) {
+        const FloorNodeEntry& was = me->knownNodes[node];
+        const FloorNodeEntry& now = storeParam.floorNodeTable[node];
+        if (was.flrNo <= 0 || (was.flrNo == now.flrNo && was.flrSi == now.flrSi)) continue;
+        moved = true;
+        // Entry 0 has no terminals.
+        if (node == 0) continue;
+        IoInterface_writeOutput(me, OUT_ACK_UP_NODE + 2 * node, 0);
+        IoInterface_writeOutput(me, OUT_ACK_DOWN_NODE + 2 * node, 0);
+    }
+    std::copy(std::begin(storeParam.floorNodeTable), std::end(storeParam.floorNodeTable), std::begin(me->knownNodes));
+    return moved;
+}
+
 void floorNodeActiveEntry(IoInterface* me) {
     controller::enterState(me->FloorNodeConfig_subState, me->FloorNodeConfig_active, IoInterface_FloorNodeActive);
     IoInterface_recomputeFloorNodes(me);
@@ -54,6 +78,8 @@ void IoInterface_recomputeFloorNodes(IoInterface* me) {
     // Floor 0 keeps its door sides.
     for (int floor = 1; floor < FLOOR_SLOTS; ++floor) floorDoorSides[floor] = DOOR_SIDE_NONE;
     for (int entry = 0; entry < FLOOR_NODE_ENTRIES; ++entry) addNode(me, entry, storeParam.floorNodeTable[entry]);
+    // The calls of a floor left without a door go with their node.
+    if (releaseMovedNodes(me) && me->itsElevatorControl) ElevatorControl_floorNodesChanged(me->itsElevatorControl);
 }
 
 void IoInterface_FloorNodeConfigEntry(IoInterface* me) { floorNodeActiveEntry(me); }

@@ -6,8 +6,6 @@
 #include <QStyleOptionFrame>
 #include <algorithm>
 
-#include "host/app/Cp1252.h"
-
 namespace {
 
 constexpr int kWidth = 390;
@@ -34,10 +32,10 @@ constexpr int kMargin = 8;  // right of the fields and below the Close button
 // up to 16, positions down to -25500, the zone and the status.
 constexpr const char* kWidestValues[] = {"20128", "W255", "16", "-25500", "Yes", "No", "Stopped", "Moving"};
 
-// A field shows one line: the message's line end is not shown.
+// A field shows one line: the message's line end is not shown. The values are UTF-8.
 QString OneLine(const std::string& text) {
     const size_t end = text.find_last_not_of("\r\n");
-    return Cp1252ToQString(end == std::string::npos ? std::string() : text.substr(0, end + 1));
+    return QString::fromStdString(end == std::string::npos ? std::string() : text.substr(0, end + 1));
 }
 
 }  // namespace

@@ -33,8 +33,13 @@ protected:
 
 private:
     void FitColumns();
+    int DefaultWidth() const;
+    // The column width that shows a text of that width whole.
+    int ColumnWidthFor(int textWidth) const;
+    void WidenFor(int firstRow, int lastRow);
 
     CDebugListModel m_model;
     QTreeView m_list;  // list 1077 in report view
     std::function<void(bool)> m_onShown;
+    int m_widestMessage = 0;  // the column width the widest message listed needs
 };

@@ -74,7 +74,8 @@ CGuiDlg::CGuiDlg(QWidget* parent)
       m_alarmDispatch(m_serialPort, m_userMessages,
                       {[this] { PlaySoundResource(CSoundPlayer::kAlarmRecord); },
                        [this](const CAlarmMessage& message) { m_pUserMsgDlg->ShowAlarm(message); },
-                       [this] { ShowAndRaise(*m_pUserMsgDlg); }},
+                       [this] { ShowAndRaise(*m_pUserMsgDlg); },
+                       [this](const std::string& loss) { Notice(CNotices::kAlarmRecordLost, loss); }},
                       Reporter()),
       m_sounds(this),
       m_view(*this) {
@@ -88,6 +89,7 @@ CGuiDlg::CGuiDlg(QWidget* parent)
     m_labelFont.setWeight(QFont::Normal);
     CreateToolBar();
     CreateStatusPanes();
+    m_terminal.SetOnFailure([this](const std::string& failure) { Notice(CNotices::kTerminalLinesDropped, failure); });
     m_input.CreateButtons();
     m_pSettingsDlg->SetOnTakeOver(
         [this](const CHostSettings& values) { m_view.DebugLines().SetLogging(LogsDebugLines(values)); });
@@ -176,6 +178,14 @@ void CGuiDlg::ShowStatusPanes() {
     m_statusPanes[2]->setText(QString::fromStdString(m_panel.FloorText()));
     m_statusPanes[3]->setText(QString::fromStdString(m_panel.ZoneText()));
     m_statusPanes[4]->setText(m_spareText);
+}
+
+void CGuiDlg::Notice(CNotices::Kind kind, const std::string& text) {
+    m_notices.Set(kind, text);
+    const std::string& current = m_notices.Current();
+    m_statusText = current.empty() ? QString(kBanner) : QString::fromStdString(current);
+    m_statusPanes[0]->setToolTip(current.empty() ? QString() : m_statusText);  // the pane may cut it
+    ShowStatusPanes();
 }
 
 void CGuiDlg::SetOutput(uint32_t point, int32_t value) {

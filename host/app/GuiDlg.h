@@ -25,6 +25,7 @@
 #include "host/app/SettingsDlg.h"
 #include "host/app/SoundPlayer.h"
 #include "host/core/AlarmDispatch.h"
+#include "host/core/Notices.h"
 #include "host/core/PanelState.h"
 #include "host/core/TerminalOutput.h"
 #include "host/core/UserMessages.h"
@@ -114,6 +115,8 @@ private:
     void OnAlarmTimer() { OnTimer(kAlarmTimer); }
     void CreateStatusPanes();
     void ShowStatusPanes();
+    // A lasting failure in pane 1067 in place of the banner, until it ends.
+    void Notice(CNotices::Kind kind, const std::string& text);
     void DrawFrames(QPainter& painter) const;
     void DrawFloorNumbers(QPainter& painter) const;
     void DrawDoorFrame(QPainter& painter) const;
@@ -140,6 +143,7 @@ private:
     std::array<QLabel*, 5> m_statusPanes{};
     QString m_statusText;
     QString m_spareText;
+    CNotices m_notices;
     std::unique_ptr<CIoDlg> m_pIoDlg;  // a top-level window of its own
     QStringList m_startProblems;       // found while the window is built, before it can show them
     CSerialPort m_serialPort;          // the terminal's and the alarm device's

@@ -26,8 +26,11 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;  // OnSize
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    int WidestItem() const;
+
     CIoTreeModel m_model;
     QTreeView m_ioTree;
     CHostCore* m_host = nullptr;

@@ -71,6 +71,8 @@ CWindowPlacement Capture(const QWidget& window) {
 
 }  // namespace
 
+void KeepPlace(QWidget& window) { window.setAttribute(Qt::WA_Moved); }
+
 CPlacementStore::CPlacementStore(ReportFn report)
     : m_ini(FilePath(), QSettings::IniFormat), m_report(std::move(report)) {}
 

@@ -16,6 +16,10 @@ struct CPlacedWindow {
     QWidget* window;
 };
 
+// For a window that hides: from then on it opens where it was last shown. A dialog otherwise opens centred
+// each time it shows, and a closed window loses the native window that tells the store it was ever shown.
+void KeepPlace(QWidget& window);
+
 class CPlacementStore {
 public:
     // Problems of the file and of its values; the default is a message box.

@@ -1,17 +1,18 @@
 #include "host/app/SerialPort.h"
 
-#include <QSettings>
-#include <QStringList>
+#include <QFile>
 #include <cerrno>
 #include <cstdint>
 #include <iterator>
 #include <utility>
 
 #include "host/app/IniFile.h"
+#include "host/core/SerialFailure.h"
 
 namespace {
 
-// Qt reports its port's failures by kind; the system's error number of each kind.
+// Qt passes on the system's text of a failure, and for its own failures a text of its own and a kind: the
+// error number of each kind.
 struct CPortErrno {
     QSerialPort::SerialPortError error;
     int number;
@@ -75,19 +76,19 @@ CSerialDevices CSerialPort::DevicesFromIni(const CReport& report) {
         if (report) report("VelloMarinGui.ini cannot be read as an ini file: COM1 and COM2 keep their default devices");
         return devices;
     }
-    QSettings ini(IniFile::Path(), QSettings::IniFormat);
-    ini.beginGroup(CSerialDevices::kSection);
-    for (uint32_t port = CSerialDevices::kFirstPort; port <= CSerialDevices::kLastPort; ++port) {
-        const QString key = QString::fromStdString(CSerialDevices::Key(port));
-        if (ini.contains(key)) devices.Configure(port, IniFile::Text(ini.value(key)).toStdString(), report);
-    }
+    // Read as the profile functions read it, without regard to case; Qt's ini reader minds case.
+    QFile ini(IniFile::Path());
+    if (ini.open(QIODevice::ReadOnly)) devices.ConfigureFromIni(ini.readAll().toStdString(), report);
     return devices;
 }
 
-void CSerialPort::ThrowPortError() {
-    const int number = ErrnoOf(m_port.error());
+void CSerialPort::ThrowPortError(const std::string* openedPath) {
+    const std::string text = m_port.errorString().toStdString();
+    const int error = ErrnoOf(m_port.error());
+    CSerialException failure = openedPath != nullptr ? SerialFailure::OpenFailure(*openedPath, text, error)
+                                                     : SerialFailure::Failure(text, error);
     m_port.clearError();
-    ThrowSerialException(number);
+    throw failure;
 }
 
 void CSerialPort::Open(uint32_t port, uint32_t baud, Parity parity, uint8_t dataBits, StopBits stopBits,
@@ -96,7 +97,7 @@ void CSerialPort::Open(uint32_t port, uint32_t baud, Parity parity, uint8_t data
     const std::string path = m_devices.Path(port);
     if (path.empty()) ThrowSerialException(ENODEV);
     m_port.setPortName(QString::fromStdString(path));
-    if (!m_port.open(QIODevice::ReadWrite)) ThrowPortError();
+    if (!m_port.open(QIODevice::ReadWrite)) ThrowPortError(&path);
     try {
         Configure(baud, parity, dataBits, stopBits, flowControl);
     } catch (const CSerialException&) {

@@ -46,7 +46,8 @@ public:
     std::string PortName(uint32_t port) const override { return m_devices.Describe(port); }
 
 private:
-    [[noreturn]] void ThrowPortError();
+    // The port's failure; `openedPath` for the device whose opening failed.
+    [[noreturn]] void ThrowPortError(const std::string* openedPath = nullptr);
     void Configure(uint32_t baud, Parity parity, uint8_t dataBits, StopBits stopBits, FlowControl flowControl);
 
     QSerialPort m_port;

@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <utility>
 
 namespace {
 
@@ -107,8 +108,20 @@ void CSettingsDlg::DoDataExchange(bool takeOver) {
 
 void CSettingsDlg::OnCloseButton() {
     DoDataExchange(true);
+    m_portChosen = false;
     if (m_onTakeOver) m_onTakeOver(m_values);
     hide();
+}
+
+void CSettingsDlg::showEvent(QShowEvent* event) {
+    DoDataExchange(false);
+    m_portChosen = false;
+    QDialog::showEvent(event);
+}
+
+void CSettingsDlg::reject() {
+    if (std::exchange(m_portChosen, false)) ShowPortFailure(m_terminalOutput.ChoosePort(m_values.terminal));
+    QDialog::reject();
 }
 
 void CSettingsDlg::OnTerminalDisabled() { ChooseTerminal(TerminalPort::kDisabled); }
@@ -117,9 +130,13 @@ void CSettingsDlg::OnTerminalCom1() { ChooseTerminal(TerminalPort::kCom1); }
 
 void CSettingsDlg::OnTerminalCom2() { ChooseTerminal(TerminalPort::kCom2); }
 
-// A port that cannot be opened is told in a message box that does not hold up the window.
 void CSettingsDlg::ChooseTerminal(int32_t terminal) {
-    const std::string failure = m_terminalOutput.ChoosePort(terminal);
+    m_portChosen = true;
+    ShowPortFailure(m_terminalOutput.ChoosePort(terminal));
+}
+
+// A port that cannot be opened is told in a message box that does not hold up the window.
+void CSettingsDlg::ShowPortFailure(const std::string& failure) {
     if (failure.empty()) return;
     auto* box = new QMessageBox(QMessageBox::Critical, QCoreApplication::applicationName(),
                                 QString::fromStdString(failure), QMessageBox::Ok, this);

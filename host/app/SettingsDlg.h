@@ -1,5 +1,7 @@
 // The settings window: the alarm device, sound effects, the debug log and the terminal's port. Its values
 // are taken over from the controls only by its Close button; the terminal buttons open the port at once.
+// Escape or the window manager's close throws the choices away, and a port that a terminal button changed
+// is put back as the terminal value in force names it. The window opens showing the values in force.
 #pragma once
 
 #include <QButtonGroup>
@@ -33,8 +35,13 @@ public:
     QCheckBox& DisableLogBox() { return *m_disableLog; }
     QPushButton& CloseButton() { return *m_closeButton; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void reject() override;  // Escape, and the window manager's close
+
 private:
     void DoDataExchange(bool takeOver);
+    void ShowPortFailure(const std::string& failure);
     void ChooseTerminal(int32_t terminal);
 
     CTerminalOutput& m_terminalOutput;
@@ -44,5 +51,6 @@ private:
     QCheckBox* m_soundEffects;
     QCheckBox* m_disableLog;
     QPushButton* m_closeButton;
+    bool m_portChosen = false;  // a terminal button changed the port since the window opened
     std::function<void(const CHostSettings&)> m_onTakeOver;
 };

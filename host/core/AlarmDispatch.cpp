@@ -33,13 +33,15 @@ void CAlarmDispatch::SendToPort(uint32_t port, const CAlarmRecord& record) {
     // Closed also after a failure, so that nothing else written to the shared port reaches the device.
     m_line.Close();
     if (failure.empty()) {
+        if (!m_lastFailure.empty() && m_outlet.showLoss) m_outlet.showLoss("");
         m_lastFailure.clear();
         return;
     }
     const std::string text = "Alarm record to " + m_line.PortName(port) + " lost: " + failure;
     if (text == m_lastFailure) return;
     m_lastFailure = text;
-    if (m_report) m_report(text + " (the same failure again is not reported until a record goes out)");
+    if (m_outlet.showLoss) m_outlet.showLoss(text);
+    if (m_report) m_report(text + " (not told again until a record goes out)");
 }
 
 void CAlarmDispatch::Advance(int ms) {

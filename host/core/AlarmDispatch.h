@@ -20,6 +20,8 @@ public:
         std::function<void()> playSound;                      // sound 180
         std::function<void(const CAlarmMessage&)> showAlarm;  // fills the window's fields
         std::function<void()> showWindow;                     // makes the window visible
+        // A record lost, told where the window's user looks; "" once a record goes out again.
+        std::function<void(const std::string& failure)> showLoss;
     };
 
     CAlarmDispatch(CSerialLine& line, CUserMessages& messages, COutlet outlet, CReport report = LogReport());

@@ -1,5 +1,7 @@
 #include "host/core/AlarmMessage.h"
 
+#include "host/core/TextEncoding.h"
+
 namespace {
 
 // Bytes of the record that the host reads.
@@ -29,7 +31,8 @@ CAlarmMessage DecodeAlarmRecord(const CAlarmRecord& record, CUserMessages& messa
     const uint8_t flags = record[kFloorAndFlags];
     CAlarmMessage message;
     message.idCode = CAlarmMessage::kIdCode;
-    message.errorCode = static_cast<char>(record[kCodeLetter]) + std::to_string(record[kCodeDigit]);
+    TextEncoding::AppendUtf8(message.errorCode, TextEncoding::Cp1252ToCodePoint(record[kCodeLetter]));
+    message.errorCode += std::to_string(record[kCodeDigit]);
     message.errorMessage = messages.Find(message.errorCode);
     message.floor = std::to_string((flags >> kFloorShift) + 1);
     message.position = std::to_string(Position(flags, record[kDistance]));

@@ -1,4 +1,4 @@
-// What the alarm-message window shows of an alarm record: the values of its seven fields.
+// What the alarm-message window shows of an alarm record: the values of its seven fields, in UTF-8.
 #pragma once
 
 #include <string>
@@ -11,7 +11,7 @@ struct CAlarmMessage {
 
     std::string idCode;
     std::string errorCode;     // the code's letter and its digit as a number: "P1"
-    std::string errorMessage;  // the code's line in "UserMsg.txt", "" when none
+    std::string errorMessage;  // the code's line in "UserMsg.txt" in UTF-8, "" when none
     std::string floor;
     std::string position;   // signed, in millimetres
     std::string floorZone;  // "Yes" or "No"

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "host/core/Profile.h"
+
 namespace {
 
 constexpr const char* kDefaultPaths[] = {"/dev/ttyS0", "/dev/ttyS1"};
@@ -52,5 +54,11 @@ void CSerialDevices::Configure(uint32_t port, const std::string& value, const CR
     if (report) {
         report(std::string("VelloMarinGui.ini, [") + kSection + "] " + Key(port) + "=\"" + Printable(value) + "\" " +
                problem + ": " + Key(port) + " stays " + Path(port));
+    }
+}
+
+void CSerialDevices::ConfigureFromIni(std::string_view iniText, const CReport& report) {
+    for (uint32_t port = kFirstPort; port <= kLastPort; ++port) {
+        if (const auto value = Profile::Value(iniText, kSection, Key(port))) Configure(port, *value, report);
     }
 }

@@ -6,10 +6,11 @@
 #include <stdexcept>
 #include <string>
 
-// A failed serial operation: the system's error number and its text.
+// A failed serial operation: the system's error number and its text, with what the host knows besides
+// ("Device or resource busy (in use by another program)").
 class CSerialException : public std::runtime_error {
 public:
-    explicit CSerialException(int error);
+    explicit CSerialException(int error, const std::string& detail = "");
 
     int Error() const { return m_error; }
     // The system's text for the error in `buffer`: at most size - 1 characters and the end mark. False, and
@@ -19,6 +20,9 @@ public:
 private:
     int m_error;
 };
+
+// The system's text for an error number; "" when it has none.
+std::string SystemErrorText(int error);
 
 // Throws a CSerialException with `error`, or with the current errno when it is 0.
 [[noreturn]] void ThrowSerialException(int error = 0);

@@ -5,6 +5,7 @@
 CTerminalOutput::CTerminalOutput(CSerialLine& line, CReport report) : m_line(line), m_report(std::move(report)) {}
 
 std::string CTerminalOutput::ChoosePort(int32_t terminal) {
+    Recover();
     m_line.Close();
     const uint32_t port = TerminalSerialPort(terminal);
     if (port == 0) return "";
@@ -17,7 +18,6 @@ std::string CTerminalOutput::ChoosePort(int32_t terminal) {
         if (m_report) m_report(text);
         return text;
     }
-    m_failing = false;
     return "";
 }
 
@@ -28,7 +28,7 @@ void CTerminalOutput::Write(const CHostSettings& settings, const std::string& te
     }
     try {
         m_line.Write(text.data(), static_cast<uint32_t>(text.size()));
-        m_failing = false;
+        Recover();
     } catch (const CSerialException& exception) {
         Fail(std::string("Terminal lines are dropped: ") + exception.what());
     }
@@ -37,5 +37,12 @@ void CTerminalOutput::Write(const CHostSettings& settings, const std::string& te
 void CTerminalOutput::Fail(const std::string& text) {
     if (m_failing) return;
     m_failing = true;
+    if (m_onFailure) m_onFailure(text);
     if (m_report) m_report(text);
+}
+
+void CTerminalOutput::Recover() {
+    if (!m_failing) return;
+    m_failing = false;
+    if (m_onFailure) m_onFailure("");
 }

@@ -17,6 +17,7 @@
 #include "controller/supervision/ErrorState.h"
 #include "controller/supervision/Supervision.h"
 #include "controller/supervision/SupervisionStates.h"
+#include "controller/system/CarDoorSimulator.h"
 #include "controller/system/ElevatorSystem.h"
 #include "controller/system/IoFunctions.h"
 #include "controller/system/IoInterface.h"
@@ -80,16 +81,21 @@ protected:
         std::vector<std::string> sent;
         {
             const CEntryLock lock(sys.entry);
-            RiCEvent* e = RiCReactive_asEvent(event);
-            ec()->ric_reactive.currentEvent = e;
-            ElevatorControl_dispatchEvent(ec(), e->id);
-            ec()->ric_reactive.currentEvent = nullptr;
-            RiCReactive_runNullSteps(&ec()->ric_reactive);
-            RiCEvent_dispose(e);
+            dispatchNow(event);
             sent = queuedForCarControl();
         }
         fw.runUntilIdle();
         return sent;
+    }
+    // Dispatches `event` to car control alone, with its triggerless steps, ahead of everything queued; the
+    // caller holds the entry lock.
+    void dispatchNow(void* event) {
+        RiCEvent* e = RiCReactive_asEvent(event);
+        ec()->ric_reactive.currentEvent = e;
+        ElevatorControl_dispatchEvent(ec(), e->id);
+        ec()->ric_reactive.currentEvent = nullptr;
+        RiCReactive_runNullSteps(&ec()->ric_reactive);
+        RiCEvent_dispose(e);
     }
     std::vector<std::string> queuedForCarControl() {
         std::vector<std::string> queued;
@@ -576,6 +582,62 @@ TEST_F(DoorTest, TheBridgingTestLeavesTheContactOfADoorThatClosedMeanwhile) {
     // Nothing finds the right door open: it stays closed.
     EXPECT_FALSE(waitFor([this] { return !rightClosed() || host.Input(IN_CAR_DOOR_MAIN_CLOSED) != 1; }, 100));
     EXPECT_EQ(host.Input(IN_CAR_DOOR_SEC_CLOSED), 1);
+}
+
+// A close ordered while the bridging test holds the open door's contact closed: the door closes under its close
+// relay (status 3, not counted closed, so no travel starts) and reaches closed only once its leaf has closed and
+// the test has ended, also when its closing run is shorter than the test. A hand holding the left contact open
+// keeps the relay's answer away, so the test lasts until its timeout; otherwise the test ends at once on the
+// answer, and the closed reports the forced contact queued come after that.
+TEST_F(DoorTest, ADoorClosedDuringTheBridgingTestCountsClosedOnlyByItsLeaf) {
+    struct Row {
+        const char* name;
+        int32_t side;
+        uint8_t runTime;  // s
+        bool leftContactHeld;
+    };
+    const Row rows[] = {
+        {"right door, test to its timeout", RIGHT, 15, true},
+        {"right door, closing run shorter than the test", RIGHT, 2, true},
+        {"right door, the relay answers", RIGHT, 15, false},
+        {"left door, the relay answers", LEFT, 15, false},
+    };
+    const CarDoorSimulator* leaves = ElevatorSystem_getCarDoorSimulator(sys.system);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        installDoors(1, 1);
+        storeParam.EXINCtrl[1] = INFN_UCM_RELAY_SUPV;
+        storeParam.drRnTm = row.runTime;
+        ec()->doorOpenCount = 0;
+        ASSERT_TRUE(car_doors::openDoor(sys, row.side));
+        fw.runUntilIdle();
+        const bool right = row.side == RIGHT;
+        if (row.leftContactHeld) setInput(IN_CAR_DOOR_SEC_CLOSED, 0);
+        const auto status = [&] { return right ? ec()->doorStatusR : ec()->doorStatusL; };
+        const auto countsClosed = [&] { return (right ? ec()->doorRightClosed : ec()->doorLeftClosed) == 1; };
+        const auto closed = [&] { return right ? rightClosed() : leftClosed(); };
+        {
+            const CEntryLock lock(sys.entry);
+            dispatchNow(evStartDoorBridging_create());
+
+            ASSERT_EQ(ec()->doorBridgeActive, 1u);
+            ASSERT_EQ(host.Input(right ? IN_CAR_DOOR_MAIN_CLOSED : IN_CAR_DOOR_SEC_CLOSED), 1);  // forced
+            dispatchNow(evCloseCarDoors_create());
+        }
+        int ticks = 0;
+        for (; !closed() && ticks < 150; ++ticks) {
+            ASSERT_EQ(status(), DOOR_STATUS_CLOSE_RELAY) << "tick " << ticks;
+            ASSERT_FALSE(countsClosed()) << "tick " << ticks;
+            fw.tick();
+        }
+        ASSERT_TRUE(closed());
+        EXPECT_EQ(CarDoorSimulator_carDoorContact(leaves, row.side), 1) << "closed at tick " << ticks;
+        EXPECT_EQ(ec()->doorBridge_subState, ElevatorControl_BridgeIdle) << "closed at tick " << ticks;
+        EXPECT_EQ(host.Output(OUT_OVERBRIDGE_RELAY), 0);
+        EXPECT_EQ(status(), DOOR_STATUS_CLOSED);
+        EXPECT_TRUE(countsClosed());
+        if (row.leftContactHeld) setInput(IN_CAR_DOOR_SEC_CLOSED, 1);
+    }
 }
 
 // --- turn door and door buttons ---

@@ -7,6 +7,7 @@
 
 #include "controller/car/CarState.h"
 #include "controller/car/ElevatorControl.h"
+#include "controller/car/tests/EndToEndFixture.h"
 #include "controller/supervision/Supervision.h"
 #include "controller/system/ElevatorSystem.h"
 #include "controller/system/params/ParameterRecords.h"
@@ -22,24 +23,10 @@ constexpr int32_t SECONDARY = DOOR_SIDE_SECONDARY;
 // Car-call buttons and lamps of floor 1 by side; floors 2..8 follow.
 constexpr int32_t callButton(int32_t side) { return side == MAIN ? 56 : 64; }
 constexpr int32_t callLamp(int32_t side) { return side == MAIN ? 237 : 229; }
-constexpr int kLimit = 1200;  // two minutes of ticks
 
-class EndToEnd : public SystemFixture {
+class EndToEnd : public EndToEndFixture {
 protected:
-    void SetUp() override {
-        SystemFixture::SetUp();
-        ec = ElevatorSystem_getElevatorControl(sys.system);
-        // Supervision's node poll finds the car node answering (input 55) within its first second.
-        ASSERT_GE(fw.ticksUntil([] { return carNodeActive == 1; }, 20), 0);
-        fw.tick(50);
-    }
-    void press(int32_t floor, int32_t side) {
-        const auto button = static_cast<uint32_t>(callButton(side) + floor - 1);
-        host.Click(button, 1);
-        fw.tick();
-        host.Click(button, 0);
-        fw.tick();
-    }
+    void press(int32_t floor, int32_t side) { click(static_cast<uint32_t>(callButton(side) + floor - 1)); }
     int32_t lamp(int32_t floor, int32_t side) { return host.Output(static_cast<uint32_t>(callLamp(side) + floor - 1)); }
     bool doorOpen(int32_t side) {
         return side == MAIN ? ElevatorControl_isInDoorOpenRight(ec) : ElevatorControl_isInDoorOpenLeft(ec);
@@ -50,8 +37,6 @@ protected:
     bool standingAt(int32_t floor) {
         return carFloor == floor && carDirection == CAR_DIRECTION_STANDING && CarState_isDoorZone(carZone);
     }
-
-    ElevatorControl* ec = nullptr;
 };
 
 TEST_F(EndToEnd, CarCallForFloorThreeServedFromFloorOne) {

@@ -60,6 +60,32 @@ TEST_F(IoDlg, TreeHoldsTheCatalogueInItsGroups) {
     EXPECT_EQ(dlg->IoDlg().windowTitle(), "IO - 1");
 }
 
+// Every item, its group expanded, stands whole in the window as it first opens: its text and images fit
+// the room the tree gives it, without scrolling sideways.
+TEST_F(IoDlg, TheDefaultWidthShowsEveryItemUncut) {
+    CIoDlg& window = dlg->IoDlg();
+    window.show();
+    QTreeView& tree = window.Tree();
+    tree.expandAll();
+    ProcessEvents();
+    const QFontMetrics metrics(tree.font());
+    int checked = 0;
+    for (int item = 1; item <= IoCatalogue::kItemCount; ++item) {
+        const QModelIndex index = model().IndexOf(item);
+        if (!index.isValid()) continue;
+        const QString text = model().data(index, Qt::DisplayRole).toString();
+        SCOPED_TRACE(text.toStdString());
+        tree.scrollTo(index);
+        const QRect room = tree.visualRect(index);
+        EXPECT_LE(room.right(), tree.viewport()->width());
+        EXPECT_GE(room.width(), static_cast<QAbstractItemView&>(tree).sizeHintForIndex(index).width());
+        EXPECT_GE(room.width(), metrics.horizontalAdvance(text) + tree.iconSize().width());
+        ++checked;
+    }
+    EXPECT_GT(checked, 400);
+    window.hide();
+}
+
 TEST_F(IoDlg, DoubleClickSwitchesAnInputAndTheTreeFollows) {
     host->SetInitialInputs();
     host->SetOutput(277, 1);

@@ -1,8 +1,11 @@
 #include "host/app/SerialPort.h"
 
+#include <QTemporaryDir>
 #include <cerrno>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "host/app/tests/AppTestSupport.h"
 #include "host/app/tests/SerialTestSupport.h"
@@ -51,6 +54,9 @@ TEST_F(SerialPort, TheIniNamesTheDevicesAndWritesReachThemAsTheyAre) {
     port.Purge(CSerialLine::PurgeTx | CSerialLine::PurgeRx);
     EXPECT_EQ(port.Write(kRecord, sizeof kRecord), 7u);
     EXPECT_EQ(com2.Read(7), std::string(std::begin(kRecord), std::end(kRecord)));
+
+    WriteIni("[serial]\ncom1=" + com2.Path() + "\n");  // the profile functions mind no case
+    EXPECT_EQ(CSerialPort::DevicesFromIni(report).Path(1), com2.Path());
 }
 
 TEST_F(SerialPort, OpeningAPortClosesTheOneThatIsOpenAndClosingAClosedPortDoesNothing) {
@@ -84,6 +90,38 @@ TEST_F(SerialPort, FailuresThrowTheSystemsErrorNumberAndLeaveThePortClosed) {
     EXPECT_EQ(ErrorOf(unsupported), EINVAL);
     EXPECT_FALSE(port.IsOpen());
     EXPECT_TRUE(com2.HungUp());
+}
+
+// What the system said, not a kind of Qt's: for a folder, a plain file and a device that another port holds.
+TEST_F(SerialPort, AnOpenFailureTellsTheSystemsErrorAndADeviceHeldElsewhereIsInUse) {
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string file = folder.filePath("plain").toStdString();
+    std::ofstream(file) << "not a device\n";
+    CSerialPort holder(CSerialPort::DevicesFromIni(report));
+    holder.OpenLine(2);
+    struct Case {
+        std::string device;
+        int error;
+        std::string text;
+    };
+    const Case cases[] = {
+        {folder.path().toStdString(), EISDIR, "Is a directory"},
+        {file, ENOTTY, "Inappropriate ioctl for device (not a terminal, so no serial device)"},
+        {com2.Path(), EBUSY,
+         "Device or resource busy (in use by another program, process " + std::to_string(getpid()) + ")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.device);
+        WriteIni("[Serial]\nCOM1=" + c.device + "\n");
+        CSerialPort port(CSerialPort::DevicesFromIni(report));
+        const CFailure failure = FailureOf([&] { port.OpenLine(1); });
+        EXPECT_EQ(failure.error, c.error);
+        EXPECT_EQ(failure.text, c.text);
+        EXPECT_FALSE(port.IsOpen());
+    }
+    EXPECT_TRUE(holder.IsOpen());
+    EXPECT_EQ(holder.Write(kRecord, sizeof kRecord), 7u) << "the holder keeps its device";
 }
 
 TEST_F(SerialPort, ABrokenIniValueIsReportedAndItsPortKeepsItsDevice) {

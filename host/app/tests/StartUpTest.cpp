@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include "host/app/tests/AppTestSupport.h"
@@ -85,6 +87,47 @@ TEST_F(StartUp, HandlePanelsStandBesideTheMainWindowWhereverItIsPlaced) {
     EXPECT_NE(main, QPoint(0, 0));
     EXPECT_EQ(copy.dlg->RhDlg().pos(), main + QPoint(130, 40));
     EXPECT_EQ(copy.dlg->IhDlg().pos(), main + QPoint(150, 40));
+}
+
+// With an empty configuration folder: the debug and I/O windows opened, moved as the window manager moves
+// them (no move of the program's own), closed; they open again where they were moved to, in this run and in
+// the next one.
+TEST_F(StartUp, AWindowMovedAndClosedKeepsThePlaceWhereItWasLastShown) {
+    QRect moved[2];
+    {
+        CWindowFixture copy;
+        FinishStartUp(*copy.dlg, *copy.host);
+        QWidget* const windows[2] = {&copy.dlg->DebugDlg(), &copy.dlg->IoDlg()};
+        copy.dlg->OnShowDebug();
+        copy.dlg->OnShowIo();
+        for (int k = 0; k < 2; ++k) {
+            QWidget& window = *windows[k];
+            SCOPED_TRACE(window.windowTitle().toStdString());
+            ProcessEvents();
+            const QPoint centred = window.pos();
+            window.windowHandle()->setPosition(centred + QPoint(0, -29));
+            ASSERT_TRUE(QTest::qWaitFor([&window, centred] { return window.pos() != centred; }));
+            moved[k] = window.geometry();
+            window.close();
+            EXPECT_FALSE(window.isVisible());
+        }
+        copy.dlg->OnShowDebug();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return windows[0]->geometry() == moved[0]; }));
+        EXPECT_EQ(windows[0]->geometry(), moved[0]) << "shown again in this run";
+        windows[0]->close();
+        CPlacementStore().SaveAll(PlacedWindows(*copy.dlg));
+    }
+    CWindowFixture next;
+    FinishStartUp(*next.dlg, *next.host);
+    QWidget* const windows[2] = {&next.dlg->DebugDlg(), &next.dlg->IoDlg()};
+    for (int k = 0; k < 2; ++k) {
+        QWidget& window = *windows[k];
+        SCOPED_TRACE(window.windowTitle().toStdString());
+        EXPECT_FALSE(window.isVisible());
+        window.show();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.geometry() == moved[k]; }));
+        EXPECT_EQ(window.geometry(), moved[k]);
+    }
 }
 
 TEST_F(StartUp, ABrokenIniValueIsReportedOnlyAfterTheInitialInputs) {

@@ -2,6 +2,7 @@
 // port, the settings window that chooses them, and the alarm device (simulated or on a port).
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QTest>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -114,6 +115,40 @@ TEST_F(TraceAndAlarm, ATerminalButtonOpensItsPortAtOnceAndLinesGoOutOnlyAfterClo
     EXPECT_TRUE(com1.HungUp());
 }
 
+// Only Close takes the choices over; Escape and the window manager's close throw them away, put the port
+// back as the terminal value in force names it, and the window opens again showing what is in force.
+TEST_F(TraceAndAlarm, SettingsLeftWithoutCloseShowWhatIsInForceAndLeaveThePortAsItWas) {
+    dlg->OnShowSettings();
+    Settings().DisableLogBox().setChecked(true);
+    Choose(Settings().AlarmDeviceButtons(), AlarmDevice::kSimulate);
+    Choose(Settings().TerminalButtons(), TerminalPort::kCom1);
+    EXPECT_FALSE(com1.HungUp());
+    QTest::keyClick(&Settings(), Qt::Key_Escape);
+    EXPECT_FALSE(Settings().isVisible());
+    EXPECT_EQ(Settings().Values(), kStartSettings);
+    EXPECT_FALSE(dlg->SerialPort().IsOpen());
+    EXPECT_TRUE(com1.HungUp()) << "the port opened for a choice thrown away is closed again";
+    dlg->OnShowSettings();
+    EXPECT_FALSE(Settings().DisableLogBox().isChecked());
+    EXPECT_EQ(Settings().AlarmDeviceButtons().checkedId(), AlarmDevice::kDisabled);
+    EXPECT_EQ(Settings().TerminalButtons().checkedId(), TerminalPort::kDisabled);
+
+    Choose(Settings().TerminalButtons(), TerminalPort::kCom1);
+    Settings().CloseButton().click();
+    dlg->OnShowSettings();
+    Choose(Settings().TerminalButtons(), TerminalPort::kCom2);
+    EXPECT_TRUE(com1.HungUp());
+    Settings().close();  // as the window manager closes it
+    EXPECT_FALSE(Settings().isVisible());
+    EXPECT_TRUE(com2.HungUp());
+    EXPECT_FALSE(com1.HungUp()) << "the terminal's port in force is open again";
+    FromControllerThread([] { GuiTerminalWrite("kept"); });
+    EXPECT_EQ(com1.Read(4), "kept");
+    dlg->OnShowSettings();
+    EXPECT_EQ(Settings().TerminalButtons().checkedId(), TerminalPort::kCom1);
+    Settings().CloseButton().click();
+}
+
 TEST_F(TraceAndAlarmWithoutCom2, ATerminalPortThatCannotBeOpenedIsToldAndTheProgramGoesOn) {
     Choose(Settings().TerminalButtons(), TerminalPort::kCom2);
     EXPECT_FALSE(dlg->SerialPort().IsOpen());
@@ -138,6 +173,25 @@ TEST_F(TraceAndAlarmWithoutCom2, ALostAlarmRecordIsListedInTheDebugWindow) {
     ASSERT_EQ(dlg->DebugDlg().Model().rowCount(), 1);
     EXPECT_TRUE(Message(0).startsWith(QString("Alarm record to COM2 (") + MissingDevice() + ") lost: "))
         << Message(0).toStdString();
+}
+
+// The log is off, as a user of a group sets it when the debug window fills too fast: the loss is told in the
+// status bar until a record goes out again.
+TEST_F(TraceAndAlarmWithoutCom2, ALostAlarmRecordIsToldInTheStatusBarWhenTheLogIsOff) {
+    Settings().DisableLogBox().setChecked(true);
+    Choose(Settings().AlarmDeviceButtons(), AlarmDevice::kCom2);
+    Settings().CloseButton().click();
+    FromControllerThread([] { GuiSendAlarmRecord(kDoorRecord); });
+    EXPECT_EQ(dlg->StatusPaneText(0).toStdString(),
+              std::string("Alarm record to COM2 (") + MissingDevice() + ") lost: No such file or directory");
+    dlg->OnShowDebug();
+    EXPECT_EQ(dlg->DebugDlg().Model().rowCount(), 0);
+
+    Choose(Settings().AlarmDeviceButtons(), AlarmDevice::kCom1);
+    Settings().CloseButton().click();
+    FromControllerThread([] { GuiSendAlarmRecord(kDoorRecord); });
+    EXPECT_EQ(com1.Read(7).size(), 7u);
+    EXPECT_EQ(dlg->StatusPaneText(0), CGuiDlg::kBanner);
 }
 
 // What the window finds while it is built waits for the start's message box, and with the start's own
@@ -188,6 +242,9 @@ TEST_F(TraceAndAlarm, ASimulatedAlarmFillsTheMessageWindowAtOnceAndShowsItTwoSec
     EXPECT_TRUE(window.isVisible());
     window.OnCloseButton();
     EXPECT_FALSE(window.isVisible());
+    std::ofstream("UserMsg.txt", std::ios::trunc) << "P1 Gränsläge öppet\n";  // UTF-8, as written on Linux
+    FromControllerThread([] { GuiSendAlarmRecord(kDoorRecord); });
+    EXPECT_EQ(window.FieldText(2), QString::fromUtf8("Gränsläge öppet"));
     EXPECT_TRUE(com1.HungUp());  // no port was opened
     EXPECT_TRUE(com2.HungUp());
 

@@ -25,11 +25,12 @@ protected:
     int sounds = 0;
     int windows = 0;
     std::vector<CAlarmMessage> shown;
-    CAlarmDispatch dispatch{
-        line,
-        messages,
-        {[this] { ++sounds; }, [this](const CAlarmMessage& m) { shown.push_back(m); }, [this] { ++windows; }},
-        report};
+    std::vector<std::string> losses;
+    CAlarmDispatch dispatch{line,
+                            messages,
+                            {[this] { ++sounds; }, [this](const CAlarmMessage& m) { shown.push_back(m); },
+                             [this] { ++windows; }, [this](const std::string& loss) { losses.push_back(loss); }},
+                            report};
 };
 
 }  // namespace
@@ -131,4 +132,8 @@ TEST_F(AlarmDispatch, ALostRecordIsReportedOnceUntilARecordGoesOutAndThePortIsLe
     line.openError = ENOENT;
     dispatch.Handle(Settings(AlarmDevice::kCom2), kDoorRecord);
     EXPECT_EQ(reports.size(), 3u);  // reported again after a record went out
+    // The window is told each loss as the log is, without the log's words on repeats, and when it ended.
+    const std::string lost = "Alarm record to COM2 (/dev/fake) lost: ";
+    EXPECT_EQ(losses, (std::vector<std::string>{lost + "No such file or directory", lost + "Input/output error", "",
+                                                lost + "No such file or directory"}));
 }

@@ -1,9 +1,14 @@
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "host/core/SerialDevices.h"
+#include "host/core/SerialFailure.h"
 #include "host/core/SerialLine.h"
+#include "host/core/tests/TempFolder.h"
 
 TEST(SerialException, CarriesTheErrorNumberAndTheSystemsTextWithinTheCallersBuffer) {
     const CSerialException missing(ENOENT);
@@ -71,4 +76,70 @@ TEST(SerialDevices, Com1AndCom2AreTheFirstTwoSerialDevicesUnlessTheIniNamesOther
         EXPECT_NE(reports[0].find("COM1 stays /dev/ttyS0"), std::string::npos) << reports[0];
         EXPECT_EQ(reports[0].find('\n'), std::string::npos) << "one line";
     }
+}
+
+namespace {
+
+// A folder of lock files of this test's own.
+class SerialOpenFailure : public ::testing::Test {
+protected:
+    void Lock(const std::string& name, const std::string& content) {
+        std::ofstream(m_folder + "/" + name, std::ios::trunc) << content;
+    }
+    std::vector<std::string> Folders() const { return {m_folder + "/none", m_folder}; }
+
+    CTempFolder m_temp{"locks"};
+    const std::string& m_folder = m_temp.Path();
+};
+
+// A process number that no process has any longer.
+pid_t EndedProcess() {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+}  // namespace
+
+TEST_F(SerialOpenFailure, TheLockFileOfADeviceNamesTheProcessThatHoldsItWhileThatRuns) {
+    const std::string self = std::to_string(getpid());
+    Lock("LCK..pts_77", "      " + self + "\n");                 // the UUCP form
+    Lock("LCK.._tmp_x_dev", self + "\nvellomarin-gui\nhost\n");  // Qt's form
+    Lock("LCK..ttyS5", std::to_string(EndedProcess()) + "\n");
+    Lock("LCK..ttyS6", "no number\n");
+    EXPECT_EQ(SerialFailure::LockHolder("/dev/pts/77", Folders()), getpid());
+    EXPECT_EQ(SerialFailure::LockHolder("/tmp/x/dev", Folders()), getpid());
+    EXPECT_EQ(SerialFailure::LockHolder("/dev/ttyS5", Folders()), 0) << "a lock left by a process that ended";
+    EXPECT_EQ(SerialFailure::LockHolder("/dev/ttyS6", Folders()), 0);
+    EXPECT_EQ(SerialFailure::LockHolder("/dev/ttyS7", Folders()), 0);
+}
+
+TEST_F(SerialOpenFailure, AnOpenFailureTellsTheSystemsErrorAndAHeldDeviceIsInUse) {
+    Lock("LCK..ttyUSB0", std::to_string(getpid()) + "\n");
+    struct Case {
+        const char* device;
+        const char* told;  // by the port library
+        int kind;          // the library's own failure's number
+        int error;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"/dev/ttyS9", "Is a directory", EIO, EISDIR, "Is a directory"},
+        {"/dev/ttyS9", "Inappropriate ioctl for device", EINVAL, ENOTTY,
+         "Inappropriate ioctl for device (not a terminal, so no serial device)"},
+        {"/dev/ttyS9", "No such file or directory", ENOENT, ENOENT, "No such file or directory"},
+        {"/dev/ttyS9", "Device or resource busy", EACCES, EBUSY, "Device or resource busy (in use by another program)"},
+        {"/dev/ttyUSB0", "Permission error while locking the device", EACCES, EBUSY,
+         "Device or resource busy (in use by another program, process " + std::to_string(getpid()) + ")"},
+        {"/dev/ttyS9", "Permission error while creating lock file", EACCES, EACCES, "Permission denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.told);
+        const CSerialException failure = SerialFailure::OpenFailure(c.device, c.told, c.kind, Folders());
+        EXPECT_EQ(failure.Error(), c.error);
+        EXPECT_EQ(failure.what(), c.text);
+    }
+    EXPECT_EQ(SerialFailure::ErrorOfText(""), 0);
+    EXPECT_EQ(SerialFailure::ErrorOfText("Unknown error 999"), 0);
 }

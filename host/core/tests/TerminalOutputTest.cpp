@@ -53,6 +53,8 @@ TEST_F(TerminalOutput, TheButtonsCloseThePortAndOpenTheChosenOneAtOnce) {
 }
 
 TEST_F(TerminalOutput, LostTextsAreReportedOnceUntilATextGoesOutAgain) {
+    std::vector<std::string> failures;
+    terminal.SetOnFailure([&failures](const std::string& failure) { failures.push_back(failure); });
     for (int n = 0; n < 3; ++n) terminal.Write(Terminal(TerminalPort::kCom1), "line");  // the port is closed
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_NE(reports[0].find("the port is closed"), std::string::npos) << reports[0];
@@ -64,4 +66,8 @@ TEST_F(TerminalOutput, LostTextsAreReportedOnceUntilATextGoesOutAgain) {
     for (int n = 0; n < 3; ++n) terminal.Write(Terminal(TerminalPort::kCom1), "line");
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_NE(reports[1].find("Input/output error"), std::string::npos) << reports[1];
+    // Told as they are reported, and "" when the loss ended: a port chosen, a text that went out.
+    EXPECT_EQ(failures, (std::vector<std::string>{reports[0], "", reports[1]}));
+    terminal.ChoosePort(TerminalPort::kDisabled);
+    EXPECT_EQ(failures.back(), "");
 }

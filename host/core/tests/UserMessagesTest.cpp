@@ -1,20 +1,14 @@
 #include "host/core/UserMessages.h"
 
-#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+
+#include "host/core/tests/TempFolder.h"
 
 namespace {
 
 class UserMessages : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char folder[] = "/tmp/vellomarin-usermsg-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        m_folder = folder;
-    }
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
-
     std::string Write(const std::string& content) {
         const std::string path = m_folder + "/" + CUserMessages::kFileName;
         std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
@@ -24,7 +18,8 @@ protected:
         return CUserMessages(Write(content), [this](const std::string& text) { reports.push_back(text); });
     }
 
-    std::string m_folder;
+    CTempFolder m_temp{"usermsg"};
+    const std::string& m_folder = m_temp.Path();
     std::vector<std::string> reports;
 };
 
@@ -59,6 +54,38 @@ TEST_F(UserMessages, TheFirstLineWithTheCodesTwoCharactersGivesItsTextWithTheLin
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Messages(c.content).Find(c.code), c.message);
     }
+}
+
+// The message comes in UTF-8 whichever encoding the file has; the encoding is the whole file's.
+TEST_F(UserMessages, AFileOfWellFormedUtf8IsReadAsUtf8AndAnyOtherAsWindows1252) {
+    std::string longUtf8 = "P1 ";
+    std::string cutUtf8;
+    for (int i = 0; i < 200; ++i) longUtf8 += "ä";
+    for (int i = 0; i < 124; ++i) cutUtf8 += "ä";
+    struct Case {
+        const char* name;
+        std::string content;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"UTF-8", "E7 Överlast\nJ6 Gränsläge öppet\n", "Gränsläge öppet\n"},
+        {"Windows-1252 with a Windows line end", "J6 Gr\xe4nsl\xe4ge \xf6ppet\r\n", "Gränsläge öppet\n"},
+        {"Windows-1252's own characters", "J6 \x80 \x93x\x94 \x9f\n", "€ “x” Ÿ\n"},
+        {"UTF-8 with a byte order mark", "\xef\xbb\xbfJ6 Gränsläge\n", "Gränsläge\n"},
+        {"one byte that is no UTF-8 makes the file Windows-1252", "J6 Gränsläge\nE7 \xe4\n", "GrÃ¤nslÃ¤ge\n"},
+        {"a character cut off at the file's end", "J6 Gr\xc3", "GrÃ"},
+        {"an overlong form is no UTF-8", "J6 \xc0\xaf\n", "À¯\n"},
+        {"a UTF-8 line is cut at 127 characters, not bytes", longUtf8.replace(0, 2, "J6") + "\n", cutUtf8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Messages(c.content).Find("J6"), c.message);
+    }
+    EXPECT_EQ(Messages("\xc4"
+                       "1 Gr\xe4ns\n")
+                  .Find("Ä1"),
+              "Gräns\n")
+        << "a code's letter beyond ASCII";
 }
 
 TEST_F(UserMessages, NoFileGivesNoMessageAndNoReport) {
