@@ -64,6 +64,8 @@ bool putOutServed(GroupControl* me, const group_control::PeerCalls& calls, int32
     uint8_t& taken = calls.taken[floor];
     // The sides this elevator knew the call on; none known: it never had the call, only perhaps its lamps.
     const uint8_t known = taken & (callBit(up, DOOR_SIDE_MAIN) | callBit(up, DOOR_SIDE_SECONDARY));
+    // Once its door was seen open a call pressed here is a new one: the door may be closing for good.
+    const bool release = known != 0 && (taken & openedBit(up)) == 0;
     bool serving = false;
     for (const int32_t side : SIDES) {
         if (known != 0 && (known & callBit(up, side)) == 0) continue;
@@ -76,7 +78,7 @@ bool putOutServed(GroupControl* me, const group_control::PeerCalls& calls, int32
         } else {
             continue;
         }
-        if (known != 0)
+        if (release)
             releaseServed(me, floor, up, side);
         else
             putOutLamps(me, floor, up, side);
@@ -84,17 +86,21 @@ bool putOutServed(GroupControl* me, const group_control::PeerCalls& calls, int32
     return serving;
 }
 
-// Out of group service this elevator learns of a call served at a peer's floor from the peer's door too: a
-// peer standing there with that side's door open, not heading the other way, serves the call (it may have
-// taken and served it between two of its records). The call is released with its lamps.
+// A peer standing at the floor with that side's door open and heading the call's way (out of group service:
+// not heading the other way) serves the call there: it may have taken and served it between two of its
+// records, announcing nothing. The request goes, and so does the part the group gave this elevator, with
+// their lamps; a call registered here stays (as a press at this panel is registered whatever the peers do).
 void releaseServedAtPeer(GroupControl* me, const group_control::PeerCalls& calls, int32_t floor, bool up) {
-    if (GroupControl_isInElevatorEnable(me) || !standsAt(calls, floor)) return;
-    if (calls.status == (up ? GROUP_STATUS_DOWN : GROUP_STATUS_UP)) return;
+    if (!standsAt(calls, floor) || calls.status == (up ? GROUP_STATUS_DOWN : GROUP_STATUS_UP)) return;
+    if (GroupControl_isInElevatorEnable(me) && calls.status != (up ? GROUP_STATUS_UP : GROUP_STATUS_DOWN)) return;
     for (const int32_t side : SIDES) {
         if (doorOf(calls, side) != GROUP_DOOR_NOT_CLOSED) continue;
-        if (groupRequests(me, up, side)[floor] != 1 && callStates(me, up, side)[floor] < GROUPCONTROL_CALL_GIVEN)
-            continue;
-        releaseServed(me, floor, up, side);
+        uint8_t& request = groupRequests(me, up, side)[floor];
+        int8_t& state = callStates(me, up, side)[floor];
+        if (request != 1 && state < GROUPCONTROL_CALL_GIVEN) continue;
+        request = 0;
+        if (state >= GROUPCONTROL_CALL_GIVEN) state = state == GROUPCONTROL_CALL_BOTH ? GROUPCONTROL_CALL_HERE : GROUPCONTROL_CALL_NONE;
+        putOutLamps(me, floor, up, side);
     }
 }
 
