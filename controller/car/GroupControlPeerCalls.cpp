@@ -14,8 +14,8 @@ using namespace group_store;
 namespace {
 
 constexpr int32_t TRACE_LEVEL = 1;
-constexpr uint8_t UP_BITS = GROUPCONTROL_TAKEN_UP | GROUPCONTROL_TAKEN_UP_MAIN | GROUPCONTROL_TAKEN_UP_SECONDARY |
-                            GROUPCONTROL_TAKEN_UP_OPENED;
+constexpr uint8_t UP_BITS =
+    GROUPCONTROL_TAKEN_UP | GROUPCONTROL_TAKEN_UP_MAIN | GROUPCONTROL_TAKEN_UP_SECONDARY | GROUPCONTROL_TAKEN_UP_OPENED;
 constexpr uint8_t DOWN_BITS = GROUPCONTROL_TAKEN_DOWN | GROUPCONTROL_TAKEN_DOWN_MAIN |
                               GROUPCONTROL_TAKEN_DOWN_SECONDARY | GROUPCONTROL_TAKEN_DOWN_OPENED;
 
@@ -99,7 +99,8 @@ void releaseServedAtPeer(GroupControl* me, const group_control::PeerCalls& calls
         int8_t& state = callStates(me, up, side)[floor];
         if (request != 1 && state < GROUPCONTROL_CALL_GIVEN) continue;
         request = 0;
-        if (state >= GROUPCONTROL_CALL_GIVEN) state = state == GROUPCONTROL_CALL_BOTH ? GROUPCONTROL_CALL_HERE : GROUPCONTROL_CALL_NONE;
+        if (state >= GROUPCONTROL_CALL_GIVEN)
+            state = state == GROUPCONTROL_CALL_BOTH ? GROUPCONTROL_CALL_HERE : GROUPCONTROL_CALL_NONE;
         putOutLamps(me, floor, up, side);
     }
 }

@@ -38,8 +38,8 @@ struct StopCase {
 };
 
 std::string Name(const StopCase& c) {
-    std::string name = std::to_string(c.copies) + "copies_" + (c.up ? "up" : "down") + "At" +
-                       std::to_string(c.callFloor) + "_stop";
+    std::string name =
+        std::to_string(c.copies) + "copies_" + (c.up ? "up" : "down") + "At" + std::to_string(c.callFloor) + "_stop";
     name += c.stopFloor > 0 ? "InZoneOf" + std::to_string(c.stopFloor) : std::to_string(c.stopAfterTicks) + "ticks";
     if (c.releaseAfterTicks != kNever) name += "_release" + std::to_string(c.releaseAfterTicks / kTicksPerSecond) + "s";
     return name;

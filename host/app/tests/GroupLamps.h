@@ -89,4 +89,3 @@ protected:
         return out;
     }
 };
-
