@@ -103,6 +103,9 @@ double mutexPairNs()
 uint32_t armedDelay(int id) { return 1000 + static_cast<uint32_t>(id) * 100; }
 constexpr uint32_t PROBE_DELAY = 5000;
 constexpr int ARM_CANCELS = 500'000; // per run
+// A growth is the difference of two figures of a few tens of ns each, so a loaded machine's swings weigh more
+// in it: its row takes the median of more pairs.
+constexpr int GROWTH_PAIRS = 3 * bench::REPEATS;
 
 // Arm and cancel one timeout while `armed` others are pending on the same object.
 double armCancelNs(int armed)
@@ -427,7 +430,7 @@ int main()
         rows.push_back(bench::pairedRow(
             "arm + cancel, growth from none to " + std::to_string(armed) + " armed", "ns", "ns bare heap's growth", 1.5,
             [armed] { return armCancelNs(armed) - armCancelNs(0); },
-            [armed] { return bareArmCancelNs(armed) - bareArmCancelNs(0); }));
+            [armed] { return bareArmCancelNs(armed) - bareArmCancelNs(0); }, GROWTH_PAIRS));
     }
     rows.push_back(bench::pairedRow(
         "arm + cancel with 10000 armed, against the plain timer", "ns", "ns plain timer, 10000 armed", 0.7,
