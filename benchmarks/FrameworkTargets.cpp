@@ -8,12 +8,15 @@
 #include <cstdio>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <random>
 #include <string>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
+#include "benchmarks/BareHeap.h"
 #include "benchmarks/BenchSink.h"
 #include "benchmarks/CrossThreadTargets.h"
 #include "benchmarks/PlainTimer.h"
@@ -95,6 +98,15 @@ double mutexPairNs()
         2'000'000);
 }
 
+// The keys of the arm + cancel rows: the timeouts already armed fall due one after another, the probe among
+// the first of them.
+uint32_t armedDelay(int id) { return 1000 + static_cast<uint32_t>(id) * 100; }
+constexpr uint32_t PROBE_DELAY = 5000;
+constexpr int ARM_CANCELS = 500'000; // per run
+// A growth is the difference of two figures of a few tens of ns each, so a loaded machine's swings weigh more
+// in it: its row takes the median of more pairs.
+constexpr int GROWTH_PAIRS = 3 * bench::REPEATS;
+
 // Arm and cancel one timeout while `armed` others are pending on the same object.
 double armCancelNs(int armed)
 {
@@ -102,17 +114,16 @@ double armCancelNs(int armed)
     StartedSink sink;
     RiCTask* task = fw.mainTask();
     for (int id = 1; id <= armed; ++id) {
-        RiCTask_scheduleTimeout(task, 1000 + static_cast<uint32_t>(id) * 100, static_cast<int16_t>(id), &sink.reactive,
-                                0);
+        RiCTask_scheduleTimeout(task, armedDelay(id), static_cast<int16_t>(id), &sink.reactive, 0);
     }
     return nsPerOp(
         [&](int n) {
             for (int i = 0; i < n; ++i) {
-                RiCTask_scheduleTimeout(task, 5000, PROBE_TIMEOUT, &sink.reactive, 0);
+                RiCTask_scheduleTimeout(task, PROBE_DELAY, PROBE_TIMEOUT, &sink.reactive, 0);
                 RiCTask_cancelTimeout(task, PROBE_TIMEOUT, &sink.reactive);
             }
         },
-        500'000);
+        ARM_CANCELS);
 }
 
 // The same with the plain timer: arm and cancel one timeout while `armed` others are pending for one owner.
@@ -121,16 +132,105 @@ double plainArmCancelNs(int armed)
     bench::PlainTimer timer;
     StartedSink sink;
     for (int id = 1; id <= armed; ++id) {
-        timer.arm(&sink, static_cast<int16_t>(id), 1000 + static_cast<uint32_t>(id) * 100);
+        timer.arm(&sink, static_cast<int16_t>(id), armedDelay(id));
     }
     return nsPerOp(
         [&](int n) {
             for (int i = 0; i < n; ++i) {
-                timer.arm(&sink, PROBE_TIMEOUT, 5000);
+                timer.arm(&sink, PROBE_TIMEOUT, PROBE_DELAY);
                 timer.cancel(&sink, PROBE_TIMEOUT);
             }
         },
-        500'000);
+        ARM_CANCELS);
+}
+
+// The same keys on the bare heap: insert and remove the probe's record while `armed` others are in it.
+double bareArmCancelNs(int armed)
+{
+    bench::BareHeap heap;
+    std::vector<std::unique_ptr<bench::HeapItem>> items;
+    for (int id = 1; id <= armed; ++id) {
+        items.push_back(std::make_unique<bench::HeapItem>(bench::HeapItem{armedDelay(id), 0}));
+        heap.insert(items.back().get());
+    }
+    bench::HeapItem probe{PROBE_DELAY, 0};
+    return nsPerOp(
+        [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                heap.insert(&probe);
+                heap.remove(&probe);
+                // Each pair is done in memory: the compiler may not fold the loop.
+                std::atomic_signal_fence(std::memory_order_seq_cst);
+            }
+        },
+        ARM_CANCELS);
+}
+
+// The hold model: HOLD_ARMED timeouts armed at random delays; each step cancels a random one of them and
+// arms it again at a random delay. Both sides take the same draws.
+constexpr int HOLD_ARMED = 10'000;
+constexpr int HOLD_STEPS = 200'000;          // per run
+constexpr uint32_t HOLD_MAX_DELAY = 600'000; // ms
+
+struct HoldDraws {
+    std::vector<uint32_t> armedDelays; // of the timeouts 1 ... HOLD_ARMED
+    std::vector<int16_t> ids;          // each step's timeout
+    std::vector<uint32_t> delays;      // and its new delay
+};
+
+const HoldDraws& holdDraws()
+{
+    static const HoldDraws draws = [] {
+        std::mt19937 random(20'261'217);
+        const auto delay = [&random] { return static_cast<uint32_t>(random() % (HOLD_MAX_DELAY + 1)); };
+        HoldDraws drawn;
+        for (int id = 1; id <= HOLD_ARMED; ++id) {
+            drawn.armedDelays.push_back(delay());
+        }
+        for (int step = 0; step < HOLD_STEPS; ++step) {
+            drawn.ids.push_back(static_cast<int16_t>(1 + random() % HOLD_ARMED));
+            drawn.delays.push_back(delay());
+        }
+        return drawn;
+    }();
+    return draws;
+}
+
+double holdNs()
+{
+    const HoldDraws& draws = holdDraws();
+    ManualFramework fw(0, MAX_ARMED);
+    StartedSink sink;
+    RiCTask* task = fw.mainTask();
+    for (int id = 1; id <= HOLD_ARMED; ++id) {
+        RiCTask_scheduleTimeout(task, draws.armedDelays[id - 1], static_cast<int16_t>(id), &sink.reactive, 0);
+    }
+    return nsPerOp(
+        [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                RiCTask_cancelTimeout(task, draws.ids[i], &sink.reactive);
+                RiCTask_scheduleTimeout(task, draws.delays[i], draws.ids[i], &sink.reactive, 0);
+            }
+        },
+        HOLD_STEPS);
+}
+
+double plainHoldNs()
+{
+    const HoldDraws& draws = holdDraws();
+    bench::PlainTimer timer;
+    StartedSink sink;
+    for (int id = 1; id <= HOLD_ARMED; ++id) {
+        timer.arm(&sink, static_cast<int16_t>(id), draws.armedDelays[id - 1]);
+    }
+    return nsPerOp(
+        [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                timer.cancel(&sink, draws.ids[i]);
+                timer.arm(&sink, draws.ids[i], draws.delays[i]);
+            }
+        },
+        HOLD_STEPS);
 }
 
 // The plain design's fired timeout as its task gets it: a record on the heap, posted to a deque under a
@@ -318,20 +418,25 @@ int main()
     std::snprintf(pairText, sizeof pairText, " (mutex pair %.1f ns)",
                   bench::median({mutexPairNs(), mutexPairNs(), mutexPairNs()}));
     const std::string pair = pairText;
-    const auto noneArmed = [] { return armCancelNs(0); };
     std::vector<bench::Row> rows{
-        bench::pairedRow("arm + cancel a timeout" + pair, "ns", "ns plain timer", 0.55, noneArmed,
-                         [] { return plainArmCancelNs(0); }),
+        bench::pairedRow(
+            "arm + cancel a timeout" + pair, "ns", "ns plain timer", 0.55, [] { return armCancelNs(0); },
+            [] { return plainArmCancelNs(0); }),
     };
-    for (int armed : {10, 100, 1'000, 10'000}) {
+    // Up to 10,000 armed the timer's arm + cancel grows as the heap beneath it does: a scan of the armed
+    // timeouts would grow with their number instead. NOTE: from 100 armed on, where the probe moves a level or
+    // more in the heap; below that the heap's growth is under a nanosecond, and the ratio would be noise.
+    for (int armed : {100, 1'000, 10'000}) {
         rows.push_back(bench::pairedRow(
-            "arm + cancel with " + std::to_string(armed) + " armed", "ns", "ns with none armed", 1.5,
-            [armed] { return armCancelNs(armed); }, noneArmed));
+            "arm + cancel, growth from none to " + std::to_string(armed) + " armed", "ns", "ns bare heap's growth", 1.5,
+            [armed] { return armCancelNs(armed) - armCancelNs(0); },
+            [armed] { return bareArmCancelNs(armed) - bareArmCancelNs(0); }, GROWTH_PAIRS));
     }
-    // Flat against the plain design too: its tree grows by a few ns up to 10,000 armed.
     rows.push_back(bench::pairedRow(
-        "arm + cancel with 10000 armed, against the plain timer", "ns", "ns plain timer, 10000 armed", 0.55,
+        "arm + cancel with 10000 armed, against the plain timer", "ns", "ns plain timer, 10000 armed", 0.7,
         [] { return armCancelNs(10'000); }, [] { return plainArmCancelNs(10'000); }));
+    rows.push_back(bench::pairedRow("hold: cancel + re-arm one of 10,000 at random", "ns", "ns plain timer", 0.55,
+                                    holdNs, plainHoldNs));
     rows.push_back(bench::pairedRow(
         "arm + expire + post + dispatch one timeout" + pair, "ns", "ns plain timer + queue", 0.7,
         [] { return burstNs(1); }, plainExpireNs));

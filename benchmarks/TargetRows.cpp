@@ -37,9 +37,9 @@ Row pairsRow(std::string workload, const char* unit, const char* referenceName, 
 }
 
 Row pairedRow(std::string workload, const char* unit, const char* referenceName, double target,
-              const std::function<double()>& figure, const std::function<double()>& reference)
+              const std::function<double()>& figure, const std::function<double()>& reference, int repeats)
 {
-    return pairsRow(std::move(workload), unit, referenceName, target, measurePairs(figure, reference));
+    return pairsRow(std::move(workload), unit, referenceName, target, measurePairs(figure, reference, repeats));
 }
 
 Row fixedRow(std::string workload, double value, const char* unit, double target)

@@ -36,7 +36,7 @@ Pairs measurePairs(const std::function<double()>& figure, const std::function<do
 // A row of the medians of the figure, of the reference and of the ratio of each pair.
 Row pairsRow(std::string workload, const char* unit, const char* referenceName, double target, const Pairs& pairs);
 Row pairedRow(std::string workload, const char* unit, const char* referenceName, double target,
-              const std::function<double()>& figure, const std::function<double()>& reference);
+              const std::function<double()>& figure, const std::function<double()>& reference, int repeats = REPEATS);
 // A row of a figure measured once against a fixed unit.
 Row fixedRow(std::string workload, double value, const char* unit, double target);
 

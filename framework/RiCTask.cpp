@@ -233,7 +233,6 @@ RiCTask* RiCTask_startMain(uint8_t fork)
     // The adopted thread goes on running: only its descriptor is dropped.
     RiCOSTask adopted = me->thread;
     RiCOSNT_createThread(&me->thread, threadEntryTrampoline, me, nullptr, 0);
-    RiCTimer_setOwnerThread(RiCTimer_getManager(), me->thread.threadId);
     RiCOSTask_end(&adopted);
     RiCOSTask_resume(&me->thread);
     return me;

@@ -129,7 +129,7 @@ void ownTickCallback(void* argument)
         return;
     }
     auto* me = static_cast<RiCTimerManager*>(argument);
-    std::lock_guard<RiCOSOwnedLock> hold(me->lock);
+    std::lock_guard<RiCOSShortLock> hold(me->lock);
     const uint32_t ticks = RiCOSNT_claimTicks(&me->tickTimer);
     if (me->initialised == 0) {
         return;
@@ -310,9 +310,9 @@ void takeBack(RiCTimerManager* me)
 }
 
 // The manager's lock for an operation of the calling thread, with what the thread disposed of given back.
-std::unique_lock<RiCOSOwnedLock> holdFor(RiCTimerManager* me)
+std::unique_lock<RiCOSShortLock> holdFor(RiCTimerManager* me)
 {
-    std::unique_lock<RiCOSOwnedLock> held(me->lock);
+    std::unique_lock<RiCOSShortLock> held(me->lock);
     takeBack(me);
     return held;
 }
@@ -467,8 +467,6 @@ bool RiCTimer_init(RiCTimerManager* me, uint32_t tickPeriod, uint32_t maxTimeout
     if (me == nullptr) {
         return false;
     }
-    // The main task adopts the calling thread.
-    RiCTimer_setOwnerThread(me, RiCOSNT_getCurrentThreadId());
     tickPeriod = tickPeriod == 0 ? RiCTimer_DEFAULT_TICK_PERIOD : tickPeriod;
     maxTimeouts = maxTimeouts == 0 ? RiCTimer_DEFAULT_MAX_TIMEOUTS : maxTimeouts;
     // Nothing is taken for timeouts before they are scheduled: the containers and the index grow as they
@@ -500,7 +498,7 @@ bool RiCTimer_init(RiCTimerManager* me, uint32_t tickPeriod, uint32_t maxTimeout
         tickOk = me->externalTimer != nullptr;
     } else {
         tickOk = RiCOSNT_startTickTimer(&me->tickTimer, tickPeriod, ownTickCallback, me, realTime);
-        std::lock_guard<RiCOSOwnedLock> hold(me->lock);
+        std::lock_guard<RiCOSShortLock> hold(me->lock);
         me->quietTicks = tickOk && realTime != 0 ? 1 : 0;
     }
     return containersOk && tickOk;
@@ -547,17 +545,10 @@ void RiCTimer_stopTick(RiCTimerManager* me)
     }
     {
         // From here on nobody hands the ticker a claim or a quiet window.
-        std::lock_guard<RiCOSOwnedLock> hold(me->lock);
+        std::lock_guard<RiCOSShortLock> hold(me->lock);
         me->quietTicks = 0;
     }
     RiCOSNT_stopTickTimer(&me->tickTimer);
-}
-
-void RiCTimer_setOwnerThread(RiCTimerManager* me, RiCOSThreadId thread)
-{
-    if (me != nullptr) {
-        RiCOSOwnedLock_setOwner(&me->lock, thread);
-    }
 }
 
 bool RiCTimer_hostTick(RiCTimerManager* me, RiCOSMessageQueue* queue)
@@ -765,7 +756,7 @@ void RiCTimer_delay(RiCTimerDelay* delay, uint32_t ms)
         RiCTimer_incBusy(&manager);
     }
     // The signal is given under the manager's lock: once the lock is free, the event is no longer in use.
-    std::lock_guard<RiCOSOwnedLock> hold(manager.lock);
+    std::lock_guard<RiCOSShortLock> hold(manager.lock);
     delay->waiting = 0;
     RiCOSEvent_close(&delay->event);
 }

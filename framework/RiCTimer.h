@@ -29,9 +29,8 @@ struct RiCTimerManager {
     RiCHeap pending;     // scheduled timeouts; the root is due first
     RiCCollection fired; // queued to their task and not yet disposed of
     // Guards pending, fired, now, the index and the timeout pool; never recursive. Each arm, cancel and tick
-    // is one short hold of it. Its owner is the thread of the main task, which runs the state machines and
-    // so arms and cancels nearly every timeout: two plain stores to take it, one to give it back.
-    RiCOSOwnedLock lock;
+    // is one short hold of it, so it is a short lock: one atomic exchange to take, a store to give back.
+    RiCOSShortLock lock;
     void* externalTimer; // what a tick-timer start hook returned
     uint32_t tickPeriod; // ms
     uint32_t now;        // the framework clock in ms
@@ -57,9 +56,6 @@ void RiCTimer_stopTick(RiCTimerManager* me);
 // The own real-time ticker's thread ends and the waiter of `queue` serves the tick (RiCOSNT_hostTickTimer);
 // false for an external or simulated-time tick and when the ticker does not run.
 bool RiCTimer_hostTick(RiCTimerManager* me, RiCOSMessageQueue* queue);
-// The thread whose holds of the lock are the cheap ones: the main task's (RiCTimer_init gives it to the
-// calling thread, which the main task adopts; a main task started on a thread of its own passes it on).
-void RiCTimer_setOwnerThread(RiCTimerManager* me, RiCOSThreadId thread);
 void RiCTimer_schedule(RiCTimerManager* me, RiCTimeout* timeout);
 // Takes a timeout from the pool and schedules it, in one step (RiCTask_scheduleTimeout); the pool-empty
 // line and nothing scheduled when the pool is empty.

@@ -611,63 +611,70 @@ TEST(RiCHdlClsThreads, TeardownClosesEveryHandleHandedOver)
 
 namespace {
 
-// Threads that count under an owned lock, the owner among them, in a plain counter: every count lands once
-// and each thread sees the others' (the thread sanitizer checks the order too). `moveOwner`, while the
-// others count, hands the owner's fast path from one of them to the next and to none.
-void countUnderOwnedLock(bool moveOwner)
+// Threads that count under a short lock (the timer manager's) in a plain counter: every count lands once and
+// each thread sees the others' (the thread sanitizer checks the order too). Now and then a holder yields
+// inside, so that takers go to sleep and a release must wake them. `comeAndGo`: while the steady threads
+// count, fresh threads keep starting, counting a while and ending, as the lock's takers change in the
+// framework (the main task moving to a thread of its own, the ticker, other tasks' threads).
+void countUnderShortLock(bool comeAndGo)
 {
     constexpr int THREADS = 3;
     constexpr int COUNTS = 4000;
-    RiCOSOwnedLock lock{};
-    std::atomic<RiCOSThreadId> ids[THREADS] = {};
+    constexpr int PASSING_COUNTS = 200; // each fresh thread's
+    constexpr int YIELD_EVERY = 64;
+    RiCOSShortLock lock{};
     std::atomic<int> ready{0};
     std::atomic<bool> done{false};
     long counter = 0;
+    const auto count = [&](int counts) {
+        for (int i = 1; i <= counts; ++i) {
+            std::lock_guard<RiCOSShortLock> hold(lock);
+            // A read and a write apart: a second thread inside would lose a count.
+            const long seen = counter;
+            for (int spin = 0; spin < 20; ++spin) {
+                RiCOSNT_cpuRelax();
+            }
+            if (i % YIELD_EVERY == 0) {
+                std::this_thread::yield();
+            }
+            counter = seen + 1;
+        }
+    };
     std::vector<std::thread> threads;
     for (int t = 0; t < THREADS; ++t) {
-        threads.emplace_back([&, t] {
-            ids[t] = RiCOSNT_getCurrentThreadId();
-            if (t == 0) {
-                RiCOSOwnedLock_setOwner(&lock, ids[t]);
-            }
+        threads.emplace_back([&] {
             ready.fetch_add(1);
             while (ready.load() < THREADS) {
             }
-            for (int i = 0; i < COUNTS; ++i) {
-                std::lock_guard<RiCOSOwnedLock> hold(lock);
-                // A read and a write apart: a second thread inside would lose a count.
-                const long seen = counter;
-                for (int spin = 0; spin < 20; ++spin) {
-                    RiCOSNT_cpuRelax();
-                }
-                counter = seen + 1;
-            }
+            count(COUNTS);
         });
     }
-    std::thread mover([&] {
+    long passing = 0;
+    std::thread starter([&] {
         while (ready.load() < THREADS) {
         }
-        for (int turn = 0; moveOwner && !done.load(); ++turn) {
-            RiCOSOwnedLock_setOwner(&lock, turn % (THREADS + 1) == THREADS ? 0 : ids[turn % (THREADS + 1)].load());
-            std::this_thread::yield();
+        for (; comeAndGo && !done.load(); ++passing) {
+            std::thread(count, PASSING_COUNTS).join();
         }
     });
     for (std::thread& thread : threads) {
         thread.join();
     }
     done = true;
-    mover.join();
-    EXPECT_EQ(THREADS * COUNTS, counter);
+    starter.join();
+    EXPECT_EQ(THREADS * COUNTS + passing * PASSING_COUNTS, counter);
 }
 
 } // namespace
 
-TEST(RiCOSNTThreads, AnOwnedLockLetsOneThreadInAtATime)
+TEST(RiCOSNTThreads, AShortLockLetsOneThreadInAtATime)
 {
-    SCOPED_TRACE("a fixed owner");
-    countUnderOwnedLock(false);
-    SCOPED_TRACE("the owner handed on while the threads count");
-    countUnderOwnedLock(true);
+    {
+        SCOPED_TRACE("the same threads throughout");
+        countUnderShortLock(false);
+    }
+    SCOPED_TRACE("threads coming and going while the others count");
+    countUnderShortLock(true);
 }
 
 TEST(RiCOSNTThreads, QueueWaiterIsWokenByTheNextPut)
