@@ -74,7 +74,11 @@ void CHostCore::ChangeInput(uint32_t point, uint32_t value) {
 void CHostCore::ChangeInputLocked(uint32_t point, uint32_t value) {
     const uint8_t v = LowByte(value);
     if (!HostIo::IsPoint(point)) return ReportOutOfRange("input", point);
-    if (m_image.Input(m_instanceNo, point) == v) return;
+    // A landing button's cell also takes the changes the other copies forward, so it need not show this panel's
+    // button: a peer's press or release crossing this one would swallow this panel's next change (the release
+    // never reaches the others, whose cells then stay pressed and swallow their own next press). A landing
+    // button's change is therefore always passed on.
+    if (m_image.Input(m_instanceNo, point) == v && !HostIo::IsLandingCall(point)) return;
     m_image.SetInput(m_instanceNo, point, v);
     m_entry.GuiInput(static_cast<uint8_t>(m_instanceNo), point, v);
     Forward(point, v);

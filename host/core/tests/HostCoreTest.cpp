@@ -86,6 +86,20 @@ TEST_F(HostGroup, CopiesForwardingTheSameChangeToEachOtherDoNotLoop) {
     EXPECT_EQ(group.Entry(3).inputs, (Inputs{{1, 130, 1}}));
 }
 
+TEST_F(HostGroup, ALandingPressCrossingAPeersPressAndReleaseStillReleasesAtThePeers) {
+    // Copy 3's press and release reach copy 1 after copy 1's own press: its cell is 0 again at its release.
+    group.Host(3).ChangeInput(130, 1);
+    group.Host(3).ChangeInput(130, 0);
+    group.Host(1).ChangeInput(130, 1);
+    group.Deliver();
+    group.Host(1).ChangeInput(130, 0);
+    group.Deliver();
+    EXPECT_EQ(group.Entry(1).inputs, (Inputs{{1, 130, 1}, {3, 130, 0}, {1, 130, 0}}));
+    for (const int8_t copy : {1, 2, 3}) EXPECT_EQ(group.Image().Input(copy, 130), 0) << "copy " << int{copy};
+    group.Host(2).ChangeInput(130, 1);
+    EXPECT_EQ(group.Entry(2).inputs.back(), (CInput{2, 130, 1}));
+}
+
 TEST_F(HostGroup, PeerOutputIsStoredInTheReceiversOwnBlock) {
     group.Host(1).PostPeerOutput(3, 50, 1);
     group.Host(1).PostPeerOutput(4, 50, 1);  // not running: dropped
