@@ -120,23 +120,13 @@ void localAcceptance(GroupControl* me, Call call) {
     LcdMenu_trace(me->itsLcdMenu, "I TurnDoor Call", TRACE_LEVEL);
 }
 
-// A peer standing at the floor with that door open or openable takes the call. A lamp of the button left lit
-// with no call behind it here (a record that lit it came in after the call's release) goes out then, here
-// and at the other elevators: the open door answers the press.
+// A peer standing at the floor with that door open or openable answers the press: it receives the same
+// press and opens its door there, or registers the call itself when it is leaving. The lamps stay as they
+// are: only a car whose door opens for a call puts its lamp out, so a peer's record that is already old
+// (its door closing as it leaves) cannot put out the lamp of the call it registers.
 void toGroupUnlessPeerThere(GroupControl* me, const Call& call, int32_t dir) {
-    if (GroupControl_checkPeerDoorsAtFloor(me, call.floor, dir, call.side, false) == GROUPCONTROL_NO_PEER) {
-        return registerGroupCall(me, call, call.dir);
-    }
-    if (call.floor > GroupControl_lastStoreFloor() || !group_store::isSide(call.side)) return;
-    // With an entrance floor a button's lamp may show the call of the other direction: any call there keeps it.
-    for (const bool dirUp : {true, false}) {
-        if (group_store::groupRequests(me, dirUp, call.side)[call.floor] == 1 ||
-            group_store::callStates(me, dirUp, call.side)[call.floor] >= GROUPCONTROL_CALL_HERE)
-            return;
-    }
-    const bool up = call.dir == GROUPCONTROL_DIR_UP;
-    group_store::setLamp(me, call.floor, call.side, up ? IO_LAMP_ACK_UP : IO_LAMP_ACK_DOWN, 0);
-    group_store::setLamp(me, call.floor, call.side, up ? IO_LAMP_GROUP_ACK_UP : IO_LAMP_GROUP_ACK_DOWN, 0);
+    if (GroupControl_checkPeerDoorsAtFloor(me, call.floor, dir, call.side, false) == GROUPCONTROL_NO_PEER)
+        registerGroupCall(me, call, call.dir);
 }
 
 void groupAcceptanceAtFloor(GroupControl* me, const Call& call) {

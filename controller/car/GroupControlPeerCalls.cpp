@@ -105,21 +105,25 @@ bool putOutServed(GroupControl* me, const group_control::PeerCalls& calls, int32
     return serving;
 }
 
-// A peer standing at the floor with that side's door open and heading the call's way (out of group service:
-// not heading the other way) serves the call there: it may have taken and served it between two of its
-// records, announcing nothing. The request goes, and so does the part the group gave this elevator, with
-// their lamps; a call registered here stays (as a press at this panel is registered whatever the peers do).
+// A peer standing at the floor with that side's door open and not heading the other way answers a press
+// there: a lamp this elevator lit for the call and holds nothing of goes out. Heading the call's way (out of
+// group service: not heading the other way) it serves the call there: it may have taken and served it
+// between two of its records, announcing nothing. The request goes, and so does the part the group gave
+// this elevator, with their lamps; a call registered here stays (as a press at this panel is registered
+// whatever the peers do).
 void releaseServedAtPeer(GroupControl* me, const group_control::PeerCalls& calls, int32_t floor, bool up) {
     if (!standsAt(calls, floor) || calls.status == (up ? GROUP_STATUS_DOWN : GROUP_STATUS_UP)) return;
-    if (GroupControl_isInElevatorEnable(me) && calls.status != (up ? GROUP_STATUS_UP : GROUP_STATUS_DOWN)) return;
+    const bool serves =
+        !GroupControl_isInElevatorEnable(me) || calls.status == (up ? GROUP_STATUS_UP : GROUP_STATUS_DOWN);
     for (const int32_t side : SIDES) {
         if (doorOf(calls, side) != GROUP_DOOR_NOT_CLOSED) continue;
         uint8_t& request = groupRequests(me, up, side)[floor];
         int8_t& state = callStates(me, up, side)[floor];
-        if (request != 1 && state < GROUPCONTROL_CALL_GIVEN) continue;
-        request = 0;
-        if (state >= GROUPCONTROL_CALL_GIVEN)
-            state = state == GROUPCONTROL_CALL_BOTH ? GROUPCONTROL_CALL_HERE : GROUPCONTROL_CALL_NONE;
+        if (serves && (request == 1 || state >= GROUPCONTROL_CALL_GIVEN)) {
+            request = 0;
+            if (state >= GROUPCONTROL_CALL_GIVEN)
+                state = state == GROUPCONTROL_CALL_BOTH ? GROUPCONTROL_CALL_HERE : GROUPCONTROL_CALL_NONE;
+        }
         putOutLamps(me, floor, up, side);
     }
 }

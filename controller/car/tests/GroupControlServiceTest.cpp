@@ -216,7 +216,7 @@ TEST_F(GroupControlServiceTest, DisableFloorInputsCoverFloorsOneToEight) {
 
 // A lamp left lit with no call behind it (a peer's lamp record came in after the call's release) does not
 // swallow the next press of its button: the press registers the call again, here and in the group.
-TEST_F(GroupControlServiceTest, APressOfALitButtonWithNoCallBehindItRegistersTheCall) {
+TEST_F(GroupControlServiceTest, APressOfALitButtonRegistersTheCallOrLeavesItsLampToThePeerAtTheFloor) {
     GroupControl* g = gc();
     enable();
     IoInterface_setFloorLamp(sys.io, 4, MAIN, IO_LAMP_GROUP_ACK_UP, 1);
@@ -226,8 +226,9 @@ TEST_F(GroupControlServiceTest, APressOfALitButtonWithNoCallBehindItRegistersThe
     landing(5, MAIN, GROUPCONTROL_DIR_OWN_DOWN);
     EXPECT_EQ(g->callStateDownMain[5], GROUPCONTROL_CALL_HERE);
     EXPECT_EQ(ackDownLamp(5, MAIN), 1);
-    // A peer standing at the floor with its door open answers the press: a lamp lit there with no call
-    // behind it goes out, here and at the other elevators.
+    // A peer standing at the floor with its door open answers the press itself (it opens there, or registers
+    // the call when it is leaving after all): the lamps stay as they are, here and at the other elevators,
+    // for the peer's record may be older than its leaving and the call it registers must stay lit.
     g->elevator2Status = 1;
     g->elevator2Floor = 60;
     g->elevator2DoorStR = 2;
@@ -235,14 +236,14 @@ TEST_F(GroupControlServiceTest, APressOfALitButtonWithNoCallBehindItRegistersThe
     host.ClearRecords();
     groupLanding(6, MAIN, GROUPCONTROL_DIR_DOWN);
     EXPECT_EQ(g->groupRequestDownMain[6], 0);
-    EXPECT_EQ(ackDownLamp(6, MAIN), 0);
+    EXPECT_EQ(ackDownLamp(6, MAIN), 1);
     const auto groupLamp = static_cast<uint32_t>(OUT_ACK_DOWN_NODE + 2 * nodeOf(6, MAIN));
     bool postedOff = false;
     for (const CHeadlessHost::CSentRecord& r : host.SentRecords()) {
         postedOff = postedOff || (r.record.message == HostWire::WM_PEER_SET_OUTPUT && r.record.wParam == groupLamp &&
                                   r.record.lParam == 0);
     }
-    EXPECT_TRUE(postedOff);
+    EXPECT_FALSE(postedOff);
 }
 
 TEST_F(GroupControlServiceTest, GroupCallsGoToTheGroupOrAreTakenHere) {

@@ -145,9 +145,9 @@ INSTANTIATE_TEST_SUITE_P(AwaitingMend_ServiceBreaks, GroupSoak,
                                            SoakCase{3, 42, kPressEvery6s, 0, 2 * kHour, 2, 62, kOutEvery5Min}),
                          CaseName);
 
-// Mixed faults. Two and three copies: a car stopped on its way holds the call it handed to the group; the peer
-// that serves it opens there again and again and the stopped car's lamp stays lit (with and without car calls
-// in the stopped car). Two copies, no car calls in a stopped car: a car stopped in the floor zone keeps its own
+// Mixed faults. Two copies: a car stopped on its way holds the call it handed to the group; the peer that
+// serves it opens there again and again and the stopped car's lamp stays lit (with and without car calls in the
+// stopped car). Two copies, no car calls in a stopped car: a car stopped in the floor zone keeps its own
 // calls lit past 300 s. Two copies: a copy that takes an open request while its peer was frozen puts its lamp
 // out with no car at the floor. Three copies: a copy frozen while its car goes to a call puts the call's lamp
 // out as it runs again. Three copies, no faults: a call's lamp is dark at every panel while the car given it
@@ -155,11 +155,16 @@ INSTANTIATE_TEST_SUITE_P(AwaitingMend_ServiceBreaks, GroupSoak,
 INSTANTIATE_TEST_SUITE_P(AwaitingMend_MixedFaults, GroupSoak,
                          ::testing::Values(SoakCase{2, 100013, kPressEvery6s, 0, kHour, 1, 100013, 0, 100013},
                                            SoakCase{2, 100018, kPressEvery15s, 0, kHour, 0, 0, 0, 100018, false},
-                                           SoakCase{3, 100001, kPressEvery6s, 0, kHour, 1, 100001, 0, 100001},
                                            SoakCase{2, 100020, kPressEvery6s, 0, kHour, 2, 100020, 0, 100020, false},
                                            SoakCase{2, 100003, kPressEvery15s, 0, kHour, 0, 0, 0, 100003},
                                            SoakCase{3, 100008, kPressEvery6s, 0, kHour, 2, 100008, 0, 100008, false},
                                            SoakCase{3, 6, kPressEvery6s, 0, 10 * kMinute}),
+                         CaseName);
+
+// Mixed faults in which a car stopped on its way held the call it had handed to the group and the peer serving
+// it opened there again and again (three copies).
+INSTANTIATE_TEST_SUITE_P(MixedFaults, GroupSoak,
+                         ::testing::Values(SoakCase{3, 100001, kPressEvery6s, 0, kHour, 1, 100001, 0, 100001}),
                          CaseName);
 
 // Three cars, records handed over before the next tick, a press every 6 s: a car standing at floor 3 was
