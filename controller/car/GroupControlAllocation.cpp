@@ -27,20 +27,13 @@ struct Peer {
     uint8_t floor;
     uint8_t setFloor;
     uint8_t prioNo;
-    bool held;  // standing in the door zone with no door it may open (the safety chain holds it)
 };
 
-bool isHeld(uint32_t doorR, uint32_t doorL) {
-    return doorR == GROUP_DOOR_MAY_NOT_OPEN && doorL == GROUP_DOOR_MAY_NOT_OPEN;
-}
-
 Peer peer2(const GroupControl* me) {
-    return {me->elevator2Status, me->elevator2Floor, me->elevator2SetFloor, me->elevator2PrioNo,
-            isHeld(me->elevator2DoorStR, me->elevator2DoorStL)};
+    return {me->elevator2Status, me->elevator2Floor, me->elevator2SetFloor, me->elevator2PrioNo};
 }
 Peer peer3(const GroupControl* me) {
-    return {me->elevator3Status, me->elevator3Floor, me->elevator3SetFloor, me->elevator3PrioNo,
-            isHeld(me->elevator3DoorStR, me->elevator3DoorStL)};
+    return {me->elevator3Status, me->elevator3Floor, me->elevator3SetFloor, me->elevator3PrioNo};
 }
 
 Claim peerClaim(const Peer& p, int32_t call, int32_t dir) {
@@ -48,8 +41,7 @@ Claim peerClaim(const Peer& p, int32_t call, int32_t dir) {
     if (dir != GROUPCONTROL_DIR_UP && dir != GROUPCONTROL_DIR_DOWN) return {false, 0};
     // Only a car standing with all doors closed is free: one with a door not closed claims nothing, as this car
     // does not.
-    // A car standing held claims nothing: it can neither open nor start.
-    if (p.status == GROUP_STATUS_IDLE_CLOSED) return {!p.held, p.held ? uint8_t{0} : distance(call, p.floor)};
+    if (p.status == GROUP_STATUS_IDLE_CLOSED) return {true, distance(call, p.floor)};
     const bool heading = p.status == (up ? GROUP_STATUS_UP : GROUP_STATUS_DOWN);
     const bool before = up ? p.floor <= call : p.floor >= call;
     if (!heading || !before) return {false, 0};
