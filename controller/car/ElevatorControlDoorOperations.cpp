@@ -140,6 +140,9 @@ uint8_t ElevatorControl_mayOpenDoor(ElevatorControl* me, int32_t side) {
         return 0;
     }
     if (side != DOOR_SIDE_SECONDARY && side != DOOR_SIDE_MAIN) return 0;
+    // An open contact of the safety chain (the emergency stop in the car) holds the doors: a press answered
+    // by opening them would be taken as served and lost.
+    if (doorMoveBlocked == 1) return 0;
     const CarDoor& d = side == DOOR_SIDE_MAIN ? RIGHT_DOOR : LEFT_DOOR;
     if (carZone == CAR_ZONE_INFLOOR) {
         if (storeParam.DrSelctv == 1) return me->*otherDoor(d).closedFlag == 1 ? 1 : 0;

@@ -48,8 +48,10 @@ bool hasGroupRequest(const GroupControl* me, bool up, int32_t floor) {
                        [&](int32_t side) { return groupRequests(me, up, side)[floor] == 1; });
 }
 
+// A car held by an open safety-chain contact can neither travel nor open: it takes no group call.
 bool servesGroupCalls(const GroupControl* me) {
-    return GroupControl_isInElevatorEnable(me) && GroupControl_getServiceClass(me) != GROUPCONTROL_SERVICE_UNAVAILABLE;
+    return GroupControl_isInElevatorEnable(me) &&
+           GroupControl_getServiceClass(me) != GROUPCONTROL_SERVICE_UNAVAILABLE && doorMoveBlocked == 0;
 }
 
 bool hasOwnCalls(const GroupControl* me) {

@@ -242,15 +242,7 @@ void GroupControl_applyPeerRequests(GroupControl* me, uint8_t RQup, uint8_t RQdw
                                     uint8_t SQup, uint8_t SQdw, uint8_t targetCallCode) {
     if (!me || groupMode != 1) return;
     me->peerTargetCode = targetCallCode;
-    // The peer took these calls: every copy that holds one of them releases it, in group service or not.
-    for (const bool up : {true, false}) {
-        const uint8_t mask = up ? SQup : SQdw;
-        for (int bit = 0; bit < GROUPCONTROL_MASK_FLOORS; ++bit) {
-            const int32_t floor = floorOfMaskBit(bit);
-            if (!(mask & (1u << bit)) || floor == 0) continue;
-            for (const int32_t side : SIDES) releaseCall(me, floor, up, side);
-        }
-    }
+    // The calls the peer took (SQ) were released by side as its calls were noted (group_control::notePeerCalls).
     if (!GroupControl_isInElevatorEnable(me)) return;
     struct Request {
         uint8_t mask;

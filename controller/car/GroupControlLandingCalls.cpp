@@ -193,6 +193,9 @@ int landingCall(GroupControl* me) {
         return 1;
     }
     enterTransient(me, GroupControl_LocalCallCheck);
+    // A car held by an open safety-chain contact (the emergency stop in the car) serves no press: while a
+    // peer is in service the group has it.
+    if (doorMoveBlocked == 1 && group_control::handPressToGroup(me, call.floor, call.side, call.dir)) return 1;
     localAcceptance(me, call);
     return 1;
 }
@@ -227,23 +230,25 @@ int groupLandingCall(GroupControl* me) {
 
 }  // namespace
 
-void group_control::handPressToGroup(GroupControl* me, int8_t floor, int32_t side, int32_t dir) {
+bool group_control::handPressToGroup(GroupControl* me, int8_t floor, int32_t side, int32_t dir) {
     const bool collective = model() == group_store::MODEL_COLLECTIVE || model() == group_store::MODEL_ENTRANCE;
-    if (!collective || groupMode != 1 || GroupControl_hasNoPeerInGroup(me)) return;
-    if (storeParam.elevid < 1 || storeParam.elevid > GROUP_ELEVATORS) return;
-    if (floor > GroupControl_lastStoreFloor() || !group_store::isSide(side)) return;
+    if (!collective || groupMode != 1 || GroupControl_hasNoPeerInGroup(me)) return false;
+    if (storeParam.elevid < 1 || storeParam.elevid > GROUP_ELEVATORS) return false;
+    if (floor > GroupControl_lastStoreFloor() || !group_store::isSide(side)) return false;
     const bool up = dir == GROUPCONTROL_DIR_OWN_UP;
     const Call call{floor, side, up ? GROUPCONTROL_DIR_UP : GROUPCONTROL_DIR_DOWN};
     const bool downAtBottom = !up && floor == 1 && model() == group_store::MODEL_COLLECTIVE;
-    if ((dir != GROUPCONTROL_DIR_KEY_SWITCH && isDisabled(me, call)) || downAtBottom) return;
-    // A peer standing there with that door open or openable answers the press, as one driving to the call does
-    // (the group registration takes no call a peer drives to).
-    if (GroupControl_checkPeerDoorsAtFloor(me, floor, call.dir, side, false) != GROUPCONTROL_NO_PEER ||
-        !GroupControl_isNotPeerTarget(me, floor, call.dir))
-        return;
-    me->handedOwnLamps[floor] = static_cast<uint8_t>(me->handedOwnLamps[floor] | group_store::callBit(up, side));
+    if ((dir != GROUPCONTROL_DIR_KEY_SWITCH && isDisabled(me, call)) || downAtBottom) return true;
+    // The peers do not hear this panel's buttons, not even a peer standing at the floor or driving there for
+    // the call of the other side: the press reaches them only as this elevator's request on its own side,
+    // handed over as a call of this elevator's own.
+    int8_t& state = group_store::callStates(me, up, side)[floor];
+    state = state >= GROUPCONTROL_CALL_GIVEN ? GROUPCONTROL_CALL_BOTH : GROUPCONTROL_CALL_HERE;
+    group_store::handOver(me, floor, up, side, true);
     group_store::setLamp(me, floor, side, up ? IO_LAMP_ACK_UP : IO_LAMP_ACK_DOWN, 1);
-    registerGroupCall(me, call, call.dir);
+    controller::send(me, evFlashCallAck_create());
+    GroupControl_sendGroupMessage(me);
+    return true;
 }
 
 void GroupControl_landingCallsEntry(GroupControl* me) { enter(me, GroupControl_LandingCallIdle); }

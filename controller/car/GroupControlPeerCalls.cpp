@@ -20,6 +20,9 @@ constexpr uint8_t DOWN_BITS = GROUPCONTROL_TAKEN_DOWN | GROUPCONTROL_TAKEN_DOWN_
                               GROUPCONTROL_TAKEN_DOWN_SECONDARY | GROUPCONTROL_TAKEN_DOWN_OPENED;
 
 uint8_t announcedBit(bool up) { return up ? GROUPCONTROL_TAKEN_UP : GROUPCONTROL_TAKEN_DOWN; }
+uint8_t sideBits(bool up) {
+    return static_cast<uint8_t>(callBit(up, DOOR_SIDE_MAIN) | callBit(up, DOOR_SIDE_SECONDARY));
+}
 uint8_t openedBit(bool up) { return up ? GROUPCONTROL_TAKEN_UP_OPENED : GROUPCONTROL_TAKEN_DOWN_OPENED; }
 
 int32_t groupLampKind(bool up) { return up ? IO_LAMP_GROUP_ACK_UP : IO_LAMP_GROUP_ACK_DOWN; }
@@ -30,6 +33,17 @@ uint32_t doorOf(const group_control::PeerCalls& calls, int32_t side) {
 
 bool standsAt(const group_control::PeerCalls& calls, int32_t floor) {
     return calls.floor == GroupControl_toLevelCode(floor);
+}
+
+// The sides on which this elevator has the call of that direction open in the group or given to it.
+uint8_t knownSides(const GroupControl* me, bool up, int32_t floor) {
+    uint8_t sides = 0;
+    for (const int32_t side : SIDES) {
+        if (groupRequests(me, up, side)[floor] == 1 || callStates(me, up, side)[floor] >= GROUPCONTROL_CALL_GIVEN) {
+            sides = static_cast<uint8_t>(sides | callBit(up, side));
+        }
+    }
+    return sides;
 }
 
 // The lamps of a served call this elevator has nothing of: where it switched the group's lamp on, the
@@ -63,13 +77,18 @@ bool putOutServed(GroupControl* me, const group_control::PeerCalls& calls, int32
     if (!standsAt(calls, floor)) return false;
     uint8_t& taken = calls.taken[floor];
     // The sides this elevator knew the call on; none known: it never had the call, only perhaps its lamps.
-    const uint8_t known = taken & (callBit(up, DOOR_SIDE_MAIN) | callBit(up, DOOR_SIDE_SECONDARY));
+    const uint8_t known = taken & sideBits(up);
     // Once its door was seen open a call pressed here is a new one: the door may be closing for good.
     const bool release = known != 0 && (taken & openedBit(up)) == 0;
     bool serving = false;
     for (const int32_t side : SIDES) {
-        if (known != 0 && (known & callBit(up, side)) == 0) continue;
         const uint32_t door = doorOf(calls, side);
+        if (known != 0 && (known & callBit(up, side)) == 0) {
+            // Pressed here on this side after the announcement: the peer's open door there serves it.
+            if (door == GROUP_DOOR_NOT_CLOSED && (knownSides(me, up, floor) & callBit(up, side)) != 0)
+                releaseServed(me, floor, up, side);
+            continue;
+        }
         if (door == GROUP_DOOR_NOT_CLOSED) {
             taken = static_cast<uint8_t>(taken | openedBit(up));
             serving = true;
@@ -109,17 +128,6 @@ void releaseServedAtPeer(GroupControl* me, const group_control::PeerCalls& calls
     }
 }
 
-// The sides on which this elevator has the call of that direction open in the group or given to it.
-uint8_t knownSides(const GroupControl* me, bool up, int32_t floor) {
-    uint8_t sides = 0;
-    for (const int32_t side : SIDES) {
-        if (groupRequests(me, up, side)[floor] == 1 || callStates(me, up, side)[floor] >= GROUPCONTROL_CALL_GIVEN) {
-            sides = static_cast<uint8_t>(sides | callBit(up, side));
-        }
-    }
-    return sides;
-}
-
 bool hasLandingNode(int32_t floor, int32_t side) {
     for (int32_t node = 1; node < FLOOR_NODE_ENTRIES; ++node) {
         const FloorNodeEntry& entry = storeParam.floorNodeTable[node];
@@ -135,7 +143,7 @@ bool reopen(GroupControl* me, const group_control::PeerCalls& calls, int32_t flo
     const uint8_t taken = calls.taken[floor];
     // Not announced, or the other peer announces the call too: it serves it.
     if ((taken & announcedBit(up)) == 0 || (calls.other[floor] & announcedBit(up)) != 0) return false;
-    const bool sidesKnown = (taken & (callBit(up, DOOR_SIDE_MAIN) | callBit(up, DOOR_SIDE_SECONDARY))) != 0;
+    const bool sidesKnown = (taken & sideBits(up)) != 0;
     bool reopened = false;
     for (const int32_t side : SIDES) {
         if (sidesKnown ? (taken & callBit(up, side)) == 0 : !hasLandingNode(floor, side)) continue;
@@ -169,7 +177,14 @@ void notePeerCalls(GroupControl* me, const PeerCalls& calls, const PeerCallMasks
         for (const bool up : {true, false}) {
             uint8_t& taken = calls.taken[floor];
             if (inMask(up ? masks.SQup : masks.SQdw, bit)) {
-                taken = static_cast<uint8_t>((taken & ~openedBit(up)) | announcedBit(up) | knownSides(me, up, floor));
+                // The peer took the call on the sides this elevator had it on when the peer first announced it;
+                // those go here. A press of another side after that stays open: the peer may not know it.
+                const bool first = (taken & announcedBit(up)) == 0;
+                const uint8_t sides = first ? knownSides(me, up, floor) : static_cast<uint8_t>(taken & sideBits(up));
+                taken = static_cast<uint8_t>((taken & ~openedBit(up)) | announcedBit(up) | sides);
+                for (const int32_t side : SIDES) {
+                    if (first || (sides & callBit(up, side)) != 0) releaseCall(me, floor, up, side);
+                }
                 continue;
             }
             const bool requested =

@@ -107,10 +107,11 @@ struct PeerCallMasks {
 void notePeerCalls(GroupControl* me, const PeerCalls& calls, const PeerCallMasks& masks);
 void reopenPeerCalls(GroupControl* me, const PeerCalls& calls);
 
-// Out of group service, a press of this elevator's own landing buttons (floor, side, dir 0 up, 1 down, 9
-// key switch) goes to the group as a press at a peer's panel would while another car of the group is in
-// service; its lamp here stays lit until a peer serves the call. Otherwise it goes nowhere.
-void handPressToGroup(GroupControl* me, int8_t floor, int32_t side, int32_t dir);
+// Out of group service or held by the safety chain, a press of this elevator's own landing buttons (floor,
+// side, dir 0 up, 1 down, 9 key switch) goes to the group as a press at a peer's panel would while another
+// car of the group is in service; its lamp here stays lit until a peer serves the call. False when there is
+// no such car (or no collective group): the press is this elevator's alone.
+bool handPressToGroup(GroupControl* me, int8_t floor, int32_t side, int32_t dir);
 
 // In the emergency-stop call block the landing calls of this car wait for it while no other car of the
 // group is in service; as soon as one is, they go to the group with their lamps lit (and the car drops its
