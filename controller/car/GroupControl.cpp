@@ -25,6 +25,7 @@ void GroupControl_init(GroupControl* me, RiCTask* task) {
     me->elevator2PrioNo = ELEVATOR2_PRIO_START;
     me->elevator3PrioNo = ELEVATOR3_PRIO_START;
     me->ownPrioNo = static_cast<uint8_t>(storeParam.elevid);
+    me->sentPrioNo = me->ownPrioNo;
     GroupControl_initRelations(me);
     GroupControl_initStatechart(me);
 }
@@ -37,6 +38,7 @@ void GroupControl_initStatechart(GroupControl* me) {
 void GroupControl_elevatorNumberKnown(GroupControl* me) {
     if (!me) return;
     me->ownPrioNo = static_cast<uint8_t>(storeParam.elevid);
+    me->sentPrioNo = me->ownPrioNo;
     me->ownNumberKnown = 1;
     // The link held its record back until now.
     if (me->groupLink_subState == GroupControl_GroupLink) GroupControl_sendGroupMessage(me);

@@ -90,6 +90,7 @@ struct GroupControl {
     uint8_t groupRequestUpMain[GROUPCONTROL_FLOOR_ENTRIES];
     uint8_t peerTargetCode;  // targetCallCode of the last second half received from either peer
     uint8_t ownPrioNo;       // this elevator's priority number
+    uint8_t sentPrioNo;      // ownPrioNo in the last group message sent: the one the peers hold
     int32_t elevator2Link;   // link progress: 0 nothing, 1 first half first, 2 second half first, 3 both
     int32_t elevator3Link;
     int32_t queueSide[GROUPCONTROL_QUEUE_SLOTS];  // door side of each queue slot; 3 when empty

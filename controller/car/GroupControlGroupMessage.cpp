@@ -228,6 +228,7 @@ void GroupControl_sendGroupMessage(GroupControl* me) {
     if (!me || !me->ownNumberKnown || storeParam.elevid < 1 || storeParam.elevid > GROUP_ELEVATORS) return;
     uint8_t record[GROUPCONTROL_MESSAGE_BYTES];
     GroupControl_buildGroupMessage(me, record);
+    me->sentPrioNo = record[BYTE_PRIO];
     if (me->itsIoInterface) IoInterface_sendGroupMessage(me->itsIoInterface, record[0], record + 1);
     traceRecord(me, record);
 }

@@ -147,9 +147,11 @@ void groupAcceptanceAtFloor(GroupControl* me, const Call& call) {
     if (fullLoad == 1) registerGroupCall(me, call, call.dir);
     if (!car || ElevatorControl_mayOpenDoor(car, call.side) != 1) return registerGroupCall(me, call, call.dir);
     // Of several cars at the floor the one with the smaller PrioNo opens; on the secondary side an equal
-    // PrioNo opens too.
+    // PrioNo opens too. Each compares the PrioNo it last sent, which the others hold, not its own of now: the
+    // arbitration changes that with every record, and weighing a newer own against an older one of the other
+    // both cars gave way.
     const bool first = peer == GROUPCONTROL_NO_PEER ||
-                       (call.side == DOOR_SIDE_SECONDARY ? me->ownPrioNo <= peer : me->ownPrioNo < peer);
+                       (call.side == DOOR_SIDE_SECONDARY ? me->sentPrioNo <= peer : me->sentPrioNo < peer);
     const DoorStatus doorStatus =
         call.side == DOOR_SIDE_MAIN ? ElevatorControl_getDoorStatusR(car) : ElevatorControl_getDoorStatusL(car);
     const bool extend =

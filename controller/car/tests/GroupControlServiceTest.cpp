@@ -358,7 +358,7 @@ TEST_F(GroupControlServiceTest, PressWhereTheCarStandsOpensTheDoorOrRegisters) {
         g->elevator2DoorStR = g->elevator2DoorStL = row.peerDoor;
         g->elevator2PrioNo = row.peerPrio;
         g->elevator3Status = 0;
-        g->ownPrioNo = row.ownPrio;
+        g->ownPrioNo = g->sentPrioNo = row.ownPrio;
         void* press = row.group ? static_cast<void*>(evGroupLandingCall_create(4, row.side, row.dir, 1))
                                 : static_cast<void*>(evLandingCall_create(4, row.side, row.dir, 1));
         const std::vector<std::string> sent = consume(press);
