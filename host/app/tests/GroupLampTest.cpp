@@ -22,13 +22,9 @@ namespace {
 TEST_F(GroupLamps, TheCallOfACarStoppedInTheCarIsServedByAnotherWithItsLampLit) {
     CXServer x;
     if (!x.IsUp()) GTEST_SKIP() << "needs Xvfb and xdotool (bash scripts/deps.sh installs them)";
-    const QProcessEnvironment env = OnDisplay(x.Display());
     const std::vector<int> copies = {1, 2, 3};
-    StartGroupAtFloorOne(env, static_cast<int>(copies.size()));
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(Press(x, 1, kFloor4UpMain.x, kFloor4UpMain.y, [&] { return Mover(copies) != 0; }));
-    const int stopped = Mover(copies);
-    QThread::msleep(1500);
+    const int stopped = StartCarForFloorFourUp(x, copies);
+    ASSERT_NE(stopped, 0);
     const std::vector<int> showing = Showing(kFloor4UpMain, copies);
     ASSERT_FALSE(showing.empty()) << "the call's lamp is lit";
     ASSERT_TRUE(SetInput(stopped, HostIo::IN_EM_STOP_IN_CAR, 0));

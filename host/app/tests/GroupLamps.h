@@ -4,7 +4,9 @@
 
 #include <QLocalSocket>
 #include <QString>
+#include <QThread>
 #include <functional>
+#include <gtest/gtest.h>
 #include <vector>
 
 #include "host/app/tests/CopyGroup.h"
@@ -54,6 +56,19 @@ protected:
     // Until the group has taken the cars into service a press is not answered; press again.
     bool Press(CXServer& x, int copy, int px, int py, const std::function<bool()>& answered) {
         return WaitFor([&] { return x.Click(Title(copy), px, py) && WaitFor(answered, kAnswerMs); });
+    }
+    // Three copies started at floor 1 and the up call at floor 4 (main side) clicked in copy 1 until a car starts
+    // for it: that car, 1.5 s after its travel relay came on; 0 with the failure recorded.
+    int StartCarForFloorFourUp(CXServer& x, const std::vector<int>& copies) {
+        StartGroupAtFloorOne(OnDisplay(x.Display()), static_cast<int>(copies.size()));
+        if (HasFatalFailure()) return 0;
+        if (!Press(x, 1, kFloor4UpMain.x, kFloor4UpMain.y, [&] { return Mover(copies) != 0; })) {
+            ADD_FAILURE() << "no car starts for the call at floor 4";
+            return 0;
+        }
+        const int mover = Mover(copies);
+        QThread::msleep(1500);
+        return mover;
     }
     // Sets an input of copy n as its I/O tree does (a contact of the safety chain is evaluated again).
     bool SetInput(int copy, uint32_t point, int32_t value) {
