@@ -13,6 +13,9 @@ constexpr int kLandingUp = 0;
 constexpr int kLandingDown = 1;
 constexpr int kCarCall = 2;
 constexpr int kGroupCopies = 3;  // elevators 1 to 3 form the group; 4 serves its own calls
+// The elevator whose landing buttons are the group's own (locCB): its panel lights only the calls its copy
+// holds itself; the group's open requests are lit at the other copies' panels.
+constexpr int kPanelOwner = 1;
 
 constexpr const char* kFaultNames[kGroupFaultKinds] = {
     "door-open-while-moving", "framework-error",     "lamp-out-unserved",     "lamp-lit-past-bound",
@@ -228,8 +231,12 @@ void CGroupServiceWatch::CompareLampsAndCalls(const CGroupHarness& group) {
                 if (pressedHere && !stands && pressed->second + m_limits.lampGrace < tick)
                     m_pressedLamps.erase(pressed);
                 // A car standing at the floor serves the call: its lamp may go out before the call is let go.
+                const bool shown = copy == kPanelOwner && group.Copies() > 1
+                                       ? view.callState[static_cast<size_t>(floor)]
+                                                       [static_cast<size_t>(StoreKind(view.nodeSide[n], kind))] != 0
+                                       : stands;
                 const bool differs = settled[copy > kGroupCopies] &&
-                                     (lit ? !stands : stands && pressedHere && !CarStoodAt(copy, floor, tick));
+                                     (lit ? !stands : shown && pressedHere && !CarStoodAt(copy, floor, tick));
                 if (!differs) {
                     m_mismatch.erase(key);
                     continue;

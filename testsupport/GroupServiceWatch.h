@@ -7,7 +7,8 @@
 // - a landing lamp is lit exactly while its call stands in the group (a copy's store holds it, or it is an
 //   open group request), but for the time records take on their way: no lamp is lit without its call, and
 //   the lamp at a panel where the call was pressed is not dark while it stands (the panels of the other
-//   copies show the group's calls as their cars' roles give it, so their dark lamps are not judged);
+//   copies show the group's calls as their cars' roles give it, so their dark lamps are not judged; the
+//   panel of elevator 1, the group's own buttons, is judged only for the calls its copy holds itself);
 // - no car opens its door at a floor more than twice in a row with no press there since;
 // - no car moves with a door that is not closed, and no copy reports a framework error.
 // The landing lamps of the group of three (copies 1 to 3) count only the doors of its cars; elevator 4

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -78,7 +79,10 @@ constexpr std::string_view kOpenRows[] = {
     "3copies_seed100001_every6s_delay0_random1seed100001_faults100001",
 };
 
+// GROUP_SOAK_OPEN_ROWS=1 runs the open rows too (to see whether a mend ends them).
 bool IsOpenRow(const SoakCase& c) {
+    if (const char* all = std::getenv("GROUP_SOAK_OPEN_ROWS"); all != nullptr && std::string_view(all) == "1")
+        return false;
     const std::string name = Name(c);
     for (std::string_view open : kOpenRows) {
         if (open == name) return true;
