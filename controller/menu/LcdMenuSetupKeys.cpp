@@ -81,9 +81,9 @@ constexpr Range limitRange(Limit limit) {
         case Limit::FLOOR_OUTPUT_FUNCTION:
             return {0, OUTFN_STANDARD_OUTPUT};
         case Limit::PROGRAMMABLE_INPUT:
-            return {0, INPUT_FUNCTION_COUNT + LAST_IO_POINT};
+            return {0, INFN_STANDARD_INPUT + LAST_IO_POINT};
         case Limit::PROGRAMMABLE_OUTPUT:
-            return {0, OUTPUT_FUNCTION_COUNT + LAST_IO_POINT};
+            return {0, OUTFN_STANDARD_OUTPUT + LAST_IO_POINT};
         case Limit::INPUT_POINT:
             return {0, LAST_IO_POINT};
         case Limit::OUTPUT_POINT:
