@@ -9,29 +9,44 @@
 
 namespace {
 
-#define EVENT(ev, identifier, ...) identifier,
-constexpr int EVENT_PACKAGE_IDENTIFIERS[] = {
+// The rows of the table: the package's number, or an event's identifier.
+struct EventPackageRow {
+    bool isPackage;
+    int number;
+};
+#define EVENT_PACKAGE(number) {true, number},
+#define EVENT(ev, identifier, ...) {false, identifier},
+constexpr EventPackageRow EVENT_PACKAGE_ROWS[] = {
 #include EVENT_PACKAGE_TABLE
 };
 
 constexpr int EVENT_PACKAGE_SIZE = 100;
 constexpr int EVENT_LAST_INDEX = 99;
 
-constexpr bool eventInPackage(int identifier, int package) {
-    const int index = identifier - package * EVENT_PACKAGE_SIZE;
-    return index >= 1 && index <= EVENT_LAST_INDEX;
+constexpr int packageRows() {
+    int count = 0;
+    for (const EventPackageRow& row : EVENT_PACKAGE_ROWS) count += row.isPackage;
+    return count;
+}
+static_assert(packageRows() == 1, EVENT_PACKAGE_TABLE ": the table names its package once, EVENT_PACKAGE(number)");
+
+constexpr bool inPackage(int identifier) {
+    for (const EventPackageRow& row : EVENT_PACKAGE_ROWS) {
+        if (!row.isPackage) continue;
+        const int index = identifier - row.number * EVENT_PACKAGE_SIZE;
+        return index >= 1 && index <= EVENT_LAST_INDEX;
+    }
+    return true;  // no package to check against: reported above
 }
 
 constexpr int eventsWithIdentifier(int identifier) {
     int count = 0;
-    for (const int taken : EVENT_PACKAGE_IDENTIFIERS) count += taken == identifier;
+    for (const EventPackageRow& row : EVENT_PACKAGE_ROWS) count += !row.isPackage && row.number == identifier;
     return count;
 }
 
-#define EVENT_PACKAGE(number) constexpr int EVENT_PACKAGE_NUMBER = number;
-#define EVENT(ev, identifier, ...)                                                          \
-    static_assert(eventInPackage(identifier, EVENT_PACKAGE_NUMBER),                         \
-                  #ev ": the identifier lies outside its package (package * 100 + 1..99)"); \
+#define EVENT(ev, identifier, ...)                                                                                 \
+    static_assert(inPackage(identifier), #ev ": the identifier lies outside its package (package * 100 + 1..99)"); \
     static_assert(eventsWithIdentifier(identifier) == 1, #ev ": the identifier is taken twice in its package");
 #include EVENT_PACKAGE_TABLE
 
