@@ -332,10 +332,6 @@ void exitRun(LcdMenu* me, const Page& page) {
 
 // --- entry and exit of the region's states ---
 void enterPage(LcdMenu* me, const Page& page) {
-    if (page.kind == PageKind::LOG_IN) {
-        enterLogInState(me, page.state);
-        return;
-    }
     const PageProcedure* procedure = findPageProcedure(page.state);
     if (page.kind == PageKind::RUN_STATE) {
         controller::enterState(me->MenuPageRegion_subState, me->MenuPageRegion_active, page.state);
@@ -355,20 +351,25 @@ void LcdMenu_enterNoMenu(LcdMenu* me) {
 }
 
 void enterMenuState(LcdMenu* me, int32_t state) {
-    switch (state) {
+    const MenuState named = menuStateOf(state);
+    switch (named) {
         // menu start: the level of a held Up key, three seconds to the no-menu state
-        case LcdMenu_MenuStart:
+        case MenuState::MenuStart:
             controller::enterState(me->MenuPageRegion_subState, me->MenuPageRegion_active, state);
             LcdMenu_enterMenuStart(me);
             return;
-        case LcdMenu_NoMenu:
+        case MenuState::NoMenu:
             LcdMenu_enterNoMenu(me);
             return;
-        // the waits of the log-in page
-        case LcdMenu_LogInAccepted:
-        case LcdMenu_LogInRefused:
-            enterLogInState(me, state);
+        // the log-in page and its waits
+        case MenuState::LogInPage:
+        case MenuState::LogInAccepted:
+        case MenuState::LogInRefused:
+            enterLogInState(me, named);
             return;
+        // a row of the tree or a save state
+        case MenuState::TableRow:
+            break;
     }
     if (const TopMenu* top = findTopMenu(state)) {
         controller::enterState(me->MenuPageRegion_subState, me->MenuPageRegion_active, state);
@@ -389,18 +390,22 @@ void enterMenuState(LcdMenu* me, int32_t state) {
 // Exits the active page of the menu region by its state word.
 void LcdMenu_exitMenuPages(LcdMenu* me) {
     const int32_t state = me->MenuPageRegion_subState;
-    switch (state) {
+    switch (menuState(me)) {
         // menu start: its timeout; the drive editor takes its working values
-        case LcdMenu_MenuStart:
+        case MenuState::MenuStart:
             LcdMenu_exitMenuStart(me);
             break;
+        // no menu: no exit action
+        case MenuState::NoMenu:
+            break;
         // the log-in page and its waits
-        case LcdMenu_LogInPage:
-        case LcdMenu_LogInAccepted:
-        case LcdMenu_LogInRefused:
+        case MenuState::LogInPage:
+        case MenuState::LogInAccepted:
+        case MenuState::LogInRefused:
             exitLogInState(me);
             break;
-        default:
+        // a row of the tree or a save state
+        case MenuState::TableRow:
             if (const Page* page = findPage(state)) {
                 if (page->kind == PageKind::SUB_STATES && pageWord(me, page->word) == page->run) exitRun(me, *page);
                 if (page->kind == PageKind::PROCEDURE && pageWord(me, page->word) != page->show) {
@@ -561,18 +566,21 @@ void enterMenuPageRegion(LcdMenu* me) { enterMenuState(me, LcdMenu_MenuStart); }
 
 int dispatchMenuPageRegion(LcdMenu* me, int16_t id) {
     const int32_t state = me->MenuPageRegion_subState;
-    switch (state) {
+    switch (menuState(me)) {
         // menu start: ESC starts it again, its three seconds open the no-menu state
-        case LcdMenu_MenuStart:
+        case MenuState::MenuStart:
             return dispatchMenuStart(me, id);
         // no menu: OK on the operating screen opens the Show menu
-        case LcdMenu_NoMenu:
+        case MenuState::NoMenu:
             return dispatchNoMenu(me, id);
         // the log-in page and its waits
-        case LcdMenu_LogInPage:
-        case LcdMenu_LogInAccepted:
-        case LcdMenu_LogInRefused:
+        case MenuState::LogInPage:
+        case MenuState::LogInAccepted:
+        case MenuState::LogInRefused:
             return dispatchLogIn(me, id);
+        // a row of the tree or a save state
+        case MenuState::TableRow:
+            break;
     }
     if (const TopMenu* top = findTopMenu(state)) return dispatchTopMenu(me, *top, id);
     if (const Page* page = findPage(state)) return dispatchPage(me, *page, id);
