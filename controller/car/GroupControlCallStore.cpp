@@ -54,6 +54,16 @@ bool servesGroupCalls(const GroupControl* me) {
            GroupControl_getServiceClass(me) != GROUPCONTROL_SERVICE_UNAVAILABLE && doorMoveBlocked == 0;
 }
 
+bool servesAtFloorNow(const GroupControl* me, int32_t floor, bool up, int32_t side) {
+    const ElevatorControl* car = me->itsElevatorControl;
+    if (!car || floor != carFloor || !CarState_isDoorZone(carZone)) return false;
+    if (ElevatorControl_getNextD(car) != (up ? ELEVATORCONTROL_DIR_UP : ELEVATORCONTROL_DIR_DOWN)) return false;
+    if (ElevatorControl_isOpeningAtArrival(car, side)) return true;
+    const DoorStatus door =
+        side == DOOR_SIDE_MAIN ? ElevatorControl_getDoorStatusR(car) : ElevatorControl_getDoorStatusL(car);
+    return carDirection == CAR_DIRECTION_STANDING && door != DOOR_STATUS_CLOSED;
+}
+
 bool hasOwnCalls(const GroupControl* me) {
     for (int32_t floor = 1; isFloor(floor); ++floor) {
         if (hasCall(me, true, floor, GROUPCONTROL_CALL_HERE) || hasCall(me, false, floor, GROUPCONTROL_CALL_HERE))

@@ -83,12 +83,12 @@ bool putOutServed(GroupControl* me, const group_control::PeerCalls& calls, int32
     bool serving = false;
     for (const int32_t side : SIDES) {
         const uint32_t door = doorOf(calls, side);
-        if (known != 0 && (known & callBit(up, side)) == 0) {
-            // Pressed here on this side after the announcement: the peer's open door there serves it.
-            if (door == GROUP_DOOR_NOT_CLOSED && (knownSides(me, up, floor) & callBit(up, side)) != 0)
-                releaseServed(me, floor, up, side);
-            continue;
-        }
+        // Had here on this side only since the announcement (pressed here, or a call of its own handed to the
+        // group after it): the peer's open door there serves it.
+        const bool later = (known & callBit(up, side)) == 0;
+        if (later && door == GROUP_DOOR_NOT_CLOSED && (knownSides(me, up, floor) & callBit(up, side)) != 0)
+            releaseServed(me, floor, up, side);
+        if (known != 0 && later) continue;
         if (door == GROUP_DOOR_NOT_CLOSED) {
             taken = static_cast<uint8_t>(taken | openedBit(up));
             serving = true;

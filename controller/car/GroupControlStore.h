@@ -36,6 +36,10 @@ bool hasGroupRequest(const GroupControl* me, bool up, int32_t floor);
 // This car claims and takes group calls: it is in group service and available to the group.
 bool servesGroupCalls(const GroupControl* me);
 
+// This car serves the call at its floor now: heading the call's way, it stands there with that side's door
+// not closed, or its arrival there opens that door next.
+bool servesAtFloorNow(const GroupControl* me, int32_t floor, bool up, int32_t side);
+
 // A call registered here or given to this elevator on any floor.
 bool hasOwnCalls(const GroupControl* me);
 
