@@ -213,6 +213,34 @@ TEST_F(GroupControlGroupLinkTest, ARequestAPeerAnnouncedTakenIsNotOpenedAgainByA
     EXPECT_EQ(g->groupRequestUpMain[3], 1);
 }
 
+// Elevator 2 announced the up call of floor 3 taken while this car had nothing of it (a press this car kept
+// as its own while stopped, say); the call came to this car's store only after that, handed to the group.
+// Elevator 2 then stands at floor 3 with its main door open: the request goes here too, so that no car comes
+// to serve the call again.
+TEST_F(GroupControlGroupLinkTest, ACallHandedToTheGroupAfterAPeerTookItGoesWhereThePeerOpens) {
+    enable();
+    GroupControl* g = gc();
+    Record idle{};
+    idle[1] = 1;
+    inject(2, idle);
+    fw.tick(2);
+    Record taken = idle;
+    taken[1] = 2;       // heading up
+    taken[13] = 0b100;  // SQup: floor 3
+    inject(2, taken);
+    g->groupRequestUpMain[3] = 1;
+    fw.tick(2);
+    inject(2, taken);
+    EXPECT_EQ(g->groupRequestUpMain[3], 1) << "taken, not yet served";
+    Record serving = idle;
+    serving[1] = 2;
+    serving[2] = 30;  // floor 3
+    serving[4] = 2;   // main door not closed
+    fw.tick(2);
+    inject(2, serving);
+    EXPECT_EQ(g->groupRequestUpMain[3], 0);
+}
+
 TEST_F(GroupControlGroupLinkTest, PrioNoArbitration) {
     GroupControl* g = gc();
     groupMode = 1;
