@@ -241,6 +241,33 @@ TEST_F(GroupControlGroupLinkTest, ACallHandedToTheGroupAfterAPeerTookItGoesWhere
     EXPECT_EQ(g->groupRequestUpMain[3], 0);
 }
 
+// Elevator 2 announced the up call of floor 2 taken while the group had given it to this car on both sides
+// (they stay this car's own); elevator 2 then stands at floor 2 with its main door open and the secondary
+// door closed, though it could open: it serves the main side only, and this car still serves the other.
+TEST_F(GroupControlGroupLinkTest, APeerOpeningOneSideReleasesOnlyThatSide) {
+    enable();
+    GroupControl* g = gc();
+    Record idle{};
+    idle[1] = 1;
+    inject(2, idle);
+    fw.tick(2);
+    g->callStateUpMain[2] = GROUPCONTROL_CALL_GIVEN;
+    g->callStateUpSecondary[2] = GROUPCONTROL_CALL_GIVEN;
+    Record taken = idle;
+    taken[1] = 2;      // heading up
+    taken[13] = 0b10;  // SQup: floor 2
+    inject(2, taken);
+    Record serving = idle;
+    serving[1] = 2;
+    serving[2] = 20;  // floor 2
+    serving[4] = 2;   // main door not closed
+    serving[5] = 1;   // secondary door closed, may open
+    fw.tick(2);
+    inject(2, serving);
+    EXPECT_EQ(g->callStateUpMain[2], GROUPCONTROL_CALL_NONE);
+    EXPECT_EQ(g->callStateUpSecondary[2], GROUPCONTROL_CALL_HERE);
+}
+
 TEST_F(GroupControlGroupLinkTest, PrioNoArbitration) {
     GroupControl* g = gc();
     groupMode = 1;
