@@ -81,9 +81,10 @@ bool putOutServed(GroupControl* me, const group_control::PeerCalls& calls, int32
     // Once its door was seen open a call pressed here is a new one: the door may be closing for good.
     const bool release = known != 0 && (taken & openedBit(up)) == 0;
     // A door about to open counts while the peer's doors are all closed: once one stands open, a side still
-    // closed does not open at this stop.
+    // closed does not open at this stop. Known on both sides, the call waits for the door that opens.
     const bool doorOpen = doorOf(calls, DOOR_SIDE_MAIN) == GROUP_DOOR_NOT_CLOSED ||
                           doorOf(calls, DOOR_SIDE_SECONDARY) == GROUP_DOOR_NOT_CLOSED;
+    const bool bothSides = known == sideBits(up);
     bool serving = false;
     for (const int32_t side : SIDES) {
         const uint32_t door = doorOf(calls, side);
@@ -98,6 +99,7 @@ bool putOutServed(GroupControl* me, const group_control::PeerCalls& calls, int32
             serving = true;
         } else if (door == GROUP_DOOR_MAY_OPEN && !doorOpen) {
             serving = serving || (taken & openedBit(up)) == 0;
+            if (bothSides) continue;
         } else {
             continue;
         }

@@ -243,7 +243,8 @@ TEST_F(GroupControlGroupLinkTest, ACallHandedToTheGroupAfterAPeerTookItGoesWhere
 
 // Elevator 2 announced the up call of floor 2 taken while the group had given it to this car on both sides
 // (they stay this car's own); elevator 2 then stands at floor 2 with its main door open and the secondary
-// door closed, though it could open: it serves the main side only, and this car still serves the other.
+// door closed, though it could open: it serves the main side only, and this car still serves the other. Its
+// record before, standing there with both doors closed and openable, says nothing yet of the side it opens.
 TEST_F(GroupControlGroupLinkTest, APeerOpeningOneSideReleasesOnlyThatSide) {
     enable();
     GroupControl* g = gc();
@@ -257,11 +258,17 @@ TEST_F(GroupControlGroupLinkTest, APeerOpeningOneSideReleasesOnlyThatSide) {
     taken[1] = 2;      // heading up
     taken[13] = 0b10;  // SQup: floor 2
     inject(2, taken);
-    Record serving = idle;
-    serving[1] = 2;
-    serving[2] = 20;  // floor 2
-    serving[4] = 2;   // main door not closed
-    serving[5] = 1;   // secondary door closed, may open
+    Record arrived = idle;
+    arrived[1] = 2;
+    arrived[2] = 20;  // floor 2
+    arrived[4] = 1;   // both doors closed, may open
+    arrived[5] = 1;
+    fw.tick(2);
+    inject(2, arrived);
+    EXPECT_EQ(g->callStateUpMain[2], GROUPCONTROL_CALL_HERE);
+    EXPECT_EQ(g->callStateUpSecondary[2], GROUPCONTROL_CALL_HERE);
+    Record serving = arrived;
+    serving[4] = 2;  // main door not closed
     fw.tick(2);
     inject(2, serving);
     EXPECT_EQ(g->callStateUpMain[2], GROUPCONTROL_CALL_NONE);
