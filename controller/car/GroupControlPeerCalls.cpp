@@ -72,7 +72,8 @@ void releaseServed(GroupControl* me, int32_t floor, bool up, int32_t side) {
 
 // The peer served a call it had announced taken: it stands at the floor with that side's door open or about
 // to open. True while its door has not closed there again since: until then the call opens again when the
-// link to the peer is lost, for its door may never have opened.
+// link to the peer is lost, for its door may never have opened. A side is released here only once its door
+// is seen open: a door that may open is also the closed door of the side the peer stopped there without.
 bool putOutServed(GroupControl* me, const group_control::PeerCalls& calls, int32_t floor, bool up) {
     if (!standsAt(calls, floor)) return false;
     uint8_t& taken = calls.taken[floor];
@@ -92,9 +93,8 @@ bool putOutServed(GroupControl* me, const group_control::PeerCalls& calls, int32
         if (door == GROUP_DOOR_NOT_CLOSED) {
             taken = static_cast<uint8_t>(taken | openedBit(up));
             serving = true;
-        } else if (door == GROUP_DOOR_MAY_OPEN) {
-            serving = serving || (taken & openedBit(up)) == 0;
         } else {
+            if (door == GROUP_DOOR_MAY_OPEN) serving = serving || (taken & openedBit(up)) == 0;
             continue;
         }
         if (release)
