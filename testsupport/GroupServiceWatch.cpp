@@ -96,8 +96,8 @@ void CGroupServiceWatch::AfterStep(const CGroupHarness& group) {
         if (m_up[copy] && !up) Gone(group, copy);
         m_up[copy] = up;
         if (!group.Live(copy)) {
-            const auto last = m_lastDisturbed.find(copy);
-            if (last == m_lastDisturbed.end() || last->second + 1 < tick) m_disturbedSince[copy] = tick;
+            const auto before = m_lastDisturbed.find(copy);
+            if (before == m_lastDisturbed.end() || before->second + 1 < tick) m_disturbedSince[copy] = tick;
             m_lastDisturbed[copy] = tick;
             continue;
         }
@@ -367,21 +367,22 @@ bool CGroupServiceWatch::DoorOpenedNear(const CLampKey& key, uint64_t tick) cons
     // A frozen copy's panel shows, as the copy runs again, the switch-offs its peers posted to it meanwhile:
     // a lamp going out then was served if a door opened there while the copy was frozen.
     uint64_t from = tick;
-    const auto last = m_lastDisturbed.find(copy);
-    const auto since = m_disturbedSince.find(copy);
-    if (last != m_lastDisturbed.end() && since != m_disturbedSince.end() && last->second + m_limits.window >= tick)
-        from = std::min(from, since->second);
-    for (const auto& [where, opened] : m_doorOpen) {
+    const auto ranAgain = m_lastDisturbed.find(copy);
+    const auto frozen = m_disturbedSince.find(copy);
+    if (ranAgain != m_lastDisturbed.end() && frozen != m_disturbedSince.end() &&
+        ranAgain->second + m_limits.window >= tick)
+        from = std::min(from, frozen->second);
+    for (const auto& [where, last] : m_doorOpen) {
         const auto& [car, doorFloor, doorSide] = where;
         const bool fits =
             doorFloor == floor && doorSide == side && (kind == kCarCall ? car == copy : SameService(copy, car));
-        if (fits && opened + m_limits.window >= from) return true;
+        if (fits && last + m_limits.window >= from) return true;
     }
     // A car taken out of service at its stop for the call does not open: it stood there.
-    for (const auto& [where, stood] : m_standsAt) {
+    for (const auto& [where, last] : m_standsAt) {
         const auto& [car, standFloor] = where;
         const bool fits = standFloor == floor && (kind == kCarCall ? car == copy : SameService(copy, car));
-        if (fits && stood + m_limits.window >= tick && CarCallsCancelled(car, tick)) return true;
+        if (fits && last + m_limits.window >= tick && CarCallsCancelled(car, tick)) return true;
     }
     return false;
 }

@@ -100,7 +100,6 @@ bool putOutServed(GroupControl* me, const group_control::PeerCalls& calls, int32
         } else {
             continue;
         }
-        // A call this car holds itself stays until the peer's door of that side is seen open.
         if (release && (open || callStates(me, up, side)[floor] < GROUPCONTROL_CALL_HERE))
             releaseServed(me, floor, up, side);
         else
