@@ -186,6 +186,11 @@ void CGroupServiceWatch::JudgeLampsGoneOut(uint64_t tick) {
     // A lamp gone out is judged once the window after it has passed.
     auto judged = std::remove_if(m_out.begin(), m_out.end(), [&](const COut& out) {
         if (out.tick + m_limits.window > tick) return false;
+        // A copy frozen as its car stops for the call opens the door once it runs again: its lamp is judged a
+        // window after that.
+        const auto frozen = m_lastDisturbed.find(std::get<0>(out.lamp));
+        if (frozen != m_lastDisturbed.end() && frozen->second >= out.tick && frozen->second + m_limits.window > tick)
+            return false;
         // A car taken out of service cancels its car calls; elevator 4, alone, its landing calls too.
         const auto& [lampCopy, lampFloor, lampSide, lampKind] = out.lamp;
         const bool cancelled =

@@ -74,4 +74,38 @@ TEST(GroupFrozenPanel, ALampServedWhileItsCopyWasFrozenGoesOutAsItRunsAgain) {
     EXPECT_EQ(watch.Count(EGroupFault::LampOutUnserved), 0u) << watch.FirstFault(EGroupFault::LampOutUnserved);
 }
 
+// The same for a car call whose copy freezes as its car stops there, between the lamp going out and the door
+// opening: the door opens as the copy runs again, and the lamp was served.
+TEST(GroupFrozenPanel, ACarCallLampOutAsItsCopyFreezesAtTheStopIsServedWhenItRunsAgain) {
+    CGroupHarness group{CGroupOptions{2}};
+    CGroupServiceWatch watch{CGroupWatchLimits{}};
+    const auto step = [&] {
+        group.Step();
+        watch.AfterStep(group);
+    };
+    while (group.Ticks() < kLinkUpTicks) step();
+    const uint32_t button = group_copy::CarCallButton(kFloor, DOOR_SIDE_MAIN);
+    group.Click(kPressedAt, button, 1);
+    watch.Pressed(group, CGroupPress{group.Ticks(), kPressedAt, button});
+    step();
+    group.Click(kPressedAt, button, 0);
+    while (group.View(kPressedAt).carCallLamp[kFloor][DOOR_SIDE_MAIN] == 0) step();
+    while (group.View(kPressedAt).carCallLamp[kFloor][DOOR_SIDE_MAIN] != 0) {
+        ASSERT_LT(group.Ticks(), kLinkUpTicks + kWithinTicks) << group.Describe(kPressedAt);
+        step();
+    }
+    ASSERT_EQ(group.View(kPressedAt).doorStatus[DOOR_SIDE_MAIN], DOOR_STATUS_CLOSED) << group.Describe(kPressedAt);
+    const uint64_t frozenUntil = group.Ticks() + kFrozenTicks;
+    group.Freeze(kPressedAt, frozenUntil);
+
+    bool opened = false;
+    while (group.Ticks() < frozenUntil + kLinkUpTicks) {
+        step();
+        const CGroupCopyView& view = group.View(kPressedAt);
+        opened = opened || (view.carFloor == kFloor && view.doorStatus[DOOR_SIDE_MAIN] != DOOR_STATUS_CLOSED);
+    }
+    ASSERT_TRUE(opened) << "car " << kPressedAt << " opens at floor " << kFloor << " as its copy runs again";
+    EXPECT_EQ(watch.Count(EGroupFault::LampOutUnserved), 0u) << watch.FirstFault(EGroupFault::LampOutUnserved);
+}
+
 }  // namespace
