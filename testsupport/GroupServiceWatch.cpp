@@ -96,6 +96,8 @@ void CGroupServiceWatch::AfterStep(const CGroupHarness& group) {
         if (m_up[copy] && !up) Gone(group, copy);
         m_up[copy] = up;
         if (!group.Live(copy)) {
+            const auto before = m_lastDisturbed.find(copy);
+            if (before == m_lastDisturbed.end() || before->second + 1 < tick) m_disturbedSince[copy] = tick;
             m_lastDisturbed[copy] = tick;
             continue;
         }
@@ -184,6 +186,11 @@ void CGroupServiceWatch::JudgeLampsGoneOut(uint64_t tick) {
     // A lamp gone out is judged once the window after it has passed.
     auto judged = std::remove_if(m_out.begin(), m_out.end(), [&](const COut& out) {
         if (out.tick + m_limits.window > tick) return false;
+        // A copy frozen as its car stops for the call opens the door once it runs again: its lamp is judged a
+        // window after that.
+        const auto frozen = m_lastDisturbed.find(std::get<0>(out.lamp));
+        if (frozen != m_lastDisturbed.end() && frozen->second >= out.tick && frozen->second + m_limits.window > tick)
+            return false;
         // A car taken out of service cancels its car calls; elevator 4, alone, its landing calls too.
         const auto& [lampCopy, lampFloor, lampSide, lampKind] = out.lamp;
         const bool cancelled =
@@ -362,11 +369,19 @@ void CGroupServiceWatch::Lamp(const CLampKey& key, bool lit, uint64_t tick) {
 
 bool CGroupServiceWatch::DoorOpenedNear(const CLampKey& key, uint64_t tick) const {
     const auto& [copy, floor, side, kind] = key;
+    // A frozen copy's panel shows, as the copy runs again, the switch-offs its peers posted to it meanwhile:
+    // a lamp going out then was served if a door opened there while the copy was frozen.
+    uint64_t from = tick;
+    const auto ranAgain = m_lastDisturbed.find(copy);
+    const auto frozen = m_disturbedSince.find(copy);
+    if (ranAgain != m_lastDisturbed.end() && frozen != m_disturbedSince.end() &&
+        ranAgain->second + m_limits.window >= tick)
+        from = std::min(from, frozen->second);
     for (const auto& [where, last] : m_doorOpen) {
         const auto& [car, doorFloor, doorSide] = where;
         const bool fits =
             doorFloor == floor && doorSide == side && (kind == kCarCall ? car == copy : SameService(copy, car));
-        if (fits && last + m_limits.window >= tick) return true;
+        if (fits && last + m_limits.window >= from) return true;
     }
     // A car taken out of service at its stop for the call does not open: it stood there.
     for (const auto& [where, last] : m_standsAt) {

@@ -140,5 +140,7 @@ private:
     std::map<int, bool> m_up;                 // per copy, running after the last step
     std::map<int, uint64_t> m_lastDisturbed;  // per copy, the last tick it was frozen or not running
     std::map<int, uint64_t> m_lastKilled;     // per copy, the last tick it stopped running
+    // Per copy, the first tick of its last stretch frozen or not running.
+    std::map<int, uint64_t> m_disturbedSince;
     uint64_t m_serviceLeaves = 0;
 };

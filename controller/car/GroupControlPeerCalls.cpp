@@ -72,7 +72,9 @@ void releaseServed(GroupControl* me, int32_t floor, bool up, int32_t side) {
 
 // The peer served a call it had announced taken: it stands at the floor with that side's door open or about
 // to open. True while its door has not closed there again since: until then the call opens again when the
-// link to the peer is lost, for its door may never have opened.
+// link to the peer is lost, for its door may never have opened. A call this car holds itself on a side is
+// released only once the peer's door of that side is seen open: a door that may open is also the closed door
+// of the side the peer stopped there without.
 bool putOutServed(GroupControl* me, const group_control::PeerCalls& calls, int32_t floor, bool up) {
     if (!standsAt(calls, floor)) return false;
     uint8_t& taken = calls.taken[floor];
@@ -94,7 +96,8 @@ bool putOutServed(GroupControl* me, const group_control::PeerCalls& calls, int32
         if (later && door == GROUP_DOOR_NOT_CLOSED && (knownSides(me, up, floor) & callBit(up, side)) != 0)
             releaseServed(me, floor, up, side);
         if (known != 0 && later) continue;
-        if (door == GROUP_DOOR_NOT_CLOSED) {
+        const bool open = door == GROUP_DOOR_NOT_CLOSED;
+        if (open) {
             taken = static_cast<uint8_t>(taken | openedBit(up));
             serving = true;
         } else if (door == GROUP_DOOR_MAY_OPEN && !doorOpen) {
@@ -103,7 +106,7 @@ bool putOutServed(GroupControl* me, const group_control::PeerCalls& calls, int32
         } else {
             continue;
         }
-        if (release)
+        if (release && (open || callStates(me, up, side)[floor] < GROUPCONTROL_CALL_HERE))
             releaseServed(me, floor, up, side);
         else
             putOutLamps(me, floor, up, side);
