@@ -106,6 +106,17 @@ void releaseCall(GroupControl* me, int32_t floor, bool up, int32_t side) {
     state = state == GROUPCONTROL_CALL_BOTH || serving ? GROUPCONTROL_CALL_HERE : GROUPCONTROL_CALL_NONE;
 }
 
+bool peerOpenHeadingAt(const GroupControl* me, int32_t floor, bool up, int32_t side) {
+    const uint8_t code = GroupControl_toLevelCode(floor);
+    const uint32_t heading = up ? GROUP_STATUS_UP : GROUP_STATUS_DOWN;
+    const bool main = side == DOOR_SIDE_MAIN;
+    const auto open = [&](uint32_t status, uint8_t at, uint32_t doorR, uint32_t doorL) {
+        return status == heading && at == code && (main ? doorR : doorL) == GROUP_DOOR_NOT_CLOSED;
+    };
+    return open(me->elevator2Status, me->elevator2Floor, me->elevator2DoorStR, me->elevator2DoorStL) ||
+           open(me->elevator3Status, me->elevator3Floor, me->elevator3DoorStR, me->elevator3DoorStL);
+}
+
 void returnGivenCalls(GroupControl* me, int32_t keepFloor, int32_t protectedFloor) {
     for (int32_t floor = 1; isFloor(floor); ++floor) {
         if (floor == keepFloor || floor == protectedFloor) continue;
@@ -194,8 +205,19 @@ void clearQueue(GroupControl* me, int32_t which) {
 
 // --- collective models ---
 
+// The own lamp of a call pressed here and handed to the group goes out when this car opens there for it,
+// unless the call still stands here as a request.
+void putOutHandedLampHere(GroupControl* me, bool up, int32_t side) {
+    uint8_t& handed = me->handedOwnLamps[carFloor];
+    const uint8_t bit = callBit(up, side);
+    if ((handed & bit) == 0 || groupRequests(me, up, side)[carFloor] == 1) return;
+    handed = static_cast<uint8_t>(handed & ~bit);
+    setLamp(me, carFloor, side, up ? IO_LAMP_ACK_UP : IO_LAMP_ACK_DOWN, 0);
+}
+
 void clearUpHere(GroupControl* me, int32_t side) {
     int8_t& state = callStates(me, true, side)[carFloor];
+    putOutHandedLampHere(me, true, side);
     if (state < GROUPCONTROL_CALL_HERE) return;
     groupRequests(me, true, side)[carFloor] = 0;
     setLamp(me, carFloor, side, IO_LAMP_GROUP_ACK_UP, 0);
@@ -208,6 +230,7 @@ void clearUpHere(GroupControl* me, int32_t side) {
 
 void clearDownHere(GroupControl* me, int32_t side) {
     int8_t& state = callStates(me, false, side)[carFloor];
+    putOutHandedLampHere(me, false, side);
     if (state < GROUPCONTROL_CALL_HERE) return;
     groupRequests(me, false, side)[carFloor] = 0;
     setLamp(me, carFloor, side, IO_LAMP_GROUP_ACK_DOWN, 0);
@@ -290,6 +313,9 @@ void GroupControl_takeCall(GroupControl* me, int8_t floor, int32_t dir) {
             request = 0;
             int8_t& state = callStates(me, up, side)[floor];
             state = state == GROUPCONTROL_CALL_HERE ? GROUPCONTROL_CALL_BOTH : GROUPCONTROL_CALL_GIVEN;
+            uint8_t& pastOpen = me->takenPastOpenPeer[floor];
+            const uint8_t bit = callBit(up, side);
+            pastOpen = static_cast<uint8_t>(peerOpenHeadingAt(me, floor, up, side) ? pastOpen | bit : pastOpen & ~bit);
         }
     }
     // The target the car is already committed to keeps its calls.
