@@ -205,19 +205,8 @@ void clearQueue(GroupControl* me, int32_t which) {
 
 // --- collective models ---
 
-// The own lamp of a call pressed here and handed to the group goes out when this car opens there for it,
-// unless the call still stands here as a request.
-void putOutHandedLampHere(GroupControl* me, bool up, int32_t side) {
-    uint8_t& handed = me->handedOwnLamps[carFloor];
-    const uint8_t bit = callBit(up, side);
-    if ((handed & bit) == 0 || groupRequests(me, up, side)[carFloor] == 1) return;
-    handed = static_cast<uint8_t>(handed & ~bit);
-    setLamp(me, carFloor, side, up ? IO_LAMP_ACK_UP : IO_LAMP_ACK_DOWN, 0);
-}
-
 void clearUpHere(GroupControl* me, int32_t side) {
     int8_t& state = callStates(me, true, side)[carFloor];
-    putOutHandedLampHere(me, true, side);
     if (state < GROUPCONTROL_CALL_HERE) return;
     groupRequests(me, true, side)[carFloor] = 0;
     setLamp(me, carFloor, side, IO_LAMP_GROUP_ACK_UP, 0);
@@ -230,7 +219,6 @@ void clearUpHere(GroupControl* me, int32_t side) {
 
 void clearDownHere(GroupControl* me, int32_t side) {
     int8_t& state = callStates(me, false, side)[carFloor];
-    putOutHandedLampHere(me, false, side);
     if (state < GROUPCONTROL_CALL_HERE) return;
     groupRequests(me, false, side)[carFloor] = 0;
     setLamp(me, carFloor, side, IO_LAMP_GROUP_ACK_DOWN, 0);
@@ -286,6 +274,12 @@ void clearCollective(GroupControl* me, int32_t which, int32_t dir) {
         if (which != GROUPCONTROL_CLEAR_BOTH_SIDES && which != side) continue;
         if (up) clearUpHere(me, side);
         if (down) clearDownHere(me, side);
+        // This car opens there for the calls of its direction: the own lamp of such a call it handed to the group
+        // goes out too, unless the call still stands here as a request.
+        for (const bool dirUp : {true, false}) {
+            if ((dirUp ? up : down) && groupRequests(me, dirUp, side)[carFloor] == 0)
+                putOutHandedLamp(me, carFloor, dirUp, side);
+        }
     }
 }
 

@@ -11,6 +11,13 @@
 
 using namespace group_store;
 
+void group_store::putOutHandedLamp(GroupControl* me, int32_t floor, bool up, int32_t side) {
+    const uint8_t bit = callBit(up, side);
+    if ((me->handedOwnLamps[floor] & bit) == 0) return;
+    me->handedOwnLamps[floor] = static_cast<uint8_t>(me->handedOwnLamps[floor] & ~bit);
+    setLamp(me, floor, side, up ? IO_LAMP_ACK_UP : IO_LAMP_ACK_DOWN, 0);
+}
+
 namespace {
 
 constexpr int32_t TRACE_LEVEL = 1;
@@ -53,10 +60,7 @@ void putOutLamps(GroupControl* me, int32_t floor, bool up, int32_t side) {
     if (groupRequests(me, up, side)[floor] == 1 || callStates(me, up, side)[floor] >= GROUPCONTROL_CALL_HERE) return;
     const uint8_t bit = callBit(up, side);
     if ((me->groupLampsLit[floor] & bit) != 0) setLamp(me, floor, side, groupLampKind(up), 0);
-    if ((me->handedOwnLamps[floor] & bit) != 0) {
-        me->handedOwnLamps[floor] = static_cast<uint8_t>(me->handedOwnLamps[floor] & ~bit);
-        setLamp(me, floor, side, up ? IO_LAMP_ACK_UP : IO_LAMP_ACK_DOWN, 0);
-    }
+    putOutHandedLamp(me, floor, up, side);
 }
 
 // A call the peer served at its floor: whatever this elevator has of it goes, with its lamps, so that no car
