@@ -11,6 +11,13 @@
 
 using namespace group_store;
 
+void group_store::putOutHandedLamp(GroupControl* me, int32_t floor, bool up, int32_t side) {
+    const uint8_t bit = callBit(up, side);
+    if ((me->handedOwnLamps[floor] & bit) == 0) return;
+    me->handedOwnLamps[floor] = static_cast<uint8_t>(me->handedOwnLamps[floor] & ~bit);
+    setLamp(me, floor, side, up ? IO_LAMP_ACK_UP : IO_LAMP_ACK_DOWN, 0);
+}
+
 namespace {
 
 constexpr int32_t TRACE_LEVEL = 1;
@@ -53,10 +60,7 @@ void putOutLamps(GroupControl* me, int32_t floor, bool up, int32_t side) {
     if (groupRequests(me, up, side)[floor] == 1 || callStates(me, up, side)[floor] >= GROUPCONTROL_CALL_HERE) return;
     const uint8_t bit = callBit(up, side);
     if ((me->groupLampsLit[floor] & bit) != 0) setLamp(me, floor, side, groupLampKind(up), 0);
-    if ((me->handedOwnLamps[floor] & bit) != 0) {
-        me->handedOwnLamps[floor] = static_cast<uint8_t>(me->handedOwnLamps[floor] & ~bit);
-        setLamp(me, floor, side, up ? IO_LAMP_ACK_UP : IO_LAMP_ACK_DOWN, 0);
-    }
+    putOutHandedLamp(me, floor, up, side);
 }
 
 // A call the peer served at its floor: whatever this elevator has of it goes, with its lamps, so that no car
@@ -121,17 +125,24 @@ bool putOutServed(GroupControl* me, const group_control::PeerCalls& calls, int32
 // this elevator, with their lamps; a call registered here stays (as a press at this panel is registered
 // whatever the peers do).
 void releaseServedAtPeer(GroupControl* me, const group_control::PeerCalls& calls, int32_t floor, bool up) {
+    // A call taken past a peer's open door: once no peer's door stands open there, an opening serves it.
+    uint8_t& pastOpen = me->takenPastOpenPeer[floor];
+    for (const int32_t side : SIDES) {
+        if (!peerOpenHeadingAt(me, floor, up, side)) pastOpen = static_cast<uint8_t>(pastOpen & ~callBit(up, side));
+    }
     if (!standsAt(calls, floor) || calls.status == (up ? GROUP_STATUS_DOWN : GROUP_STATUS_UP)) return;
     const bool serves =
         !GroupControl_isInElevatorEnable(me) || calls.status == (up ? GROUP_STATUS_UP : GROUP_STATUS_DOWN);
     for (const int32_t side : SIDES) {
         if (doorOf(calls, side) != GROUP_DOOR_NOT_CLOSED) continue;
+        const uint8_t bit = callBit(up, side);
         uint8_t& request = groupRequests(me, up, side)[floor];
         int8_t& state = callStates(me, up, side)[floor];
-        if (serves && (request == 1 || state >= GROUPCONTROL_CALL_GIVEN)) {
+        // A call taken while this door already stood open there is not served by it.
+        const bool given = state >= GROUPCONTROL_CALL_GIVEN && (pastOpen & bit) == 0;
+        if (serves && (request == 1 || given)) {
             request = 0;
-            if (state >= GROUPCONTROL_CALL_GIVEN)
-                state = state == GROUPCONTROL_CALL_BOTH ? GROUPCONTROL_CALL_HERE : GROUPCONTROL_CALL_NONE;
+            if (given) state = state == GROUPCONTROL_CALL_BOTH ? GROUPCONTROL_CALL_HERE : GROUPCONTROL_CALL_NONE;
         }
         putOutLamps(me, floor, up, side);
     }

@@ -67,6 +67,12 @@ void handOver(GroupControl* me, int32_t floor, bool up, int32_t side, bool ownTo
 // elevator goes (in group service it stays as a call of its own).
 void releaseCall(GroupControl* me, int32_t floor, bool up, int32_t side);
 
+// The own lamp of a call registered here and handed to the group (handedOwnLamps) goes out.
+void putOutHandedLamp(GroupControl* me, int32_t floor, bool up, int32_t side);
+
+// A peer stands at the floor with that side's door not closed and its next direction the call's.
+bool peerOpenHeadingAt(const GroupControl* me, int32_t floor, bool up, int32_t side);
+
 // Every call given to this elevator goes back to the group (its group request 1, a state 3 becomes 1, 2
 // becomes 0), except at `keepFloor` and `protectedFloor` (0: none).
 void returnGivenCalls(GroupControl* me, int32_t keepFloor, int32_t protectedFloor);
