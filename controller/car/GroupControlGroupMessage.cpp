@@ -167,19 +167,6 @@ bool isTakenByLinkedPeer(const GroupControl* me, int32_t floor, bool up) {
            (me->elevator3Status != GROUP_STATUS_OUT_OF_GROUP && (me->elevator3Taken[floor] & announced) != 0);
 }
 
-// This car stands at the floor with that side's door opening or open, heading the call's way: it serves
-// the call there, as its peers see in its records and put the call out. A peer's record sent before that
-// brings no request here, or the two would hand the served call back and forth with no lamp lit for it.
-bool servesAtOpenDoor(const GroupControl* me, int32_t floor, bool up, int32_t side) {
-    const ElevatorControl* car = me->itsElevatorControl;
-    if (!car || carFloor != floor || carDirection != CAR_DIRECTION_STANDING || !CarState_isDoorZone(carZone))
-        return false;
-    const DoorStatus door =
-        side == DOOR_SIDE_MAIN ? ElevatorControl_getDoorStatusR(car) : ElevatorControl_getDoorStatusL(car);
-    return (door == DOOR_STATUS_OPEN_RELAY || door == DOOR_STATUS_OPEN) &&
-           ElevatorControl_getNextD(car) == (up ? ELEVATORCONTROL_DIR_UP : ELEVATORCONTROL_DIR_DOWN);
-}
-
 }  // namespace
 
 int32_t group_store::floorOfMaskBit(int bit) { return storeFloorOfMaskBit(bit, GroupControl_lastStoreFloor()); }
@@ -277,7 +264,6 @@ void GroupControl_applyPeerRequests(GroupControl* me, uint8_t RQup, uint8_t RQdw
                 // would keep handing it to each other.
                 if (((request.up ? SQup : SQdw) & (1u << bit)) || isTakenByLinkedPeer(me, floor, request.up)) continue;
                 if (callStates(me, request.up, request.side)[floor] >= GROUPCONTROL_CALL_GIVEN) continue;
-                if (servesAtOpenDoor(me, floor, request.up, request.side)) continue;
                 uint8_t& open = groupRequests(me, request.up, request.side)[floor];
                 const bool wasClosed = open == 0;
                 open = 1;

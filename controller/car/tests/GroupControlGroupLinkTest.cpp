@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "controller/car/DoorTypes.h"
 #include "controller/car/GroupControlStates.h"
 #include "controller/car/tests/GroupControlFixture.h"
 #include "controller/supervision/ErrorCatalogue.h"
@@ -212,43 +211,6 @@ TEST_F(GroupControlGroupLinkTest, ARequestAPeerAnnouncedTakenIsNotOpenedAgainByA
     inject(2, idle);
     inject(3, open);
     EXPECT_EQ(g->groupRequestUpMain[3], 1);
-}
-
-// This car stands at floor 2 with its secondary door opening or open, heading down: it serves the down call
-// of that side there. A peer's record still carrying that call as an open request (sent before the peer saw
-// the door open and let the call go) opens no request here, or the two would hand the served call back and
-// forth with no lamp lit for it. Closing, heading up, or the other side's door: the request opens.
-TEST_F(GroupControlGroupLinkTest, APeersRequestForTheCallThisCarServesAtItsOpenDoorIsNotOpenedHere) {
-    enable();
-    GroupControl* g = gc();
-    ElevatorControl* car = ec();
-    Record idle{};
-    idle[1] = 1;
-    link(idle);
-    carNodeActive = 1;  // the doors report their state
-    storeParam.DrL = storeParam.DrR = DOOR_TYPE_AUTOMATIC;
-    car->doorClosed = 0;
-    struct Row {
-        int32_t secondaryDoor;
-        int32_t mainDoor;
-        int32_t nextD;
-        uint8_t opened;
-    };
-    const Row rows[] = {{DOOR_STATUS_OPEN, DOOR_STATUS_CLOSED, ELEVATORCONTROL_DIR_DOWN, 0},
-                        {DOOR_STATUS_OPEN_RELAY, DOOR_STATUS_CLOSED, ELEVATORCONTROL_DIR_DOWN, 0},
-                        {DOOR_STATUS_CLOSE_RELAY, DOOR_STATUS_CLOSED, ELEVATORCONTROL_DIR_DOWN, 1},
-                        {DOOR_STATUS_OPEN, DOOR_STATUS_CLOSED, ELEVATORCONTROL_DIR_UP, 1},
-                        {DOOR_STATUS_CLOSED, DOOR_STATUS_OPEN, ELEVATORCONTROL_DIR_DOWN, 1}};
-    for (const Row& row : rows) {
-        g->groupRequestDownSecondary[2] = 0;
-        car->doorStatusL = row.secondaryDoor;
-        car->doorStatusR = row.mainDoor;
-        car->nextD = row.nextD;
-        const uint8_t lqDown = 0b10;  // floor 2
-        GroupControl_applyPeerRequests(g, 0, 0, 0, lqDown, 0, 0, 0);
-        EXPECT_EQ(g->groupRequestDownSecondary[2], row.opened)
-            << "secondary door " << row.secondaryDoor << " main door " << row.mainDoor << " next " << row.nextD;
-    }
 }
 
 TEST_F(GroupControlGroupLinkTest, PrioNoArbitration) {
