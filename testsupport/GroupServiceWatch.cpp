@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "controller/car/CarState.h"
+#include "controller/car/GroupControl.h"
 #include "controller/system/IoPoints.h"
 
 namespace {
@@ -238,10 +239,7 @@ void CGroupServiceWatch::CompareLampsAndCalls(const CGroupHarness& group) {
                 if (pressedHere && !stands && pressed->second + m_limits.lampGrace < tick)
                     m_pressedLamps.erase(pressed);
                 // A car standing at the floor serves the call: its lamp may go out before the call is let go.
-                const bool shown = copy == kPanelOwner && group.Copies() > 1
-                                       ? view.callState[static_cast<size_t>(floor)]
-                                                       [static_cast<size_t>(StoreKind(view.nodeSide[n], kind))] != 0
-                                       : stands;
+                const bool shown = CallShown(group, key);
                 const bool differs = settled[copy > kGroupCopies] &&
                                      (lit ? !stands : shown && pressedHere && !CarStoodAt(copy, floor, tick));
                 if (!differs) {
@@ -279,6 +277,26 @@ bool CGroupServiceWatch::CallStands(const CGroupHarness& group, const CLampKey& 
         if (!SameService(copy, holder) || !group.Live(holder)) continue;
         const CGroupCopyView& view = group.View(holder);
         if (view.callState[f][k] != 0 || view.groupRequest[f][k] == 1) return true;
+    }
+    return false;
+}
+
+bool CGroupServiceWatch::CallShown(const CGroupHarness& group, const CLampKey& key) const {
+    const auto& [copy, floor, side, kind] = key;
+    if (group.Copies() == 1 || copy > kGroupCopies) return CallStands(group, key);
+    const auto f = static_cast<size_t>(floor);
+    const auto k = static_cast<size_t>(StoreKind(side, kind));
+    // A copy lights its own lamps (kinds 0/1) for the calls registered at it; the group's lamps (kinds 2/3)
+    // of the open requests and the calls the group gave a car light at every panel but the owner's. So the
+    // owner's panel shows only the calls it registered itself, and no panel shows a call another copy
+    // registered for itself alone.
+    const int8_t own = group.View(copy).callState[f][k];
+    if (copy == kPanelOwner) return own == GROUPCONTROL_CALL_HERE || own == GROUPCONTROL_CALL_BOTH;
+    if (own != 0) return true;
+    for (int holder = 1; holder <= kGroupCopies && holder <= group.Copies(); ++holder) {
+        if (!group.Live(holder)) continue;
+        const CGroupCopyView& view = group.View(holder);
+        if (view.groupRequest[f][k] == 1 || view.callState[f][k] >= GROUPCONTROL_CALL_GIVEN) return true;
     }
     return false;
 }

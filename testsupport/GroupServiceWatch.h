@@ -106,6 +106,7 @@ private:
     bool DoorOpenedNear(const CLampKey& key, uint64_t tick) const;
     bool DoorOpenNow(const CGroupHarness& group, const CLampKey& key) const;
     bool CallStands(const CGroupHarness& group, const CLampKey& key) const;
+    bool CallShown(const CGroupHarness& group, const CLampKey& key) const;  // as that copy's panel lights it
     bool CarCallsCancelled(int copy, uint64_t tick) const;
     bool CarStoodAt(int copy, int floor, uint64_t tick) const;  // a car of its service, in the door zone
     bool Settled(const CGroupHarness& group, int copy) const;
