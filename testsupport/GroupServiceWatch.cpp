@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "controller/car/CarState.h"
+#include "controller/car/GroupControl.h"
 #include "controller/system/IoPoints.h"
 
 namespace {
@@ -96,6 +97,8 @@ void CGroupServiceWatch::AfterStep(const CGroupHarness& group) {
         if (m_up[copy] && !up) Gone(group, copy);
         m_up[copy] = up;
         if (!group.Live(copy)) {
+            const auto before = m_lastDisturbed.find(copy);
+            if (before == m_lastDisturbed.end() || before->second + 1 < tick) m_disturbedSince[copy] = tick;
             m_lastDisturbed[copy] = tick;
             continue;
         }
@@ -184,6 +187,11 @@ void CGroupServiceWatch::JudgeLampsGoneOut(uint64_t tick) {
     // A lamp gone out is judged once the window after it has passed.
     auto judged = std::remove_if(m_out.begin(), m_out.end(), [&](const COut& out) {
         if (out.tick + m_limits.window > tick) return false;
+        // A copy frozen as its car stops for the call opens the door once it runs again: its lamp is judged a
+        // window after that.
+        const auto frozen = m_lastDisturbed.find(std::get<0>(out.lamp));
+        if (frozen != m_lastDisturbed.end() && frozen->second >= out.tick && frozen->second + m_limits.window > tick)
+            return false;
         // A car taken out of service cancels its car calls; elevator 4, alone, its landing calls too.
         const auto& [lampCopy, lampFloor, lampSide, lampKind] = out.lamp;
         const bool cancelled =
@@ -231,10 +239,7 @@ void CGroupServiceWatch::CompareLampsAndCalls(const CGroupHarness& group) {
                 if (pressedHere && !stands && pressed->second + m_limits.lampGrace < tick)
                     m_pressedLamps.erase(pressed);
                 // A car standing at the floor serves the call: its lamp may go out before the call is let go.
-                const bool shown = copy == kPanelOwner && group.Copies() > 1
-                                       ? view.callState[static_cast<size_t>(floor)]
-                                                       [static_cast<size_t>(StoreKind(view.nodeSide[n], kind))] != 0
-                                       : stands;
+                const bool shown = CallShown(group, key);
                 const bool differs = settled[copy > kGroupCopies] &&
                                      (lit ? !stands : shown && pressedHere && !CarStoodAt(copy, floor, tick));
                 if (!differs) {
@@ -272,6 +277,26 @@ bool CGroupServiceWatch::CallStands(const CGroupHarness& group, const CLampKey& 
         if (!SameService(copy, holder) || !group.Live(holder)) continue;
         const CGroupCopyView& view = group.View(holder);
         if (view.callState[f][k] != 0 || view.groupRequest[f][k] == 1) return true;
+    }
+    return false;
+}
+
+bool CGroupServiceWatch::CallShown(const CGroupHarness& group, const CLampKey& key) const {
+    const auto& [copy, floor, side, kind] = key;
+    if (group.Copies() == 1 || copy > kGroupCopies) return CallStands(group, key);
+    const auto f = static_cast<size_t>(floor);
+    const auto k = static_cast<size_t>(StoreKind(side, kind));
+    // A copy lights its own lamps (kinds 0/1) for the calls registered at it; the group's lamps (kinds 2/3)
+    // of the open requests and the calls the group gave a car light at every panel but the owner's. So the
+    // owner's panel shows only the calls it registered itself, and no panel shows a call another copy
+    // registered for itself alone.
+    const int8_t own = group.View(copy).callState[f][k];
+    if (copy == kPanelOwner) return own == GROUPCONTROL_CALL_HERE || own == GROUPCONTROL_CALL_BOTH;
+    if (own != 0) return true;
+    for (int holder = 1; holder <= kGroupCopies && holder <= group.Copies(); ++holder) {
+        if (!group.Live(holder)) continue;
+        const CGroupCopyView& view = group.View(holder);
+        if (view.groupRequest[f][k] == 1 || view.callState[f][k] >= GROUPCONTROL_CALL_GIVEN) return true;
     }
     return false;
 }
@@ -362,11 +387,19 @@ void CGroupServiceWatch::Lamp(const CLampKey& key, bool lit, uint64_t tick) {
 
 bool CGroupServiceWatch::DoorOpenedNear(const CLampKey& key, uint64_t tick) const {
     const auto& [copy, floor, side, kind] = key;
+    // A frozen copy's panel shows, as the copy runs again, the switch-offs its peers posted to it meanwhile:
+    // a lamp going out then was served if a door opened there while the copy was frozen.
+    uint64_t from = tick;
+    const auto ranAgain = m_lastDisturbed.find(copy);
+    const auto frozen = m_disturbedSince.find(copy);
+    if (ranAgain != m_lastDisturbed.end() && frozen != m_disturbedSince.end() &&
+        ranAgain->second + m_limits.window >= tick)
+        from = std::min(from, frozen->second);
     for (const auto& [where, last] : m_doorOpen) {
         const auto& [car, doorFloor, doorSide] = where;
         const bool fits =
             doorFloor == floor && doorSide == side && (kind == kCarCall ? car == copy : SameService(copy, car));
-        if (fits && last + m_limits.window >= tick) return true;
+        if (fits && last + m_limits.window >= from) return true;
     }
     // A car taken out of service at its stop for the call does not open: it stood there.
     for (const auto& [where, last] : m_standsAt) {

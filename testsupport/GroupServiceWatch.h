@@ -106,6 +106,7 @@ private:
     bool DoorOpenedNear(const CLampKey& key, uint64_t tick) const;
     bool DoorOpenNow(const CGroupHarness& group, const CLampKey& key) const;
     bool CallStands(const CGroupHarness& group, const CLampKey& key) const;
+    bool CallShown(const CGroupHarness& group, const CLampKey& key) const;  // as that copy's panel lights it
     bool CarCallsCancelled(int copy, uint64_t tick) const;
     bool CarStoodAt(int copy, int floor, uint64_t tick) const;  // a car of its service, in the door zone
     bool Settled(const CGroupHarness& group, int copy) const;
@@ -140,5 +141,7 @@ private:
     std::map<int, bool> m_up;                 // per copy, running after the last step
     std::map<int, uint64_t> m_lastDisturbed;  // per copy, the last tick it was frozen or not running
     std::map<int, uint64_t> m_lastKilled;     // per copy, the last tick it stopped running
+    // Per copy, the first tick of its last stretch frozen or not running.
+    std::map<int, uint64_t> m_disturbedSince;
     uint64_t m_serviceLeaves = 0;
 };

@@ -118,6 +118,9 @@ uint8_t ElevatorControl_getAutoTravelTime(const ElevatorControl* me);
 void ElevatorControl_setAutoTravelTime(ElevatorControl* me, uint8_t seconds);
 bool ElevatorControl_isInEmStopBlockCall(const ElevatorControl* me);
 bool ElevatorControl_isInSetNextDir(const ElevatorControl* me);
+// The arrival at this floor has decided to open the door of `side` (main or secondary) and cleared the calls
+// there, and that door has not begun to open yet.
+bool ElevatorControl_isOpeningAtArrival(const ElevatorControl* me, int32_t side);
 bool ElevatorControl_isInRelevel(const ElevatorControl* me);
 bool ElevatorControl_isInRemoveFromGroup(const ElevatorControl* me);
 bool ElevatorControl_isInIdleSettravel(const ElevatorControl* me);

@@ -273,6 +273,14 @@ bool ElevatorControl_isInSetNextDir(const ElevatorControl* me) {
            me->arrival_subState == ElevatorControl_SetNextDir;
 }
 
+bool ElevatorControl_isOpeningAtArrival(const ElevatorControl* me, int32_t side) {
+    if (me->travelControl_subState != ElevatorControl_StartTravel) return false;
+    const int32_t state = me->arrival_subState;
+    const bool decided = state == ElevatorControl_DoorSideDecided || state == ElevatorControl_StopDelay ||
+                         (state == ElevatorControl_ArrivalDone && me->doorMoveAccept == 1);
+    return decided && (me->sourceSide == side || me->sourceSide == DOOR_SIDE_BOTH);
+}
+
 bool ElevatorControl_isInRelevel(const ElevatorControl* me) {
     return me->travelControl_subState == ElevatorControl_Operating &&
            me->relevelControl_subState == ElevatorControl_Relevel;

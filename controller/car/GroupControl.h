@@ -114,6 +114,10 @@ struct GroupControl {
     // Per floor, the calls registered here that went to the group with their own lamps (kinds 0 and 1) left
     // lit: the same bits. The lamps go out when a peer serves the call.
     uint8_t handedOwnLamps[GROUPCONTROL_FLOOR_ENTRIES];
+    // Per floor, the calls this elevator took while a peer stood at the floor with that side's door not closed,
+    // heading the call's way: the same bits. That peer left the call to the group (it cannot serve it, held by
+    // its safety chain say), so its door standing open there does not serve it; once seen closed, it may.
+    uint8_t takenPastOpenPeer[GROUPCONTROL_FLOOR_ENTRIES];
     GROUPCONTROL_LINKS(CONTROLLER_LINK_FIELD)
 #define STATE_WORD(name) int32_t name;
 #include "controller/car/GroupControlStatechart.def"

@@ -54,6 +54,16 @@ bool servesGroupCalls(const GroupControl* me) {
            GroupControl_getServiceClass(me) != GROUPCONTROL_SERVICE_UNAVAILABLE && doorMoveBlocked == 0;
 }
 
+bool servesAtFloorNow(const GroupControl* me, int32_t floor, bool up, int32_t side) {
+    const ElevatorControl* car = me->itsElevatorControl;
+    if (!car || floor != carFloor || !CarState_isDoorZone(carZone)) return false;
+    if (ElevatorControl_getNextD(car) != (up ? ELEVATORCONTROL_DIR_UP : ELEVATORCONTROL_DIR_DOWN)) return false;
+    if (ElevatorControl_isOpeningAtArrival(car, side)) return true;
+    const DoorStatus door =
+        side == DOOR_SIDE_MAIN ? ElevatorControl_getDoorStatusR(car) : ElevatorControl_getDoorStatusL(car);
+    return carDirection == CAR_DIRECTION_STANDING && door != DOOR_STATUS_CLOSED;
+}
+
 bool hasOwnCalls(const GroupControl* me) {
     for (int32_t floor = 1; isFloor(floor); ++floor) {
         if (hasCall(me, true, floor, GROUPCONTROL_CALL_HERE) || hasCall(me, false, floor, GROUPCONTROL_CALL_HERE))
@@ -104,6 +114,17 @@ void releaseCall(GroupControl* me, int32_t floor, bool up, int32_t side) {
     // it. Out of service this car serves none of it.
     const bool serving = GroupControl_isInElevatorEnable(me);
     state = state == GROUPCONTROL_CALL_BOTH || serving ? GROUPCONTROL_CALL_HERE : GROUPCONTROL_CALL_NONE;
+}
+
+bool peerOpenHeadingAt(const GroupControl* me, int32_t floor, bool up, int32_t side) {
+    const uint8_t code = GroupControl_toLevelCode(floor);
+    const uint32_t heading = up ? GROUP_STATUS_UP : GROUP_STATUS_DOWN;
+    const bool main = side == DOOR_SIDE_MAIN;
+    const auto open = [&](uint32_t status, uint8_t at, uint32_t doorR, uint32_t doorL) {
+        return status == heading && at == code && (main ? doorR : doorL) == GROUP_DOOR_NOT_CLOSED;
+    };
+    return open(me->elevator2Status, me->elevator2Floor, me->elevator2DoorStR, me->elevator2DoorStL) ||
+           open(me->elevator3Status, me->elevator3Floor, me->elevator3DoorStR, me->elevator3DoorStL);
 }
 
 void returnGivenCalls(GroupControl* me, int32_t keepFloor, int32_t protectedFloor) {
@@ -263,6 +284,12 @@ void clearCollective(GroupControl* me, int32_t which, int32_t dir) {
         if (which != GROUPCONTROL_CLEAR_BOTH_SIDES && which != side) continue;
         if (up) clearUpHere(me, side);
         if (down) clearDownHere(me, side);
+        // This car opens there for the calls of its direction: the own lamp of such a call it handed to the group
+        // goes out too, unless the call still stands here as a request.
+        for (const bool dirUp : {true, false}) {
+            if ((dirUp ? up : down) && groupRequests(me, dirUp, side)[carFloor] == 0)
+                putOutHandedLamp(me, carFloor, dirUp, side);
+        }
     }
 }
 
@@ -290,6 +317,9 @@ void GroupControl_takeCall(GroupControl* me, int8_t floor, int32_t dir) {
             request = 0;
             int8_t& state = callStates(me, up, side)[floor];
             state = state == GROUPCONTROL_CALL_HERE ? GROUPCONTROL_CALL_BOTH : GROUPCONTROL_CALL_GIVEN;
+            uint8_t& pastOpen = me->takenPastOpenPeer[floor];
+            const uint8_t bit = callBit(up, side);
+            pastOpen = static_cast<uint8_t>(peerOpenHeadingAt(me, floor, up, side) ? pastOpen | bit : pastOpen & ~bit);
         }
     }
     // The target the car is already committed to keeps its calls.

@@ -264,6 +264,10 @@ void GroupControl_applyPeerRequests(GroupControl* me, uint8_t RQup, uint8_t RQdw
                 // would keep handing it to each other.
                 if (((request.up ? SQup : SQdw) & (1u << bit)) || isTakenByLinkedPeer(me, floor, request.up)) continue;
                 if (callStates(me, request.up, request.side)[floor] >= GROUPCONTROL_CALL_GIVEN) continue;
+                // Nor is a request for the call this car serves at its floor now: the record was sent before
+                // its sender saw the door open, and the sender lets the request go once it does. Opened here,
+                // the car would take it and open its door for it once more.
+                if (servesAtFloorNow(me, floor, request.up, request.side)) continue;
                 uint8_t& open = groupRequests(me, request.up, request.side)[floor];
                 const bool wasClosed = open == 0;
                 open = 1;

@@ -11,6 +11,13 @@
 
 using namespace group_store;
 
+void group_store::putOutHandedLamp(GroupControl* me, int32_t floor, bool up, int32_t side) {
+    const uint8_t bit = callBit(up, side);
+    if ((me->handedOwnLamps[floor] & bit) == 0) return;
+    me->handedOwnLamps[floor] = static_cast<uint8_t>(me->handedOwnLamps[floor] & ~bit);
+    setLamp(me, floor, side, up ? IO_LAMP_ACK_UP : IO_LAMP_ACK_DOWN, 0);
+}
+
 namespace {
 
 constexpr int32_t TRACE_LEVEL = 1;
@@ -53,10 +60,7 @@ void putOutLamps(GroupControl* me, int32_t floor, bool up, int32_t side) {
     if (groupRequests(me, up, side)[floor] == 1 || callStates(me, up, side)[floor] >= GROUPCONTROL_CALL_HERE) return;
     const uint8_t bit = callBit(up, side);
     if ((me->groupLampsLit[floor] & bit) != 0) setLamp(me, floor, side, groupLampKind(up), 0);
-    if ((me->handedOwnLamps[floor] & bit) != 0) {
-        me->handedOwnLamps[floor] = static_cast<uint8_t>(me->handedOwnLamps[floor] & ~bit);
-        setLamp(me, floor, side, up ? IO_LAMP_ACK_UP : IO_LAMP_ACK_DOWN, 0);
-    }
+    putOutHandedLamp(me, floor, up, side);
 }
 
 // A call the peer served at its floor: whatever this elevator has of it goes, with its lamps, so that no car
@@ -72,7 +76,9 @@ void releaseServed(GroupControl* me, int32_t floor, bool up, int32_t side) {
 
 // The peer served a call it had announced taken: it stands at the floor with that side's door open or about
 // to open. True while its door has not closed there again since: until then the call opens again when the
-// link to the peer is lost, for its door may never have opened.
+// link to the peer is lost, for its door may never have opened. A call this car holds itself on a side is
+// released only once the peer's door of that side is seen open: a door that may open is also the closed door
+// of the side the peer stopped there without.
 bool putOutServed(GroupControl* me, const group_control::PeerCalls& calls, int32_t floor, bool up) {
     if (!standsAt(calls, floor)) return false;
     uint8_t& taken = calls.taken[floor];
@@ -80,24 +86,31 @@ bool putOutServed(GroupControl* me, const group_control::PeerCalls& calls, int32
     const uint8_t known = taken & sideBits(up);
     // Once its door was seen open a call pressed here is a new one: the door may be closing for good.
     const bool release = known != 0 && (taken & openedBit(up)) == 0;
+    // A door about to open counts while the peer's doors are all closed: once one stands open, a side still
+    // closed does not open at this stop. Known on both sides, the call waits for the door that opens.
+    const bool doorOpen = doorOf(calls, DOOR_SIDE_MAIN) == GROUP_DOOR_NOT_CLOSED ||
+                          doorOf(calls, DOOR_SIDE_SECONDARY) == GROUP_DOOR_NOT_CLOSED;
+    const bool bothSides = known == sideBits(up);
     bool serving = false;
     for (const int32_t side : SIDES) {
         const uint32_t door = doorOf(calls, side);
-        if (known != 0 && (known & callBit(up, side)) == 0) {
-            // Pressed here on this side after the announcement: the peer's open door there serves it.
-            if (door == GROUP_DOOR_NOT_CLOSED && (knownSides(me, up, floor) & callBit(up, side)) != 0)
-                releaseServed(me, floor, up, side);
-            continue;
-        }
-        if (door == GROUP_DOOR_NOT_CLOSED) {
+        // Had here on this side only since the announcement (pressed here, or a call of its own handed to the
+        // group after it): the peer's open door there serves it.
+        const bool later = (known & callBit(up, side)) == 0;
+        if (later && door == GROUP_DOOR_NOT_CLOSED && (knownSides(me, up, floor) & callBit(up, side)) != 0)
+            releaseServed(me, floor, up, side);
+        if (known != 0 && later) continue;
+        const bool open = door == GROUP_DOOR_NOT_CLOSED;
+        if (open) {
             taken = static_cast<uint8_t>(taken | openedBit(up));
             serving = true;
-        } else if (door == GROUP_DOOR_MAY_OPEN) {
+        } else if (door == GROUP_DOOR_MAY_OPEN && !doorOpen) {
             serving = serving || (taken & openedBit(up)) == 0;
+            if (bothSides) continue;
         } else {
             continue;
         }
-        if (release)
+        if (release && (open || callStates(me, up, side)[floor] < GROUPCONTROL_CALL_HERE))
             releaseServed(me, floor, up, side);
         else
             putOutLamps(me, floor, up, side);
@@ -112,17 +125,24 @@ bool putOutServed(GroupControl* me, const group_control::PeerCalls& calls, int32
 // this elevator, with their lamps; a call registered here stays (as a press at this panel is registered
 // whatever the peers do).
 void releaseServedAtPeer(GroupControl* me, const group_control::PeerCalls& calls, int32_t floor, bool up) {
+    // A call taken past a peer's open door: once no peer's door stands open there, an opening serves it.
+    uint8_t& pastOpen = me->takenPastOpenPeer[floor];
+    for (const int32_t side : SIDES) {
+        if (!peerOpenHeadingAt(me, floor, up, side)) pastOpen = static_cast<uint8_t>(pastOpen & ~callBit(up, side));
+    }
     if (!standsAt(calls, floor) || calls.status == (up ? GROUP_STATUS_DOWN : GROUP_STATUS_UP)) return;
     const bool serves =
         !GroupControl_isInElevatorEnable(me) || calls.status == (up ? GROUP_STATUS_UP : GROUP_STATUS_DOWN);
     for (const int32_t side : SIDES) {
         if (doorOf(calls, side) != GROUP_DOOR_NOT_CLOSED) continue;
+        const uint8_t bit = callBit(up, side);
         uint8_t& request = groupRequests(me, up, side)[floor];
         int8_t& state = callStates(me, up, side)[floor];
-        if (serves && (request == 1 || state >= GROUPCONTROL_CALL_GIVEN)) {
+        // A call taken while this door already stood open there is not served by it.
+        const bool given = state >= GROUPCONTROL_CALL_GIVEN && (pastOpen & bit) == 0;
+        if (serves && (request == 1 || given)) {
             request = 0;
-            if (state >= GROUPCONTROL_CALL_GIVEN)
-                state = state == GROUPCONTROL_CALL_BOTH ? GROUPCONTROL_CALL_HERE : GROUPCONTROL_CALL_NONE;
+            if (given) state = state == GROUPCONTROL_CALL_BOTH ? GROUPCONTROL_CALL_HERE : GROUPCONTROL_CALL_NONE;
         }
         putOutLamps(me, floor, up, side);
     }

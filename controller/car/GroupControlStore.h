@@ -36,6 +36,10 @@ bool hasGroupRequest(const GroupControl* me, bool up, int32_t floor);
 // This car claims and takes group calls: it is in group service and available to the group.
 bool servesGroupCalls(const GroupControl* me);
 
+// This car serves the call at its floor now: heading the call's way, it stands there with that side's door
+// not closed, or its arrival there opens that door next.
+bool servesAtFloorNow(const GroupControl* me, int32_t floor, bool up, int32_t side);
+
 // A call registered here or given to this elevator on any floor.
 bool hasOwnCalls(const GroupControl* me);
 
@@ -62,6 +66,12 @@ void handOver(GroupControl* me, int32_t floor, bool up, int32_t side, bool ownTo
 // The release of one call a peer took or served: its group request closes, and the part the group gave this
 // elevator goes (in group service it stays as a call of its own).
 void releaseCall(GroupControl* me, int32_t floor, bool up, int32_t side);
+
+// The own lamp of a call registered here and handed to the group (handedOwnLamps) goes out.
+void putOutHandedLamp(GroupControl* me, int32_t floor, bool up, int32_t side);
+
+// A peer stands at the floor with that side's door not closed and its next direction the call's.
+bool peerOpenHeadingAt(const GroupControl* me, int32_t floor, bool up, int32_t side);
 
 // Every call given to this elevator goes back to the group (its group request 1, a state 3 becomes 1, 2
 // becomes 0), except at `keepFloor` and `protectedFloor` (0: none).

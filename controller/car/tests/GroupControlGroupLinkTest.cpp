@@ -213,6 +213,161 @@ TEST_F(GroupControlGroupLinkTest, ARequestAPeerAnnouncedTakenIsNotOpenedAgainByA
     EXPECT_EQ(g->groupRequestUpMain[3], 1);
 }
 
+// Elevator 2 announced the up call of floor 3 taken while this car had nothing of it (a press this car kept
+// as its own while stopped, say); the call came to this car's store only after that, handed to the group.
+// Elevator 2 then stands at floor 3 with its main door open: the request goes here too, so that no car comes
+// to serve the call again.
+TEST_F(GroupControlGroupLinkTest, ACallHandedToTheGroupAfterAPeerTookItGoesWhereThePeerOpens) {
+    enable();
+    GroupControl* g = gc();
+    Record idle{};
+    idle[1] = 1;
+    inject(2, idle);
+    fw.tick(2);
+    Record taken = idle;
+    taken[1] = 2;       // heading up
+    taken[13] = 0b100;  // SQup: floor 3
+    inject(2, taken);
+    g->groupRequestUpMain[3] = 1;
+    fw.tick(2);
+    inject(2, taken);
+    EXPECT_EQ(g->groupRequestUpMain[3], 1) << "taken, not yet served";
+    Record serving = idle;
+    serving[1] = 2;
+    serving[2] = 30;  // floor 3
+    serving[4] = 2;   // main door not closed
+    fw.tick(2);
+    inject(2, serving);
+    EXPECT_EQ(g->groupRequestUpMain[3], 0);
+}
+
+// Elevator 2 announced the up call of floor 2 taken while the group had given it to this car on both sides
+// (they stay this car's own); elevator 2 then stands at floor 2 with its main door open and the secondary
+// door closed, though it could open: it serves the main side only, and this car still serves the other. Its
+// record before, standing there with both doors closed and openable, says nothing yet of the side it opens.
+TEST_F(GroupControlGroupLinkTest, APeerOpeningOneSideReleasesOnlyThatSide) {
+    enable();
+    GroupControl* g = gc();
+    Record idle{};
+    idle[1] = 1;
+    inject(2, idle);
+    fw.tick(2);
+    g->callStateUpMain[2] = GROUPCONTROL_CALL_GIVEN;
+    g->callStateUpSecondary[2] = GROUPCONTROL_CALL_GIVEN;
+    Record taken = idle;
+    taken[1] = 2;      // heading up
+    taken[13] = 0b10;  // SQup: floor 2
+    inject(2, taken);
+    Record arrived = idle;
+    arrived[1] = 2;
+    arrived[2] = 20;  // floor 2
+    arrived[4] = 1;   // both doors closed, may open
+    arrived[5] = 1;
+    fw.tick(2);
+    inject(2, arrived);
+    EXPECT_EQ(g->callStateUpMain[2], GROUPCONTROL_CALL_HERE);
+    EXPECT_EQ(g->callStateUpSecondary[2], GROUPCONTROL_CALL_HERE);
+    Record serving = arrived;
+    serving[4] = 2;  // main door not closed
+    fw.tick(2);
+    inject(2, serving);
+    EXPECT_EQ(g->callStateUpMain[2], GROUPCONTROL_CALL_NONE);
+    EXPECT_EQ(g->callStateUpSecondary[2], GROUPCONTROL_CALL_HERE);
+}
+
+// Elevator 2 stands at floor 4 with its main door open and its next direction up, and still the up call
+// there went to the group (its car is held by the emergency stop in the car, say): the call this car took
+// then is not served by that open door. Once elevator 2's door was seen closed there, its opening serves
+// the call as any peer's would; so does a door that opens there after this car took the call.
+struct OpenPeerRow {
+    const char* what;
+    bool openWhenTaken;  // elevator 2 stood at floor 4 door open heading up when this car took the call
+    bool closesFirst;    // elevator 2's door then closes and opens again there
+    bool released;       // this car lets the call go as served
+};
+
+class GroupControlOpenPeerTest : public GroupControlGroupLinkTest, public ::testing::WithParamInterface<OpenPeerRow> {};
+
+TEST_P(GroupControlOpenPeerTest, ACallTakenPastAPeersOpenDoorIsServedOnlyByADoorOpenedAfter) {
+    const OpenPeerRow& row = GetParam();
+    enable();
+    GroupControl* g = gc();
+    constexpr int kFloor = 4;
+    Record far{};  // idle closed at floor 1
+    far[1] = GROUP_STATUS_IDLE_CLOSED;
+    far[2] = 10;
+    Record open{};  // standing at floor 4, main door not closed, next direction up towards floor 5
+    open[1] = GROUP_STATUS_UP;
+    open[2] = 40;
+    open[3] = 50;
+    open[4] = GROUP_DOOR_NOT_CLOSED;
+    Record closed = open;
+    closed[4] = GROUP_DOOR_MAY_OPEN;
+    for (int i = 0; i < 2; ++i) {
+        inject(2, row.openWhenTaken ? open : far);
+        inject(3, far);
+        fw.tick(2);
+    }
+    ASSERT_EQ(groupMode, 1);
+    g->groupRequestUpMain[kFloor] = 1;
+    GroupControl_takeCall(g, kFloor, GROUPCONTROL_DIR_UP);
+    ASSERT_EQ(g->callStateUpMain[kFloor], GROUPCONTROL_CALL_GIVEN);
+    if (row.closesFirst) {
+        inject(2, closed);
+        fw.tick(2);
+    }
+    for (int i = 0; i < 3; ++i) {
+        inject(2, open);
+        inject(3, far);
+        fw.tick(2);
+    }
+    EXPECT_EQ(g->callStateUpMain[kFloor], row.released ? GROUPCONTROL_CALL_NONE : GROUPCONTROL_CALL_GIVEN);
+    EXPECT_EQ(g->groupRequestUpMain[kFloor], 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, GroupControlOpenPeerTest,
+                         ::testing::Values(OpenPeerRow{"openAlready", true, false, false},
+                                           OpenPeerRow{"openAlreadyThenClosedAndOpenedAgain", true, true, true},
+                                           OpenPeerRow{"openedAfter", false, false, true}),
+                         [](const ::testing::TestParamInfo<OpenPeerRow>& row) { return std::string(row.param.what); });
+
+// A press of this car's own button handed to the group (its car held) keeps its lamp lit while a peer has
+// the call; when this car opens at that floor for the call's direction, the lamp goes out with it, unless
+// the call still stands here as an open request.
+TEST_F(GroupControlGroupLinkTest, AHandedPressesLampGoesOutWhereThisCarOpensForIt) {
+    constexpr int kFloor = 4;
+    constexpr uint8_t kFloorBit = 1u << (kFloor - 1);
+    for (const bool peerTook : {true, false}) {
+        SCOPED_TRACE(peerTook ? "a peer took the call" : "the call is still open here");
+        enable();
+        GroupControl* g = gc();
+        Record idle{};
+        idle[1] = GROUP_STATUS_IDLE_CLOSED;
+        idle[2] = 10;
+        inject(2, idle);
+        inject(3, idle);
+        fw.tick(2);
+        ASSERT_TRUE(group_control::handPressToGroup(g, kFloor, DOOR_SIDE_MAIN, GROUPCONTROL_DIR_OWN_UP));
+        fw.runUntilIdle();
+        ASSERT_EQ(ackUpLamp(kFloor, DOOR_SIDE_MAIN), 1);
+        ASSERT_EQ(g->groupRequestUpMain[kFloor], 1);
+        if (peerTook) {
+            Record took = idle;
+            took[13] = kFloorBit;  // SQup
+            inject(2, took);
+            ASSERT_EQ(g->groupRequestUpMain[kFloor], 0);
+        }
+        EXPECT_EQ(ackUpLamp(kFloor, DOOR_SIDE_MAIN), 1) << "lit while the call stands";
+        carFloor = kFloor;
+        GroupControl_clearCalls(g, DOOR_SIDE_MAIN, GROUPCONTROL_DIR_UP);
+        fw.runUntilIdle();
+        EXPECT_EQ(ackUpLamp(kFloor, DOOR_SIDE_MAIN), peerTook ? 0 : 1);
+        carFloor = 2;
+        g->groupRequestUpMain[kFloor] = 0;
+        g->handedOwnLamps[kFloor] = 0;
+    }
+}
+
 TEST_F(GroupControlGroupLinkTest, PrioNoArbitration) {
     GroupControl* g = gc();
     groupMode = 1;

@@ -63,20 +63,11 @@ std::string Name(const SoakCase& c) {
 // each with the options its name gives.
 constexpr std::string_view kOpenRows[] = {
     "2copies_seed5_every6s_delay0_outEvery150s",
-    "3copies_seed3_every6s_delay2_random2seed43_outEvery150s",
-    "2copies_seed3_every6s_delay0_outEvery150s",
-    "2copies_seed1_every6s_delay0_outEvery150s",
     "2copies_seed2_every6s_delay0_random2seed52_120min",
-    "2copies_seed1_every6s_delay0_random2seed11",
     "2copies_seed44_every6s_delay0_random2seed64_outEvery150s_120min",
-    "2copies_seed100013_every6s_delay0_random1seed100013_faults100013",
-    "3copies_seed2_every6s_delay0_outEvery300s",
-    "3copies_seed1_every6s_delay0",
-    "3copies_seed100008_every6s_delay0_random2seed100008_faults100008_noCarCallsInStopped",
-    "2copies_seed100020_every6s_delay0_random2seed100020_faults100020_noCarCallsInStopped",
-    "3copies_seed1_every6s_delay0_outEvery150s",
     "3copies_seed42_every6s_delay0_random2seed62_outEvery300s_120min",
-    "3copies_seed100001_every6s_delay0_random1seed100001_faults100001",
+    "2copies_seed100013_every6s_delay0_random1seed100013_faults100013",
+    "2copies_seed100020_every6s_delay0_random2seed100020_faults100020_noCarCallsInStopped",
 };
 
 // GROUP_SOAK_OPEN_ROWS=1 runs the open rows too (to see whether a mend ends them).
@@ -182,25 +173,26 @@ INSTANTIATE_TEST_SUITE_P(AwaitingMend_ServiceBreaks, GroupSoak,
                          CaseName);
 
 // Mixed faults. Two copies: a car stopped on its way holds the call it handed to the group; the peer that
-// serves it opens there again and again and the stopped car's lamp stays lit (with and without car calls in the
-// stopped car). Two copies, no car calls in a stopped car: a car stopped in the floor zone keeps its own
-// calls lit past 300 s. Two copies: a copy that takes an open request while its peer was frozen puts its lamp
-// out with no car at the floor. Three copies: a copy frozen while its car goes to a call puts the call's lamp
-// out as it runs again. Three copies, no faults: a call's lamp is dark at every panel while the car given it
-// drives there.
+// serves it opens there again and again and the stopped car's lamp stays lit (car calls in the stopped car).
+// Two copies, no car calls in a stopped car: a copy that cleared a call at its floor takes it back open from
+// its peer's older record, and no lamp shows it.
 INSTANTIATE_TEST_SUITE_P(AwaitingMend_MixedFaults, GroupSoak,
                          ::testing::Values(SoakCase{2, 100013, kPressEvery6s, 0, kHour, 1, 100013, 0, 100013},
+                                           SoakCase{2, 100020, kPressEvery6s, 0, kHour, 2, 100020, 0, 100020, false}),
+                         CaseName);
+
+// Mixed faults. Three copies: a car stopped on its way held the call it had handed to the group and the peer
+// serving it opened there again and again. Two copies, no car calls in a stopped car: a car stopped in the
+// floor zone kept its own calls lit past 300 s. Two copies: a copy that took an open request while its peer
+// was frozen put its lamp out with no car at the floor. Three copies: a copy frozen while its car went to a
+// call put the call's lamp out as it ran again. Three copies, no faults: a call's lamp was dark at every panel
+// while the car given it drove there.
+INSTANTIATE_TEST_SUITE_P(MixedFaults, GroupSoak,
+                         ::testing::Values(SoakCase{3, 100001, kPressEvery6s, 0, kHour, 1, 100001, 0, 100001},
                                            SoakCase{2, 100018, kPressEvery15s, 0, kHour, 0, 0, 0, 100018, false},
-                                           SoakCase{2, 100020, kPressEvery6s, 0, kHour, 2, 100020, 0, 100020, false},
                                            SoakCase{2, 100003, kPressEvery15s, 0, kHour, 0, 0, 0, 100003},
                                            SoakCase{3, 100008, kPressEvery6s, 0, kHour, 2, 100008, 0, 100008, false},
                                            SoakCase{3, 6, kPressEvery6s, 0, 10 * kMinute}),
-                         CaseName);
-
-// Mixed faults in which a car stopped on its way held the call it had handed to the group and the peer serving
-// it opened there again and again (three copies).
-INSTANTIATE_TEST_SUITE_P(MixedFaults, GroupSoak,
-                         ::testing::Values(SoakCase{3, 100001, kPressEvery6s, 0, kHour, 1, 100001, 0, 100001}),
                          CaseName);
 
 // Three cars, records handed over before the next tick, a press every 6 s: a car standing at floor 3 was

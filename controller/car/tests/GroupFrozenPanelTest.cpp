@@ -1,0 +1,111 @@
+// The group watch on a copy frozen as it takes a call lit at its panel: the other cars serve the call
+// meanwhile, and as the copy runs again its panel takes the switch-off they posted, long after the door
+// opened there and with the serving car gone. That lamp was served; the watch finds no fault in it. Three
+// copies on the hand tick.
+#include <gtest/gtest.h>
+
+#include "controller/car/CarState.h"
+#include "controller/car/DoorCodes.h"
+#include "controller/car/tests/GroupHandTick.h"
+#include "controller/system/IoPoints.h"
+#include "testsupport/GroupCalls.h"
+#include "testsupport/GroupHarness.h"
+#include "testsupport/GroupServiceWatch.h"
+
+namespace {
+
+constexpr uint64_t kLinkUpTicks = 100;
+constexpr uint64_t kWithinTicks = 600;
+constexpr uint64_t kFrozenTicks = 600;
+constexpr int kFloor = 4;
+constexpr int kPressedAt = 2;
+constexpr int kFrozen = 3;
+
+TEST(GroupFrozenPanel, ALampServedWhileItsCopyWasFrozenGoesOutAsItRunsAgain) {
+    CGroupHarness group{CGroupOptions{}};
+    CGroupServiceWatch watch{CGroupWatchLimits{}};
+    const auto step = [&] {
+        group.Step();
+        watch.AfterStep(group);
+    };
+    while (group.Ticks() < kLinkUpTicks) step();
+    const size_t node = NodeOf(group.View(kPressedAt), kFloor, DOOR_SIDE_MAIN);
+    ASSERT_GT(node, 0u);
+    const auto up = static_cast<uint32_t>(IN_CALL_UP_NODE) + static_cast<uint32_t>(node);
+    // Cars 1 and 2 open at floor 1 for a car call there: car 3 is the only free car and takes the call.
+    for (const int copy : {1, 2}) group.Click(copy, group_copy::CarCallButton(1, DOOR_SIDE_MAIN), 1);
+    step();
+    for (const int copy : {1, 2}) group.Click(copy, group_copy::CarCallButton(1, DOOR_SIDE_MAIN), 0);
+    while (group.View(1).doorStatus[DOOR_SIDE_MAIN] == DOOR_STATUS_CLOSED ||
+           group.View(2).doorStatus[DOOR_SIDE_MAIN] == DOOR_STATUS_CLOSED) {
+        ASSERT_LT(group.Ticks(), kLinkUpTicks + kWithinTicks);
+        step();
+    }
+    group.Click(kPressedAt, up, 1);
+    watch.Pressed(group, CGroupPress{group.Ticks(), kPressedAt, up});
+    step();
+    group.Click(kPressedAt, up, 0);
+    const size_t given = static_cast<size_t>(group_copy::CallKind(DOOR_SIDE_MAIN, false));
+    while (group.View(kFrozen).ackUp[node] == 0 || group.View(kFrozen).callState[kFloor][given] == 0) {
+        ASSERT_LT(group.Ticks(), kLinkUpTicks + kWithinTicks) << group.Describe(kFrozen);
+        step();
+    }
+    const uint64_t frozenUntil = group.Ticks() + kFrozenTicks;
+    group.Freeze(kFrozen, frozenUntil);
+
+    // The car that serves the call leaves for floor 1 again before copy 3 runs: no car stands there then.
+    int server = 0;
+    while (group.Frozen(kFrozen)) {
+        for (const int copy : {1, 2}) {
+            const CGroupCopyView& view = group.View(copy);
+            if (server == 0 && view.carFloor == kFloor && view.carDirection == CAR_DIRECTION_STANDING &&
+                view.doorStatus[DOOR_SIDE_MAIN] != DOOR_STATUS_CLOSED) {
+                server = copy;
+                group.Click(copy, group_copy::CarCallButton(1, DOOR_SIDE_MAIN), 1);
+                step();
+                group.Click(copy, group_copy::CarCallButton(1, DOOR_SIDE_MAIN), 0);
+            }
+        }
+        step();
+    }
+    const bool opened = server != 0;
+    ASSERT_TRUE(opened) << "a car opens at floor " << kFloor << " while copy " << kFrozen << " is frozen";
+    while (group.Ticks() < frozenUntil + kLinkUpTicks) step();
+    EXPECT_EQ(watch.Count(EGroupFault::LampOutUnserved), 0u) << watch.FirstFault(EGroupFault::LampOutUnserved);
+}
+
+// The same for a car call whose copy freezes as its car stops there, between the lamp going out and the door
+// opening: the door opens as the copy runs again, and the lamp was served.
+TEST(GroupFrozenPanel, ACarCallLampOutAsItsCopyFreezesAtTheStopIsServedWhenItRunsAgain) {
+    CGroupHarness group{CGroupOptions{2}};
+    CGroupServiceWatch watch{CGroupWatchLimits{}};
+    const auto step = [&] {
+        group.Step();
+        watch.AfterStep(group);
+    };
+    while (group.Ticks() < kLinkUpTicks) step();
+    const uint32_t button = group_copy::CarCallButton(kFloor, DOOR_SIDE_MAIN);
+    group.Click(kPressedAt, button, 1);
+    watch.Pressed(group, CGroupPress{group.Ticks(), kPressedAt, button});
+    step();
+    group.Click(kPressedAt, button, 0);
+    while (group.View(kPressedAt).carCallLamp[kFloor][DOOR_SIDE_MAIN] == 0) step();
+    while (group.View(kPressedAt).carCallLamp[kFloor][DOOR_SIDE_MAIN] != 0) {
+        ASSERT_LT(group.Ticks(), kLinkUpTicks + kWithinTicks) << group.Describe(kPressedAt);
+        step();
+    }
+    ASSERT_EQ(group.View(kPressedAt).doorStatus[DOOR_SIDE_MAIN], DOOR_STATUS_CLOSED) << group.Describe(kPressedAt);
+    const uint64_t frozenUntil = group.Ticks() + kFrozenTicks;
+    group.Freeze(kPressedAt, frozenUntil);
+
+    bool opened = false;
+    while (group.Ticks() < frozenUntil + kLinkUpTicks) {
+        step();
+        const CGroupCopyView& view = group.View(kPressedAt);
+        opened = opened || (view.carFloor == kFloor && view.doorStatus[DOOR_SIDE_MAIN] != DOOR_STATUS_CLOSED);
+    }
+    ASSERT_TRUE(opened) << "car " << kPressedAt << " opens at floor " << kFloor << " as its copy runs again";
+    EXPECT_EQ(watch.Count(EGroupFault::LampOutUnserved), 0u) << watch.FirstFault(EGroupFault::LampOutUnserved);
+}
+
+}  // namespace
