@@ -138,9 +138,11 @@ void releaseServedAtPeer(GroupControl* me, const group_control::PeerCalls& calls
         const uint8_t bit = callBit(up, side);
         uint8_t& request = groupRequests(me, up, side)[floor];
         int8_t& state = callStates(me, up, side)[floor];
-        // A call taken while this door already stood open there is not served by it.
-        const bool given = state >= GROUPCONTROL_CALL_GIVEN && (pastOpen & bit) == 0;
-        if (serves && (request == 1 || given)) {
+        // A call taken while this door already stood open there is not served by it, nor is its request once
+        // this car handed it back to the group.
+        const bool past = (pastOpen & bit) != 0;
+        const bool given = state >= GROUPCONTROL_CALL_GIVEN && !past;
+        if (serves && ((request == 1 && !past) || given)) {
             request = 0;
             if (given) state = state == GROUPCONTROL_CALL_BOTH ? GROUPCONTROL_CALL_HERE : GROUPCONTROL_CALL_NONE;
         }
