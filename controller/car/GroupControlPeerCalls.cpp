@@ -150,6 +150,21 @@ void releaseServedAtPeer(GroupControl* me, const group_control::PeerCalls& calls
     }
 }
 
+// The peer no longer announces a call it took on the sides this elevator knew it on: where this car serves
+// that call at its floor now, its opening is what the peer let the call go for, and a group lamp this
+// elevator lit for it goes out (the peer, which never lit it, leaves it). A side the peer still requests
+// stands in the group.
+void putOutServedHere(GroupControl* me, const group_control::PeerCalls& calls, int32_t floor, bool up,
+                      uint8_t requestedSides) {
+    const uint8_t taken = calls.taken[floor];
+    if ((taken & announcedBit(up)) == 0) return;
+    for (const int32_t side : SIDES) {
+        const uint8_t bit = callBit(up, side);
+        if ((taken & bit) == 0 || (requestedSides & bit) != 0 || !servesAtFloorNow(me, floor, up, side)) continue;
+        putOutLamps(me, floor, up, side);
+    }
+}
+
 bool hasLandingNode(int32_t floor, int32_t side) {
     for (int32_t node = 1; node < FLOOR_NODE_ENTRIES; ++node) {
         const FloorNodeEntry& entry = storeParam.floorNodeTable[node];
@@ -209,8 +224,9 @@ void notePeerCalls(GroupControl* me, const PeerCalls& calls, const PeerCallMasks
                 }
                 continue;
             }
-            const bool requested =
-                inMask(up ? masks.RQup : masks.RQdw, bit) || inMask(up ? masks.LQup : masks.LQdw, bit);
+            const bool requestedMain = inMask(up ? masks.RQup : masks.RQdw, bit);
+            const bool requestedSecondary = inMask(up ? masks.LQup : masks.LQdw, bit);
+            const bool requested = requestedMain || requestedSecondary;
             if (calls.status == 0 && !requested && GroupControl_isInElevatorEnable(me)) {
                 reopened = reopen(me, calls, floor, up) || reopened;
             } else if (calls.status != 0 && !requested && (taken & announcedBit(up)) != 0 &&
@@ -218,6 +234,12 @@ void notePeerCalls(GroupControl* me, const PeerCalls& calls, const PeerCallMasks
                 if (putOutServed(me, calls, floor, up)) continue;
             } else if (calls.status != 0 && !requested) {
                 releaseServedAtPeer(me, calls, floor, up);
+            }
+            if (calls.status != 0) {
+                const uint8_t requestedSides =
+                    static_cast<uint8_t>((requestedMain ? callBit(up, DOOR_SIDE_MAIN) : 0) |
+                                         (requestedSecondary ? callBit(up, DOOR_SIDE_SECONDARY) : 0));
+                putOutServedHere(me, calls, floor, up, requestedSides);
             }
             taken = static_cast<uint8_t>(taken & ~(up ? UP_BITS : DOWN_BITS));
         }
