@@ -391,6 +391,38 @@ TEST_F(GroupControlGroupLinkTest, AGroupLampLitHereGoesOutWhereThisCarServesTheC
     }
 }
 
+// Elevator 2 took the down call of floor 4 on the main side; this car had lit the group lamp of the
+// secondary side's down call, which it holds nothing of. Elevator 2 stands at floor 4 heading down with its
+// secondary door open, still announcing the call it took: that opening answers the other side too, and the
+// lamp goes out.
+TEST_F(GroupControlGroupLinkTest, APeerStillAnnouncingOneSideOpensTheOtherAndItsLampGoesOut) {
+    constexpr int kFloor = 4;
+    constexpr uint8_t kFloorBit = 1u << (kFloor - 1);
+    enable();
+    GroupControl* g = gc();
+    Record idle{};
+    idle[1] = GROUP_STATUS_IDLE_CLOSED;
+    idle[2] = 10;
+    inject(2, idle);
+    inject(3, idle);
+    fw.tick(2);
+    g->groupRequestDownMain[kFloor] = 1;
+    group_store::setLamp(g, kFloor, DOOR_SIDE_SECONDARY, IO_LAMP_GROUP_ACK_DOWN, 1);
+    Record took = idle;
+    took[1] = GROUP_STATUS_DOWN;
+    took[14] = kFloorBit;  // SQdw
+    fw.tick(2);
+    inject(2, took);
+    ASSERT_EQ(g->groupRequestDownMain[kFloor], 0);
+    ASSERT_NE(g->groupLampsLit[kFloor] & GROUPCONTROL_TAKEN_DOWN_SECONDARY, 0);
+    Record there = took;
+    there[2] = 40;                     // floor 4
+    there[5] = GROUP_DOOR_NOT_CLOSED;  // secondary door
+    fw.tick(2);
+    inject(2, there);
+    EXPECT_EQ(g->groupLampsLit[kFloor] & GROUPCONTROL_TAKEN_DOWN_SECONDARY, 0);
+}
+
 // A press of this car's own button handed to the group (its car held) keeps its lamp lit while a peer has
 // the call; when this car opens at that floor for the call's direction, the lamp goes out with it, unless
 // the call still stands here as an open request.
