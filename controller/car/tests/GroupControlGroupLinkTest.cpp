@@ -53,6 +53,28 @@ protected:
         inject(2, r);
         ASSERT_EQ(groupMode, 1);
     }
+    // Elevators 2 and 3 idle at floor 1 with their doors closed; returns their record.
+    Record linkIdlePeers() {
+        Record idle{};
+        idle[1] = GROUP_STATUS_IDLE_CLOSED;
+        idle[2] = 10;
+        inject(2, idle);
+        inject(3, idle);
+        fw.tick(2);
+        return idle;
+    }
+    // This car's open down request of `floor` goes to elevator 2, which announces it taken with `status`.
+    // Returns that record.
+    Record peerTookDownCall(int floor, uint8_t status) {
+        const Record idle = linkIdlePeers();
+        gc()->groupRequestDownMain[floor] = 1;
+        Record took = idle;
+        took[1] = status;
+        took[14] = static_cast<uint8_t>(1u << (floor - 1));  // SQdw
+        fw.tick(2);
+        inject(2, took);
+        return took;
+    }
     bool traced(const std::string& text) {
         const std::vector<std::string> lines = host.DebugLines();
         return std::any_of(lines.begin(), lines.end(),
@@ -362,23 +384,13 @@ TEST_F(GroupControlGroupLinkTest, AGroupLampLitHereGoesOutWhereThisCarServesTheC
     carNodeActive = 1;  // door states are reported only while the car node answers
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        Record idle{};
-        idle[1] = GROUP_STATUS_IDLE_CLOSED;
-        idle[2] = 10;
-        inject(2, idle);
-        inject(3, idle);
-        fw.tick(2);
-        g->groupRequestDownMain[kFloor] = 1;
         group_store::setLamp(g, kFloor, DOOR_SIDE_MAIN, IO_LAMP_GROUP_ACK_DOWN, 1);
-        Record took = idle;
-        took[14] = kFloorBit;  // SQdw
-        fw.tick(2);
-        inject(2, took);
+        Record letGo = peerTookDownCall(kFloor, GROUP_STATUS_IDLE_CLOSED);
         ASSERT_EQ(g->groupRequestDownMain[kFloor], 0);
         carFloor = kFloor;
         car->nextD = ELEVATORCONTROL_DIR_DOWN;
         car->doorStatusR = row.doorStatus;
-        Record letGo = idle;
+        letGo[14] = 0;
         if (row.stillRequested) letGo[10] = kFloorBit;  // RQdw
         fw.tick(2);
         inject(2, letGo);
@@ -397,22 +409,10 @@ TEST_F(GroupControlGroupLinkTest, AGroupLampLitHereGoesOutWhereThisCarServesTheC
 // lamp goes out.
 TEST_F(GroupControlGroupLinkTest, APeerStillAnnouncingOneSideOpensTheOtherAndItsLampGoesOut) {
     constexpr int kFloor = 4;
-    constexpr uint8_t kFloorBit = 1u << (kFloor - 1);
     enable();
     GroupControl* g = gc();
-    Record idle{};
-    idle[1] = GROUP_STATUS_IDLE_CLOSED;
-    idle[2] = 10;
-    inject(2, idle);
-    inject(3, idle);
-    fw.tick(2);
-    g->groupRequestDownMain[kFloor] = 1;
     group_store::setLamp(g, kFloor, DOOR_SIDE_SECONDARY, IO_LAMP_GROUP_ACK_DOWN, 1);
-    Record took = idle;
-    took[1] = GROUP_STATUS_DOWN;
-    took[14] = kFloorBit;  // SQdw
-    fw.tick(2);
-    inject(2, took);
+    const Record took = peerTookDownCall(kFloor, GROUP_STATUS_DOWN);
     ASSERT_EQ(g->groupRequestDownMain[kFloor], 0);
     ASSERT_NE(g->groupLampsLit[kFloor] & GROUPCONTROL_TAKEN_DOWN_SECONDARY, 0);
     Record there = took;
@@ -433,12 +433,7 @@ TEST_F(GroupControlGroupLinkTest, AHandedPressesLampGoesOutWhereThisCarOpensForI
         SCOPED_TRACE(peerTook ? "a peer took the call" : "the call is still open here");
         enable();
         GroupControl* g = gc();
-        Record idle{};
-        idle[1] = GROUP_STATUS_IDLE_CLOSED;
-        idle[2] = 10;
-        inject(2, idle);
-        inject(3, idle);
-        fw.tick(2);
+        const Record idle = linkIdlePeers();
         ASSERT_TRUE(group_control::handPressToGroup(g, kFloor, DOOR_SIDE_MAIN, GROUPCONTROL_DIR_OWN_UP));
         fw.runUntilIdle();
         ASSERT_EQ(ackUpLamp(kFloor, DOOR_SIDE_MAIN), 1);
