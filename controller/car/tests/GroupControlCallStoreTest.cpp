@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "controller/car/GroupControl.h"
 #include "controller/car/GroupControlStore.h"
@@ -331,6 +332,23 @@ TEST_F(GroupControlCallStoreTest, ACallTakenOrOpenedFromAPeerRecordLightsItsGrou
     groupMode = saved;
     EXPECT_EQ(g->groupRequestDownSecondary[4], 1);
     EXPECT_EQ(g->groupLampsLit[4] & downSecondary, downSecondary);
+}
+
+// The taken request becomes a given call; a call registered here stays registered, whatever the group
+// gave before (a press here while the call was given and open again, say).
+TEST_F(GroupControlCallStoreTest, TakingARequestKeepsTheRegistrationHere) {
+    GroupControl* g = gc();
+    const std::pair<int8_t, int8_t> rows[] = {{GROUPCONTROL_CALL_NONE, GROUPCONTROL_CALL_GIVEN},
+                                              {GROUPCONTROL_CALL_HERE, GROUPCONTROL_CALL_BOTH},
+                                              {GROUPCONTROL_CALL_GIVEN, GROUPCONTROL_CALL_GIVEN},
+                                              {GROUPCONTROL_CALL_BOTH, GROUPCONTROL_CALL_BOTH}};
+    for (const auto& [before, after] : rows) {
+        g->callStateUpMain[3] = before;
+        g->groupRequestUpMain[3] = 1;
+        GroupControl_takeCall(g, 3, UP);
+        EXPECT_EQ(g->callStateUpMain[3], after) << "before " << int(before);
+        EXPECT_EQ(g->groupRequestUpMain[3], 0);
+    }
 }
 
 TEST_F(GroupControlCallStoreTest, TakingKeepsTheCommittedTarget) {
