@@ -316,7 +316,12 @@ void GroupControl_takeCall(GroupControl* me, int8_t floor, int32_t dir) {
             if (request != 1) continue;
             request = 0;
             int8_t& state = callStates(me, up, side)[floor];
-            state = state == GROUPCONTROL_CALL_HERE ? GROUPCONTROL_CALL_BOTH : GROUPCONTROL_CALL_GIVEN;
+            // A call registered here stays so when the group gives it too.
+            const bool own = state == GROUPCONTROL_CALL_HERE || state == GROUPCONTROL_CALL_BOTH;
+            state = own ? GROUPCONTROL_CALL_BOTH : GROUPCONTROL_CALL_GIVEN;
+            // The call stands here now: its lamp is lit on the others' panels, though a car that cleared the
+            // floor for both directions put it out while the request still stood.
+            setLamp(me, floor, side, up ? IO_LAMP_GROUP_ACK_UP : IO_LAMP_GROUP_ACK_DOWN, 1);
             uint8_t& pastOpen = me->takenPastOpenPeer[floor];
             const uint8_t bit = callBit(up, side);
             pastOpen = static_cast<uint8_t>(peerOpenHeadingAt(me, floor, up, side) ? pastOpen | bit : pastOpen & ~bit);

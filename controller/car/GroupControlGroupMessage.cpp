@@ -271,7 +271,10 @@ void GroupControl_applyPeerRequests(GroupControl* me, uint8_t RQup, uint8_t RQdw
                 uint8_t& open = groupRequests(me, request.up, request.side)[floor];
                 const bool wasClosed = open == 0;
                 open = 1;
-                if (wasClosed) controller::send(me->itsElevatorControl, evPosSetFloorChanged_create());
+                if (!wasClosed) continue;
+                // A request stands again here: its lamp is lit, though a car that cleared the floor put it out.
+                setLamp(me, floor, request.side, request.up ? IO_LAMP_GROUP_ACK_UP : IO_LAMP_GROUP_ACK_DOWN, 1);
+                controller::send(me->itsElevatorControl, evPosSetFloorChanged_create());
             }
         }
     }

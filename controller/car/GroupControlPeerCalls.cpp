@@ -138,12 +138,29 @@ void releaseServedAtPeer(GroupControl* me, const group_control::PeerCalls& calls
         const uint8_t bit = callBit(up, side);
         uint8_t& request = groupRequests(me, up, side)[floor];
         int8_t& state = callStates(me, up, side)[floor];
-        // A call taken while this door already stood open there is not served by it.
-        const bool given = state >= GROUPCONTROL_CALL_GIVEN && (pastOpen & bit) == 0;
-        if (serves && (request == 1 || given)) {
+        // A call taken while this door already stood open there is not served by it, nor is its request once
+        // this car handed it back to the group.
+        const bool past = (pastOpen & bit) != 0;
+        const bool given = state >= GROUPCONTROL_CALL_GIVEN && !past;
+        if (serves && ((request == 1 && !past) || given)) {
             request = 0;
             if (given) state = state == GROUPCONTROL_CALL_BOTH ? GROUPCONTROL_CALL_HERE : GROUPCONTROL_CALL_NONE;
         }
+        putOutLamps(me, floor, up, side);
+    }
+}
+
+// The peer no longer announces a call it took on the sides this elevator knew it on: where this car serves
+// that call at its floor now, its opening is what the peer let the call go for, and a group lamp this
+// elevator lit for it goes out (the peer, which never lit it, leaves it). A side the peer still requests
+// stands in the group.
+void putOutServedHere(GroupControl* me, const group_control::PeerCalls& calls, int32_t floor, bool up,
+                      uint8_t requestedSides) {
+    const uint8_t taken = calls.taken[floor];
+    if ((taken & announcedBit(up)) == 0) return;
+    for (const int32_t side : SIDES) {
+        const uint8_t bit = callBit(up, side);
+        if ((taken & bit) == 0 || (requestedSides & bit) != 0 || !servesAtFloorNow(me, floor, up, side)) continue;
         putOutLamps(me, floor, up, side);
     }
 }
@@ -205,10 +222,20 @@ void notePeerCalls(GroupControl* me, const PeerCalls& calls, const PeerCallMasks
                 for (const int32_t side : SIDES) {
                     if (first || (sides & callBit(up, side)) != 0) releaseCall(me, floor, up, side);
                 }
+                // A side the peer did not take it on: its door open there heading the call's way answers it,
+                // and a lamp this elevator lit for it and holds nothing of goes out.
+                const uint32_t heading = up ? GROUP_STATUS_UP : GROUP_STATUS_DOWN;
+                for (const int32_t side : SIDES) {
+                    if ((taken & callBit(up, side)) != 0 || !standsAt(calls, floor) || calls.status != heading ||
+                        doorOf(calls, side) != GROUP_DOOR_NOT_CLOSED)
+                        continue;
+                    putOutLamps(me, floor, up, side);
+                }
                 continue;
             }
-            const bool requested =
-                inMask(up ? masks.RQup : masks.RQdw, bit) || inMask(up ? masks.LQup : masks.LQdw, bit);
+            const bool requestedMain = inMask(up ? masks.RQup : masks.RQdw, bit);
+            const bool requestedSecondary = inMask(up ? masks.LQup : masks.LQdw, bit);
+            const bool requested = requestedMain || requestedSecondary;
             if (calls.status == 0 && !requested && GroupControl_isInElevatorEnable(me)) {
                 reopened = reopen(me, calls, floor, up) || reopened;
             } else if (calls.status != 0 && !requested && (taken & announcedBit(up)) != 0 &&
@@ -216,6 +243,12 @@ void notePeerCalls(GroupControl* me, const PeerCalls& calls, const PeerCallMasks
                 if (putOutServed(me, calls, floor, up)) continue;
             } else if (calls.status != 0 && !requested) {
                 releaseServedAtPeer(me, calls, floor, up);
+            }
+            if (calls.status != 0) {
+                const uint8_t requestedSides =
+                    static_cast<uint8_t>((requestedMain ? callBit(up, DOOR_SIDE_MAIN) : 0) |
+                                         (requestedSecondary ? callBit(up, DOOR_SIDE_SECONDARY) : 0));
+                putOutServedHere(me, calls, floor, up, requestedSides);
             }
             taken = static_cast<uint8_t>(taken & ~(up ? UP_BITS : DOWN_BITS));
         }

@@ -4,8 +4,10 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "controller/car/GroupControl.h"
+#include "controller/car/GroupControlStore.h"
 #include "controller/car/tests/GroupControlFixture.h"
 #include "controller/system/IoInterface.h"
 #include "controller/system/IoInterfaceOutput.h"
@@ -305,6 +307,48 @@ TEST_F(GroupControlCallStoreTest, TakingACallHandsTheOtherGivenCallsBack) {
     EXPECT_EQ(g->groupRequestDownMain[5], 1);
     EXPECT_EQ(g->callStateUpMain[2], GROUPCONTROL_CALL_NONE);
     EXPECT_EQ(g->groupRequestUpMain[2], 1);
+}
+
+// A car that clears its floor for both directions puts out that floor's group lamps, though a peer may
+// still hold one of those calls as a request; the call comes back as the request this car takes or opens
+// from the peer's record: its lamp is lit again, as it is lit exactly while the call stands.
+TEST_F(GroupControlCallStoreTest, ACallTakenOrOpenedFromAPeerRecordLightsItsGroupLamp) {
+    GroupControl* g = gc();
+    const uint8_t upMain = GROUPCONTROL_TAKEN_UP_MAIN;
+    const uint8_t downSecondary = GROUPCONTROL_TAKEN_DOWN_SECONDARY;
+    g->groupRequestUpMain[3] = 1;
+    g->groupLampsLit[3] = 0;
+    GroupControl_takeCall(g, 3, UP);
+    EXPECT_EQ(g->callStateUpMain[3], GROUPCONTROL_CALL_GIVEN);
+    EXPECT_EQ(g->groupLampsLit[3] & upMain, upMain);
+
+    const uint8_t saved = groupMode;
+    groupMode = 1;
+    int bit = 0;
+    while (bit < GROUPCONTROL_MASK_FLOORS && group_store::floorOfMaskBit(bit) != 4) ++bit;
+    ASSERT_LT(bit, GROUPCONTROL_MASK_FLOORS);
+    const auto mask = static_cast<uint8_t>(1u << bit);
+    GroupControl_applyPeerRequests(g, 0, 0, 0, mask, 0, 0, 0);
+    groupMode = saved;
+    EXPECT_EQ(g->groupRequestDownSecondary[4], 1);
+    EXPECT_EQ(g->groupLampsLit[4] & downSecondary, downSecondary);
+}
+
+// The taken request becomes a given call; a call registered here stays registered, whatever the group
+// gave before (a press here while the call was given and open again, say).
+TEST_F(GroupControlCallStoreTest, TakingARequestKeepsTheRegistrationHere) {
+    GroupControl* g = gc();
+    const std::pair<int8_t, int8_t> rows[] = {{GROUPCONTROL_CALL_NONE, GROUPCONTROL_CALL_GIVEN},
+                                              {GROUPCONTROL_CALL_HERE, GROUPCONTROL_CALL_BOTH},
+                                              {GROUPCONTROL_CALL_GIVEN, GROUPCONTROL_CALL_GIVEN},
+                                              {GROUPCONTROL_CALL_BOTH, GROUPCONTROL_CALL_BOTH}};
+    for (const auto& [before, after] : rows) {
+        g->callStateUpMain[3] = before;
+        g->groupRequestUpMain[3] = 1;
+        GroupControl_takeCall(g, 3, UP);
+        EXPECT_EQ(g->callStateUpMain[3], after) << "before " << int(before);
+        EXPECT_EQ(g->groupRequestUpMain[3], 0);
+    }
 }
 
 TEST_F(GroupControlCallStoreTest, TakingKeepsTheCommittedTarget) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "controller/car/GroupControlStates.h"
+#include "controller/car/GroupControlStore.h"
 #include "controller/car/tests/GroupControlFixture.h"
 #include "controller/supervision/ErrorCatalogue.h"
 #include "controller/supervision/ErrorLog.h"
@@ -51,6 +52,28 @@ protected:
     void link(Record r) {
         inject(2, r);
         ASSERT_EQ(groupMode, 1);
+    }
+    // Elevators 2 and 3 idle at floor 1 with their doors closed; returns their record.
+    Record linkIdlePeers() {
+        Record idle{};
+        idle[1] = GROUP_STATUS_IDLE_CLOSED;
+        idle[2] = 10;
+        inject(2, idle);
+        inject(3, idle);
+        fw.tick(2);
+        return idle;
+    }
+    // This car's open down request of `floor` goes to elevator 2, which announces it taken with `status`.
+    // Returns that record.
+    Record peerTookDownCall(int floor, uint8_t status) {
+        const Record idle = linkIdlePeers();
+        gc()->groupRequestDownMain[floor] = 1;
+        Record took = idle;
+        took[1] = status;
+        took[14] = static_cast<uint8_t>(1u << (floor - 1));  // SQdw
+        fw.tick(2);
+        inject(2, took);
+        return took;
     }
     bool traced(const std::string& text) {
         const std::vector<std::string> lines = host.DebugLines();
@@ -284,6 +307,7 @@ struct OpenPeerRow {
     bool openWhenTaken;  // elevator 2 stood at floor 4 door open heading up when this car took the call
     bool closesFirst;    // elevator 2's door then closes and opens again there
     bool released;       // this car lets the call go as served
+    bool handedBack;     // this car hands the call back to the group before elevator 2's records below
 };
 
 class GroupControlOpenPeerTest : public GroupControlGroupLinkTest, public ::testing::WithParamInterface<OpenPeerRow> {};
@@ -312,6 +336,10 @@ TEST_P(GroupControlOpenPeerTest, ACallTakenPastAPeersOpenDoorIsServedOnlyByADoor
     g->groupRequestUpMain[kFloor] = 1;
     GroupControl_takeCall(g, kFloor, GROUPCONTROL_DIR_UP);
     ASSERT_EQ(g->callStateUpMain[kFloor], GROUPCONTROL_CALL_GIVEN);
+    if (row.handedBack) {
+        GroupControl_publishAllocatedCalls(g);
+        ASSERT_EQ(g->groupRequestUpMain[kFloor], 1);
+    }
     if (row.closesFirst) {
         inject(2, closed);
         fw.tick(2);
@@ -321,15 +349,79 @@ TEST_P(GroupControlOpenPeerTest, ACallTakenPastAPeersOpenDoorIsServedOnlyByADoor
         inject(3, far);
         fw.tick(2);
     }
-    EXPECT_EQ(g->callStateUpMain[kFloor], row.released ? GROUPCONTROL_CALL_NONE : GROUPCONTROL_CALL_GIVEN);
-    EXPECT_EQ(g->groupRequestUpMain[kFloor], 0);
+    const bool stillGiven = !row.released && !row.handedBack;
+    EXPECT_EQ(g->callStateUpMain[kFloor], stillGiven ? GROUPCONTROL_CALL_GIVEN : GROUPCONTROL_CALL_NONE);
+    EXPECT_EQ(g->groupRequestUpMain[kFloor], row.handedBack && !row.released ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, GroupControlOpenPeerTest,
-                         ::testing::Values(OpenPeerRow{"openAlready", true, false, false},
-                                           OpenPeerRow{"openAlreadyThenClosedAndOpenedAgain", true, true, true},
-                                           OpenPeerRow{"openedAfter", false, false, true}),
+                         ::testing::Values(OpenPeerRow{"openAlready", true, false, false, false},
+                                           OpenPeerRow{"openAlreadyThenClosedAndOpenedAgain", true, true, true, false},
+                                           OpenPeerRow{"openedAfter", false, false, true, false},
+                                           OpenPeerRow{"openAlreadyHandedBack", true, false, false, true},
+                                           OpenPeerRow{"openAlreadyHandedBackThenClosedAndOpenedAgain", true, true,
+                                                       true, true}),
                          [](const ::testing::TestParamInfo<OpenPeerRow>& row) { return std::string(row.param.what); });
+
+// This car lit the group lamp of the down call of floor 4 (main side) it had as an open request; elevator 2
+// took the call and announced it. This car's own car then stands at floor 4 heading down and elevator 2 lets
+// the call go: where this car's main door stands open, it served the call, and the lamp it lit goes out;
+// with that door closed, or with the call still requested by elevator 2, the lamp stays.
+TEST_F(GroupControlGroupLinkTest, AGroupLampLitHereGoesOutWhereThisCarServesTheCallAPeerLetGo) {
+    constexpr int kFloor = 4;
+    constexpr uint8_t kFloorBit = 1u << (kFloor - 1);
+    struct Row {
+        const char* what;
+        int32_t doorStatus;
+        bool stillRequested;
+        bool out;
+    };
+    const Row rows[] = {{"door open", 2, false, true}, {"door closed", 0, false, false},
+                        {"requested again", 2, true, false}};
+    enable();
+    GroupControl* g = gc();
+    ElevatorControl* car = ec();
+    carNodeActive = 1;  // door states are reported only while the car node answers
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        group_store::setLamp(g, kFloor, DOOR_SIDE_MAIN, IO_LAMP_GROUP_ACK_DOWN, 1);
+        Record letGo = peerTookDownCall(kFloor, GROUP_STATUS_IDLE_CLOSED);
+        ASSERT_EQ(g->groupRequestDownMain[kFloor], 0);
+        carFloor = kFloor;
+        car->nextD = ELEVATORCONTROL_DIR_DOWN;
+        car->doorStatusR = row.doorStatus;
+        letGo[14] = 0;
+        if (row.stillRequested) letGo[10] = kFloorBit;  // RQdw
+        fw.tick(2);
+        inject(2, letGo);
+        EXPECT_EQ((g->groupLampsLit[kFloor] & GROUPCONTROL_TAKEN_DOWN_MAIN) == 0, row.out);
+        carFloor = 2;
+        car->nextD = ELEVATORCONTROL_DIR_NONE;
+        car->doorStatusR = 0;
+        group_store::setLamp(g, kFloor, DOOR_SIDE_MAIN, IO_LAMP_GROUP_ACK_DOWN, 0);
+        g->groupRequestDownMain[kFloor] = 0;
+    }
+}
+
+// Elevator 2 took the down call of floor 4 on the main side; this car had lit the group lamp of the
+// secondary side's down call, which it holds nothing of. Elevator 2 stands at floor 4 heading down with its
+// secondary door open, still announcing the call it took: that opening answers the other side too, and the
+// lamp goes out.
+TEST_F(GroupControlGroupLinkTest, APeerStillAnnouncingOneSideOpensTheOtherAndItsLampGoesOut) {
+    constexpr int kFloor = 4;
+    enable();
+    GroupControl* g = gc();
+    group_store::setLamp(g, kFloor, DOOR_SIDE_SECONDARY, IO_LAMP_GROUP_ACK_DOWN, 1);
+    const Record took = peerTookDownCall(kFloor, GROUP_STATUS_DOWN);
+    ASSERT_EQ(g->groupRequestDownMain[kFloor], 0);
+    ASSERT_NE(g->groupLampsLit[kFloor] & GROUPCONTROL_TAKEN_DOWN_SECONDARY, 0);
+    Record there = took;
+    there[2] = 40;                     // floor 4
+    there[5] = GROUP_DOOR_NOT_CLOSED;  // secondary door
+    fw.tick(2);
+    inject(2, there);
+    EXPECT_EQ(g->groupLampsLit[kFloor] & GROUPCONTROL_TAKEN_DOWN_SECONDARY, 0);
+}
 
 // A press of this car's own button handed to the group (its car held) keeps its lamp lit while a peer has
 // the call; when this car opens at that floor for the call's direction, the lamp goes out with it, unless
@@ -341,12 +433,7 @@ TEST_F(GroupControlGroupLinkTest, AHandedPressesLampGoesOutWhereThisCarOpensForI
         SCOPED_TRACE(peerTook ? "a peer took the call" : "the call is still open here");
         enable();
         GroupControl* g = gc();
-        Record idle{};
-        idle[1] = GROUP_STATUS_IDLE_CLOSED;
-        idle[2] = 10;
-        inject(2, idle);
-        inject(3, idle);
-        fw.tick(2);
+        const Record idle = linkIdlePeers();
         ASSERT_TRUE(group_control::handPressToGroup(g, kFloor, DOOR_SIDE_MAIN, GROUPCONTROL_DIR_OWN_UP));
         fw.runUntilIdle();
         ASSERT_EQ(ackUpLamp(kFloor, DOOR_SIDE_MAIN), 1);

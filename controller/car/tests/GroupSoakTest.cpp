@@ -62,11 +62,6 @@ std::string Name(const SoakCase& c) {
 // in the table and are skipped with their repeat command until those faults are mended; group_soak_run repeats
 // each with the options its name gives.
 constexpr std::string_view kOpenRows[] = {
-    "2copies_seed5_every6s_delay0_outEvery150s",
-    "2copies_seed2_every6s_delay0_random2seed52_120min",
-    "2copies_seed44_every6s_delay0_random2seed64_outEvery150s_120min",
-    "3copies_seed42_every6s_delay0_random2seed62_outEvery300s_120min",
-    "2copies_seed100013_every6s_delay0_random1seed100013_faults100013",
     "2copies_seed100020_every6s_delay0_random2seed100020_faults100020_noCarCallsInStopped",
 };
 
@@ -167,28 +162,27 @@ INSTANTIATE_TEST_SUITE_P(LampAfterRelease, GroupSoak,
 
 // A car taken out every 150 or 300 s for 60 s with random delays: with two copies a lamp stayed lit past 300 s,
 // with three a lamp went out with no car opening that door (2 hours each).
-INSTANTIATE_TEST_SUITE_P(AwaitingMend_ServiceBreaks, GroupSoak,
+INSTANTIATE_TEST_SUITE_P(ServiceBreaks, GroupSoak,
                          ::testing::Values(SoakCase{2, 44, kPressEvery6s, 0, 2 * kHour, 2, 64, kOutEvery2_5Min},
                                            SoakCase{3, 42, kPressEvery6s, 0, 2 * kHour, 2, 62, kOutEvery5Min}),
                          CaseName);
 
-// Mixed faults. Two copies: a car stopped on its way holds the call it handed to the group; the peer that
-// serves it opens there again and again and the stopped car's lamp stays lit (car calls in the stopped car).
-// Two copies, no car calls in a stopped car: a copy that cleared a call at its floor takes it back open from
-// its peer's older record, and no lamp shows it.
+// Mixed faults. Two copies, no car calls in a stopped car: a press at floor 1 waits past 300 s.
 INSTANTIATE_TEST_SUITE_P(AwaitingMend_MixedFaults, GroupSoak,
-                         ::testing::Values(SoakCase{2, 100013, kPressEvery6s, 0, kHour, 1, 100013, 0, 100013},
-                                           SoakCase{2, 100020, kPressEvery6s, 0, kHour, 2, 100020, 0, 100020, false}),
+                         ::testing::Values(SoakCase{2, 100020, kPressEvery6s, 0, kHour, 2, 100020, 0, 100020, false}),
                          CaseName);
 
 // Mixed faults. Three copies: a car stopped on its way held the call it had handed to the group and the peer
-// serving it opened there again and again. Two copies, no car calls in a stopped car: a car stopped in the
+// serving it opened there again and again. Two copies: the serving peer opened there again and again and the
+// stopped car's lamp stayed lit; a copy that cleared a call at its floor took it back open from its peer's
+// older record, and no lamp showed it. Two copies, no car calls in a stopped car: a car stopped in the
 // floor zone kept its own calls lit past 300 s. Two copies: a copy that took an open request while its peer
 // was frozen put its lamp out with no car at the floor. Three copies: a copy frozen while its car went to a
 // call put the call's lamp out as it ran again. Three copies, no faults: a call's lamp was dark at every panel
 // while the car given it drove there.
 INSTANTIATE_TEST_SUITE_P(MixedFaults, GroupSoak,
                          ::testing::Values(SoakCase{3, 100001, kPressEvery6s, 0, kHour, 1, 100001, 0, 100001},
+                                           SoakCase{2, 100013, kPressEvery6s, 0, kHour, 1, 100013, 0, 100013},
                                            SoakCase{2, 100018, kPressEvery15s, 0, kHour, 0, 0, 0, 100018, false},
                                            SoakCase{2, 100003, kPressEvery15s, 0, kHour, 0, 0, 0, 100003},
                                            SoakCase{3, 100008, kPressEvery6s, 0, kHour, 2, 100008, 0, 100008, false},
