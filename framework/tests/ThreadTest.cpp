@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <ctime>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -159,7 +160,10 @@ TEST(RiCTaskThreads, SendersAtOnceLoseNoEventAndKeepEachOnesOrder)
 
 class RiCTaskSleeps : public testing::TestWithParam<Sleep> {};
 
-INSTANTIATE_TEST_SUITE_P(BothWays, RiCTaskSleeps, testing::Values(Sleep::OnEvent, Sleep::HostingTheTick));
+INSTANTIATE_TEST_SUITE_P(BothWays, RiCTaskSleeps, testing::Values(Sleep::OnEvent, Sleep::HostingTheTick),
+                         [](const testing::TestParamInfo<Sleep>& row) {
+                             return std::string(row.param == Sleep::OnEvent ? "OnEvent" : "HostingTheTick");
+                         });
 
 TEST_P(RiCTaskSleeps, IdleLoopBlocksAndOneSendWakesIt)
 {
