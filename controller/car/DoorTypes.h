@@ -20,11 +20,12 @@ struct DoorTypeRow {
     bool roof;
     bool parksOpen;
     bool carDoorFirst;
+    bool automatic;
 };
 
 inline constexpr DoorTypeRow DOOR_TYPE_ROWS[] = {
-#define DOOR_TYPE(name, editor, mainInfo, secondInfo, swing, carDoor, roof, parksOpen, carDoorFirst) \
-    {DOOR_TYPE_##name, swing, carDoor, roof, parksOpen, carDoorFirst},
+#define DOOR_TYPE(name, editor, mainInfo, secondInfo, swing, carDoor, roof, parksOpen, carDoorFirst, automatic) \
+    {DOOR_TYPE_##name, swing, carDoor, roof, parksOpen, carDoorFirst, automatic},
 #include "controller/car/DoorTypes.def"
 };
 
@@ -64,6 +65,9 @@ constexpr bool DoorType_carDoorFollowsSwingDoor(int32_t type) {
 
 // A swing door with roof: releasing the open relay closes it.
 constexpr bool DoorType_hasRoof(int32_t type) { return DoorType_has(type, &DoorTypeRow::roof); }
+
+// An automatic door: the door operator drives the car door alone.
+constexpr bool DoorType_isAutomatic(int32_t type) { return DoorType_has(type, &DoorTypeRow::automatic); }
 
 // The door editor lets a door of this type park open.
 constexpr bool DoorType_parksOpen(int32_t type) { return DoorType_has(type, &DoorTypeRow::parksOpen); }

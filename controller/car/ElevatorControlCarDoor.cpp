@@ -372,7 +372,7 @@ void exitNotOpen(ElevatorControl* me, const CarDoor& d) {
 
 void pollClosed(ElevatorControl* me, const CarDoor& d) {
     const int8_t type = door::typeOf(d);
-    if (type == DOOR_TYPE_AUTOMATIC) {
+    if (DoorType_isAutomatic(type)) {
         if (input(me, d.contact) == 1) {
             sendSelf(me, d.makeReachedClosed);
             if (d.closedPollTrace) trace(me, d.closedPollTrace);
@@ -404,7 +404,7 @@ void closingEntry(ElevatorControl* me, const CarDoor& d) {
 void closeStartCheck(ElevatorControl* me, const CarDoor& d) {
     const uint8_t sides = door::carFloorSides();
     const bool floorHasSide = !d.closeFaultNeedsOwnSide || sides == DOOR_SIDE_SECONDARY || sides == DOOR_SIDE_BOTH;
-    if (carNodeActive == 1 && door::typeOf(d) == DOOR_TYPE_AUTOMATIC && input(me, IN_INSPECTION_HANDLE) == 1 &&
+    if (carNodeActive == 1 && DoorType_isAutomatic(door::typeOf(d)) && input(me, IN_INSPECTION_HANDLE) == 1 &&
         input(me, d.closedLimit) == 1 && input(me, d.contact) == 0 && floorHasSide) {
         fault(me, ERR_T4);
     }
@@ -442,7 +442,7 @@ void closedEntry(ElevatorControl* me, const CarDoor& d) {
 void closeRunExpired(ElevatorControl* me, const CarDoor& d) {
     const bool contactOpen = input(me, d.contact) == 0;
     const bool atOpenLimit = input(me, d.openLimit) == 1;
-    if (carNodeActive == 1 && door::typeOf(d) == DOOR_TYPE_AUTOMATIC && input(me, IN_INSPECTION_HANDLE) == 1) {
+    if (carNodeActive == 1 && DoorType_isAutomatic(door::typeOf(d)) && input(me, IN_INSPECTION_HANDLE) == 1) {
         if (contactOpen && atOpenLimit) {
             fault(me, ERR_T3);
         } else if (me->*otherDoor(d).closedFlag == 1) {
@@ -585,7 +585,7 @@ void enterOpenRelay(ElevatorControl* me, const CarDoor& d) {
     LcdMenu_applySelectiveDoorRule(me->itsLcdMenu, DOOR_RULE_OPEN_RELAY_ON, d.side);
     door::refreshSharedOutputs(me);
     const bool checksOpen =
-        door::typeOf(d) == DOOR_TYPE_AUTOMATIC || door::followsSwingDoorRule(d, d.carDoorFirstChecksOpen);
+        DoorType_isAutomatic(door::typeOf(d)) || door::followsSwingDoorRule(d, d.carDoorFirstChecksOpen);
     if (checksOpen && input(me, d.openLimit) == 1 && input(me, d.contact) == 0) sendSelf(me, d.makeOpened);
     controller::send(io, evCabinLightOn_create());
     me->*d.closedFlag = 0;
@@ -613,14 +613,14 @@ void exitOpening(ElevatorControl* me, const CarDoor& d) {
 // The opening fault check 5 s after the open relay came on: the car-door contact is still closed.
 void openFaultCheck(ElevatorControl* me, const CarDoor& d) {
     const int8_t type = door::typeOf(d);
-    const bool checked = type == DOOR_TYPE_AUTOMATIC || DoorType_carDoorFollowsSwingDoor(type);
+    const bool checked = DoorType_isAutomatic(type) || DoorType_carDoorFollowsSwingDoor(type);
     if (!checked || input(me, d.contact) != 1 || Supervision_getTravelState(supervision(me)) != 0) {
         return;
     }
     if (input(me, d.openLimit) == 1) {
         me->*d.closedFlag = 1;
         fault(me, ERR_T2);
-    } else if (type == DOOR_TYPE_AUTOMATIC) {
+    } else if (DoorType_isAutomatic(type)) {
         me->*d.closedFlag = 1;
         fault(me, ERR_T1);
     }

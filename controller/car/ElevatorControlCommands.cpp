@@ -134,11 +134,11 @@ void takeCommand(ElevatorControl* me, int32_t code) {
     if (me->setFloor != floorBefore || me->travelReason != reasonBefore)
         ectravel::sendSelf(me, evTravelStarted_create());
     const int32_t openTime = storeParam.drTmCls * 1000;
-    if (storeParam.DrR == DOOR_TYPE_AUTOMATIC) {
+    if (DoorType_isAutomatic(storeParam.DrR)) {
         me->rightDoorOpenTime = openTime;
         ectravel::sendSelf(me, evRestartDoorOpenTime_create());
     }
-    if (storeParam.DrL == DOOR_TYPE_AUTOMATIC) {
+    if (DoorType_isAutomatic(storeParam.DrL)) {
         me->leftDoorOpenTime = openTime;
         ectravel::sendSelf(me, evRestartDoorOpenTime_create());
     }

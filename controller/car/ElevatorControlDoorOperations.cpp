@@ -20,8 +20,6 @@ namespace {
 constexpr int32_t LAST_DISABLE_FLOOR = 8;  // "Disable Flr 1".."Disable Flr 8"
 constexpr uint8_t START_ATTEMPTS_REFUSED = 5;
 constexpr uint32_t SERVICE_USER_LEVEL = 3;
-constexpr int32_t SHAFT_DOOR_FIRST = 18;
-constexpr int32_t SHAFT_DOOR_LAST = 33;
 constexpr int32_t CONTROL_EXTRA_INPUTS[] = {0, 238, 239, 248, 249, 250};  // control extra inputs 1..5
 constexpr int32_t FLOOR_EXTRA_ENTRIES = 32;
 constexpr int32_t SWING_RELAY_FLOOR_SIDE1 = 2;   // + floor: "Swg.relay1:1".."Swg.relay8:1"
@@ -60,7 +58,7 @@ void writeIndication(ElevatorControl* me, int32_t leftFunction, int32_t rightFun
 // The status another part sees: a door without car door follows the landing swing door.
 DoorStatus reportedStatus(const ElevatorControl* me, int8_t ownType, int8_t otherType, int32_t status) {
     if (carNodeActive != 1) return DOOR_STATUS_CLOSED;
-    if (ownType != DOOR_TYPE_AUTOMATIC) return me->doorClosed == 1 ? DOOR_STATUS_CLOSED : DOOR_STATUS_OPEN;
+    if (!DoorType_isAutomatic(ownType)) return me->doorClosed == 1 ? DOOR_STATUS_CLOSED : DOOR_STATUS_OPEN;
     if (status == DOOR_STATUS_CLOSED && me->doorClosed == 1) return DOOR_STATUS_CLOSED;
     if (status >= DOOR_STATUS_OPEN_RELAY && status <= DOOR_STATUS_CLOSE_RELAY) return static_cast<DoorStatus>(status);
     return DoorType_isSwing(otherType) ? DOOR_STATUS_OPEN : DOOR_STATUS_CLOSED;
@@ -249,7 +247,7 @@ bool ElevatorControl_latchSwingDoorOpen(ElevatorControl* me, int32_t situation, 
 // At service user level 3 the simulated shaft-door, UCM and low-top contacts are all made.
 void ElevatorControl_closeSimulatedContacts(ElevatorControl* me) {
     if (LcdMenu_getUserLevel(me->itsLcdMenu) != SERVICE_USER_LEVEL) return;
-    for (int32_t point = SHAFT_DOOR_FIRST; point <= SHAFT_DOOR_LAST; ++point)
+    for (int32_t point = IN_SHAFT_DOOR_FIRST; point <= IN_SHAFT_DOOR_LAST; ++point)
         GuiSetInput(static_cast<uint32_t>(point), 1);
     for (int32_t n = 1; n < static_cast<int32_t>(std::size(CONTROL_EXTRA_INPUTS)); ++n) {
         const uint32_t function = storeParam.EXINCtrl[n];

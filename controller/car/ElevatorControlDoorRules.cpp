@@ -384,7 +384,7 @@ int door::dispatchOpen(ElevatorControl* me, const CarDoor& d, int16_t id) {
     if (result) return 1;
     if (id != evOpenDoor_id) return 0;
     const auto* ev = controller::currentEvent<evOpenDoor>(me);
-    if (storeParam.prioTm <= 0 || ev->reason != OPEN_REASON_AUTOMATIC || door::typeOf(d) != DOOR_TYPE_AUTOMATIC)
+    if (storeParam.prioTm <= 0 || ev->reason != OPEN_REASON_AUTOMATIC || !DoorType_isAutomatic(door::typeOf(d)))
         return 0;
     priorityReopen(me, d, ev->side);
     return 1;

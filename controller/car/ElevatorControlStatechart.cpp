@@ -7,12 +7,12 @@
 
 namespace {
 
-// NOTE: the region order is fixed: A TurnDoorControl, B CarDoorControl, C SwingDoorControl, D TravelControl,
-// E AutReturn, F CallRegistration, G AlarmForward, H SyncTravelTimer, I SelfMonitoring.
+// NOTE: the region order is fixed, the table's: A TurnDoorControl, B CarDoorControl, C SwingDoorControl,
+// D TravelControl, E AutReturn, F CallRegistration, G AlarmForward, H SyncTravelTimer, I SelfMonitoring.
 constexpr controller::Region<ElevatorControl> REGIONS[] = {
-#define ELEVATORCONTROL_REGION_ROW(region) {ElevatorControl_##region##Entry, ElevatorControl_##region##Dispatch},
-    ELEVATORCONTROL_REGIONS(ELEVATORCONTROL_REGION_ROW)
-#undef ELEVATORCONTROL_REGION_ROW
+#define ROOT_REGION(region, first, last, nullStep) \
+    {ElevatorControl_##region##Entry, ElevatorControl_##region##Dispatch},
+#include "controller/car/ElevatorControlStatechart.def"
 };
 
 using NullStepTest = bool (*)(const ElevatorControl*);
@@ -20,17 +20,14 @@ bool never(const ElevatorControl*) { return false; }
 
 // Per region, in region order: whether it can take the null step now. Every event an object takes is followed
 // by null steps while any of its states has a triggerless transition; a region that ignores the null event in
-// its present state is not offered it. SwingDoorControl and SelfMonitoring have no triggerless transition.
+// its present state is not offered it, a region without triggerless transitions (NO_NULL_STEP) never.
 constexpr NullStepTest NULL_STEP_TESTS[] = {
-    ElevatorControl_turnDoorControlMayTakeNullStep,
-    ElevatorControl_carDoorControlMayTakeNullStep,
-    never,  // SwingDoorControl
-    ElevatorControl_travelControlMayTakeNullStep,
-    ElevatorControl_autReturnMayTakeNullStep,
-    ElevatorControl_callRegistrationMayTakeNullStep,
-    ElevatorControl_alarmForwardMayTakeNullStep,
-    ElevatorControl_syncTravelTimerMayTakeNullStep,
-    never,  // SelfMonitoring
+#define NULL_STEP_TEST_NULL_STEP(region) ElevatorControl_##region##MayTakeNullStep
+#define NULL_STEP_TEST_NO_NULL_STEP(region) never
+#define ROOT_REGION(region, first, last, nullStep) NULL_STEP_TEST_##nullStep(region),
+#include "controller/car/ElevatorControlStatechart.def"
+#undef NULL_STEP_TEST_NULL_STEP
+#undef NULL_STEP_TEST_NO_NULL_STEP
 };
 static_assert(std::size(NULL_STEP_TESTS) == std::size(REGIONS), "ElevatorControl: one null-step test per region");
 

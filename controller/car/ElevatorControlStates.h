@@ -12,33 +12,21 @@
 #define STATECHART_TABLE "controller/car/ElevatorControlStatechart.def"
 #include "controller/system/StatechartStates.h"
 
-// The regions of the root in region order: each has its default entry and its dispatch.
-#define ELEVATORCONTROL_REGIONS(X) \
-    X(turnDoorControl)             \
-    X(carDoorControl)              \
-    X(swingDoorControl)            \
-    X(travelControl)               \
-    X(autReturn)                   \
-    X(callRegistration)            \
-    X(alarmForward)                \
-    X(syncTravelTimer)             \
-    X(selfMonitoring)
-
-#define ELEVATORCONTROL_REGION_DECLARE(region)                 \
-    void ElevatorControl_##region##Entry(ElevatorControl* me); \
-    int ElevatorControl_##region##Dispatch(ElevatorControl* me, int16_t id);
-ELEVATORCONTROL_REGIONS(ELEVATORCONTROL_REGION_DECLARE)
-#undef ELEVATORCONTROL_REGION_DECLARE
-
-// Whether the region can take the null step in its present state. The root offers the null step only to the
-// regions that can; a region answers true for every state in which its dispatch might act on the null event.
-bool ElevatorControl_turnDoorControlMayTakeNullStep(const ElevatorControl* me);
-bool ElevatorControl_carDoorControlMayTakeNullStep(const ElevatorControl* me);
-bool ElevatorControl_travelControlMayTakeNullStep(const ElevatorControl* me);
-bool ElevatorControl_autReturnMayTakeNullStep(const ElevatorControl* me);
-bool ElevatorControl_callRegistrationMayTakeNullStep(const ElevatorControl* me);
-bool ElevatorControl_alarmForwardMayTakeNullStep(const ElevatorControl* me);
-bool ElevatorControl_syncTravelTimerMayTakeNullStep(const ElevatorControl* me);
+// The regions of the root, from the table's ROOT_REGION rows: each has its default entry and its dispatch; a
+// region with triggerless transitions (NULL_STEP) has its null-step test, true for every state in which its
+// dispatch might act on the null event. The root offers the null step only to the regions whose test is true;
+// a region without (NO_NULL_STEP) has its test deleted, so a test written for it does not compile.
+#define ELEVATORCONTROL_NULL_STEP_DECLARE_NULL_STEP(region) \
+    bool ElevatorControl_##region##MayTakeNullStep(const ElevatorControl* me);
+#define ELEVATORCONTROL_NULL_STEP_DECLARE_NO_NULL_STEP(region) \
+    bool ElevatorControl_##region##MayTakeNullStep(const ElevatorControl* me) = delete;
+#define ROOT_REGION(region, first, last, nullStep)                           \
+    void ElevatorControl_##region##Entry(ElevatorControl* me);               \
+    int ElevatorControl_##region##Dispatch(ElevatorControl* me, int16_t id); \
+    ELEVATORCONTROL_NULL_STEP_DECLARE_##nullStep(region)
+#include "controller/car/ElevatorControlStatechart.def"
+#undef ELEVATORCONTROL_NULL_STEP_DECLARE_NULL_STEP
+#undef ELEVATORCONTROL_NULL_STEP_DECLARE_NO_NULL_STEP
 
 void ElevatorControl_rootEntry(ElevatorControl* me);
 int ElevatorControl_rootDispatch(ElevatorControl* me, int16_t id);

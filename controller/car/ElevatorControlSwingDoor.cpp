@@ -22,8 +22,6 @@ namespace {
 #define TIMEOUT(name, number, ms) constexpr uint32_t name##_MS = ms;
 #include "controller/car/ElevatorControlSwingDoor.def"
 
-constexpr int32_t SHAFT_DOOR_FIRST = 18;
-constexpr int32_t SHAFT_DOOR_LAST = 33;
 constexpr int32_t LAST_RELAY_FLOOR = 8;
 constexpr int32_t PRIORITY_MINUTE_MS = 60000;
 constexpr int32_t SECOND_PRIORITY_MS = 500;
@@ -295,7 +293,7 @@ int operatorDispatch(ElevatorControl* me, const SwingOperator& op, int16_t id) {
 // --- the position: SwingDoorClosed (SwingClosedIdle, SwingOpenedDelay), SwingDoorOpen (SwingOpenPoll) ---
 
 void setShaftDoorContacts(int32_t value) {
-    for (int32_t point = SHAFT_DOOR_FIRST; point <= SHAFT_DOOR_LAST; ++point)
+    for (int32_t point = IN_SHAFT_DOOR_FIRST; point <= IN_SHAFT_DOOR_LAST; ++point)
         GuiSetInput(static_cast<uint32_t>(point), value);
 }
 

@@ -38,8 +38,6 @@ constexpr uint32_t USER_LEVEL_SIMULATION = 3;
 constexpr int8_t PRIORITY_TRAVEL = 11;
 constexpr int32_t TEMPERATURE_INPUTS[] = {IN_MOTOR_TEMP, IN_TEMP_OIL, IN_TEMP_MACHINE_ROOM};
 // The simulated shaft-door contacts opened by the low-top check; 26 and 27 (the open door) read closed.
-constexpr int32_t SHAFT_CONTACT_FIRST = 18;
-constexpr int32_t SHAFT_CONTACT_LAST = 33;
 constexpr int32_t SHAFT_CONTACT_OPEN_FIRST = 26;
 constexpr int32_t SHAFT_CONTACT_OPEN_LAST = 27;
 
@@ -314,7 +312,7 @@ void exitDoorsClosedPhase(ElevatorControl* me) {
 }
 
 void setShaftContactsForCheck() {
-    for (int32_t point = SHAFT_CONTACT_FIRST; point <= SHAFT_CONTACT_LAST; ++point) {
+    for (int32_t point = IN_SHAFT_DOOR_FIRST; point <= IN_SHAFT_DOOR_LAST; ++point) {
         const bool openDoor = point >= SHAFT_CONTACT_OPEN_FIRST && point <= SHAFT_CONTACT_OPEN_LAST;
         GuiSetInput(static_cast<uint32_t>(point), openDoor ? 1 : 0);
     }

@@ -47,7 +47,7 @@ void registerGroupCall(GroupControl* me, const Call& call, int32_t dir) {
 
 bool doorOpensOnCall(int32_t side) {
     const int8_t type = side == DOOR_SIDE_MAIN ? storeParam.DrR : storeParam.DrL;
-    return storeParam.SwgDrOpCls == 1 || type == DOOR_TYPE_AUTOMATIC;
+    return storeParam.SwgDrOpCls == 1 || DoorType_isAutomatic(type);
 }
 
 // The floor's "Disable Flr" input (floors 1..8 have one; codes 9 and 10 are other functions), "Disable

@@ -13,8 +13,6 @@ namespace {
 enum FirstHalfByte : int { STATUS, FLOOR, SETFLOOR, DOOR_R, DOOR_L, PRIO, RETURN_FLOOR };
 enum SecondHalfByte : int { RQ_UP, RQ_DOWN, LQ_UP, LQ_DOWN, SQ_UP, SQ_DOWN, TARGET_CALL };
 
-constexpr uint8_t STATUS_LAST = 4;
-constexpr uint8_t DOOR_BYTE_LAST = 3;
 constexpr uint8_t PRIO_HIGH = 250;  // a PrioNo from here on gives way to every peer
 constexpr uint8_t PRIO_LOW_LAST = 3;
 constexpr uint8_t PRIO_AFTER_HIGH = 4;
@@ -58,11 +56,11 @@ bool dropped(const GroupControl* me, const RecordHalf& half, const char* field, 
 
 bool isValidFirstHalf(const GroupControl* me, const RecordHalf& half) {
     const uint8_t* b = half.bytes;
-    if (b[STATUS] > STATUS_LAST) return dropped(me, half, "status", b[STATUS]);
+    if (b[STATUS] > GROUP_STATUS_LAST) return dropped(me, half, "status", b[STATUS]);
     if (b[FLOOR] > levelCodeLimit()) return dropped(me, half, "floor", b[FLOOR]);
     if (b[SETFLOOR] > levelCodeLimit()) return dropped(me, half, "setfloor", b[SETFLOOR]);
-    if (b[DOOR_R] > DOOR_BYTE_LAST) return dropped(me, half, "doorStR", b[DOOR_R]);
-    if (b[DOOR_L] > DOOR_BYTE_LAST) return dropped(me, half, "doorStL", b[DOOR_L]);
+    if (b[DOOR_R] > GROUP_DOOR_LAST) return dropped(me, half, "doorStR", b[DOOR_R]);
+    if (b[DOOR_L] > GROUP_DOOR_LAST) return dropped(me, half, "doorStL", b[DOOR_L]);
     const ReturnCode code = decodeReturn(b[RETURN_FLOOR]);
     if (code.elevator != 0 && returnFloorOf(b[RETURN_FLOOR]) > topFloor) {
         return dropped(me, half, "returnFloorCode", b[RETURN_FLOOR]);

@@ -3,12 +3,11 @@
 
 namespace {
 
-// NOTE: the region order is fixed: call flash, call registration, position indication, group link, group
+// NOTE: the region order is fixed, the table's: call flash, call registration, position indication, group link, group
 // service.
 constexpr controller::Region<GroupControl> REGIONS[] = {
-#define GROUPCONTROL_REGION_ROW(region) {GroupControl_##region##Entry, GroupControl_##region##Dispatch},
-    GROUPCONTROL_REGIONS(GROUPCONTROL_REGION_ROW)
-#undef GROUPCONTROL_REGION_ROW
+#define ROOT_REGION(region, first, last, nullStep) {GroupControl_##region##Entry, GroupControl_##region##Dispatch},
+#include "controller/car/GroupControlStatechart.def"
 };
 
 }  // namespace

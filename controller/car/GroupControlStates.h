@@ -11,19 +11,12 @@
 #define STATECHART_TABLE "controller/car/GroupControlStatechart.def"
 #include "controller/system/StatechartStates.h"
 
-// The regions of the root in entry and dispatch order: each has its default entry and its dispatch.
-#define GROUPCONTROL_REGIONS(X) \
-    X(callFlash)                \
-    X(callRegistration)         \
-    X(positionIndication)       \
-    X(groupLink)                \
-    X(groupService)
-
-#define GROUPCONTROL_REGION_DECLARE(region)              \
+// The regions of the root in entry and dispatch order, from the table's ROOT_REGION rows: each has its
+// default entry and its dispatch.
+#define ROOT_REGION(region, first, last, nullStep)       \
     void GroupControl_##region##Entry(GroupControl* me); \
     int GroupControl_##region##Dispatch(GroupControl* me, int16_t id);
-GROUPCONTROL_REGIONS(GROUPCONTROL_REGION_DECLARE)
-#undef GROUPCONTROL_REGION_DECLARE
+#include "controller/car/GroupControlStatechart.def"
 
 // The sub-regions of ElevatorEnable in entry and dispatch order: entry, dispatch, and exit (which cancels
 // the sub-region's timers and null steps).

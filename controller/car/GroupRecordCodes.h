@@ -12,7 +12,10 @@ enum GroupStatus : uint8_t {
     GROUP_STATUS_UP = 2,            // next direction up
     GROUP_STATUS_DOWN = 3,          // next direction down
     GROUP_STATUS_IDLE_OPEN = 4,     // no next direction, a door not closed
+    GROUP_STATUS_COUNT,             // not a code: the number of codes
 };
+// The last status code: a received status above it is not a code.
+inline constexpr uint8_t GROUP_STATUS_LAST = GROUP_STATUS_COUNT - 1;
 
 // Door byte of one side (doorStR main, doorStL secondary).
 enum GroupDoor : uint8_t {
@@ -20,4 +23,7 @@ enum GroupDoor : uint8_t {
     GROUP_DOOR_MAY_OPEN = 1,
     GROUP_DOOR_NOT_CLOSED = 2,
     GROUP_DOOR_AWAY = 3,  // travelling or outside the door zone
+    GROUP_DOOR_COUNT,     // not a code: the number of codes
 };
+// The last door code: a received door byte above it is not a code.
+inline constexpr uint8_t GROUP_DOOR_LAST = GROUP_DOOR_COUNT - 1;

@@ -68,8 +68,7 @@ void LcdMenu_enterRoot(LcdMenu* me) { controller::enterRegions(me, REGIONS); }
 // configurations of a closed menu below, every region passes it over without acting, unless the standing car
 // moves or the values became invalid. Any other configuration is offered the step as usual.
 bool LcdMenu_mayTakeNullStep(const LcdMenu* me) {
-    const bool menuClosed =
-        me->MenuPageRegion_subState == LcdMenu_NoMenu || me->MenuPageRegion_subState == LcdMenu_MenuStart;
+    const bool menuClosed = menuState(me) == MenuState::NoMenu || menuState(me) == MenuState::MenuStart;
     if (!menuClosed || me->IdlePrintRegion_active == LcdMenu_PrintoutRunning ||
         me->KeyRepeatRegion_active == LcdMenu_KeyRepeating || me->DisplayRegion_active != LcdMenu_OperatingDisplay ||
         valuesValid == 0) {

@@ -8,6 +8,7 @@
 
 #include "controller/menu/LcdMenuCarLine.h"
 #include "controller/system/ControllerClass.h"
+#include "controller/system/IoFunctions.h"
 
 // NOTE: the link order is the order of the relations in the object and of their clean-up.
 #define LCDMENU_LINKS(X)        \
@@ -117,8 +118,8 @@ bool LcdMenu_setParameter(LcdMenu* me, const char* key, const char* value);
 void LcdMenu_dumpParameters(const LcdMenu* me);
 
 // --- function names ---
-constexpr int INPUT_FUNCTION_COUNT = 78;
-constexpr int OUTPUT_FUNCTION_COUNT = 87;
+constexpr int INPUT_FUNCTION_COUNT = INFN_COUNT;
+constexpr int OUTPUT_FUNCTION_COUNT = OUTFN_COUNT;
 constexpr int FUNCTION_NAME_SIZE = 16;
 extern char inputFunctionNames[INPUT_FUNCTION_COUNT][FUNCTION_NAME_SIZE];
 extern char outputFunctionNames[OUTPUT_FUNCTION_COUNT][FUNCTION_NAME_SIZE];

@@ -65,8 +65,8 @@ void openTheOneDoor(LcdMenu* me, uint8_t sides, uint32_t key) {
         doorDialogue = 0;
         return;
     }
-    const bool mainAuto = storeParam.DrR == DOOR_TYPE_AUTOMATIC;
-    const bool secondAuto = storeParam.DrL == DOOR_TYPE_AUTOMATIC;
+    const bool mainAuto = DoorType_isAutomatic(storeParam.DrR);
+    const bool secondAuto = DoorType_isAutomatic(storeParam.DrL);
     if ((sides == DOOR_SIDE_MAIN && mainAuto) || (sides == DOOR_SIDE_BOTH && mainAuto && !secondAuto)) {
         openDoor(me, DOOR_SIDE_MAIN);
     } else if (secondAuto && (sides == DOOR_SIDE_SECONDARY || (sides == DOOR_SIDE_BOTH && !mainAuto))) {
@@ -219,7 +219,7 @@ const PageProcedure DOOR_COMMAND_PROCEDURE = {LcdMenu_DoorOpenClose, nullptr, st
 // Decided anew at every call from the door sides of the car's floor.
 void editDoorCommand(LcdMenu* me, uint32_t key) {
     const uint8_t sides = CarState_floorDoorSides(carFloor);
-    if (sides == DOOR_SIDE_BOTH && storeParam.DrR == DOOR_TYPE_AUTOMATIC && storeParam.DrL == DOOR_TYPE_AUTOMATIC) {
+    if (sides == DOOR_SIDE_BOTH && DoorType_isAutomatic(storeParam.DrR) && DoorType_isAutomatic(storeParam.DrL)) {
         askDoorSide(me, key);
     } else {
         openTheOneDoor(me, sides, key);

@@ -112,11 +112,11 @@ int editLogIn(LcdMenu* me, uint32_t key) {
 
 namespace lcdmenu {
 
-void enterLogInState(LcdMenu* me, int32_t state) {
-    controller::enterState(me->MenuPageRegion_subState, me->MenuPageRegion_active, state);
+void enterLogInState(LcdMenu* me, MenuState state) {
+    controller::enterState(me->MenuPageRegion_subState, me->MenuPageRegion_active, static_cast<int32_t>(state));
     switch (state) {
         // the PIN entry: a fresh entry on every visit
-        case LcdMenu_LogInPage:
+        case MenuState::LogInPage:
             LcdMenu_writeLine(me, 1, 1, "Log In%14s", "3.1");
             LcdMenu_writeLine(me, 2, 1, "%s", "Enter PIN code");
             resetEntry(me);
@@ -127,39 +127,49 @@ void enterLogInState(LcdMenu* me, int32_t state) {
             RiCReactive_incNullConfigs(&me->ric_reactive);
             break;
         // accepted: one second, then the Commissioning menu
-        case LcdMenu_LogInAccepted:
+        case MenuState::LogInAccepted:
             controller::scheduleTimeout(me, ACCEPTED_WAIT_MS, LcdMenu_LOG_IN_ACCEPTED_TIMEOUT);
             break;
         // refused: the wait before the next try, then the Log In menu
-        case LcdMenu_LogInRefused:
+        case MenuState::LogInRefused:
             if (me->logInWaitMs < REFUSED_WAIT_MS) me->logInWaitMs = REFUSED_WAIT_MS;
             controller::scheduleTimeout(me, me->logInWaitMs, LcdMenu_LOG_IN_REFUSED_TIMEOUT);
+            break;
+        // no state of the log-in page
+        case MenuState::TableRow:
+        case MenuState::MenuStart:
+        case MenuState::NoMenu:
             break;
     }
 }
 
 void exitLogInState(LcdMenu* me) {
-    switch (me->MenuPageRegion_subState) {
+    switch (menuState(me)) {
         // the PIN entry: its triggerless step
-        case LcdMenu_LogInPage:
+        case MenuState::LogInPage:
             RiCReactive_decNullConfigs(&me->ric_reactive);
             break;
         // accepted: its second
-        case LcdMenu_LogInAccepted:
+        case MenuState::LogInAccepted:
             controller::cancelTimeout(me, LcdMenu_LOG_IN_ACCEPTED_TIMEOUT);
             break;
         // refused: its wait; the next refusal waits one second unless a wrong code says otherwise
-        case LcdMenu_LogInRefused:
+        case MenuState::LogInRefused:
             controller::cancelTimeout(me, LcdMenu_LOG_IN_REFUSED_TIMEOUT);
             me->logInWaitMs = REFUSED_WAIT_MS;
+            break;
+        // no state of the log-in page
+        case MenuState::TableRow:
+        case MenuState::MenuStart:
+        case MenuState::NoMenu:
             break;
     }
 }
 
 int dispatchLogIn(LcdMenu* me, int16_t id) {
-    switch (me->MenuPageRegion_subState) {
+    switch (menuState(me)) {
         // the PIN entry: the keys go to editLogIn; the level decides after every event
-        case LcdMenu_LogInPage:
+        case MenuState::LogInPage:
             if (const uint32_t key = menuKeyCode(id)) {
                 editLogIn(me, key);
                 return 1;
@@ -169,13 +179,18 @@ int dispatchLogIn(LcdMenu* me, int16_t id) {
             if (me->userLevel >= SERVICE_LEVEL) return menuTransition(me, LcdMenu_LogInAccepted);
             return 0;
         // accepted: the keys are ignored for one second
-        case LcdMenu_LogInAccepted:
+        case MenuState::LogInAccepted:
             if (!controller::isTimeout(me, id, LcdMenu_LOG_IN_ACCEPTED_TIMEOUT)) return 0;
             return menuTransition(me, LcdMenu_CommissioningMenu);
         // refused: the keys are ignored until the wait ends
-        case LcdMenu_LogInRefused:
+        case MenuState::LogInRefused:
             if (!controller::isTimeout(me, id, LcdMenu_LOG_IN_REFUSED_TIMEOUT)) return 0;
             return menuTransition(me, LcdMenu_LogInMenu);
+        // no state of the log-in page
+        case MenuState::TableRow:
+        case MenuState::MenuStart:
+        case MenuState::NoMenu:
+            return 0;
     }
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "controller/menu/LcdMenuShowScreens.h"
 #include "controller/menu/LcdMenuStates.h"
 #include "controller/menu/LcdMenuTexts.h"
+#include "controller/menu/LcdMenuTreeRows.h"
 #include "controller/supervision/ErrorState.h"
 #include "controller/supervision/Supervision.h"
 #include "controller/system/HostServices.h"
@@ -27,33 +28,6 @@ constexpr uint8_t DRIVE_PRINTOUT_ON = 0;
 constexpr uint8_t DATA_CHANGED_SAVE_DECLINED = 2;
 constexpr int8_t SAVE_TRACE_LEVEL = 1;
 
-// PROCEDURE: a page whose steps after the show sub-state are its own (LcdMenuProcedure.h).
-enum class PageKind : uint8_t { SUB_STATES, RUN_STATE, STORE, LOG_IN, PROCEDURE };
-
-struct TopMenu {
-    int32_t state;
-    const char* word;
-    const char* number;
-    int32_t upOut, upIn, downOut, downIn;  // for a user logged out and logged in
-    int32_t firstPage;
-    int32_t pagesEsc;
-};
-
-struct Page {
-    int32_t state;
-    PageKind kind;
-    int32_t menu;
-    const char* number;
-    const char* title;
-    int32_t upOut, upIn, downOut, downIn;  // for a user at level 1 and at level 2 or more; 0 ignored
-    int32_t show;
-    int32_t run;
-    LcdMenuOperation op;
-    int16_t refreshTimeout;
-    uint32_t refreshMs;
-    LcdMenuPageWord word;
-};
-
 // The run sub-state of a page beyond the pattern (LcdMenuPageRuns.def).
 struct PageRun {
     int32_t page;
@@ -62,29 +36,6 @@ struct PageRun {
     bool keepsLit;
     int16_t redrawEvent;
     void (*exit)(LcdMenu* me);
-};
-
-struct SaveState {
-    int32_t state;
-    int32_t question;
-    int32_t saving;
-    int16_t savingTimeout;
-    int32_t topMenu;
-    LcdMenuPageWord word;
-};
-
-constexpr TopMenu TOP_MENUS[] = {
-#define TOP_MENU(name, state, word, number, upOut, upIn, downOut, downIn, firstPage, pagesEsc) \
-    {state, word, number, upOut, upIn, downOut, downIn, firstPage, pagesEsc},
-#include "controller/menu/LcdMenuTree.def"
-};
-
-constexpr Page PAGES[] = {
-#define PAGE(name, state, kind, menu, number, title, upOut, upIn, downOut, downIn, show, run, op, refreshTimeout,     \
-             refreshMs)                                                                                               \
-    {state,          PageKind::kind, LcdMenu_##menu,      number, title, upOut, upIn, downOut, downIn, show, run, op, \
-     refreshTimeout, refreshMs,      LcdMenu_##name##Word},
-#include "controller/menu/LcdMenuTree.def"
 };
 
 // NOTE: every heading fits one display row: the menu word with the number at its right end, and the title.
@@ -101,68 +52,6 @@ constexpr PageRun PAGE_RUNS[] = {
 #include "controller/menu/LcdMenuPageRuns.def"
 };
 
-constexpr SaveState SAVE_STATES[] = {
-    {LcdMenu_SaveShow, LcdMenu_SaveShowQuestion, LcdMenu_SaveShowSaving, LcdMenu_SAVE_SHOW_TIMEOUT, LcdMenu_ShowMenu,
-     LcdMenu_SaveShowWord},
-    {LcdMenu_SaveCommissioning, LcdMenu_SaveCommissioningQuestion, LcdMenu_SaveCommissioningSaving,
-     LcdMenu_SAVE_COMMISSIONING_TIMEOUT, LcdMenu_CommissioningMenu, LcdMenu_SaveCommissioningWord},
-    {LcdMenu_SaveSettings, LcdMenu_SaveSettingsQuestion, LcdMenu_SaveSettingsSaving, LcdMenu_SAVE_SETTINGS_TIMEOUT,
-     LcdMenu_SettingsMenu, LcdMenu_SaveSettingsWord},
-    {LcdMenu_SaveAdvanced, LcdMenu_SaveAdvancedQuestion, LcdMenu_SaveAdvancedSaving, LcdMenu_SAVE_ADVANCED_TIMEOUT,
-     LcdMenu_AdvancedMenu, LcdMenu_SaveAdvancedWord},
-};
-
-// The tree's links, checked against its rows: a page's siblings are pages (0: the key is ignored), a top
-// menu's are top menus, its first page is one of its pages, and ESC from its pages leads to a top menu or a
-// save state.
-constexpr bool isPage(int32_t state) {
-    for (const Page& page : PAGES) {
-        if (page.state == state) return true;
-    }
-    return false;
-}
-constexpr bool isTopMenu(int32_t state) {
-    for (const TopMenu& top : TOP_MENUS) {
-        if (top.state == state) return true;
-    }
-    return false;
-}
-constexpr bool isSaveState(int32_t state) {
-    for (const SaveState& save : SAVE_STATES) {
-        if (save.state == state) return true;
-    }
-    return false;
-}
-constexpr bool isPageOf(int32_t state, int32_t menu) {
-    for (const Page& page : PAGES) {
-        if (page.state == state && page.menu == menu) return true;
-    }
-    return false;
-}
-constexpr bool isSibling(int32_t target) { return target == 0 || isPage(target); }
-#define TOP_MENU(name, state, word, number, upOut, upIn, downOut, downIn, firstPage, pagesEsc)              \
-    static_assert(isTopMenu(upOut) && isTopMenu(upIn) && isTopMenu(downOut) && isTopMenu(downIn),           \
-                  "a sibling of top menu " #name " is no top menu");                                        \
-    static_assert(isPageOf(firstPage, state), "the first page of top menu " #name " is none of its pages"); \
-    static_assert(isTopMenu(pagesEsc) || isSaveState(pagesEsc), "ESC from the pages of " #name " leads nowhere");
-#define PAGE(name, state, kind, menu, number, title, upOut, upIn, downOut, downIn, show, run, op, refreshTimeout, \
-             refreshMs)                                                                                           \
-    static_assert(isSibling(upOut) && isSibling(upIn), "an up link of page " #name " is no page");                \
-    static_assert(isSibling(downOut) && isSibling(downIn), "a down link of page " #name " is no page");
-#include "controller/menu/LcdMenuTree.def"
-
-const TopMenu* findTopMenu(int32_t state) {
-    for (const TopMenu& top : TOP_MENUS) {
-        if (top.state == state) return &top;
-    }
-    return nullptr;
-}
-const Page* findPage(int32_t state) {
-    for (const Page& page : PAGES) {
-        if (page.state == state) return &page;
-    }
-    return nullptr;
-}
 // The page whose top-level run state is `state` (pages 4.1 and 4.2).
 const Page* findRunStatePage(int32_t state) {
     for (const Page& page : PAGES) {
@@ -176,12 +65,6 @@ PageRun findPageRun(const Page& page) {
         if (run.page == page.state) return run;
     }
     return PageRun{page.state, false, false, false, 0, nullptr};
-}
-const SaveState* findSaveState(int32_t state) {
-    for (const SaveState& save : SAVE_STATES) {
-        if (save.state == state) return &save;
-    }
-    return nullptr;
 }
 
 int32_t& pageWord(LcdMenu* me, LcdMenuPageWord word) { return me->MenuPageRegion_pageWords[word]; }
@@ -332,10 +215,6 @@ void exitRun(LcdMenu* me, const Page& page) {
 
 // --- entry and exit of the region's states ---
 void enterPage(LcdMenu* me, const Page& page) {
-    if (page.kind == PageKind::LOG_IN) {
-        enterLogInState(me, page.state);
-        return;
-    }
     const PageProcedure* procedure = findPageProcedure(page.state);
     if (page.kind == PageKind::RUN_STATE) {
         controller::enterState(me->MenuPageRegion_subState, me->MenuPageRegion_active, page.state);
@@ -355,20 +234,25 @@ void LcdMenu_enterNoMenu(LcdMenu* me) {
 }
 
 void enterMenuState(LcdMenu* me, int32_t state) {
-    switch (state) {
+    const MenuState named = menuStateOf(state);
+    switch (named) {
         // menu start: the level of a held Up key, three seconds to the no-menu state
-        case LcdMenu_MenuStart:
+        case MenuState::MenuStart:
             controller::enterState(me->MenuPageRegion_subState, me->MenuPageRegion_active, state);
             LcdMenu_enterMenuStart(me);
             return;
-        case LcdMenu_NoMenu:
+        case MenuState::NoMenu:
             LcdMenu_enterNoMenu(me);
             return;
-        // the waits of the log-in page
-        case LcdMenu_LogInAccepted:
-        case LcdMenu_LogInRefused:
-            enterLogInState(me, state);
+        // the log-in page and its waits
+        case MenuState::LogInPage:
+        case MenuState::LogInAccepted:
+        case MenuState::LogInRefused:
+            enterLogInState(me, named);
             return;
+        // a row of the tree or a save state
+        case MenuState::TableRow:
+            break;
     }
     if (const TopMenu* top = findTopMenu(state)) {
         controller::enterState(me->MenuPageRegion_subState, me->MenuPageRegion_active, state);
@@ -389,18 +273,22 @@ void enterMenuState(LcdMenu* me, int32_t state) {
 // Exits the active page of the menu region by its state word.
 void LcdMenu_exitMenuPages(LcdMenu* me) {
     const int32_t state = me->MenuPageRegion_subState;
-    switch (state) {
+    switch (menuState(me)) {
         // menu start: its timeout; the drive editor takes its working values
-        case LcdMenu_MenuStart:
+        case MenuState::MenuStart:
             LcdMenu_exitMenuStart(me);
             break;
+        // no menu: no exit action
+        case MenuState::NoMenu:
+            break;
         // the log-in page and its waits
-        case LcdMenu_LogInPage:
-        case LcdMenu_LogInAccepted:
-        case LcdMenu_LogInRefused:
+        case MenuState::LogInPage:
+        case MenuState::LogInAccepted:
+        case MenuState::LogInRefused:
             exitLogInState(me);
             break;
-        default:
+        // a row of the tree or a save state
+        case MenuState::TableRow:
             if (const Page* page = findPage(state)) {
                 if (page->kind == PageKind::SUB_STATES && pageWord(me, page->word) == page->run) exitRun(me, *page);
                 if (page->kind == PageKind::PROCEDURE && pageWord(me, page->word) != page->show) {
@@ -561,18 +449,21 @@ void enterMenuPageRegion(LcdMenu* me) { enterMenuState(me, LcdMenu_MenuStart); }
 
 int dispatchMenuPageRegion(LcdMenu* me, int16_t id) {
     const int32_t state = me->MenuPageRegion_subState;
-    switch (state) {
+    switch (menuState(me)) {
         // menu start: ESC starts it again, its three seconds open the no-menu state
-        case LcdMenu_MenuStart:
+        case MenuState::MenuStart:
             return dispatchMenuStart(me, id);
         // no menu: OK on the operating screen opens the Show menu
-        case LcdMenu_NoMenu:
+        case MenuState::NoMenu:
             return dispatchNoMenu(me, id);
         // the log-in page and its waits
-        case LcdMenu_LogInPage:
-        case LcdMenu_LogInAccepted:
-        case LcdMenu_LogInRefused:
+        case MenuState::LogInPage:
+        case MenuState::LogInAccepted:
+        case MenuState::LogInRefused:
             return dispatchLogIn(me, id);
+        // a row of the tree or a save state
+        case MenuState::TableRow:
+            break;
     }
     if (const TopMenu* top = findTopMenu(state)) return dispatchTopMenu(me, *top, id);
     if (const Page* page = findPage(state)) return dispatchPage(me, *page, id);

@@ -81,9 +81,9 @@ constexpr Range limitRange(Limit limit) {
         case Limit::FLOOR_OUTPUT_FUNCTION:
             return {0, OUTFN_STANDARD_OUTPUT};
         case Limit::PROGRAMMABLE_INPUT:
-            return {0, INPUT_FUNCTION_COUNT + LAST_IO_POINT};
+            return {0, INFN_STANDARD_INPUT + LAST_IO_POINT};
         case Limit::PROGRAMMABLE_OUTPUT:
-            return {0, OUTPUT_FUNCTION_COUNT + LAST_IO_POINT};
+            return {0, OUTFN_STANDARD_OUTPUT + LAST_IO_POINT};
         case Limit::INPUT_POINT:
             return {0, LAST_IO_POINT};
         case Limit::OUTPUT_POINT:
@@ -172,33 +172,34 @@ struct Family {
     Group group;
 };
 
-#define SETUP_KEY(key, name, limit) {key, field(storeParam.name), Limit::limit, true},
-#define SETUP_DUMP_ONLY(key, name) {key, field(storeParam.name), Limit::ANY, false},
+#define SETUP_KEY(name, limit) {#name, field(storeParam.name), Limit::limit, true},
+#define SETUP_KEY_NAMED(key, name, limit) {key, field(storeParam.name), Limit::limit, true},
+#define SETUP_DUMP_ONLY(name) {#name, field(storeParam.name), Limit::ANY, false},
 const SimpleKey SIMPLE_KEYS[] = {
 #include "controller/menu/LcdMenuSetupKeys.def"
 };
 
-#define SETUP_FAMILY(key, name, first, last, limit) \
-    {key, field(storeParam.name[0]), first, last, Limit::limit, Group::ARRAY},
-#define SETUP_NODE_FAMILY(key, member, limit)                                          \
-    {key,          field(storeParam.floorNodeTable[0].member, sizeof(FloorNodeEntry)), \
+#define SETUP_FAMILY(name, first, last, limit) \
+    {#name, field(storeParam.name[0]), first, last, Limit::limit, Group::ARRAY},
+#define SETUP_NODE_FAMILY(member, limit)                                               \
+    {#member,      field(storeParam.floorNodeTable[0].member, sizeof(FloorNodeEntry)), \
      FIRST_NODE,   FLOOR_NODE_ENTRIES - 1,                                             \
      Limit::limit, Group::NODE},
-#define SETUP_CHAIN_FAMILY(key, limit) \
-    {key, field(storeParam.flrId[0]), FIRST_NODE, FLOOR_NODE_ENTRIES - 1, Limit::limit, Group::CHAIN},
-#define SETUP_SLOT_FAMILY(key, name, limit) \
-    {key, field(storeParam.name[0]), FIRST_SLOT, LAST_SLOT, Limit::limit, Group::SLOT},
+#define SETUP_CHAIN_FAMILY(name, limit) \
+    {#name, field(storeParam.name[0]), FIRST_NODE, FLOOR_NODE_ENTRIES - 1, Limit::limit, Group::CHAIN},
+#define SETUP_SLOT_FAMILY(name, limit) \
+    {#name, field(storeParam.name[0]), FIRST_SLOT, LAST_SLOT, Limit::limit, Group::SLOT},
 const Family FAMILIES[] = {
 #include "controller/menu/LcdMenuSetupKeys.def"
 };
 
 // Every family's indices lie inside its field.
-#define SETUP_FAMILY(key, name, first, last, limit) \
-    static_assert((first) >= 0 && (last) < std::extent_v<decltype(ParameterRecords::name)>, key " outside its field");
-#define SETUP_CHAIN_FAMILY(key, limit) \
-    static_assert(std::extent_v<decltype(ParameterRecords::flrId)> == FLOOR_NODE_ENTRIES);
-#define SETUP_SLOT_FAMILY(key, name, limit) \
-    static_assert(LAST_SLOT < std::extent_v<decltype(ParameterRecords::name)>, key " outside its field");
+#define SETUP_FAMILY(name, first, last, limit) \
+    static_assert((first) >= 0 && (last) < std::size(storeParam.name), #name " outside its field");
+#define SETUP_CHAIN_FAMILY(name, limit) \
+    static_assert(std::extent_v<decltype(ParameterRecords::name)> == FLOOR_NODE_ENTRIES, #name " outside its field");
+#define SETUP_SLOT_FAMILY(name, limit) \
+    static_assert(LAST_SLOT < std::extent_v<decltype(ParameterRecords::name)>, #name " outside its field");
 #include "controller/menu/LcdMenuSetupKeys.def"
 
 constexpr size_t TEXT_FIELD_CHARACTERS = sizeof storeParam.ordr - 1;

@@ -1,4 +1,4 @@
-// The screens of the Show menu (pages 1.1 to 1.8): one operation op(me, key) per page under the editor
+// The screens of the Show menu (its pages in LcdMenuTree.def): one operation op(me, key) per page under the editor
 // contract of LcdMenuEditor.h, and the views and reads they are built from.
 #pragma once
 

@@ -52,6 +52,27 @@ static_assert(LcdMenu_PAGE_WORD_COUNT <= LCDMENU_PAGE_WORDS, "every composite pa
 
 namespace lcdmenu {
 
+// The top-level states of MenuPageRegion that its switches name: the menu's start, no menu, and the log-in
+// page with its two waits. Every other state is a row of the tree or a save state, found in their tables.
+#define LCDMENU_NAMED_MENU_STATES(STATE) \
+    STATE(MenuStart) STATE(NoMenu) STATE(LogInPage) STATE(LogInAccepted) STATE(LogInRefused)
+enum class MenuState : int32_t {
+    TableRow = 0,  // a top menu, a page or its run state, a save state; also the word of no active state
+#define LCDMENU_MENU_STATE(name) name = LcdMenu_##name,
+    LCDMENU_NAMED_MENU_STATES(LCDMENU_MENU_STATE)
+#undef LCDMENU_MENU_STATE
+};
+// A state number of the region as its switches see it; a switch over it without `default:` names a forgotten
+// state. menuState reads the region's word so.
+constexpr MenuState menuStateOf(int32_t state) {
+#define LCDMENU_MENU_STATE(name) \
+    if (state == LcdMenu_##name) return MenuState::name;
+    LCDMENU_NAMED_MENU_STATES(LCDMENU_MENU_STATE)
+#undef LCDMENU_MENU_STATE
+    return MenuState::TableRow;
+}
+inline MenuState menuState(const LcdMenu* me) { return menuStateOf(me->MenuPageRegion_subState); }
+
 // A transition inside one region: the exit of its active state, then the entry of the target; taken.
 template <class State>
 int transition(LcdMenu* me, void (*exit)(LcdMenu*), void (*enter)(LcdMenu*, State), State target) {
@@ -95,7 +116,7 @@ int dispatchMenuPageRegion(LcdMenu* me, int16_t id);
 int menuTransition(LcdMenu* me, int32_t target);
 // A screen runs whose redraws keep the display light on (keepsLit of LcdMenuPageRuns.def).
 bool isInLitScreen(const LcdMenu* me);
-void enterLogInState(LcdMenu* me, int32_t state);
+void enterLogInState(LcdMenu* me, MenuState state);
 void exitLogInState(LcdMenu* me);
 int dispatchLogIn(LcdMenu* me, int16_t id);
 

@@ -127,7 +127,7 @@ CarStatusInputs carStatusInputs(const LcdMenu* me) {
         .carFloor = carFloor,
         .setFloor = ElevatorControl_getSetFloor(me->itsElevatorControl),
         .driveReady = ControlFunction_isDriveReady(me->itsControlFunction),
-        .secondAutomatic = storeParam.DrL == DOOR_TYPE_AUTOMATIC,
+        .secondAutomatic = DoorType_isAutomatic(storeParam.DrL),
         .menuMode = inMenuMode(me),
         .carNodeActive = carNodeActive != 0,
         .doorR = doorStatusR(me),
@@ -141,7 +141,7 @@ StandstillInputs standstillInputs(const LcdMenu* me) {
         .distanceBits = std::bit_cast<uint32_t>(floorDistance),
         .speedBits = std::bit_cast<uint32_t>(carSpeed),
         .encoderReady = Supervision_isEncoderReady(me->itsSupervision),
-        .firstAutomatic = storeParam.DrR == DOOR_TYPE_AUTOMATIC,
+        .firstAutomatic = DoorType_isAutomatic(storeParam.DrR),
         .car = carStatusInputs(me),
     };
 }

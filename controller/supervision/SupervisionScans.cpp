@@ -33,8 +33,8 @@ constexpr ChainContact CAR_CHAIN[] = {
 // The error of chain order 1 to 17.
 constexpr ErrorNumber HEAD_ORDER_ERRORS[] = {ERR_B7, ERR_B1, ERR_B2, ERR_B8, ERR_F6, ERR_J6, ERR_L2, ERR_J5, ERR_J3,
                                              ERR_G2, ERR_G1, ERR_J2, ERR_J1, ERR_G7, ERR_G4, ERR_G5, ERR_G6};
-constexpr uint8_t FIRST_DOOR_ORDER = 18;
-constexpr uint8_t LAST_DOOR_ORDER = 33;
+constexpr uint8_t FIRST_DOOR_ORDER = IN_SHAFT_DOOR_FIRST;  // a shaft door's order is its contact's point
+constexpr uint8_t LAST_DOOR_ORDER = IN_SHAFT_DOOR_LAST;
 constexpr uint8_t FIRST_LOCK_ORDER = 37;
 constexpr uint8_t LAST_LOCK_ORDER = 52;
 

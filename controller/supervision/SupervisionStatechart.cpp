@@ -7,20 +7,20 @@ namespace {
 
 // NOTE: the region order is fixed: entry and dispatch offer everything to the regions in this order.
 constexpr controller::Region<Supervision> REGIONS[] = {
-    {Supervision_travelSupervisionEntry, Supervision_travelSupervisionDispatch},
-    {Supervision_recallTravelEntry, Supervision_recallTravelDispatch},
-    {Supervision_inspectionTravelEntry, Supervision_inspectionTravelDispatch},
-    {Supervision_keypadTravelEntry, Supervision_keypadTravelDispatch},
-    {Supervision_safetyChainWatchEntry, Supervision_safetyChainWatchDispatch},
-    {Supervision_nodeCommSupervisionEntry, Supervision_nodeCommSupervisionDispatch},
-    {Supervision_batteryTravelEntry, Supervision_batteryTravelDispatch},
-    {Supervision_alarmReportEntry, Supervision_alarmReportDispatch},
+#define ROOT_REGION(region, first, last, nullStep) {Supervision_##region##Entry, Supervision_##region##Dispatch},
+#include "controller/supervision/SupervisionStatechart.def"
 };
 
-// The regions with triggerless transitions, in region order: TravelSupervision and NodeCommSupervision.
-// Every other region ignores the null event in every state, so the null steps that follow each event an
-// object takes are offered to these two only.
-constexpr controller::Region<Supervision> NULL_STEP_REGIONS[] = {REGIONS[0], REGIONS[5]};
+// The regions with triggerless transitions (NULL_STEP), in region order. Every other region ignores the null
+// event in every state, so the null steps that follow each event an object takes are offered to these only.
+constexpr controller::Region<Supervision> NULL_STEP_REGIONS[] = {
+#define NULL_STEP_REGION_NULL_STEP(region) {Supervision_##region##Entry, Supervision_##region##Dispatch},
+#define NULL_STEP_REGION_NO_NULL_STEP(region)
+#define ROOT_REGION(region, first, last, nullStep) NULL_STEP_REGION_##nullStep(region)
+#include "controller/supervision/SupervisionStatechart.def"
+#undef NULL_STEP_REGION_NULL_STEP
+#undef NULL_STEP_REGION_NO_NULL_STEP
+};
 
 }  // namespace
 

@@ -26,22 +26,8 @@ void Supervision_rootDefaultEntry(Supervision* me);
 void Supervision_rootEntry(Supervision* me);
 int Supervision_rootDispatch(Supervision* me, int16_t id);
 
-// Default entries of the regions, in region order.
-void Supervision_travelSupervisionEntry(Supervision* me);
-void Supervision_recallTravelEntry(Supervision* me);
-void Supervision_inspectionTravelEntry(Supervision* me);
-void Supervision_keypadTravelEntry(Supervision* me);
-void Supervision_safetyChainWatchEntry(Supervision* me);
-void Supervision_nodeCommSupervisionEntry(Supervision* me);
-int Supervision_nodeCommSupervisionDispatch(Supervision* me, int16_t id);
-void Supervision_batteryTravelEntry(Supervision* me);
-void Supervision_alarmReportEntry(Supervision* me);
-
-// Dispatch of the regions that are built.
-int Supervision_travelSupervisionDispatch(Supervision* me, int16_t id);
-int Supervision_alarmReportDispatch(Supervision* me, int16_t id);
-int Supervision_recallTravelDispatch(Supervision* me, int16_t id);
-int Supervision_inspectionTravelDispatch(Supervision* me, int16_t id);
-int Supervision_keypadTravelDispatch(Supervision* me, int16_t id);
-int Supervision_safetyChainWatchDispatch(Supervision* me, int16_t id);
-int Supervision_batteryTravelDispatch(Supervision* me, int16_t id);
+// The regions of the root in region order, from the table's ROOT_REGION rows: default entry and dispatch.
+#define ROOT_REGION(region, first, last, nullStep)     \
+    void Supervision_##region##Entry(Supervision* me); \
+    int Supervision_##region##Dispatch(Supervision* me, int16_t id);
+#include "controller/supervision/SupervisionStatechart.def"

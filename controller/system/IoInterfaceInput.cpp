@@ -114,7 +114,7 @@ void* rightDoorOpened() { return evRightDoorOpened_create(); }
 void* leftDoorOpened() { return evLeftDoorOpened_create(); }
 
 void mainCarDoorContact(IoInterface* me, int32_t, uint8_t level) {
-    if (storeParam.DrR != DOOR_TYPE_AUTOMATIC) return;
+    if (!DoorType_isAutomatic(storeParam.DrR)) return;
     if (level == 1) return sendToCarControl(me, rightDoorClosed);
     if (IoInterface_readInput(me, IN_INSPECTION_HANDLE) == 1) {
         controller::send(me->itsElevatorControl, evCarDoorContactChanged_create());
@@ -122,10 +122,10 @@ void mainCarDoorContact(IoInterface* me, int32_t, uint8_t level) {
 }
 
 void secondaryCarDoorContact(IoInterface* me, int32_t, uint8_t level) {
-    if (storeParam.DrL != DOOR_TYPE_AUTOMATIC && storeParam.DrR != DOOR_TYPE_AUTOMATIC) return;
+    if (!DoorType_isAutomatic(storeParam.DrL) && !DoorType_isAutomatic(storeParam.DrR)) return;
     if (level == 1) {
-        if (storeParam.DrL == DOOR_TYPE_AUTOMATIC) sendToCarControl(me, leftDoorClosed);
-        if (storeParam.DrR == DOOR_TYPE_AUTOMATIC) sendToCarControl(me, rightDoorClosed);
+        if (DoorType_isAutomatic(storeParam.DrL)) sendToCarControl(me, leftDoorClosed);
+        if (DoorType_isAutomatic(storeParam.DrR)) sendToCarControl(me, rightDoorClosed);
         return;
     }
     if (IoInterface_readInput(me, IN_CAR_DOOR_MAIN_CLOSED) == 1) {
@@ -326,7 +326,7 @@ constexpr DispatchRow DISPATCH_TABLE[] = {
     {15, 15, signalToSupervision},
     {16, 16, mainCarDoorContact},
     {17, 17, secondaryCarDoorContact},
-    {18, 33, landingSwingDoor},
+    {IN_SHAFT_DOOR_FIRST, IN_SHAFT_DOOR_LAST, landingSwingDoor},
     {34, 34, swingDoor},
     {35, 35, mainDoorLock},
     {36, 36, secondaryDoorLock},

@@ -24,6 +24,10 @@ constexpr int32_t IO_CTRL_EXTRA_INPUTS = 5;
 constexpr int32_t IO_CAB_EXTRA_OUTPUTS = 11;
 constexpr int32_t IO_CTRL_EXTRA_OUTPUTS = 4;
 
+// The shaft door contacts of floor nodes 1..16.
+constexpr int32_t IN_SHAFT_DOOR_FIRST = IN_SHAFT_DOOR_NODE + 1;
+constexpr int32_t IN_SHAFT_DOOR_LAST = IN_SHAFT_DOOR_NODE + IO_NODE_COUNT;
+
 // The terminals of control extra inputs 1..5 (entry n - 1).
 constexpr int32_t IO_CTRL_EXTRA_INPUT_TERMINALS[IO_CTRL_EXTRA_INPUTS] = {
     IN_CTRL_EXTRA_1, IN_CTRL_EXTRA_2, IN_CTRL_EXTRA_3, IN_CTRL_EXTRA_4, IN_CTRL_EXTRA_5};

@@ -6,6 +6,9 @@
 #ifndef STATE_WORDS
 #define STATE_WORDS(name, count)
 #endif
+#ifndef ROOT_REGION
+#define ROOT_REGION(name, first, last, nullStep)
+#endif
 #ifndef REGION
 #define REGION(name)
 #endif

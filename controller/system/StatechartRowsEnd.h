@@ -4,6 +4,7 @@
 #ifndef STATECHART_ROWS_NESTED
 #undef STATE_WORD
 #undef STATE_WORDS
+#undef ROOT_REGION
 #undef REGION
 #undef STATE
 #undef TIMEOUT

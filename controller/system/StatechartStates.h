@@ -7,7 +7,9 @@
 // - the enum CTimeout of the timeouts C_NAME_TIMEOUT, with C_NO_TIMEOUT = 0, and C_timeoutMs(timeout), the
 //   delay of the table's row (0 where a parameter sets it);
 // - C_stateNumbers and C_timeoutNumbers, the table's numbers in row order, and the compile-time check that they
-//   are unique in the class, and that no state takes 0 or the root's 1 and no timeout 0.
+//   are unique in the class, and that no state takes 0 or the root's 1 and no timeout 0;
+// - the compile-time check that each state below a ROOT_REGION(name, first, last, nullStep) row lies in
+//   first..last, its message naming the state.
 // Options, defined before the include:
 // - STATECHART_SINGLE_MACHINE: the root is one state machine whose states all go in the one enum CState, with
 //   no C_NoState and no C_NO_TIMEOUT; its states may take 1.
@@ -94,6 +96,23 @@ static_assert(controller::allDistinct(STATECHART_NAME(_timeoutNumbers)),
               STATECHART_STR(STATECHART_CLASS) ": two timeouts share a number");
 static_assert(controller::noneOf(STATECHART_NAME(_timeoutNumbers), {0}),
               STATECHART_STR(STATECHART_CLASS) ": a timeout takes 0");
+
+// Each ROOT_REGION row opens a scope holding its range, in which every STATE row below it checks its number.
+struct STATECHART_NAME(_RangeCheck_) {
+    static constexpr int32_t first = INT32_MIN;
+    static constexpr int32_t last = INT32_MAX;
+#define ROOT_REGION(name, first_, last_, nullStep)                \
+    }                                                             \
+    ;                                                             \
+    struct STATECHART_NAME(_##name##RangeCheck_) {                \
+        static_assert(first_ <= last_, #name ": an empty range"); \
+        static constexpr int32_t first = first_;                  \
+        static constexpr int32_t last = last_;
+#define STATE(name, number)                          \
+    static_assert(number >= first && number <= last, \
+                  STATECHART_STR(STATECHART_CLASS) ": state " #name " lies outside its region's range");
+#include STATECHART_TABLE
+};
 
 #undef STATECHART_ROOT_NUMBER_
 #undef STATECHART_NAME

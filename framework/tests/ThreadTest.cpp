@@ -6,6 +6,8 @@
 #include <condition_variable>
 #include <ctime>
 #include <mutex>
+#include <ostream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -70,6 +72,8 @@ void logTo(Probe& probe, Log& log)
 
 // How the main task's loop sleeps: on its event (with the ticker thread), or in poll serving the tick.
 enum class Sleep { OnEvent, HostingTheTick };
+const char* nameOf(Sleep sleep) { return sleep == Sleep::OnEvent ? "OnEvent" : "HostingTheTick"; }
+void PrintTo(Sleep sleep, std::ostream* os) { *os << nameOf(sleep); }
 
 // A probe that logs on the main task, whose loop runs on its own thread.
 // NOTE: the framework is the last member, so it stops the loop before the probe and the log go.
@@ -159,7 +163,8 @@ TEST(RiCTaskThreads, SendersAtOnceLoseNoEventAndKeepEachOnesOrder)
 
 class RiCTaskSleeps : public testing::TestWithParam<Sleep> {};
 
-INSTANTIATE_TEST_SUITE_P(BothWays, RiCTaskSleeps, testing::Values(Sleep::OnEvent, Sleep::HostingTheTick));
+INSTANTIATE_TEST_SUITE_P(BothWays, RiCTaskSleeps, testing::Values(Sleep::OnEvent, Sleep::HostingTheTick),
+                         [](const testing::TestParamInfo<Sleep>& row) { return std::string(nameOf(row.param)); });
 
 TEST_P(RiCTaskSleeps, IdleLoopBlocksAndOneSendWakesIt)
 {

@@ -40,7 +40,7 @@ constexpr int32_t ElevatorControl::*STATE_WORDS[] = {
 #include "controller/car/ElevatorControlStatechart.def"
 };
 
-class RootNullStepTest : public ElevatorControlFixture {
+class ElevatorControlRootNullStepTest : public ElevatorControlFixture {
 protected:
     // From the present configuration, every state word set to every state number in turn.
     void sweep(const char* situation) {
@@ -66,7 +66,7 @@ protected:
 
 // The nested states are reached one level below the configurations of an idle car, open doors and closing
 // doors.
-TEST_F(RootNullStepTest, RegionsLeftOutOfTheNullStepIgnoreItInEveryState) {
+TEST_F(ElevatorControlRootNullStepTest, RegionsLeftOutOfTheNullStepIgnoreItInEveryState) {
     sweep("idle");
     post(evOpenDoor_create(DOOR_SIDE_BOTH, OPEN_REASON_CAR_CALL));
     ASSERT_GE(fw.ticksUntil([this] { return ElevatorControl_isInDoorOpenRight(ec); }, 100), 0);

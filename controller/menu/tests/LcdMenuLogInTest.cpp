@@ -175,6 +175,59 @@ TEST_F(LogIn, FromTheFifthWrongCodeInARowTheNextTryWaitsLonger) {
     EXPECT_EQ(ticksUntilRow(1, "Log In             3", 20), 10);
 }
 
+// Every way off page 3.1 ends on its menu after a wait of its own and gives back the page's triggerless step;
+// the long wait after repeated wrong codes ends with its state, so a refusal without a wrong code that follows
+// it waits one second.
+TEST_F(LogIn, EveryWayOffThePageWaitsItsOwnTimeAndGivesBackTheTriggerlessStep) {
+    enum class Leave { RIGHT_CODE, WRONG_CODE, ESC, LOG_OUT };
+    struct Case {
+        const char* name;
+        int wrongCodesBefore;  // in a row, each waited out, before the visit
+        Leave leave;
+        const char* topMenu;
+        int waitTicks;
+    };
+    const Case cases[] = {
+        {"a right code", 0, Leave::RIGHT_CODE, "Commissioning      4", 10},
+        {"a wrong code", 0, Leave::WRONG_CODE, "Log In             3", 10},
+        {"ESC at the first digit", 0, Leave::ESC, "Log In             3", 10},
+        {"a log-out on the page", 0, Leave::LOG_OUT, "Log In             3", 10},
+        {"a log-out after the long wait of the fifth wrong code", 5, Leave::LOG_OUT, "Log In             3", 10},
+    };
+    const std::string wrong = wrongCode();
+    auto nullConfigs = [&] { return menu().ric_reactive.status & RiCReactive_NULL_CONFIGS_MASK; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int n = 0; n < c.wrongCodesBefore; ++n) {
+            openLogInPage();
+            enter(wrong.c_str());
+            ASSERT_NE(ticksUntilRow(1, "Log In             3", 700), -1);
+            tap(IN_KEY_ESC);
+        }
+        const uint32_t nullConfigsBefore = nullConfigs();
+        openLogInPage();
+        switch (c.leave) {
+            case Leave::RIGHT_CODE:
+                enter(LOG_IN_CODES[0].code);
+                break;
+            case Leave::WRONG_CODE:
+                enter(wrong.c_str());
+                break;
+            case Leave::ESC:
+                tap(IN_KEY_ESC);
+                break;
+            case Leave::LOG_OUT:
+                menu().userLevel = 1;  // as the automatic log-out sets it; the page's step sees it at the next event
+                ASSERT_NE(fw.ticksUntil([&] { return menuState() != 132; }, 20), -1);
+                break;
+        }
+        EXPECT_EQ(ticksUntilRow(1, c.topMenu, 700), c.waitTicks);
+        tap(IN_KEY_ESC);
+        EXPECT_EQ(menuState(), 99);
+        EXPECT_EQ(nullConfigs(), nullConfigsBefore);
+    }
+}
+
 // Screens that redraw themselves keep the light on but do not keep the user logged in.
 TEST_F(LogIn, OnlyRealKeysPostponeTheAutomaticLogOut) {
     constexpr int LIGHT_TICKS = 12000;    // 20 minutes

@@ -2,6 +2,7 @@
 // every page of every top menu, the page pattern, the save prompts, page 2.6 Store and the menu's start.
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -102,69 +103,78 @@ TEST_F(MenuPages, TheKeysWalkTheTopMenusAndTheirGatesAtEveryLevel) {
     }
 }
 
-// Each ring of pages seen with Down, then once more backwards with Up; every page's OK runs its screen, ESC
-// there returns to the page, and ESC from a page returns to its top menu. The pages' own screens come later:
-// each shows its heading until ESC.
+// The tree as its table holds it: the top menus, and every page with the name of its menu.
+struct TreeMenu {
+    std::string name;
+    std::string heading;  // row 1: the menu's word with its number at the right end
+};
+const TreeMenu TREE_MENUS[] = {
+#define TOP_MENU(name, state, word, number, ...) \
+    {#name, word + std::string(20 - std::string(word).size() - std::string(number).size(), ' ') + number},
+#include "controller/menu/LcdMenuTree.def"
+};
+struct TreePage {
+    std::string menu;
+    std::string number;
+    std::string title;
+    bool logIn;  // the log-in page: its keys enter a PIN
+};
+const TreePage TREE_PAGES[] = {
+#define PAGE(name, state, kind, menu, number, title, ...) {#menu, number, title, std::string(#kind) == "LOG_IN"},
+#include "controller/menu/LcdMenuTree.def"
+};
+
+// The pages of `menu` in the order of their numbers (1.1, 1.2, ...).
+std::vector<TreePage> pagesOf(const std::string& menu) {
+    std::vector<TreePage> pages;
+    std::copy_if(std::begin(TREE_PAGES), std::end(TREE_PAGES), std::back_inserter(pages),
+                 [&](const TreePage& page) { return page.menu == menu; });
+    auto own = [](const TreePage& page) { return std::stoi(page.number.substr(page.number.find_last_of('.') + 1)); };
+    std::sort(pages.begin(), pages.end(), [&](const TreePage& a, const TreePage& b) { return own(a) < own(b); });
+    return pages;
+}
+
+// Each ring of pages of the tree seen with Down, then once more backwards with Up; every page's OK runs its
+// screen, ESC there returns to the page, and ESC from a page returns to its top menu. The pages' own screens
+// come later: each shows its heading until ESC.
 TEST_F(MenuPages, EveryPageOfTheTreeCanBeWalkedTo) {
-    struct Ring {
-        const char* toTopMenu;  // keys from the Show top menu
-        const char* topMenu;
-        std::vector<std::string> pages;  // number and title
-    };
-    const Ring rings[] = {
-        {"",
-         "Show               1",
-         {"1.1 Statistics", "1.2 System log", "1.3 PC Printouts", "1.4 Commission info", "1.5 Safety circuit",
-          "1.6 Door", "1.7 IN/OUT-puts", "1.8 Drive"}},
-        {"D",
-         "Commands           2",
-         {"2.1 Car destination", "2.2 Floor calls", "2.3 Door open/cls", "2.4 Resetting", "2.5 Extra", "2.6 Store",
-          "2.7 Alarm", "2.8 Advanced"}},
-        {"DD",
-         "Commissioning      4",
-         {"4.1 Airbleed", "4.2 Installation travel", "4.3 Learn hydraulics", "4.4 Learn floors", "4.5 Fine floor adj",
-          "4.6 TestRupture/speedgov", "4.7 Final limit test", "4.8 UCM Test"}},
-        {"DDD",
-         "Settings           5",
-         {"5.1 Time Date", "5.2 Language", "5.3 COM1 Function", "5.4 Emerg.equip", "5.5 Doors", "5.6 Traffic ctrl",
-          "5.7 Drive", "5.8 Tableaux", "5.9 Extra"}},
-        {"U",
-         "Advanced           6",
-         {"6.1 Set drive", "6.2 Doors", "6.3 Anti creep device", "6.4 Floor", "6.5 IN/OUT-puts", "6.6 Traffic ctrl"}},
-    };
     auto page = [&] {
         const std::string first = trimmed(row(1));
         return first.substr(first.find_last_of(' ') + 1) + " " + trimmed(row(2));
     };
     passWelcome();
-    for (const Ring& ring : rings) {
-        SCOPED_TRACE(ring.topMenu);
+    for (const TreeMenu& top : TREE_MENUS) {
+        SCOPED_TRACE(top.name);
+        const std::vector<TreePage> pages = pagesOf(top.name);
+        ASSERT_FALSE(pages.empty());
+        if (pages.front().logIn) continue;  // below
+        // A logged-in user reaches every other top menu with Down from the Show menu.
         keys("O");
-        keys(ring.toTopMenu);
-        ASSERT_EQ(trimmed(row(1)), ring.topMenu);
+        for (size_t i = 0; i < std::size(TREE_MENUS) && trimmed(row(1)) != top.heading; ++i) keys("D");
+        ASSERT_EQ(trimmed(row(1)), top.heading);
         keys("O");
-        for (const std::string& expected : ring.pages) {
-            EXPECT_EQ(page(), expected);
+        for (const TreePage& expected : pages) {
+            EXPECT_EQ(page(), expected.number + " " + expected.title);
             const std::string shown = heading();
             // Its screen runs and ESC returns to the page (No on the question of page 2.6; on page 6.3 the first
             // ESC confirms the count of devices shown). The door command
             // returns by itself after its result; the reset of 2.4.1 would log out (CommandScreensTest).
-            if (expected == "2.3 Door open/cls") {
+            if (expected.number == "2.3") {
                 keys("O");
                 fw.tick(6);
-            } else if (expected != "2.4 Resetting") {
-                keys(expected == "2.6 Store" ? "OU" : expected == "6.3 Anti creep device" ? "OEE" : "OE");
+            } else if (expected.number != "2.4") {
+                keys(expected.number == "2.6" ? "OU" : expected.number == "6.3" ? "OEE" : "OE");
             }
             EXPECT_EQ(heading(), shown);
             keys("D");
         }
-        EXPECT_EQ(page(), ring.pages.front());  // the ring closes
-        for (auto it = ring.pages.rbegin(); it != ring.pages.rend(); ++it) {
+        EXPECT_EQ(page(), pages.front().number + " " + pages.front().title);  // the ring closes
+        for (auto it = pages.rbegin(); it != pages.rend(); ++it) {
             keys("U");
-            EXPECT_EQ(page(), *it);
+            EXPECT_EQ(page(), it->number + " " + it->title);
         }
         keys("E");
-        EXPECT_EQ(trimmed(row(1)), ring.topMenu);
+        EXPECT_EQ(trimmed(row(1)), top.heading);
         keys("E");
         ASSERT_EQ(menuState(), 99);
     }

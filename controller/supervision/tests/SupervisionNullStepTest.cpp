@@ -31,9 +31,9 @@ constexpr int32_t Supervision::*STATE_WORDS[] = {
 
 constexpr int32_t LAST_STATE = std::ranges::max(Supervision_stateNumbers);  // the highest state number
 
-class RootNullStepTest : public ReadySupervisionFixture {};
+class SupervisionRootNullStepTest : public ReadySupervisionFixture {};
 
-TEST_F(RootNullStepTest, RegionsLeftOutOfTheNullStepIgnoreItInEveryState) {
+TEST_F(SupervisionRootNullStepTest, RegionsLeftOutOfTheNullStepIgnoreItInEveryState) {
     NullStepProbe<Supervision> probe(sup);
     for (int32_t Supervision::*word : STATE_WORDS) {
         const int32_t kept = sup->*word;

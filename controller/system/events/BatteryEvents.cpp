@@ -1,7 +1,5 @@
 // The functions of the event types of package 118, the battery.
 #include "controller/system/events/BatteryEvents.h"
 
-#include "controller/system/events/EventTableDefine.h"
-
-#define EVENT EV_DEFINE
-#include "controller/system/events/BatteryEvents.def"
+#define EVENT_PACKAGE_TABLE "controller/system/events/BatteryEvents.def"
+#include "controller/system/events/EventPackageSource.h"

@@ -1,7 +1,5 @@
 // The functions of the event types of package 152, car control.
 #include "controller/system/events/CarControlEvents.h"
 
-#include "controller/system/events/EventTableDefine.h"
-
-#define EVENT EV_DEFINE
-#include "controller/system/events/CarControlEvents.def"
+#define EVENT_PACKAGE_TABLE "controller/system/events/CarControlEvents.def"
+#include "controller/system/events/EventPackageSource.h"

@@ -1,7 +1,5 @@
 // The functions of the event types of package 210, the simulated drive.
 #include "controller/system/events/CarSimulatorEvents.h"
 
-#include "controller/system/events/EventTableDefine.h"
-
-#define EVENT EV_DEFINE
-#include "controller/system/events/CarSimulatorEvents.def"
+#define EVENT_PACKAGE_TABLE "controller/system/events/CarSimulatorEvents.def"
+#include "controller/system/events/EventPackageSource.h"

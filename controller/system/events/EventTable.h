@@ -1,6 +1,9 @@
-// Forms the event types of one package from its table. A package's .def file holds one row per event:
+// Forms the event types of one package from its table. A package's .def file names its package and holds
+// one row per event:
+//   EVENT_PACKAGE(number)
 //   EVENT(name, identifier, (type, argument), ...)
-// and the package's header and source include it with EVENT bound to EV_DECLARE or EV_DEFINE.
+// and the package's header includes it with EVENT bound to EV_DECLARE, its source through
+// EventPackageSource.h (EV_DEFINE and the identifier checks).
 // Each row yields: the constant name_id, the struct name (the RiCEvent header, then the arguments in
 // row order, each in its own width with natural alignment), name_init, name_cleanup, name_create,
 // name_destroy and name_destroyEvent, the header's deleteFn.

@@ -1,5 +1,5 @@
 // The functions of every event type of a package, formed from its table (see EventTable.h). Included
-// only by the package's source, after the package's header.
+// only through EventPackageSource.h, by the package's source after the package's header.
 #pragma once
 
 #include <cstddef>

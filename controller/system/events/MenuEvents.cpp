@@ -1,7 +1,5 @@
 // The functions of the event types of package 268, the display and the service menu.
 #include "controller/system/events/MenuEvents.h"
 
-#include "controller/system/events/EventTableDefine.h"
-
-#define EVENT EV_DEFINE
-#include "controller/system/events/MenuEvents.def"
+#define EVENT_PACKAGE_TABLE "controller/system/events/MenuEvents.def"
+#include "controller/system/events/EventPackageSource.h"

@@ -1,7 +1,5 @@
 // The functions of the event types of package 220, travel supervision.
 #include "controller/system/events/SupervisionEvents.h"
 
-#include "controller/system/events/EventTableDefine.h"
-
-#define EVENT EV_DEFINE
-#include "controller/system/events/SupervisionEvents.def"
+#define EVENT_PACKAGE_TABLE "controller/system/events/SupervisionEvents.def"
+#include "controller/system/events/EventPackageSource.h"

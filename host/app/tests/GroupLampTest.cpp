@@ -3,7 +3,6 @@
 // stopped by the in-car emergency stop and when elevator 4 serves the same button itself.
 #include <QLocalSocket>
 #include <QString>
-#include <QThread>
 #include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
@@ -41,8 +40,8 @@ TEST_F(GroupLamps, TheCallOfACarStoppedInTheCarIsServedByAnotherWithItsLampLit) 
 }
 
 // Four copies at floor 1; car 4 is sent to floor 4 first. A down call at floor 5 (main side) clicked in copy
-// 2 starts a car of the group; 1.4 s later the same button is clicked in copy 4, whose car is nearer and
-// serves it first. The lamps of copies 2 and 3 stay lit until a car of the group stands at floor 5.
+// 2 starts a car of the group; then the same button is clicked in copy 4 until car 4 starts for it. The
+// lamps of copies 2 and 3 stay lit until a car of the group stands at floor 5.
 TEST_F(GroupLamps, ACallServedByElevatorFourLeavesTheLampsOfTheGroupLit) {
     CXServer x;
     if (!x.IsUp()) GTEST_SKIP() << "needs Xvfb and xdotool (bash scripts/deps.sh installs them)";
@@ -54,10 +53,9 @@ TEST_F(GroupLamps, ACallServedByElevatorFourLeavesTheLampsOfTheGroupLit) {
     };
     ASSERT_TRUE(Press(x, 4, kCarCallX, kCarCallY, carCallLamp));
     ASSERT_TRUE(WaitFor([&] { return Indicator(4) == kCarCallFloor && !carCallLamp() && !Travelling(4); }, kServeMs));
-    // Its door opens and closes again: then it is free for the call.
+    // Its door opens and closes again: then it stands idle at floor 4.
     ASSERT_TRUE(WaitFor([&] { return m_image->Input(4, HostIo::IN_DOOR_MAIN_OPEN) == 1; }, kServeMs));
     ASSERT_TRUE(WaitFor([&] { return m_image->Input(4, HostIo::IN_DOOR_MAIN_OPEN) == 0; }, kServeMs));
-    QThread::msleep(2000);
     const std::vector<int> group = {1, 2, 3};
     const auto groupCarLeft = [&] {
         for (const int n : group) {
@@ -68,14 +66,13 @@ TEST_F(GroupLamps, ACallServedByElevatorFourLeavesTheLampsOfTheGroupLit) {
     ASSERT_TRUE(Press(x, 2, kFloor5DownMain.x, kFloor5DownMain.y, groupCarLeft));
     const std::vector<int> showing = Showing(kFloor5DownMain, {2, 3});
     ASSERT_EQ(showing.size(), 2u) << "the call's lamp is lit in copies 2 and 3";
-    // The lamps are watched while the window of copy 4 is looked for and clicked, which may take a while.
+    // The lamps are watched while copy 4 is clicked until its car starts for the call.
     int server = 0;
     QString out;
     std::thread watch([&] { out = LampsOutBeforeServed(kFloor5DownMain, showing, group, server); });
-    QThread::msleep(1400);
-    const bool clicked = x.Click(Title(4), kFloor5DownMain.x, kFloor5DownMain.y);
+    const bool carFourLeft = Press(x, 4, kFloor5DownMain.x, kFloor5DownMain.y, [&] { return Travelling(4); });
     watch.join();
-    EXPECT_TRUE(clicked);
+    EXPECT_TRUE(carFourLeft) << "car 4 does not start for its own call at floor 5";
     EXPECT_TRUE(out.isEmpty()) << "the lamp went out before a car of the group reached floor 5 in copy"
                                << out.toStdString();
     EXPECT_NE(server, 0) << "no car of the group reached floor 5";
