@@ -2,6 +2,7 @@
 // page number stops the build with a message that names the row.
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 
 #include "controller/menu/LcdMenuTreeRows.h"
@@ -16,16 +17,27 @@ namespace {
 // pages of each menu one from its first page: Up undoes Down on a ring, Up and Down lead from every row back to
 // the ring's start at either level (1, and logged in), and the rings of the two levels together pass every row;
 // a logged-in user's ring of pages passes every page of the menu.
-constexpr bool isTopMenu(int32_t state) { return findTopMenu(state) != nullptr; }
+// The checks find rows by index: a row's address compared with null is no constant under the sanitizers.
+template <class Row, std::size_t N>
+constexpr std::size_t indexOf(const Row (&rows)[N], int32_t state) {
+    std::size_t index = 0;
+    while (index < N && rows[index].state != state) ++index;
+    return index;  // N: none
+}
+template <class Row, std::size_t N>
+constexpr bool hasRow(const Row (&rows)[N], int32_t state) {
+    return indexOf(rows, state) < N;
+}
+constexpr bool isTopMenu(int32_t state) { return hasRow(TOP_MENUS, state); }
 constexpr bool isPageOf(int32_t state, int32_t menu) {
-    const Page* page = findPage(state);
-    return page && page->menu == menu;
+    const std::size_t page = indexOf(PAGES, state);
+    return page < std::size(PAGES) && PAGES[page].menu == menu;
 }
 constexpr bool isLinkIn(int32_t target, int32_t menu) { return target == 0 || isPageOf(target, menu); }
 constexpr bool isNumberUnder(std::string_view number, int32_t menu) {
-    const TopMenu* top = findTopMenu(menu);
-    if (!top) return false;
-    const std::string_view menuNumber = top->number;
+    const std::size_t top = indexOf(TOP_MENUS, menu);
+    if (top == std::size(TOP_MENUS)) return false;
+    const std::string_view menuNumber = TOP_MENUS[top].number;
     return number.size() > menuNumber.size() + 1 && number.starts_with(menuNumber) && number[menuNumber.size()] == '.';
 }
 constexpr int pagesNumbered(std::string_view number) {
@@ -36,8 +48,10 @@ constexpr int pagesNumbered(std::string_view number) {
 // Where Up or Down leads from the row of `state` at level 1 (`in` false) or logged in; a 0 link stays.
 template <class Row, std::size_t N>
 constexpr int32_t linkOf(const Row (&rows)[N], int32_t state, bool down, bool in) {
-    const Row* row = findRow(rows, state);
-    const int32_t target = !row ? 0 : down ? (in ? row->downIn : row->downOut) : (in ? row->upIn : row->upOut);
+    const std::size_t index = indexOf(rows, state);
+    if (index == N) return state;
+    const Row& row = rows[index];
+    const int32_t target = down ? (in ? row.downIn : row.downOut) : (in ? row.upIn : row.upOut);
     return target == 0 ? state : target;
 }
 template <class Row, std::size_t N>
@@ -75,8 +89,9 @@ constexpr bool leadsRound(const Row (&rows)[N], int32_t state, int32_t start) {
 constexpr int32_t FIRST_TOP_MENU = TOP_MENUS[0].state;
 // Every page lies on a logged-in user's ring of its menu's pages.
 constexpr bool undoesOnPageRing(int32_t state, int32_t menu) {
-    const TopMenu* top = findTopMenu(menu);
-    return top && upUndoesDown(PAGES, state, true) && undoesOnRing(PAGES, state, top->firstPage);
+    const std::size_t top = indexOf(TOP_MENUS, menu);
+    return top < std::size(TOP_MENUS) && upUndoesDown(PAGES, state, true) &&
+           undoesOnRing(PAGES, state, TOP_MENUS[top].firstPage);
 }
 // Every page of `menu` leads round its ring, and a logged-in user's Down passes all of them.
 constexpr bool pagesCloseRing(int32_t menu, int32_t firstPage) {
@@ -101,7 +116,8 @@ constexpr bool pagesCloseRing(int32_t menu, int32_t firstPage) {
                   "Up or Down on top menu " #name " does not come round again: the ring of the top menus is open"); \
     static_assert(isPageOf(firstPage, state), "the first page of top menu " #name " is none of its pages");         \
     static_assert(pagesCloseRing(state, firstPage), "the pages of top menu " #name " do not close one ring");       \
-    static_assert(isTopMenu(pagesEsc) || findSaveState(pagesEsc), "ESC from the pages of " #name " leads nowhere");
+    static_assert(isTopMenu(pagesEsc) || hasRow(SAVE_STATES, pagesEsc),                                             \
+                  "ESC from the pages of " #name " leads nowhere");
 #define PAGE(name, state, kind, menu, number, title, upOut, upIn, downOut, downIn, show, run, op, refreshTimeout, \
              refreshMs)                                                                                           \
     static_assert(isTopMenu(LcdMenu_##menu), "the menu of page " #name " is no top menu");                        \
