@@ -1,6 +1,6 @@
 // The name tables of the input and output functions that the screens and editors show by code.
+#include <array>
 #include <cstring>
-#include <string>
 #include <string_view>
 
 #include "controller/menu/FunctionNames.h"
@@ -37,39 +37,59 @@ constexpr bool isWordCharacter(char c) {
 }
 
 // The enumerator a name is spelled as: the prefix, then the name in capitals, each run of other
-// characters one underscore (none at the end), "+" as the word PLUS.
-constexpr std::string spelledEnumerator(std::string_view prefix, std::string_view name) {
-    std::string spelled;
-    bool separated = false;  // other characters since the last word
-    for (const char c : name) {
-        if (c == '+') {
-            if (!spelled.empty()) spelled += '_';
-            spelled += "PLUS";
-            separated = true;
-            continue;
+// characters one underscore (none at the end), "+" as the word PLUS. Built in a fixed buffer: a
+// std::string is no constant expression with every compiler and library the build meets.
+class CSpelled {
+public:
+    constexpr CSpelled(std::string_view prefix, std::string_view name) {
+        append(prefix);
+        const size_t start = m_size;
+        bool separated = false;  // other characters since the last word
+        for (const char c : name) {
+            if (c == '+') {
+                if (m_size > start) append("_");
+                append("PLUS");
+                separated = true;
+                continue;
+            }
+            if (!isWordCharacter(c)) {
+                separated = true;
+                continue;
+            }
+            if (separated && m_size > start) append("_");
+            separated = false;
+            const char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+            append(std::string_view(&upper, 1));
         }
-        if (!isWordCharacter(c)) {
-            separated = true;
-            continue;
-        }
-        if (separated && !spelled.empty()) spelled += '_';
-        separated = false;
-        spelled += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
     }
-    return std::string(prefix) + spelled;
-}
+    constexpr bool operator==(std::string_view enumerator) const {
+        return !m_overflow && std::string_view(m_text.data(), m_size) == enumerator;
+    }
+
+private:
+    constexpr void append(std::string_view text) {
+        for (const char c : text) {
+            if (m_size == m_text.size()) {
+                m_overflow = true;
+                return;
+            }
+            m_text[m_size++] = c;
+        }
+    }
+    std::array<char, 64> m_text{};
+    size_t m_size = 0;
+    bool m_overflow = false;
+};
 
 // Every row's name is padded to its width and is the one its enumerator spells.
 #define INPUT_FUNCTION(enumerator, code, name)                                                      \
     static_assert(std::string_view(name).size() == INPUT_NAME_LENGTH,                               \
                   #enumerator ": an input function's name is padded with blanks to 15 characters"); \
-    static_assert(spelledEnumerator("INFN_", name) == #enumerator,                                  \
-                  #enumerator ": the enumerator does not spell its name");
+    static_assert(CSpelled("INFN_", name) == #enumerator, #enumerator ": the enumerator does not spell its name");
 #define OUTPUT_FUNCTION(enumerator, code, name)                                                                 \
     static_assert(std::string_view(name).size() == outputNameLength(code), #enumerator                          \
                   ": an output function's name is padded with blanks to 12 characters, from code 66 on to 13"); \
-    static_assert(spelledEnumerator("OUTFN_", name) == #enumerator,                                             \
-                  #enumerator ": the enumerator does not spell its name");
+    static_assert(CSpelled("OUTFN_", name) == #enumerator, #enumerator ": the enumerator does not spell its name");
 #include "controller/system/IoFunctions.def"
 
 template <size_t N>
