@@ -243,10 +243,7 @@ TEST_F(GroupControlGroupLinkTest, ARequestAPeerAnnouncedTakenIsNotOpenedAgainByA
 TEST_F(GroupControlGroupLinkTest, ACallHandedToTheGroupAfterAPeerTookItGoesWhereThePeerOpens) {
     enable();
     GroupControl* g = gc();
-    Record idle{};
-    idle[1] = 1;
-    inject(2, idle);
-    fw.tick(2);
+    const Record idle = linkIdlePeers();
     Record taken = idle;
     taken[1] = 2;       // heading up
     taken[13] = 0b100;  // SQup: floor 3
@@ -271,10 +268,7 @@ TEST_F(GroupControlGroupLinkTest, ACallHandedToTheGroupAfterAPeerTookItGoesWhere
 TEST_F(GroupControlGroupLinkTest, APeerOpeningOneSideReleasesOnlyThatSide) {
     enable();
     GroupControl* g = gc();
-    Record idle{};
-    idle[1] = 1;
-    inject(2, idle);
-    fw.tick(2);
+    const Record idle = linkIdlePeers();
     g->callStateUpMain[2] = GROUPCONTROL_CALL_GIVEN;
     g->callStateUpSecondary[2] = GROUPCONTROL_CALL_GIVEN;
     Record taken = idle;

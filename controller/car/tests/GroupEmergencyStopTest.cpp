@@ -21,11 +21,6 @@ constexpr uint64_t kWatchTicks = 300 * kTicksPerSecond;
 constexpr uint64_t kServedWithinTicks = 150 * kTicksPerSecond;
 constexpr uint64_t kNever = 0;
 
-bool DoorOpenAt(const CGroupCopyView& view, int floor) {
-    return view.carFloor == floor && view.carDirection == CAR_DIRECTION_STANDING &&
-           view.doorStatus[DOOR_SIDE_MAIN] != DOOR_STATUS_CLOSED;
-}
-
 // Where the stop comes: ticks after the car started (outside the door zone), or when the car passes the
 // door zone of a floor on its way (stopFloor above 0).
 struct StopCase {

@@ -1,10 +1,12 @@
-// Helpers of the hand-tick group tests: the floor node of a floor and side, and a button pressed at a copy's
-// panel for one tick.
+// Helpers of the hand-tick group tests: the floor node of a floor and side, a button pressed at a copy's
+// panel for one tick, and where a copy's car stands with which doors.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+#include "controller/car/CarState.h"
+#include "controller/car/DoorCodes.h"
 #include "testsupport/GroupHarness.h"
 
 inline size_t NodeOf(const CGroupCopyView& view, int floor, int side) {
@@ -18,4 +20,17 @@ inline void PressFor1Tick(CGroupHarness& group, int copy, uint32_t point) {
     group.Click(copy, point, 1);
     group.Step();
     group.Click(copy, point, 0);
+}
+
+inline bool StandsAt(const CGroupCopyView& view, int floor) {
+    return view.carFloor == floor && view.carDirection == CAR_DIRECTION_STANDING;
+}
+
+inline bool DoorOpenAt(const CGroupCopyView& view, int floor, int side = DOOR_SIDE_MAIN) {
+    return StandsAt(view, floor) && view.doorStatus[static_cast<size_t>(side)] != DOOR_STATUS_CLOSED;
+}
+
+inline bool AllDoorsClosed(const CGroupCopyView& view) {
+    return view.doorStatus[DOOR_SIDE_MAIN] == DOOR_STATUS_CLOSED &&
+           view.doorStatus[DOOR_SIDE_SECONDARY] == DOOR_STATUS_CLOSED;
 }

@@ -21,19 +21,6 @@ constexpr int kCallFloor = 2;
 constexpr int kLowFloor = 1;
 constexpr int kCopies = 2;
 
-bool StandsAt(const CGroupCopyView& view, int floor) {
-    return view.carFloor == floor && view.carDirection == CAR_DIRECTION_STANDING;
-}
-
-bool DoorOpenAt(const CGroupCopyView& view, int floor, int side) {
-    return StandsAt(view, floor) && view.doorStatus[static_cast<size_t>(side)] != DOOR_STATUS_CLOSED;
-}
-
-bool DoorsClosed(const CGroupCopyView& view) {
-    return view.doorStatus[DOOR_SIDE_MAIN] == DOOR_STATUS_CLOSED &&
-           view.doorStatus[DOOR_SIDE_SECONDARY] == DOOR_STATUS_CLOSED;
-}
-
 class GroupOtherSideStop : public ::testing::Test {
 protected:
     template <class Done>
@@ -71,8 +58,8 @@ TEST_F(GroupOtherSideStop, KeepsTheCallOfTheOtherSideGivenToAnotherCar) {
         "car 1 opens at the top");
     // Car 2 opens at floor 1 for a car call there as car 1 closes: car 1 is the only free car.
     PressFor1Tick(m_group, 2, group_copy::CarCallButton(kLowFloor, DOOR_SIDE_MAIN));
-    Until([&] { return DoorsClosed(m_group.View(1)); }, "car 1 rests at the top with its doors closed");
-    ASSERT_FALSE(DoorsClosed(m_group.View(2)));
+    Until([&] { return AllDoorsClosed(m_group.View(1)); }, "car 1 rests at the top with its doors closed");
+    ASSERT_FALSE(AllDoorsClosed(m_group.View(2)));
     PressFor1Tick(m_group, 2, UpButton(DOOR_SIDE_SECONDARY));
     Until([&] { return m_group.View(1).carDirection == CAR_DIRECTION_DOWN; }, "car 1 leaves for floor 2");
     ASSERT_NE(m_group.View(1).callState[kCallFloor][group_copy::CallKind(DOOR_SIDE_SECONDARY, false)], 0)
@@ -80,7 +67,7 @@ TEST_F(GroupOtherSideStop, KeepsTheCallOfTheOtherSideGivenToAnotherCar) {
 
     // A passenger in car 1 asks for floor 1: car 1 drives there first, and the main call goes to car 2.
     PressFor1Tick(m_group, 1, group_copy::CarCallButton(kLowFloor, DOOR_SIDE_MAIN));
-    Until([&] { return DoorsClosed(m_group.View(2)); }, "car 2 closes at floor 1");
+    Until([&] { return AllDoorsClosed(m_group.View(2)); }, "car 2 closes at floor 1");
     ASSERT_GT(m_group.View(1).carFloor, kCallFloor + 1) << m_group.Describe(1);
     PressFor1Tick(m_group, 2, UpButton(DOOR_SIDE_MAIN));
 

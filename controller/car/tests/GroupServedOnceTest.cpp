@@ -22,11 +22,6 @@ constexpr uint64_t kLinkUpTicks = 200;
 constexpr uint64_t kArriveWithinTicks = 400;
 constexpr uint64_t kWatchTicks = 300;
 
-bool StandsOpenAt(const CGroupCopyView& v, int floor) {
-    return v.carFloor == floor && v.carDirection == CAR_DIRECTION_STANDING &&
-           v.doorStatus[DOOR_SIDE_MAIN] != DOOR_STATUS_CLOSED;
-}
-
 TEST(GroupServedOnce, AnUpPressAnsweredByTheOpenDoorOfACarHeadingUpOpensItNoMore) {
     for (const int delay : {0, 2, 15}) {
         CGroupOptions options;
@@ -43,7 +38,7 @@ TEST(GroupServedOnce, AnUpPressAnsweredByTheOpenDoorOfACarHeadingUpOpensItNoMore
         PressFor1Tick(group, kServer, group_copy::CarCallButton(kFloor, DOOR_SIDE_MAIN));
         PressFor1Tick(group, kServer, group_copy::CarCallButton(kAbove, DOOR_SIDE_MAIN));
         const uint64_t called = group.Ticks();
-        while (!StandsOpenAt(group.View(kServer), kFloor)) {
+        while (!DoorOpenAt(group.View(kServer), kFloor)) {
             ASSERT_LT(group.Ticks(), called + kArriveWithinTicks) << group.Describe(kServer);
             group.Step();
         }
@@ -55,7 +50,7 @@ TEST(GroupServedOnce, AnUpPressAnsweredByTheOpenDoorOfACarHeadingUpOpensItNoMore
         const uint64_t pressed = group.Ticks();
         while (group.Ticks() < pressed + kWatchTicks) {
             group.Step();
-            const bool now = StandsOpenAt(group.View(kServer), kFloor);
+            const bool now = DoorOpenAt(group.View(kServer), kFloor);
             if (now && !open) {
                 ++openings;
                 log += "tick " + std::to_string(group.Ticks()) + ": the door opens again\n";

@@ -46,16 +46,6 @@ std::string Name(const PressCase& c) {
 
 void PrintTo(const PressCase& c, std::ostream* os) { *os << Name(c); }
 
-bool DoorOpenAt(const CGroupCopyView& view, int floor, int side) {
-    return view.carFloor == floor && view.carDirection == CAR_DIRECTION_STANDING &&
-           view.doorStatus[static_cast<size_t>(side)] != DOOR_STATUS_CLOSED;
-}
-
-bool AllDoorsClosed(const CGroupCopyView& view) {
-    return view.doorStatus[DOOR_SIDE_MAIN] == DOOR_STATUS_CLOSED &&
-           view.doorStatus[DOOR_SIDE_SECONDARY] == DOOR_STATUS_CLOSED;
-}
-
 class GroupStoppedCarPress : public ::testing::TestWithParam<PressCase> {
 protected:
     // Car 1 (whose copy owns the group's landing buttons) goes to its car call and is stopped as the case says.
