@@ -154,10 +154,13 @@ public:
     // Presses the left mouse button at (x, y) of the visible window titled `title` for `holdMs`, as a user does.
     bool Click(const QString& title, int x, int y, int holdMs = 200) {
         const QString window = Find(title);
-        // Copies open at the same place: the window clicked comes to the top first.
+        // Copies open at the same place: the window clicked comes to the top first. The pointer leaves for the
+        // window's corner before it goes to the button: a synchronous move to where the pointer stands already
+        // (the same button clicked again, or in another copy) waits some 15 s for a motion that never comes.
         return !window.isEmpty() && Run({"windowraise", window}) &&
-               Run({"mousemove", "--sync", "--window", window, QString::number(x), QString::number(y), "mousedown", "1",
-                    "sleep", QString::number(holdMs / 1000.0), "mouseup", "1"});
+               Run({"mousemove", "--window", window, "0", "0", "mousemove", "--sync", "--window", window,
+                    QString::number(x), QString::number(y), "mousedown", "1", "sleep", QString::number(holdMs / 1000.0),
+                    "mouseup", "1"});
     }
 
 private:
