@@ -26,11 +26,12 @@ struct Call {
 
 // Floor 4 up, main side (node 12): the right landing panel, one column per floor from x = 460, up row y = 223.
 constexpr Call kFloor4UpMain = {460 + 30 * 3 + 16, 223 + 16, HostIo::OUT_ACK_UP_NODE + 2 * 12, 4};
-// Floor 5 down, main side (node 13): the right landing panel, down row y = 253.
+// Floor 4 and floor 5 down, main side (nodes 12 and 13): the right landing panel, down row y = 253.
+constexpr Call kFloor4DownMain = {460 + 30 * 3 + 16, 253 + 16, HostIo::OUT_ACK_DOWN_NODE + 2 * 12, 4};
 constexpr Call kFloor5DownMain = {460 + 30 * 4 + 16, 253 + 16, HostIo::OUT_ACK_DOWN_NODE + 2 * 13, 5};
-// The car-call button of floor 4, main side: the right car panel from x = 460 at y = 380.
-constexpr uint32_t kCarCallFloor = 4;
-constexpr int kCarCallX = 460 + 30 * 3 + 16;
+// The car-call button of floor 3, main side: the right car panel from x = 460 at y = 380.
+constexpr uint32_t kCarCallFloor = 3;
+constexpr int kCarCallX = 460 + 30 * 2 + 16;
 constexpr int kCarCallY = 380 + 16;
 
 class GroupLamps : public CopyGroup {
