@@ -106,7 +106,9 @@ bool putOutServed(GroupControl* me, const group_control::PeerCalls& calls, int32
             serving = true;
         } else if (door == GROUP_DOOR_MAY_OPEN && !doorOpen) {
             serving = serving || (taken & openedBit(up)) == 0;
-            if (bothSides) continue;
+            // Known on both sides, the call waits for the door that opens; known on none, so do its lamps: the
+            // peer may open only the other side, and the call stand with a car this elevator did not see take it.
+            if (bothSides || known == 0) continue;
         } else {
             continue;
         }

@@ -417,6 +417,47 @@ TEST_F(GroupControlGroupLinkTest, APeerStillAnnouncingOneSideOpensTheOtherAndIts
     EXPECT_EQ(g->groupLampsLit[kFloor] & GROUPCONTROL_TAKEN_DOWN_SECONDARY, 0);
 }
 
+// This car lit the group lamp of the down call of floor 4 on the main side, which another car took and holds;
+// elevator 2 announces the down call of floor 4 taken while this car has no side of it (elevator 2 took the
+// secondary side's call). Elevator 2 stops at floor 4, both doors closed and openable, then opens one side
+// and closes it again: the main lamp goes out only if that side was the main one.
+TEST_F(GroupControlGroupLinkTest, APeerStoppingForACallThisCarKnowsNoSideOfPutsOutOnlyTheSideItOpens) {
+    constexpr int kFloor = 4;
+    constexpr uint8_t kFloorBit = 1u << (kFloor - 1);
+    constexpr size_t kDoorMain = 4;
+    constexpr size_t kDoorSecondary = 5;
+    for (const size_t opened : {kDoorSecondary, kDoorMain}) {
+        const bool mainOpens = opened == kDoorMain;
+        SCOPED_TRACE(mainOpens ? "elevator 2 opens the main side" : "elevator 2 opens the secondary side");
+        enable();
+        GroupControl* g = gc();
+        const Record idle = linkIdlePeers();
+        group_store::setLamp(g, kFloor, DOOR_SIDE_MAIN, IO_LAMP_GROUP_ACK_DOWN, 1);
+        const auto mainLit = [&] { return (g->groupLampsLit[kFloor] & GROUPCONTROL_TAKEN_DOWN_MAIN) != 0; };
+        Record took = idle;
+        took[1] = GROUP_STATUS_DOWN;
+        took[14] = kFloorBit;  // SQdw
+        inject(2, took);
+        Record arrived = took;
+        arrived[2] = 40;  // floor 4
+        arrived[14] = 0;  // the call cleared as the car stops
+        arrived[kDoorMain] = GROUP_DOOR_MAY_OPEN;
+        arrived[kDoorSecondary] = GROUP_DOOR_MAY_OPEN;
+        fw.tick(2);
+        inject(2, arrived);
+        EXPECT_TRUE(mainLit()) << "no door open yet";
+        Record open = arrived;
+        open[opened] = GROUP_DOOR_NOT_CLOSED;
+        fw.tick(2);
+        inject(2, open);
+        EXPECT_EQ(mainLit(), !mainOpens) << "a door open";
+        fw.tick(2);
+        inject(2, arrived);
+        EXPECT_EQ(mainLit(), !mainOpens) << "the door closed again";
+        group_store::setLamp(g, kFloor, DOOR_SIDE_MAIN, IO_LAMP_GROUP_ACK_DOWN, 0);
+    }
+}
+
 // A press of this car's own button handed to the group (its car held) keeps its lamp lit while a peer has
 // the call; when this car opens at that floor for the call's direction, the lamp goes out with it, unless
 // the call still stands here as an open request.
