@@ -729,6 +729,69 @@ INSTANTIATE_TEST_SUITE_P(Rows, GroupControlLostPeerTest,
                                            LostPeerRow{"registeredHere", true, false, false, false, true, false}),
                          [](const ::testing::TestParamInfo<LostPeerRow>& row) { return std::string(row.param.what); });
 
+// Elevator 3 took the down call of floor 5 (main side) from this car's open request, then elevator 2
+// announces the down call of floor 5 too (it took the secondary side's call, say): elevator 3 lets it go on
+// its way there, as a call of its own, and both cars serve it. Elevator 3 then falls silent: the call opens
+// again here, unless elevator 3 had opened its main door at floor 5 before.
+class GroupControlKeptCallTest : public GroupControlGroupLinkTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(GroupControlKeptCallTest, ACallAPeerKeptForItselfOpensAgainWhenItsLinkIsLost) {
+    const bool servedBefore = GetParam();
+    enable();
+    GroupControl* g = gc();
+    constexpr int kFloor = 5;
+    constexpr uint8_t kFloorBit = 1u << (kFloor - 1);
+    Record second{};  // idle at floor 1: farther from the call than this car
+    second[1] = GROUP_STATUS_IDLE_CLOSED;
+    second[2] = 10;
+    Record third{};  // travelling up at floor 3
+    third[1] = GROUP_STATUS_UP;
+    third[2] = 30;
+    third[4] = GROUP_DOOR_AWAY;
+    third[5] = GROUP_DOOR_AWAY;
+    for (int i = 0; i < 2; ++i) {
+        inject(2, second);
+        inject(3, third);
+        fw.tick(2);
+    }
+    ASSERT_EQ(groupMode, 1);
+    controller::send(g, evGroupLandingCall_create(kFloor, DOOR_SIDE_MAIN, GROUPCONTROL_DIR_DOWN, 1));
+    fw.runUntilIdle();
+    ASSERT_EQ(g->groupRequestDownMain[kFloor], 1);
+    third[14] = kFloorBit;  // SQdw: elevator 3 took the call
+    inject(3, third);
+    ASSERT_EQ(g->groupRequestDownMain[kFloor], 0);
+    fw.tick(2);
+    second[14] = kFloorBit;  // elevator 2 announces the call too
+    inject(2, second);
+    fw.tick(2);
+    third[2] = 50;  // the floor it stops at next, still on its way
+    third[14] = 0;  // elevator 3 keeps it as a call of its own
+    inject(3, third);
+    fw.tick(2);
+    if (servedBefore) {
+        third[4] = GROUP_DOOR_NOT_CLOSED;
+        third[5] = GROUP_DOOR_MAY_NOT_OPEN;
+        inject(3, third);
+        fw.tick(2);
+    }
+    host.ClearRecords();
+    // Elevator 2 answers every 150 ms, still announcing the call; elevator 3 stays silent.
+    for (int tick = 0; tick < 70 && g->elevator3Status != 0; ++tick) {
+        fw.tick();
+        if (tick % 2 == 1) inject(2, second);
+    }
+    ASSERT_EQ(g->elevator3Status, 0u);
+    EXPECT_EQ(traced("Calls of elevator 3 open again"), !servedBefore);
+    EXPECT_EQ(g->groupRequestDownMain[kFloor] == 1 || g->callStateDownMain[kFloor] >= GROUPCONTROL_CALL_GIVEN,
+              !servedBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, GroupControlKeptCallTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& row) {
+                             return std::string(row.param ? "servedBefore" : "keptUnserved");
+                         });
+
 // A peer that sends one half and falls silent for 3000 ms ends group operation; the group failure logs the
 // error of the link's progress: 251 while only a first half had come.
 TEST_F(GroupControlGroupLinkTest, AHalfRecordThenSilenceLogsTheErrorOfTheLinkProgress) {
