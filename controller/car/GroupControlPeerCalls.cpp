@@ -181,7 +181,7 @@ bool hasLandingNode(int32_t floor, int32_t side) {
 bool reopen(GroupControl* me, const group_control::PeerCalls& calls, int32_t floor, bool up) {
     const uint8_t taken = calls.taken[floor];
     // Not announced, or the other peer announces the call too: it serves it. Sides the peer keeps as calls of
-    // its own (it let the call go away from the floor as the other announced it) are its alone.
+    // its own (it let the call go before it stood at the floor, as the other announced it) are its alone.
     const bool announced = (taken & announcedBit(up)) != 0;
     const bool kept = !announced && (taken & sideBits(up)) != 0;
     if (!kept && (!announced || (calls.other[floor] & announcedBit(up)) != 0)) return false;
@@ -207,10 +207,10 @@ void announceReopened(GroupControl* me, const group_control::PeerCalls& calls) {
 
 bool inMask(uint8_t mask, int bit) { return (mask & (1u << bit)) != 0; }
 
-// A peer in service that lets a call go away from its floor, neither served nor handed back, while the other
-// peer announces it, keeps the sides it had as calls of its own (both cars serve a call both took): they stay
-// noted, without the announcement, until its door of that side opens at the floor, so that they open again
-// if its link is lost or it starts anew before.
+// A peer in service that lets a call go before it stands at the floor, neither serving it nor handing it back,
+// while the other peer announces it, keeps the sides it had as calls of its own (both cars serve a call both
+// took): they stay noted, without the announcement, until its door of that side opens at the floor, so that
+// they open again if its link is lost or it starts anew before.
 uint8_t keptSides(const group_control::PeerCalls& calls, int32_t floor, bool up, bool requested) {
     const uint8_t taken = calls.taken[floor];
     if (calls.status == 0 || requested) return 0;
@@ -222,7 +222,8 @@ uint8_t keptSides(const group_control::PeerCalls& calls, int32_t floor, bool up,
     if (!letGo && announced) return 0;
     uint8_t kept = static_cast<uint8_t>(taken & sideBits(up));
     for (const int32_t side : SIDES) {
-        if (there && doorOf(calls, side) == GROUP_DOOR_NOT_CLOSED) kept = static_cast<uint8_t>(kept & ~callBit(up, side));
+        if (there && doorOf(calls, side) == GROUP_DOOR_NOT_CLOSED)
+            kept = static_cast<uint8_t>(kept & ~callBit(up, side));
     }
     return kept;
 }
@@ -275,8 +276,8 @@ void notePeerCalls(GroupControl* me, const PeerCalls& calls, const PeerCallMasks
                                          (requestedSecondary ? callBit(up, DOOR_SIDE_SECONDARY) : 0));
                 putOutServedHere(me, calls, floor, up, requestedSides);
             }
-            taken = static_cast<uint8_t>((taken & ~(up ? UP_BITS : DOWN_BITS)) |
-                                         keptSides(calls, floor, up, requested));
+            taken =
+                static_cast<uint8_t>((taken & ~(up ? UP_BITS : DOWN_BITS)) | keptSides(calls, floor, up, requested));
         }
     }
     if (reopened) announceReopened(me, calls);
