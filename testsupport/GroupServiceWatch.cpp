@@ -192,8 +192,11 @@ void CGroupServiceWatch::JudgeLampsGoneOut(uint64_t tick) {
         const auto frozen = m_lastDisturbed.find(std::get<0>(out.lamp));
         if (frozen != m_lastDisturbed.end() && frozen->second >= out.tick && frozen->second + m_limits.window > tick)
             return false;
-        // A car taken out of service cancels its car calls; elevator 4, alone, its landing calls too.
         const auto& [lampCopy, lampFloor, lampSide, lampKind] = out.lamp;
+        // So does the car of another copy that stood at the floor as it froze: its switch-off, sent as the car
+        // stopped there, puts out the lamps at its peers' panels before the door opens.
+        if (FrozenStandingAt(lampCopy, lampFloor, lampKind, out.tick, tick)) return false;
+        // A car taken out of service cancels its car calls; elevator 4, alone, its landing calls too.
         const bool cancelled =
             (lampKind == kCarCall || lampCopy > kGroupCopies) && CarCallsCancelled(lampCopy, out.tick);
         // A lamp a killed copy drove goes out with it; the call must come back (the press still waits).
@@ -414,6 +417,18 @@ bool CGroupServiceWatch::CarStoodAt(int copy, int floor, uint64_t tick) const {
     for (const auto& [where, last] : m_standsAt) {
         const auto& [car, standFloor] = where;
         if (standFloor == floor && SameService(copy, car) && last + m_limits.window >= tick) return true;
+    }
+    return false;
+}
+
+bool CGroupServiceWatch::FrozenStandingAt(int lampCopy, int floor, int kind, uint64_t outTick, uint64_t tick) const {
+    for (const auto& [car, last] : m_lastDisturbed) {
+        if (car == lampCopy || kind == kCarCall || !SameService(lampCopy, car)) continue;
+        if (last < outTick || last + m_limits.window <= tick) continue;
+        const auto since = m_disturbedSince.find(car);
+        const auto stood = m_standsAt.find({car, floor});
+        if (since != m_disturbedSince.end() && stood != m_standsAt.end() && stood->second + 1 >= since->second)
+            return true;
     }
     return false;
 }

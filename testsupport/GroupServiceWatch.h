@@ -108,6 +108,9 @@ private:
     bool CallStands(const CGroupHarness& group, const CLampKey& key) const;
     bool CallShown(const CGroupHarness& group, const CLampKey& key) const;  // as that copy's panel lights it
     bool CarCallsCancelled(int copy, uint64_t tick) const;
+    // Another copy of the lamp's service stopped running (frozen, killed) after the lamp went out, its car standing
+    // at the floor in the door zone then, and has not yet run a window since.
+    bool FrozenStandingAt(int lampCopy, int floor, int kind, uint64_t outTick, uint64_t tick) const;
     bool CarStoodAt(int copy, int floor, uint64_t tick) const;  // a car of its service, in the door zone
     bool Settled(const CGroupHarness& group, int copy) const;
     void Fault(EGroupFault kind, const std::string& text);

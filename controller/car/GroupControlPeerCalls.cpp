@@ -106,7 +106,9 @@ bool putOutServed(GroupControl* me, const group_control::PeerCalls& calls, int32
             serving = true;
         } else if (door == GROUP_DOOR_MAY_OPEN && !doorOpen) {
             serving = serving || (taken & openedBit(up)) == 0;
-            if (bothSides) continue;
+            // Known on both sides, the call waits for the door that opens; known on none, so do its lamps: the
+            // peer may open only the other side, and the call stand with a car this elevator did not see take it.
+            if (bothSides || known == 0) continue;
         } else {
             continue;
         }
@@ -178,8 +180,11 @@ bool hasLandingNode(int32_t floor, int32_t side) {
 // floor that has landing buttons.
 bool reopen(GroupControl* me, const group_control::PeerCalls& calls, int32_t floor, bool up) {
     const uint8_t taken = calls.taken[floor];
-    // Not announced, or the other peer announces the call too: it serves it.
-    if ((taken & announcedBit(up)) == 0 || (calls.other[floor] & announcedBit(up)) != 0) return false;
+    // Not announced, or the other peer announces the call too: it serves it. Sides the peer keeps as calls of
+    // its own (it let the call go before it stood at the floor, as the other announced it) are its alone.
+    const bool announced = (taken & announcedBit(up)) != 0;
+    const bool kept = !announced && (taken & sideBits(up)) != 0;
+    if (!kept && (!announced || (calls.other[floor] & announcedBit(up)) != 0)) return false;
     const bool sidesKnown = (taken & sideBits(up)) != 0;
     bool reopened = false;
     for (const int32_t side : SIDES) {
@@ -201,6 +206,27 @@ void announceReopened(GroupControl* me, const group_control::PeerCalls& calls) {
 }
 
 bool inMask(uint8_t mask, int bit) { return (mask & (1u << bit)) != 0; }
+
+// A peer in service that lets a call go before it stands at the floor, neither serving it nor handing it back,
+// while the other peer announces it, keeps the sides it had as calls of its own (both cars serve a call both
+// took): they stay noted, without the announcement, until its door of that side opens at the floor, so that
+// they open again if its link is lost or it starts anew before.
+uint8_t keptSides(const group_control::PeerCalls& calls, int32_t floor, bool up, bool requested) {
+    const uint8_t taken = calls.taken[floor];
+    if (calls.status == 0 || requested) return 0;
+    const bool announced = (taken & announcedBit(up)) != 0;
+    // Its record names the floor it stops at next while it is still on the way (doors away).
+    const bool there = standsAt(calls, floor) && (doorOf(calls, DOOR_SIDE_MAIN) != GROUP_DOOR_AWAY ||
+                                                  doorOf(calls, DOOR_SIDE_SECONDARY) != GROUP_DOOR_AWAY);
+    const bool letGo = announced && !there && (calls.other[floor] & announcedBit(up)) != 0;
+    if (!letGo && announced) return 0;
+    uint8_t kept = static_cast<uint8_t>(taken & sideBits(up));
+    for (const int32_t side : SIDES) {
+        if (there && doorOf(calls, side) == GROUP_DOOR_NOT_CLOSED)
+            kept = static_cast<uint8_t>(kept & ~callBit(up, side));
+    }
+    return kept;
+}
 
 }  // namespace
 
@@ -250,7 +276,8 @@ void notePeerCalls(GroupControl* me, const PeerCalls& calls, const PeerCallMasks
                                          (requestedSecondary ? callBit(up, DOOR_SIDE_SECONDARY) : 0));
                 putOutServedHere(me, calls, floor, up, requestedSides);
             }
-            taken = static_cast<uint8_t>(taken & ~(up ? UP_BITS : DOWN_BITS));
+            taken =
+                static_cast<uint8_t>((taken & ~(up ? UP_BITS : DOWN_BITS)) | keptSides(calls, floor, up, requested));
         }
     }
     if (reopened) announceReopened(me, calls);

@@ -417,6 +417,47 @@ TEST_F(GroupControlGroupLinkTest, APeerStillAnnouncingOneSideOpensTheOtherAndIts
     EXPECT_EQ(g->groupLampsLit[kFloor] & GROUPCONTROL_TAKEN_DOWN_SECONDARY, 0);
 }
 
+// This car lit the group lamp of the down call of floor 4 on the main side, which another car took and holds;
+// elevator 2 announces the down call of floor 4 taken while this car has no side of it (elevator 2 took the
+// secondary side's call). Elevator 2 stops at floor 4, both doors closed and openable, then opens one side
+// and closes it again: the main lamp goes out only if that side was the main one.
+TEST_F(GroupControlGroupLinkTest, APeerStoppingForACallThisCarKnowsNoSideOfPutsOutOnlyTheSideItOpens) {
+    constexpr int kFloor = 4;
+    constexpr uint8_t kFloorBit = 1u << (kFloor - 1);
+    constexpr size_t kDoorMain = 4;
+    constexpr size_t kDoorSecondary = 5;
+    for (const size_t opened : {kDoorSecondary, kDoorMain}) {
+        const bool mainOpens = opened == kDoorMain;
+        SCOPED_TRACE(mainOpens ? "elevator 2 opens the main side" : "elevator 2 opens the secondary side");
+        enable();
+        GroupControl* g = gc();
+        const Record idle = linkIdlePeers();
+        group_store::setLamp(g, kFloor, DOOR_SIDE_MAIN, IO_LAMP_GROUP_ACK_DOWN, 1);
+        const auto mainLit = [&] { return (g->groupLampsLit[kFloor] & GROUPCONTROL_TAKEN_DOWN_MAIN) != 0; };
+        Record took = idle;
+        took[1] = GROUP_STATUS_DOWN;
+        took[14] = kFloorBit;  // SQdw
+        inject(2, took);
+        Record arrived = took;
+        arrived[2] = 40;  // floor 4
+        arrived[14] = 0;  // the call cleared as the car stops
+        arrived[kDoorMain] = GROUP_DOOR_MAY_OPEN;
+        arrived[kDoorSecondary] = GROUP_DOOR_MAY_OPEN;
+        fw.tick(2);
+        inject(2, arrived);
+        EXPECT_TRUE(mainLit()) << "no door open yet";
+        Record open = arrived;
+        open[opened] = GROUP_DOOR_NOT_CLOSED;
+        fw.tick(2);
+        inject(2, open);
+        EXPECT_EQ(mainLit(), !mainOpens) << "a door open";
+        fw.tick(2);
+        inject(2, arrived);
+        EXPECT_EQ(mainLit(), !mainOpens) << "the door closed again";
+        group_store::setLamp(g, kFloor, DOOR_SIDE_MAIN, IO_LAMP_GROUP_ACK_DOWN, 0);
+    }
+}
+
 // A press of this car's own button handed to the group (its car held) keeps its lamp lit while a peer has
 // the call; when this car opens at that floor for the call's direction, the lamp goes out with it, unless
 // the call still stands here as an open request.
@@ -687,6 +728,69 @@ INSTANTIATE_TEST_SUITE_P(Rows, GroupControlLostPeerTest,
                                            LostPeerRow{"restartedAfterServing", true, true, false, true, false, false},
                                            LostPeerRow{"registeredHere", true, false, false, false, true, false}),
                          [](const ::testing::TestParamInfo<LostPeerRow>& row) { return std::string(row.param.what); });
+
+// Elevator 3 took the down call of floor 5 (main side) from this car's open request, then elevator 2
+// announces the down call of floor 5 too (it took the secondary side's call, say): elevator 3 lets it go on
+// its way there, as a call of its own, and both cars serve it. Elevator 3 then falls silent: the call opens
+// again here, unless elevator 3 had opened its main door at floor 5 before.
+class GroupControlKeptCallTest : public GroupControlGroupLinkTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(GroupControlKeptCallTest, ACallAPeerKeptForItselfOpensAgainWhenItsLinkIsLost) {
+    const bool servedBefore = GetParam();
+    enable();
+    GroupControl* g = gc();
+    constexpr int kFloor = 5;
+    constexpr uint8_t kFloorBit = 1u << (kFloor - 1);
+    Record second{};  // idle at floor 1: farther from the call than this car
+    second[1] = GROUP_STATUS_IDLE_CLOSED;
+    second[2] = 10;
+    Record third{};  // travelling up at floor 3
+    third[1] = GROUP_STATUS_UP;
+    third[2] = 30;
+    third[4] = GROUP_DOOR_AWAY;
+    third[5] = GROUP_DOOR_AWAY;
+    for (int i = 0; i < 2; ++i) {
+        inject(2, second);
+        inject(3, third);
+        fw.tick(2);
+    }
+    ASSERT_EQ(groupMode, 1);
+    controller::send(g, evGroupLandingCall_create(kFloor, DOOR_SIDE_MAIN, GROUPCONTROL_DIR_DOWN, 1));
+    fw.runUntilIdle();
+    ASSERT_EQ(g->groupRequestDownMain[kFloor], 1);
+    third[14] = kFloorBit;  // SQdw: elevator 3 took the call
+    inject(3, third);
+    ASSERT_EQ(g->groupRequestDownMain[kFloor], 0);
+    fw.tick(2);
+    second[14] = kFloorBit;  // elevator 2 announces the call too
+    inject(2, second);
+    fw.tick(2);
+    third[2] = 50;  // the floor it stops at next, still on its way
+    third[14] = 0;  // elevator 3 keeps it as a call of its own
+    inject(3, third);
+    fw.tick(2);
+    if (servedBefore) {
+        third[4] = GROUP_DOOR_NOT_CLOSED;
+        third[5] = GROUP_DOOR_MAY_NOT_OPEN;
+        inject(3, third);
+        fw.tick(2);
+    }
+    host.ClearRecords();
+    // Elevator 2 answers every 150 ms, still announcing the call; elevator 3 stays silent.
+    for (int tick = 0; tick < 70 && g->elevator3Status != 0; ++tick) {
+        fw.tick();
+        if (tick % 2 == 1) inject(2, second);
+    }
+    ASSERT_EQ(g->elevator3Status, 0u);
+    EXPECT_EQ(traced("Calls of elevator 3 open again"), !servedBefore);
+    EXPECT_EQ(g->groupRequestDownMain[kFloor] == 1 || g->callStateDownMain[kFloor] >= GROUPCONTROL_CALL_GIVEN,
+              !servedBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, GroupControlKeptCallTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& row) {
+                             return std::string(row.param ? "servedBefore" : "keptUnserved");
+                         });
 
 // A peer that sends one half and falls silent for 3000 ms ends group operation; the group failure logs the
 // error of the link's progress: 251 while only a first half had come.

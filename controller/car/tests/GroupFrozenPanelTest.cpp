@@ -109,3 +109,56 @@ TEST(GroupFrozenPanel, ACarCallLampOutAsItsCopyFreezesAtTheStopIsServedWhenItRun
 }
 
 }  // namespace
+
+// A landing call served by the car of another copy, which freezes as it stops there: its switch-off, sent as
+// the car stopped, puts the lamp at the panel where it was pressed out before the door opens, and the door
+// opens as that copy runs again. That lamp was served too.
+TEST(GroupFrozenPanel, ALampPutOutByACarFrozenAtItsStopIsServedWhenItRunsAgain) {
+    constexpr int kServer = 1;
+    CGroupHarness group{CGroupOptions{2}};
+    CGroupServiceWatch watch{CGroupWatchLimits{}};
+    const auto step = [&] {
+        group.Step();
+        watch.AfterStep(group);
+    };
+    while (group.Ticks() < kLinkUpTicks) step();
+    const size_t node = NodeOf(group.View(kPressedAt), kFloor, DOOR_SIDE_MAIN);
+    ASSERT_GT(node, 0u);
+    const auto up = static_cast<uint32_t>(IN_CALL_UP_NODE) + static_cast<uint32_t>(node);
+    // Car 2 opens at floor 1 for a car call there: car 1 is the only free car and takes the call.
+    PressFor1Tick(group, kPressedAt, group_copy::CarCallButton(1, DOOR_SIDE_MAIN));
+    while (group.View(kPressedAt).doorStatus[DOOR_SIDE_MAIN] == DOOR_STATUS_CLOSED) {
+        ASSERT_LT(group.Ticks(), kLinkUpTicks + kWithinTicks);
+        step();
+    }
+    group.Click(kPressedAt, up, 1);
+    watch.Pressed(group, CGroupPress{group.Ticks(), kPressedAt, up});
+    step();
+    group.Click(kPressedAt, up, 0);
+    const size_t given = static_cast<size_t>(group_copy::CallKind(DOOR_SIDE_MAIN, false));
+    while (group.View(kServer).callState[kFloor][given] == 0 || group.View(kPressedAt).ackUp[node] == 0) {
+        ASSERT_LT(group.Ticks(), kLinkUpTicks + 2 * kWithinTicks) << group.Describe(kServer);
+        step();
+    }
+    // Car 1 stops there and clears the call; its copy freezes before the door opens, the lamp at copy 2 lit.
+    while (group.View(kServer).callState[kFloor][given] != 0) {
+        ASSERT_LT(group.Ticks(), kLinkUpTicks + 2 * kWithinTicks) << group.Describe(kServer);
+        step();
+    }
+    ASSERT_TRUE(StandsAt(group.View(kServer), kFloor) && AllDoorsClosed(group.View(kServer)))
+        << group.Describe(kServer);
+    ASSERT_NE(group.View(kPressedAt).ackUp[node], 0) << group.Describe(kPressedAt);
+    const uint64_t frozenUntil = group.Ticks() + kFrozenTicks;
+    group.Freeze(kServer, frozenUntil);
+
+    bool outWhileFrozen = false;
+    bool opened = false;
+    while (group.Ticks() < frozenUntil + kLinkUpTicks) {
+        step();
+        outWhileFrozen = outWhileFrozen || (group.Frozen(kServer) && group.View(kPressedAt).ackUp[node] == 0);
+        opened = opened || DoorOpenAt(group.View(kServer), kFloor);
+    }
+    ASSERT_TRUE(outWhileFrozen) << "the switch-off car 1 sent reaches copy 2";
+    ASSERT_TRUE(opened) << "car " << kServer << " opens at floor " << kFloor << " as its copy runs again";
+    EXPECT_EQ(watch.Count(EGroupFault::LampOutUnserved), 0u) << watch.FirstFault(EGroupFault::LampOutUnserved);
+}
