@@ -225,12 +225,12 @@ void notePeerCalls(GroupControl* me, const PeerCalls& calls, const PeerCallMasks
                 for (const int32_t side : SIDES) {
                     if (first || (sides & callBit(up, side)) != 0) releaseCall(me, floor, up, side);
                 }
-                // A side the peer did not take it on: its door open there heading the call's way answers it,
-                // and a lamp this elevator lit for it and holds nothing of goes out.
+                // Its door open there heading the call's way answers the call on that side, whether the peer
+                // took it on that side or not (it may announce it still for the other side): a lamp this
+                // elevator lit for it and holds nothing of goes out.
                 const uint32_t heading = up ? GROUP_STATUS_UP : GROUP_STATUS_DOWN;
                 for (const int32_t side : SIDES) {
-                    if ((taken & callBit(up, side)) != 0 || !standsAt(calls, floor) || calls.status != heading ||
-                        doorOf(calls, side) != GROUP_DOOR_NOT_CLOSED)
+                    if (!standsAt(calls, floor) || calls.status != heading || doorOf(calls, side) != GROUP_DOOR_NOT_CLOSED)
                         continue;
                     putOutLamps(me, floor, up, side);
                 }

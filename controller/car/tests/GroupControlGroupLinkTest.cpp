@@ -417,6 +417,41 @@ TEST_F(GroupControlGroupLinkTest, APeerStillAnnouncingOneSideOpensTheOtherAndIts
     EXPECT_EQ(g->groupLampsLit[kFloor] & GROUPCONTROL_TAKEN_DOWN_SECONDARY, 0);
 }
 
+// A press of this car's own button at floor 2 on the secondary side, handed to the group, which elevator 2
+// took. Elevator 2 stands at floor 2 heading up with its secondary door open and still announces the up
+// call there (it took the main side's too meanwhile): that opening serves the secondary side, and its lamp
+// goes out; with the secondary door closed it stays lit.
+TEST_F(GroupControlGroupLinkTest, APeerStillAnnouncingACallOpensASideItTookAndItsLampGoesOut) {
+    constexpr int kFloor = 2;
+    constexpr uint8_t kFloorBit = 1u << (kFloor - 1);
+    for (const uint8_t door : {GROUP_DOOR_NOT_CLOSED, GROUP_DOOR_MAY_OPEN}) {
+        SCOPED_TRACE(door == GROUP_DOOR_NOT_CLOSED ? "secondary door open" : "secondary door closed");
+        enable();
+        GroupControl* g = gc();
+        const Record idle = linkIdlePeers();
+        ASSERT_TRUE(group_control::handPressToGroup(g, kFloor, DOOR_SIDE_SECONDARY, GROUPCONTROL_DIR_OWN_UP));
+        fw.runUntilIdle();
+        ASSERT_EQ(ackUpLamp(kFloor, DOOR_SIDE_SECONDARY), 1);
+        Record took = idle;
+        took[1] = GROUP_STATUS_UP;
+        took[13] = kFloorBit;  // SQup
+        fw.tick(2);
+        inject(2, took);
+        ASSERT_EQ(g->groupRequestUpSecondary[kFloor], 0);
+        Record there = took;
+        there[2] = 20;  // floor 2
+        there[4] = GROUP_DOOR_MAY_OPEN;
+        there[5] = door;  // secondary door
+        fw.tick(2);
+        inject(2, there);
+        EXPECT_EQ(ackUpLamp(kFloor, DOOR_SIDE_SECONDARY), door == GROUP_DOOR_NOT_CLOSED ? 0 : 1);
+        group_store::setLamp(g, kFloor, DOOR_SIDE_SECONDARY, IO_LAMP_ACK_UP, 0);
+        g->handedOwnLamps[kFloor] = 0;
+        fw.tick(2);
+        inject(2, idle);
+    }
+}
+
 // A press of this car's own button handed to the group (its car held) keeps its lamp lit while a peer has
 // the call; when this car opens at that floor for the call's direction, the lamp goes out with it, unless
 // the call still stands here as an open request.
