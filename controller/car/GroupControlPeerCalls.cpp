@@ -230,7 +230,8 @@ void notePeerCalls(GroupControl* me, const PeerCalls& calls, const PeerCallMasks
                 // elevator lit for it and holds nothing of goes out.
                 const uint32_t heading = up ? GROUP_STATUS_UP : GROUP_STATUS_DOWN;
                 for (const int32_t side : SIDES) {
-                    if (!standsAt(calls, floor) || calls.status != heading || doorOf(calls, side) != GROUP_DOOR_NOT_CLOSED)
+                    if (!standsAt(calls, floor) || calls.status != heading ||
+                        doorOf(calls, side) != GROUP_DOOR_NOT_CLOSED)
                         continue;
                     putOutLamps(me, floor, up, side);
                 }
