@@ -95,10 +95,12 @@ bool putOutServed(GroupControl* me, const group_control::PeerCalls& calls, int32
     for (const int32_t side : SIDES) {
         const uint32_t door = doorOf(calls, side);
         // Had here on this side only since the announcement (pressed here, or a call of its own handed to the
-        // group after it): the peer's open door there serves it.
+        // group after it), or held here for itself on a side the peer did not announce: the peer's open door
+        // there serves it.
         const bool later = (known & callBit(up, side)) == 0;
-        if (later && door == GROUP_DOOR_NOT_CLOSED && (knownSides(me, up, floor) & callBit(up, side)) != 0)
-            releaseServed(me, floor, up, side);
+        const bool heldHere = (knownSides(me, up, floor) & callBit(up, side)) != 0 ||
+                              callStates(me, up, side)[floor] >= GROUPCONTROL_CALL_HERE;
+        if (later && door == GROUP_DOOR_NOT_CLOSED && heldHere) releaseServed(me, floor, up, side);
         if (known != 0 && later) continue;
         const bool open = door == GROUP_DOOR_NOT_CLOSED;
         if (open) {
@@ -123,9 +125,9 @@ bool putOutServed(GroupControl* me, const group_control::PeerCalls& calls, int32
 // A peer standing at the floor with that side's door open and not heading the other way answers a press
 // there: a lamp this elevator lit for the call and holds nothing of goes out. Heading the call's way (out of
 // group service: not heading the other way) it serves the call there: it may have taken and served it
-// between two of its records, announcing nothing. The request goes, and so does the part the group gave
-// this elevator, with their lamps; a call registered here stays (as a press at this panel is registered
-// whatever the peers do).
+// between two of its records, announcing nothing. Whatever this elevator has of the call goes with its
+// lamps, a call registered here too (two cars that both took a call keep it as their own, and a car the group
+// cannot use registers group calls for itself): no car serves it again.
 void releaseServedAtPeer(GroupControl* me, const group_control::PeerCalls& calls, int32_t floor, bool up) {
     // A call taken past a peer's open door: once no peer's door stands open there, an opening serves it.
     uint8_t& pastOpen = me->takenPastOpenPeer[floor];
@@ -143,11 +145,12 @@ void releaseServedAtPeer(GroupControl* me, const group_control::PeerCalls& calls
         // A call taken while this door already stood open there is not served by it, nor is its request once
         // this car handed it back to the group.
         const bool past = (pastOpen & bit) != 0;
-        const bool given = state >= GROUPCONTROL_CALL_GIVEN && !past;
-        if (serves && ((request == 1 && !past) || given)) {
-            request = 0;
-            if (given) state = state == GROUPCONTROL_CALL_BOTH ? GROUPCONTROL_CALL_HERE : GROUPCONTROL_CALL_NONE;
+        if (serves && !past && (request == 1 || state != GROUPCONTROL_CALL_NONE)) {
+            releaseServed(me, floor, up, side);
+            continue;
         }
+        // A call another peer took stands until a car heading its way opens there: its lamp stays lit.
+        if (!serves && (calls.other[floor] & announcedBit(up)) != 0) continue;
         putOutLamps(me, floor, up, side);
     }
 }
@@ -248,11 +251,12 @@ void notePeerCalls(GroupControl* me, const PeerCalls& calls, const PeerCallMasks
                 for (const int32_t side : SIDES) {
                     if (first || (sides & callBit(up, side)) != 0) releaseCall(me, floor, up, side);
                 }
-                // A side the peer did not take it on: its door open there heading the call's way answers it,
-                // and a lamp this elevator lit for it and holds nothing of goes out.
+                // Its door open there heading the call's way answers the call on that side, whether the peer
+                // took it on that side or not (it may announce it still for the other side): a lamp this
+                // elevator lit for it and holds nothing of goes out.
                 const uint32_t heading = up ? GROUP_STATUS_UP : GROUP_STATUS_DOWN;
                 for (const int32_t side : SIDES) {
-                    if ((taken & callBit(up, side)) != 0 || !standsAt(calls, floor) || calls.status != heading ||
+                    if (!standsAt(calls, floor) || calls.status != heading ||
                         doorOf(calls, side) != GROUP_DOOR_NOT_CLOSED)
                         continue;
                     putOutLamps(me, floor, up, side);

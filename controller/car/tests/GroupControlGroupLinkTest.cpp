@@ -458,6 +458,41 @@ TEST_F(GroupControlGroupLinkTest, APeerStoppingForACallThisCarKnowsNoSideOfPutsO
     }
 }
 
+// A press of this car's own button at floor 2 on the secondary side, handed to the group, which elevator 2
+// took. Elevator 2 stands at floor 2 heading up with its secondary door open and still announces the up
+// call there (it took the main side's too meanwhile): that opening serves the secondary side, and its lamp
+// goes out; with the secondary door closed it stays lit.
+TEST_F(GroupControlGroupLinkTest, APeerStillAnnouncingACallOpensASideItTookAndItsLampGoesOut) {
+    constexpr int kFloor = 2;
+    constexpr uint8_t kFloorBit = 1u << (kFloor - 1);
+    for (const uint8_t door : {GROUP_DOOR_NOT_CLOSED, GROUP_DOOR_MAY_OPEN}) {
+        SCOPED_TRACE(door == GROUP_DOOR_NOT_CLOSED ? "secondary door open" : "secondary door closed");
+        enable();
+        GroupControl* g = gc();
+        const Record idle = linkIdlePeers();
+        ASSERT_TRUE(group_control::handPressToGroup(g, kFloor, DOOR_SIDE_SECONDARY, GROUPCONTROL_DIR_OWN_UP));
+        fw.runUntilIdle();
+        ASSERT_EQ(ackUpLamp(kFloor, DOOR_SIDE_SECONDARY), 1);
+        Record took = idle;
+        took[1] = GROUP_STATUS_UP;
+        took[13] = kFloorBit;  // SQup
+        fw.tick(2);
+        inject(2, took);
+        ASSERT_EQ(g->groupRequestUpSecondary[kFloor], 0);
+        Record there = took;
+        there[2] = 20;  // floor 2
+        there[4] = GROUP_DOOR_MAY_OPEN;
+        there[5] = door;  // secondary door
+        fw.tick(2);
+        inject(2, there);
+        EXPECT_EQ(ackUpLamp(kFloor, DOOR_SIDE_SECONDARY), door == GROUP_DOOR_NOT_CLOSED ? 0 : 1);
+        group_store::setLamp(g, kFloor, DOOR_SIDE_SECONDARY, IO_LAMP_ACK_UP, 0);
+        g->handedOwnLamps[kFloor] = 0;
+        fw.tick(2);
+        inject(2, idle);
+    }
+}
+
 // A press of this car's own button handed to the group (its car held) keeps its lamp lit while a peer has
 // the call; when this car opens at that floor for the call's direction, the lamp goes out with it, unless
 // the call still stands here as an open request.
@@ -487,6 +522,82 @@ TEST_F(GroupControlGroupLinkTest, AHandedPressesLampGoesOutWhereThisCarOpensForI
         carFloor = 2;
         g->groupRequestUpMain[kFloor] = 0;
         g->handedOwnLamps[kFloor] = 0;
+    }
+}
+
+// This car holds the down call of floor 4 on the main side for itself (two cars took it and each kept it as
+// its own, or this car, which the group cannot use, registered the press itself), its lamp lit. Elevator 2
+// stands at floor 4 heading down with its main door open, having announced the call taken (on no side this
+// car knew, for this car held it only as its own) or not: that opening serves the call, and this car lets
+// it go with its lamp, so that no car serves it again. Heading up, elevator 2 does not serve it.
+TEST_F(GroupControlGroupLinkTest, ACallHeldHereForItselfGoesWhereAPeerServesIt) {
+    constexpr int kFloor = 4;
+    constexpr uint8_t kFloorBit = 1u << (kFloor - 1);
+    struct Row {
+        const char* what;
+        bool announced;  // elevator 2 announced the call taken before it opened there
+        uint8_t status;
+        bool released;
+    };
+    const Row rows[] = {{"announced, heading down", true, GROUP_STATUS_DOWN, true},
+                        {"not announced, heading down", false, GROUP_STATUS_DOWN, true},
+                        {"not announced, heading up", false, GROUP_STATUS_UP, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        enable();
+        GroupControl* g = gc();
+        const Record idle = linkIdlePeers();
+        g->callStateDownMain[kFloor] = GROUPCONTROL_CALL_HERE;
+        group_store::setLamp(g, kFloor, DOOR_SIDE_MAIN, IO_LAMP_ACK_DOWN, 1);
+        Record record = idle;
+        record[1] = row.status;
+        if (row.announced) {
+            record[14] = kFloorBit;  // SQdw
+            fw.tick(2);
+            inject(2, record);
+            ASSERT_EQ(g->callStateDownMain[kFloor], GROUPCONTROL_CALL_HERE);
+            record[14] = 0;
+        }
+        record[2] = 40;                     // floor 4
+        record[4] = GROUP_DOOR_NOT_CLOSED;  // main door
+        fw.tick(2);
+        inject(2, record);
+        EXPECT_EQ(g->callStateDownMain[kFloor], row.released ? GROUPCONTROL_CALL_NONE : GROUPCONTROL_CALL_HERE);
+        EXPECT_EQ(ackDownLamp(kFloor, DOOR_SIDE_MAIN), row.released ? 0 : 1);
+        g->callStateDownMain[kFloor] = GROUPCONTROL_CALL_NONE;
+        group_store::setLamp(g, kFloor, DOOR_SIDE_MAIN, IO_LAMP_ACK_DOWN, 0);
+        fw.tick(2);
+        inject(2, idle);
+    }
+}
+
+// This car lit the group lamp of floor 4's down call on the main side and holds nothing of the call.
+// Elevator 2 stands at floor 4 with its main door open and no next direction. Where elevator 3 announces the
+// call taken, the call stands and its lamp stays lit until a car heading down opens there; where nobody
+// has it, elevator 2's open door answered the press and the lamp goes out.
+TEST_F(GroupControlGroupLinkTest, APeerWithNoDirectionOpeningLeavesTheLampOfACallAnotherPeerTook) {
+    constexpr int kFloor = 4;
+    constexpr uint8_t kFloorBit = 1u << (kFloor - 1);
+    for (const bool elevator3Took : {true, false}) {
+        SCOPED_TRACE(elevator3Took ? "elevator 3 took the call" : "nobody has the call");
+        enable();
+        GroupControl* g = gc();
+        const Record idle = linkIdlePeers();
+        group_store::setLamp(g, kFloor, DOOR_SIDE_MAIN, IO_LAMP_GROUP_ACK_DOWN, 1);
+        Record took = idle;
+        if (elevator3Took) took[14] = kFloorBit;  // SQdw
+        inject(3, took);
+        Record open = idle;
+        open[1] = GROUP_STATUS_IDLE_OPEN;
+        open[2] = 40;                     // floor 4
+        open[4] = GROUP_DOOR_NOT_CLOSED;  // main door
+        fw.tick(2);
+        inject(2, open);
+        EXPECT_EQ((g->groupLampsLit[kFloor] & GROUPCONTROL_TAKEN_DOWN_MAIN) != 0, elevator3Took);
+        group_store::setLamp(g, kFloor, DOOR_SIDE_MAIN, IO_LAMP_GROUP_ACK_DOWN, 0);
+        fw.tick(2);
+        inject(2, idle);
+        inject(3, idle);
     }
 }
 
