@@ -292,8 +292,8 @@ void clearCollective(GroupControl* me, int32_t which, int32_t dir) {
             const int8_t state = callStates(me, dirUp, side)[carFloor];
             if (!(dirUp ? up : down) || state < GROUPCONTROL_CALL_HERE) continue;
             const bool own = state == GROUPCONTROL_CALL_HERE || state == GROUPCONTROL_CALL_BOTH;
-            const auto bit = static_cast<uint8_t>(callBit(dirUp, side) << (own ? UNOPENED_OWN_SHIFT : 0));
-            me->unopenedCalls = static_cast<uint8_t>(me->unopenedCalls | callBit(dirUp, side) | bit);
+            const uint8_t bit = callBit(dirUp, side);
+            me->unopenedCalls = static_cast<uint8_t>(me->unopenedCalls | bit | (own ? bit << UNOPENED_OWN_SHIFT : 0));
         }
         if (up) clearUpHere(me, side);
         if (down) clearDownHere(me, side);
