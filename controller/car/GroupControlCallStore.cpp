@@ -404,10 +404,11 @@ void GroupControl_handBackUnopenedCalls(GroupControl* me) {
             if (own) {
                 state = state >= GROUPCONTROL_CALL_GIVEN ? GROUPCONTROL_CALL_BOTH : GROUPCONTROL_CALL_HERE;
                 setLamp(me, carFloor, side, up ? IO_LAMP_ACK_UP : IO_LAMP_ACK_DOWN, 1);
-            } else {
-                if (state == GROUPCONTROL_CALL_NONE) state = GROUPCONTROL_CALL_GIVEN;
-                setLamp(me, carFloor, side, up ? IO_LAMP_GROUP_ACK_UP : IO_LAMP_GROUP_ACK_DOWN, 1);
+            } else if (state == GROUPCONTROL_CALL_NONE) {
+                state = GROUPCONTROL_CALL_GIVEN;
             }
+            // An open request of the group: lit on the others' panels too, after the clearing's switch-off.
+            setLamp(me, carFloor, side, up ? IO_LAMP_GROUP_ACK_UP : IO_LAMP_GROUP_ACK_DOWN, 1);
             handOver(me, carFloor, up, side, true);
         }
     }
