@@ -83,6 +83,10 @@ void CGroupServiceWatch::Pressed(const CGroupHarness& group, const CGroupPress& 
         const bool fits = kind == kCarCall ? car == copy : SameService(copy, car);
         if (fits && doors.floor == floor) doors.openings = 0;
     }
+    // A controller drops every input change in the first second after it starts (its start-up): a press at
+    // a copy just started reaches nothing there, lights no lamp and waits for nothing.
+    const auto started = m_startedAt.find(copy);
+    if (started != m_startedAt.end() && press.tick < started->second + m_limits.startUpTicks) return;
     if (kind != kCarCall) m_pressedLamps[call] = press.tick;
     // A car out of group service cancels its car calls: such a press waits for nothing.
     if ((kind == kCarCall || copy > kGroupCopies) && (!view.inService || CarCallsCancelled(copy, press.tick))) return;
@@ -95,6 +99,7 @@ void CGroupServiceWatch::AfterStep(const CGroupHarness& group) {
     for (int copy = 1; copy <= group.Copies(); ++copy) {
         const bool up = group.Up(copy);
         if (m_up[copy] && !up) Gone(group, copy);
+        if (!m_up[copy] && up) m_startedAt[copy] = tick;
         m_up[copy] = up;
         if (!group.Live(copy)) {
             const auto before = m_lastDisturbed.find(copy);

@@ -51,6 +51,7 @@ struct CGroupWatchLimits {
     uint64_t linkUpTicks = 200;     // after a copy froze or restarted: the copies link up again
     int openingsWithoutPress = 2;   // door openings in a row at one floor with no press there
     uint64_t doorOpenToServe = 10;  // ticks a door is open before the press there counts as served
+    uint64_t startUpTicks = 10;     // after a copy started: its input dispatcher drops every change
 };
 
 class CGroupServiceWatch {
@@ -144,6 +145,7 @@ private:
     std::map<int, bool> m_up;                 // per copy, running after the last step
     std::map<int, uint64_t> m_lastDisturbed;  // per copy, the last tick it was frozen or not running
     std::map<int, uint64_t> m_lastKilled;     // per copy, the last tick it stopped running
+    std::map<int, uint64_t> m_startedAt;      // per copy, the tick after whose step it ran first (again)
     // Per copy, the first tick of its last stretch frozen or not running.
     std::map<int, uint64_t> m_disturbedSince;
     uint64_t m_serviceLeaves = 0;

@@ -553,6 +553,8 @@ int dispatchNotOpen(ElevatorControl* me, const CarDoor& d, int16_t id) {
         return 1;
     }
     if (id == evCancelDoorOpening_id) {
+        // The safety chain holds the door shut before it opened: the calls cleared for its opening stand again.
+        GroupControl_handBackUnopenedCalls(me->itsGroupControl);
         exitNotOpenInner(me, d);
         door::enterIdleClosed(me, d);
         return 1;
@@ -686,6 +688,7 @@ int dispatchOpenRelay(ElevatorControl* me, const CarDoor& d, int16_t id) {
         return 1;
     }
     if (id == evCancelDoorOpening_id) {
+        if (inner != d.open) GroupControl_handBackUnopenedCalls(me->itsGroupControl);
         door::leaveOpenRelay(me, d);
         door::enterIdleClosed(me, d);
         return 1;
@@ -891,6 +894,7 @@ void door::enterOpen(ElevatorControl* me, const CarDoor& d) {
     setActive(me, d, d.open);
     me->*d.status = DOOR_STATUS_OPEN;
     me->*d.closedFlag = 0;
+    GroupControl_noteDoorOpened(me->itsGroupControl, d.side);
     // The counter is tested before it is counted, so the test runs on the 11th opening, then every 10th.
     if (me->doorOpenCount == BRIDGE_TEST_OPENINGS) {
         controller::send(me, evStartDoorBridging_create());

@@ -342,6 +342,8 @@ void door::openDecision(ElevatorControl* me, const CarDoor& d, int32_t side, int
         if (accepts(me, d, side, reason)) accept(me, d, reason);
         return;
     }
+    // Held shut by the safety chain, the door serves none of the calls cleared here for its opening.
+    if (here == d.side) GroupControl_handBackUnopenedCalls(me->itsGroupControl);
     if (here != DOOR_SIDE_NONE) {
         if (reason != OPEN_REASON_REVERSAL) sendSelf(me, d.makeReclose);
     } else {

@@ -118,6 +118,11 @@ struct GroupControl {
     // heading the call's way: the same bits. That peer left the call to the group (it cannot serve it, held by
     // its safety chain say), so its door standing open there does not serve it; once seen closed, it may.
     uint8_t takenPastOpenPeer[GROUPCONTROL_FLOOR_ENTRIES];
+    // The calls this car cleared at floor `unopenedFloor` for a door opening there that has not been seen yet:
+    // the same bits, and each shifted by 4 for a call registered here. A door of that side seen open serves
+    // them; held shut by the safety chain instead, they go back to the group.
+    int8_t unopenedFloor;
+    uint8_t unopenedCalls;
     GROUPCONTROL_LINKS(CONTROLLER_LINK_FIELD)
 #define STATE_WORD(name) int32_t name;
 #include "controller/car/GroupControlStatechart.def"
@@ -147,6 +152,13 @@ bool GroupControl_handCallsToGroup(GroupControl* me, bool keepRequests);
 // peers hear so at once; a peer in service then takes it, or this car once it serves group calls again.
 // False outside a group, where nothing changes.
 bool GroupControl_leaveCallsToGroup(GroupControl* me);
+// This car's door of that side (1 main, 0 secondary) stands open at its floor: the calls cleared there for
+// that side are served.
+void GroupControl_noteDoorOpened(GroupControl* me, int32_t side);
+// The safety chain holds shut a door that was to open at this car's floor: the calls cleared there for the
+// opening and not yet served go back to the group while a peer is in service (a call registered here with its
+// own lamp lit until a peer serves it), and the peers hear so at once; without one they stay cleared.
+void GroupControl_handBackUnopenedCalls(GroupControl* me);
 // Neither peer is in group service (both status bytes GROUP_STATUS_OUT_OF_GROUP): nobody serves this car's calls.
 inline bool GroupControl_hasNoPeerInGroup(const GroupControl* me) {
     return me->elevator2Status == GROUP_STATUS_OUT_OF_GROUP && me->elevator3Status == GROUP_STATUS_OUT_OF_GROUP;

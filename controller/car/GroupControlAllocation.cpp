@@ -116,6 +116,17 @@ int32_t GroupControl_allocateCall(GroupControl* me, int8_t floor, int32_t dir) {
     return result(me, "CHR Loc > Oth Prio", GROUPCONTROL_ALLOCATE_OTHER);
 }
 
+int32_t group_control::peerAnsweringAt(const GroupControl* me, int8_t floor, int32_t dir, int32_t side) {
+    const int32_t call = GroupControl_toLevelCode(floor);
+    const bool main = side == DOOR_SIDE_MAIN;
+    const bool r2 = peerDoorAt(me->elevator2Status, me->elevator2Floor,
+                               main ? me->elevator2DoorStR : me->elevator2DoorStL, call, dir) != 0;
+    const bool r3 = peerDoorAt(me->elevator3Status, me->elevator3Floor,
+                               main ? me->elevator3DoorStR : me->elevator3DoorStL, call, dir) != 0;
+    if (r2 && r3) return me->elevator2PrioNo < me->elevator3PrioNo ? 2 : 3;
+    return r2 ? 2 : (r3 ? 3 : 0);
+}
+
 int32_t GroupControl_checkPeerDoorsAtFloor(GroupControl* me, int8_t floor, int32_t dir, int32_t side, bool checkOnly) {
     if (!me) return checkOnly ? 0 : GROUPCONTROL_NO_PEER;
     const int32_t call = GroupControl_toLevelCode(floor);

@@ -162,6 +162,8 @@ using namespace group_store;
 
 namespace {
 
+constexpr int UNOPENED_OWN_SHIFT = 4;  // GroupControl::unopenedCalls: the bits of the calls registered here
+
 bool isUpDir(int32_t dir) { return dir == GROUPCONTROL_DIR_UP; }
 bool isDownDir(int32_t dir) { return dir == GROUPCONTROL_DIR_OWN_DOWN; }
 
@@ -280,8 +282,19 @@ void clearCollective(GroupControl* me, int32_t which, int32_t dir) {
     if (!isFloor(carFloor)) return;
     const bool up = dir == GROUPCONTROL_DIR_EITHER || isUpDir(dir);
     const bool down = dir == GROUPCONTROL_DIR_EITHER || isDownDir(dir);
+    if (me->unopenedFloor != carFloor) {
+        me->unopenedFloor = static_cast<int8_t>(carFloor);
+        me->unopenedCalls = 0;
+    }
     for (const int32_t side : SIDES) {
         if (which != GROUPCONTROL_CLEAR_BOTH_SIDES && which != side) continue;
+        for (const bool dirUp : {true, false}) {
+            const int8_t state = callStates(me, dirUp, side)[carFloor];
+            if (!(dirUp ? up : down) || state < GROUPCONTROL_CALL_HERE) continue;
+            const bool own = state == GROUPCONTROL_CALL_HERE || state == GROUPCONTROL_CALL_BOTH;
+            const uint8_t bit = callBit(dirUp, side);
+            me->unopenedCalls = static_cast<uint8_t>(me->unopenedCalls | bit | (own ? bit << UNOPENED_OWN_SHIFT : 0));
+        }
         if (up) clearUpHere(me, side);
         if (down) clearDownHere(me, side);
         // This car opens there for the calls of its direction: the own lamp of such a call it handed to the group
@@ -366,6 +379,40 @@ bool GroupControl_handCallsToGroup(GroupControl* me, bool keepRequests) {
     if (!me || GroupControl_hasNoPeerInGroup(me) || !GroupControl_leaveCallsToGroup(me)) return false;
     if (!keepRequests) clearArrays(me);
     return true;
+}
+
+void GroupControl_noteDoorOpened(GroupControl* me, int32_t side) {
+    if (!me || me->unopenedFloor != carFloor || !isSide(side)) return;
+    for (const bool up : {true, false}) {
+        const uint8_t bit = callBit(up, side);
+        me->unopenedCalls = static_cast<uint8_t>(me->unopenedCalls & ~(bit | bit << UNOPENED_OWN_SHIFT));
+    }
+}
+
+void GroupControl_handBackUnopenedCalls(GroupControl* me) {
+    if (!me || me->unopenedFloor != carFloor || me->unopenedCalls == 0) return;
+    const uint8_t calls = me->unopenedCalls;
+    me->unopenedCalls = 0;
+    const bool collective = model() == MODEL_COLLECTIVE || model() == MODEL_ENTRANCE;
+    if (!collective || groupMode != 1 || GroupControl_hasNoPeerInGroup(me) || !isFloor(carFloor)) return;
+    for (const bool up : {true, false}) {
+        for (const int32_t side : SIDES) {
+            const uint8_t bit = callBit(up, side);
+            if ((calls & bit) == 0) continue;
+            const bool own = (calls & bit << UNOPENED_OWN_SHIFT) != 0;
+            int8_t& state = callStates(me, up, side)[carFloor];
+            if (own) {
+                state = state >= GROUPCONTROL_CALL_GIVEN ? GROUPCONTROL_CALL_BOTH : GROUPCONTROL_CALL_HERE;
+                setLamp(me, carFloor, side, up ? IO_LAMP_ACK_UP : IO_LAMP_ACK_DOWN, 1);
+            } else if (state == GROUPCONTROL_CALL_NONE) {
+                state = GROUPCONTROL_CALL_GIVEN;
+            }
+            // An open request of the group: lit on the others' panels too, after the clearing's switch-off.
+            setLamp(me, carFloor, side, up ? IO_LAMP_GROUP_ACK_UP : IO_LAMP_GROUP_ACK_DOWN, 1);
+            handOver(me, carFloor, up, side, true);
+        }
+    }
+    GroupControl_sendGroupMessage(me);
 }
 
 void GroupControl_clearCallsWithoutDoor(GroupControl* me) {

@@ -123,10 +123,13 @@ void localAcceptance(GroupControl* me, Call call) {
 // A peer standing at the floor with that door open or openable answers the press: it receives the same
 // press and opens its door there, or registers the call itself when it is leaving. The lamps stay as they
 // are: only a car whose door opens for a call puts its lamp out, so a peer's record that is already old
-// (its door closing as it leaves) cannot put out the lamp of the call it registers.
+// (its door closing as it leaves) cannot put out the lamp of the call it registers. Should that peer be lost
+// before its door is seen open, the press stands in the group again.
 void toGroupUnlessPeerThere(GroupControl* me, const Call& call, int32_t dir) {
     if (GroupControl_checkPeerDoorsAtFloor(me, call.floor, dir, call.side, false) == GROUPCONTROL_NO_PEER)
         registerGroupCall(me, call, call.dir);
+    else
+        group_control::leaveToPeerAt(me, call.floor, dir, call.side);
 }
 
 void groupAcceptanceAtFloor(GroupControl* me, const Call& call) {

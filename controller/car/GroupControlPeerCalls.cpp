@@ -287,6 +287,14 @@ void notePeerCalls(GroupControl* me, const PeerCalls& calls, const PeerCallMasks
     if (reopened) announceReopened(me, calls);
 }
 
+void leaveToPeerAt(GroupControl* me, int8_t floor, int32_t dir, int32_t side) {
+    const int32_t peer = peerAnsweringAt(me, floor, dir, side);
+    if (peer == 0 || !isFloor(floor) || !isSide(side)) return;
+    const bool up = dir == GROUPCONTROL_DIR_UP;
+    uint8_t& taken = (peer == 2 ? me->elevator2Taken : me->elevator3Taken)[floor];
+    taken = static_cast<uint8_t>((taken & ~openedBit(up)) | announcedBit(up) | callBit(up, side));
+}
+
 void reopenPeerCalls(GroupControl* me, const PeerCalls& calls) {
     bool reopened = false;
     if (GroupControl_isInElevatorEnable(me)) {

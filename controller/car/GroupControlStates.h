@@ -106,6 +106,14 @@ void reopenPeerCalls(GroupControl* me, const PeerCalls& calls);
 // no such car (or no collective group): the press is this elevator's alone.
 bool handPressToGroup(GroupControl* me, int8_t floor, int32_t side, int32_t dir);
 
+// The peer whose door GroupControl_checkPeerDoorsAtFloor (checkOnly false) answers a group call by: 2
+// Elevator2, 3 Elevator3, 0 none.
+int32_t peerAnsweringAt(const GroupControl* me, int8_t floor, int32_t dir, int32_t side);
+// A press this elevator leaves to the peer standing at its floor with that door open or openable (dir 2 up,
+// 3 down): noted as a call that peer took on that side, so that it opens again in the group when the link to
+// the peer is lost (or the peer leaves service) before its door there is seen open.
+void leaveToPeerAt(GroupControl* me, int8_t floor, int32_t dir, int32_t side);
+
 // In the emergency-stop call block the landing calls of this car wait for it while no other car of the
 // group is in service; as soon as one is, they go to the group with their lamps lit (and the car drops its
 // landing-call order).

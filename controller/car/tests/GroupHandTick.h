@@ -1,9 +1,13 @@
 // Helpers of the hand-tick group tests: the floor node of a floor and side, a button pressed at a copy's
-// panel for one tick, and where a copy's car stands with which doors.
+// panel for one tick, where a copy's car stands with which doors, and stepping the group for a while or
+// until something holds.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "controller/car/CarState.h"
 #include "controller/car/DoorCodes.h"
@@ -33,4 +37,23 @@ inline bool DoorOpenAt(const CGroupCopyView& view, int floor, int side = DOOR_SI
 inline bool AllDoorsClosed(const CGroupCopyView& view) {
     return view.doorStatus[DOOR_SIDE_MAIN] == DOOR_STATUS_CLOSED &&
            view.doorStatus[DOOR_SIDE_SECONDARY] == DOOR_STATUS_CLOSED;
+}
+
+inline void StepFor(CGroupHarness& group, uint64_t ticks) {
+    for (uint64_t i = 0; i < ticks; ++i) group.Step();
+}
+
+// Steps the group until `done` holds, at most `within` ticks; the failure names `what` with every copy's state.
+template <class Done>
+::testing::AssertionResult StepUntil(CGroupHarness& group, Done done, uint64_t within, const char* what) {
+    const uint64_t from = group.Ticks();
+    while (!done()) {
+        if (group.Ticks() >= from + within) {
+            std::string state;
+            for (int copy = 1; copy <= group.Copies(); ++copy) state += group.Describe(copy);
+            return ::testing::AssertionFailure() << what << "\n" << state;
+        }
+        group.Step();
+    }
+    return ::testing::AssertionSuccess();
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
@@ -61,9 +62,7 @@ std::string Name(const SoakCase& c) {
 // or lit with no car serving it, a door reopened at a floor with no press) or of a wait past the bound. They stay
 // in the table and are skipped with their repeat command until those faults are mended; group_soak_run repeats
 // each with the options its name gives.
-constexpr std::string_view kOpenRows[] = {
-    "2copies_seed100020_every6s_delay0_random2seed100020_faults100020_noCarCallsInStopped",
-};
+constexpr std::array<std::string_view, 0> kOpenRows{};
 
 // GROUP_SOAK_OPEN_ROWS=1 runs the open rows too (to see whether a mend ends them).
 bool IsOpenRow(const SoakCase& c) {
@@ -167,11 +166,6 @@ INSTANTIATE_TEST_SUITE_P(ServiceBreaks, GroupSoak,
                                            SoakCase{3, 42, kPressEvery6s, 0, 2 * kHour, 2, 62, kOutEvery5Min}),
                          CaseName);
 
-// Mixed faults. Two copies, no car calls in a stopped car: a press at floor 1 waits past 300 s.
-INSTANTIATE_TEST_SUITE_P(AwaitingMend_MixedFaults, GroupSoak,
-                         ::testing::Values(SoakCase{2, 100020, kPressEvery6s, 0, kHour, 2, 100020, 0, 100020, false}),
-                         CaseName);
-
 // Mixed faults. Three copies: a car stopped on its way held the call it had handed to the group and the peer
 // serving it opened there again and again. Two copies: the serving peer opened there again and again and the
 // stopped car's lamp stayed lit; a copy that cleared a call at its floor took it back open from its peer's
@@ -179,9 +173,11 @@ INSTANTIATE_TEST_SUITE_P(AwaitingMend_MixedFaults, GroupSoak,
 // floor zone kept its own calls lit past 300 s. Two copies: a copy that took an open request while its peer
 // was frozen put its lamp out with no car at the floor. Three copies: a copy frozen while its car went to a
 // call put the call's lamp out as it ran again. Three copies, no faults: a call's lamp was dark at every panel
-// while the car given it drove there.
+// while the car given it drove there. Two copies, no car calls in a stopped car: a car held shut by the stop as
+// it arrived had cleared the call it stopped for, and the press waited past 300 s.
 INSTANTIATE_TEST_SUITE_P(MixedFaults, GroupSoak,
-                         ::testing::Values(SoakCase{3, 100001, kPressEvery6s, 0, kHour, 1, 100001, 0, 100001},
+                         ::testing::Values(SoakCase{2, 100020, kPressEvery6s, 0, kHour, 2, 100020, 0, 100020, false},
+                                           SoakCase{3, 100001, kPressEvery6s, 0, kHour, 1, 100001, 0, 100001},
                                            SoakCase{2, 100013, kPressEvery6s, 0, kHour, 1, 100013, 0, 100013},
                                            SoakCase{2, 100018, kPressEvery15s, 0, kHour, 0, 0, 0, 100018, false},
                                            SoakCase{2, 100003, kPressEvery15s, 0, kHour, 0, 0, 0, 100003},

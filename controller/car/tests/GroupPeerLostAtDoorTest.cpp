@@ -1,0 +1,113 @@
+// A press at one copy's panel while another car stands at that floor with its door openable, on the hand tick
+// with the copies in their own processes: the copy of the press leaves the call to the car at the floor,
+// which opens its door for it, and that car's copy is killed as the door starts to open (restarted 20 s
+// later). Nobody registered the call, so it must open again in the group: its lamp lights at the panel of the
+// press and a car opens that door at that floor.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "controller/car/CarState.h"
+#include "controller/car/DoorCodes.h"
+#include "controller/car/tests/GroupHandTick.h"
+#include "controller/system/IoPoints.h"
+#include "testsupport/GroupHarness.h"
+
+namespace {
+
+constexpr uint64_t kTicksPerSecond = 10;
+constexpr uint64_t kLinkUpTicks = 100;
+constexpr uint64_t kWithinTicks = 100 * kTicksPerSecond;
+constexpr uint64_t kRestartAfterTicks = 20 * kTicksPerSecond;
+constexpr uint64_t kLampBackTicks = 10 * kTicksPerSecond;
+constexpr uint64_t kServedWithinTicks = 90 * kTicksPerSecond;
+constexpr int kOthersFloor = 5;
+
+struct LostCase {
+    int copies;
+    int pressedAt;  // the copy whose panel has the press (not copy 1, whose panel the peers do not hear)
+    int killed;     // the copy of the car standing at the call's floor
+    int floor;
+    int side;
+    bool up;
+};
+
+std::string Name(const LostCase& c) {
+    return std::to_string(c.copies) + "copies_pressedAt" + std::to_string(c.pressedAt) + "_killed" +
+           std::to_string(c.killed) + "_" + (c.up ? "up" : "down") + "At" + std::to_string(c.floor) +
+           (c.side == DOOR_SIDE_MAIN ? "Main" : "Secondary");
+}
+
+void PrintTo(const LostCase& c, std::ostream* os) { *os << Name(c); }
+
+class GroupPeerLostAtDoor : public ::testing::TestWithParam<LostCase> {
+protected:
+    static CGroupOptions Options(int copies) {
+        CGroupOptions options;
+        options.copies = copies;
+        return options;
+    }
+
+    CGroupHarness m_group{Options(GetParam().copies)};
+};
+
+TEST_P(GroupPeerLostAtDoor, TheCallLeftToTheLostCarOpensAgainAndIsServed) {
+    const LostCase& c = GetParam();
+    while (m_group.Ticks() < kLinkUpTicks) m_group.Step();
+    // The car of the killed copy stands at the call's floor, the others wait at another floor.
+    for (int copy = 1; copy <= c.copies; ++copy) {
+        const int floor = copy == c.killed ? c.floor : kOthersFloor;
+        if (floor != 1) PressFor1Tick(m_group, copy, group_copy::CarCallButton(floor, DOOR_SIDE_MAIN));
+    }
+    ASSERT_TRUE(StepUntil(
+        m_group,
+        [&] {
+            for (int copy = 1; copy <= c.copies; ++copy) {
+                const CGroupCopyView& view = m_group.View(copy);
+                if (!StandsAt(view, copy == c.killed ? c.floor : kOthersFloor) || !AllDoorsClosed(view)) return false;
+            }
+            return true;
+        },
+        kWithinTicks, "the cars wait at their floors with their doors closed"));
+    StepFor(m_group, 5 * kTicksPerSecond);
+    const size_t node = NodeOf(m_group.View(c.pressedAt), c.floor, c.side);
+    ASSERT_GT(node, 0u);
+    const auto lit = [&] {
+        const CGroupCopyView& view = m_group.View(c.pressedAt);
+        return (c.up ? view.ackUp[node] : view.ackDown[node]) != 0;
+    };
+    PressFor1Tick(m_group, c.pressedAt,
+                  static_cast<uint32_t>(c.up ? IN_CALL_UP_NODE : IN_CALL_DOWN_NODE) + static_cast<uint32_t>(node));
+    ASSERT_TRUE(StepUntil(
+        m_group, [&] { return DoorOpenAt(m_group.View(c.killed), c.floor, c.side); }, kWithinTicks,
+        "the car at the floor starts to open that door"));
+    m_group.Kill(c.killed);
+    const uint64_t killed = m_group.Ticks();
+    int server = 0;
+    bool litAgain = false;
+    while (server == 0 && m_group.Ticks() < killed + kServedWithinTicks) {
+        if (m_group.Ticks() == killed + kRestartAfterTicks) m_group.Restart(c.killed);
+        m_group.Step();
+        litAgain = litAgain || lit();
+        for (int copy = 1; copy <= c.copies; ++copy) {
+            if (m_group.Live(copy) && DoorOpenAt(m_group.View(copy), c.floor, c.side)) server = copy;
+        }
+        if (server == 0 && m_group.Ticks() == killed + kLampBackTicks) {
+            EXPECT_TRUE(lit()) << "the lamp of the call is lit again\n" << m_group.Describe(c.pressedAt);
+        }
+    }
+    EXPECT_NE(server, 0) << "a car opens that door at floor " << c.floor << "\n" << m_group.Describe(c.pressedAt);
+    EXPECT_TRUE(litAgain);
+}
+
+std::string CaseName(const ::testing::TestParamInfo<LostCase>& param) { return Name(param.param); }
+
+INSTANTIATE_TEST_SUITE_P(Cases, GroupPeerLostAtDoor,
+                         ::testing::Values(LostCase{2, 2, 1, 1, DOOR_SIDE_MAIN, true},
+                                           LostCase{2, 2, 1, 3, DOOR_SIDE_SECONDARY, false},
+                                           LostCase{3, 2, 3, 2, DOOR_SIDE_SECONDARY, true},
+                                           LostCase{3, 3, 1, 4, DOOR_SIDE_MAIN, false}),
+                         CaseName);
+
+}  // namespace
