@@ -118,6 +118,36 @@ bool putOutServed(GroupControl* me, const group_control::PeerCalls& calls, int32
     return serving;
 }
 
+// The peer in service no longer announces a call it took and does not hand it back. Where this elevator saw
+// its door open at the floor, a side it knew the call on whose door did not open is no call of the peer's
+// (its announcement names no side): that side stands in the group again, its lamp lit. Where it saw no door
+// open, with no third car in group service, the peer served the call unseen (the records of its stop never
+// came: this copy was held meanwhile), and a lamp this elevator lit for it and holds nothing of goes out; a
+// third car may have taken the call too, and a car that keeps a call another car took announces it no more
+// but still serves it. True when a request opened.
+bool letGo(GroupControl* me, const group_control::PeerCalls& calls, int32_t floor, bool up) {
+    const uint8_t taken = calls.taken[floor];
+    const bool seenOpen = (taken & openedBit(up)) != 0;
+    const uint32_t thirdStatus = calls.taken == me->elevator2Taken ? me->elevator3Status : me->elevator2Status;
+    const bool servedUnseen = !seenOpen && thirdStatus == GROUP_STATUS_OUT_OF_GROUP;
+    bool reopened = false;
+    for (const int32_t side : SIDES) {
+        const uint8_t bit = callBit(up, side);
+        if ((taken & bit) == 0) continue;
+        if (servedUnseen) putOutLamps(me, floor, up, side);
+        if (!seenOpen) continue;
+        // The side that opened put its lamp out here; a call this elevator holds is served here anyway.
+        uint8_t& request = groupRequests(me, up, side)[floor];
+        if ((me->groupLampsLit[floor] & bit) == 0 || request == 1 ||
+            callStates(me, up, side)[floor] >= GROUPCONTROL_CALL_HERE)
+            continue;
+        request = 1;
+        setLamp(me, floor, side, groupLampKind(up), 1);
+        reopened = true;
+    }
+    return reopened;
+}
+
 // A peer standing at the floor with that side's door open and not heading the other way answers a press
 // there: a lamp this elevator lit for the call and holds nothing of goes out. Heading the call's way (out of
 // group service: not heading the other way) it serves the call there: it may have taken and served it
@@ -241,6 +271,7 @@ void notePeerCalls(GroupControl* me, const PeerCalls& calls, const PeerCallMasks
             } else if (calls.status != 0 && !requested && (taken & announcedBit(up)) != 0 &&
                        (calls.other[floor] & announcedBit(up)) == 0) {
                 if (putOutServed(me, calls, floor, up)) continue;
+                reopened = letGo(me, calls, floor, up) || reopened;
             } else if (calls.status != 0 && !requested) {
                 releaseServedAtPeer(me, calls, floor, up);
             }
