@@ -78,12 +78,13 @@ void releaseServed(GroupControl* me, int32_t floor, bool up, int32_t side) {
 // to open. True while its door has not closed there again since: until then the call opens again when the
 // link to the peer is lost, for its door may never have opened. A call this car holds itself on a side is
 // released only once the peer's door of that side is seen open: a door that may open is also the closed door
-// of the side the peer stopped there without.
-bool putOutServed(GroupControl* me, const group_control::PeerCalls& calls, int32_t floor, bool up) {
+// of the side the peer stopped there without. The sides the peer handed back (it requests them) are not served.
+bool putOutServed(GroupControl* me, const group_control::PeerCalls& calls, int32_t floor, bool up,
+                  uint8_t handedBack) {
     if (!standsAt(calls, floor)) return false;
     uint8_t& taken = calls.taken[floor];
     // The sides this elevator knew the call on; none known: it never had the call, only perhaps its lamps.
-    const uint8_t known = taken & sideBits(up);
+    const uint8_t known = taken & sideBits(up) & ~handedBack;
     // Once its door was seen open a call pressed here is a new one: the door may be closing for good.
     const bool release = known != 0 && (taken & openedBit(up)) == 0;
     // A door about to open counts while the peer's doors are all closed: once one stands open, a side still
@@ -93,6 +94,7 @@ bool putOutServed(GroupControl* me, const group_control::PeerCalls& calls, int32
     const bool bothSides = known == sideBits(up);
     bool serving = false;
     for (const int32_t side : SIDES) {
+        if ((handedBack & callBit(up, side)) != 0) continue;
         const uint32_t door = doorOf(calls, side);
         // Had here on this side only since the announcement (pressed here, or a call of its own handed to the
         // group after it): the peer's open door there serves it.
@@ -124,8 +126,8 @@ bool putOutServed(GroupControl* me, const group_control::PeerCalls& calls, int32
 // open, with no third car in group service, the peer served the call unseen (the records of its stop never
 // came: this copy was held meanwhile), and a lamp this elevator lit for it and holds nothing of goes out; a
 // third car may have taken the call too, and a car that keeps a call another car took announces it no more
-// but still serves it. True when a request opened.
-bool letGo(GroupControl* me, const group_control::PeerCalls& calls, int32_t floor, bool up) {
+// but still serves it. The sides the peer handed back stand in the group anyway. True when a request opened.
+bool letGo(GroupControl* me, const group_control::PeerCalls& calls, int32_t floor, bool up, uint8_t handedBack) {
     const uint8_t taken = calls.taken[floor];
     const bool seenOpen = (taken & openedBit(up)) != 0;
     const uint32_t thirdStatus = calls.taken == me->elevator2Taken ? me->elevator3Status : me->elevator2Status;
@@ -133,7 +135,7 @@ bool letGo(GroupControl* me, const group_control::PeerCalls& calls, int32_t floo
     bool reopened = false;
     for (const int32_t side : SIDES) {
         const uint8_t bit = callBit(up, side);
-        if ((taken & bit) == 0) continue;
+        if ((taken & bit) == 0 || (handedBack & bit) != 0) continue;
         if (servedUnseen) putOutLamps(me, floor, up, side);
         if (!seenOpen) continue;
         // The side that opened put its lamp out here; a call this elevator holds is served here anyway.
@@ -266,21 +268,21 @@ void notePeerCalls(GroupControl* me, const PeerCalls& calls, const PeerCallMasks
             const bool requestedMain = inMask(up ? masks.RQup : masks.RQdw, bit);
             const bool requestedSecondary = inMask(up ? masks.LQup : masks.LQdw, bit);
             const bool requested = requestedMain || requestedSecondary;
+            const uint8_t requestedSides =
+                static_cast<uint8_t>((requestedMain ? callBit(up, DOOR_SIDE_MAIN) : 0) |
+                                     (requestedSecondary ? callBit(up, DOOR_SIDE_SECONDARY) : 0));
+            // A peer that hands back one side of a call it took and let the other go at its stop served that one.
+            const bool letGoSides = !requested || (taken & sideBits(up) & ~requestedSides) != 0;
             if (calls.status == 0 && !requested && GroupControl_isInElevatorEnable(me)) {
                 reopened = reopen(me, calls, floor, up) || reopened;
-            } else if (calls.status != 0 && !requested && (taken & announcedBit(up)) != 0 &&
+            } else if (calls.status != 0 && letGoSides && (taken & announcedBit(up)) != 0 &&
                        (calls.other[floor] & announcedBit(up)) == 0) {
-                if (putOutServed(me, calls, floor, up)) continue;
-                reopened = letGo(me, calls, floor, up) || reopened;
+                if (putOutServed(me, calls, floor, up, requestedSides)) continue;
+                reopened = letGo(me, calls, floor, up, requestedSides) || reopened;
             } else if (calls.status != 0 && !requested) {
                 releaseServedAtPeer(me, calls, floor, up);
             }
-            if (calls.status != 0) {
-                const uint8_t requestedSides =
-                    static_cast<uint8_t>((requestedMain ? callBit(up, DOOR_SIDE_MAIN) : 0) |
-                                         (requestedSecondary ? callBit(up, DOOR_SIDE_SECONDARY) : 0));
-                putOutServedHere(me, calls, floor, up, requestedSides);
-            }
+            if (calls.status != 0) putOutServedHere(me, calls, floor, up, requestedSides);
             taken = static_cast<uint8_t>(taken & ~(up ? UP_BITS : DOWN_BITS));
         }
     }
