@@ -247,12 +247,16 @@ void notePeerCalls(GroupControl* me, const PeerCalls& calls, const PeerCallMasks
             uint8_t& taken = calls.taken[floor];
             if (inMask(up ? masks.SQup : masks.SQdw, bit)) {
                 // The peer took the call on the sides this elevator had it on when the peer first announced it;
-                // those go here. A press of another side after that stays open: the peer may not know it.
+                // those go here. A press of another side after that stays open: the peer may not know it. Nor
+                // may it know a call of this car's own panel handed to the group (no peer hears that panel): its
+                // record may not have reached the peer before the peer took the other side, so it stays open
+                // until the peer's door of that side opens there.
                 const bool first = (taken & announcedBit(up)) == 0;
-                const uint8_t sides = first ? knownSides(me, up, floor) : static_cast<uint8_t>(taken & sideBits(up));
+                const uint8_t sides = first ? static_cast<uint8_t>(knownSides(me, up, floor) & ~me->handedOwnLamps[floor])
+                                            : static_cast<uint8_t>(taken & sideBits(up));
                 taken = static_cast<uint8_t>((taken & ~openedBit(up)) | announcedBit(up) | sides);
                 for (const int32_t side : SIDES) {
-                    if (first || (sides & callBit(up, side)) != 0) releaseCall(me, floor, up, side);
+                    if ((sides & callBit(up, side)) != 0) releaseCall(me, floor, up, side);
                 }
                 // A side the peer did not take it on: its door open there heading the call's way answers it,
                 // and a lamp this elevator lit for it and holds nothing of goes out.
