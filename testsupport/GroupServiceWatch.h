@@ -108,6 +108,8 @@ private:
     bool CallStands(const CGroupHarness& group, const CLampKey& key) const;
     bool CallShown(const CGroupHarness& group, const CLampKey& key) const;  // as that copy's panel lights it
     bool CarCallsCancelled(int copy, uint64_t tick) const;
+    // The tick from which a lamp lit since `since` counts towards the bound.
+    uint64_t BoundFrom(const CLampKey& key, uint64_t since) const;
     bool CarStoodAt(int copy, int floor, uint64_t tick) const;  // a car of its service, in the door zone
     bool Settled(const CGroupHarness& group, int copy) const;
     void Fault(EGroupFault kind, const std::string& text);
