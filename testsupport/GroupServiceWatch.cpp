@@ -114,7 +114,7 @@ void CGroupServiceWatch::AfterStep(const CGroupHarness& group) {
     }
     JudgeLampsGoneOut(tick);
     for (const auto& [key, since] : m_litSince) {
-        if (tick - since > m_limits.bound && !m_stuckReported[key]) {
+        if (tick - BoundFrom(key, since) > m_limits.bound && !m_stuckReported[key]) {
             m_stuckReported[key] = true;
             const auto& [copy, floor, side, kind] = key;
             Fault(EGroupFault::LampLitPastBound,
@@ -443,10 +443,20 @@ bool CGroupServiceWatch::CarCallsCancelled(int copy, uint64_t tick) const {
     return out != m_lastOut.end() && out->second + m_limits.window >= tick;
 }
 
+uint64_t CGroupServiceWatch::BoundFrom(const CLampKey& key, uint64_t since) const {
+    // Elevator 4 alone keeps its landing calls, their lamps lit, while it stands out of service in the
+    // emergency-stop call block: no car of its own service takes them, and the stopped car moves again only
+    // for a car call or a door opening. Its presses do not wait meanwhile (see WatchWaits), nor do its lamps.
+    const int copy = std::get<0>(key);
+    if (copy <= kGroupCopies || std::get<3>(key) == kCarCall) return since;
+    const auto out = m_lastOut.find(copy);
+    return out == m_lastOut.end() ? since : std::max(since, out->second);
+}
+
 void CGroupServiceWatch::Finish(const CGroupHarness& group) {
     const uint64_t tick = group.Ticks();
     for (const auto& [key, since] : m_litSince) {
-        if (tick - since > m_limits.bound && !m_stuckReported[key]) {
+        if (tick - BoundFrom(key, since) > m_limits.bound && !m_stuckReported[key]) {
             const auto& [copy, floor, side, kind] = key;
             Fault(EGroupFault::LampLitPastBound,
                   "at the end the " + Name(copy, floor, side, kind) + " is lit since tick " + std::to_string(since));

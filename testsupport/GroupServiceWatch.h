@@ -112,6 +112,8 @@ private:
     // Another copy of the lamp's service stopped running (frozen, killed) after the lamp went out, its car standing
     // at the floor in the door zone then, and has not yet run a window since.
     bool FrozenStandingAt(int lampCopy, int floor, int kind, uint64_t outTick, uint64_t tick) const;
+    // The tick from which a lamp lit since `since` counts towards the bound.
+    uint64_t BoundFrom(const CLampKey& key, uint64_t since) const;
     bool CarStoodAt(int copy, int floor, uint64_t tick) const;  // a car of its service, in the door zone
     bool Settled(const CGroupHarness& group, int copy) const;
     void Fault(EGroupFault kind, const std::string& text);

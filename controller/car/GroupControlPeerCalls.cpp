@@ -78,12 +78,13 @@ void releaseServed(GroupControl* me, int32_t floor, bool up, int32_t side) {
 // to open. True while its door has not closed there again since: until then the call opens again when the
 // link to the peer is lost, for its door may never have opened. A call this car holds itself on a side is
 // released only once the peer's door of that side is seen open: a door that may open is also the closed door
-// of the side the peer stopped there without.
-bool putOutServed(GroupControl* me, const group_control::PeerCalls& calls, int32_t floor, bool up) {
+// of the side the peer stopped there without. The sides the peer handed back (it requests them) are not served.
+bool putOutServed(GroupControl* me, const group_control::PeerCalls& calls, int32_t floor, bool up,
+                  uint8_t handedBack) {
     if (!standsAt(calls, floor)) return false;
     uint8_t& taken = calls.taken[floor];
     // The sides this elevator knew the call on; none known: it never had the call, only perhaps its lamps.
-    const uint8_t known = taken & sideBits(up);
+    const uint8_t known = taken & sideBits(up) & ~handedBack;
     // Once its door was seen open a call pressed here is a new one: the door may be closing for good.
     const bool release = known != 0 && (taken & openedBit(up)) == 0;
     // A door about to open counts while the peer's doors are all closed: once one stands open, a side still
@@ -93,6 +94,7 @@ bool putOutServed(GroupControl* me, const group_control::PeerCalls& calls, int32
     const bool bothSides = known == sideBits(up);
     bool serving = false;
     for (const int32_t side : SIDES) {
+        if ((handedBack & callBit(up, side)) != 0) continue;
         const uint32_t door = doorOf(calls, side);
         // Had here on this side only since the announcement (pressed here, or a call of its own handed to the
         // group after it), or held here for itself on a side the peer did not announce: the peer's open door
@@ -120,6 +122,38 @@ bool putOutServed(GroupControl* me, const group_control::PeerCalls& calls, int32
             putOutLamps(me, floor, up, side);
     }
     return serving;
+}
+
+// The peer in service no longer announces a call it took and does not hand it back. Where this elevator saw
+// its door open at the floor, a side it knew the call on whose door did not open is no call of the peer's
+// (its announcement names no side): that side stands in the group again, its lamp lit. Where it saw no door
+// open, with no third car in group service and no side of the call held here, the peer served the call
+// unseen (the records of its stop never came: this copy was held meanwhile), and a lamp this elevator lit
+// for it goes out. Else another car took the call too, and a car that keeps a call another car took (this
+// one, or a third) announces it no more but still serves it. The sides the peer handed back stand in the
+// group anyway. True when a request opened.
+bool letGo(GroupControl* me, const group_control::PeerCalls& calls, int32_t floor, bool up, uint8_t handedBack) {
+    const uint8_t taken = calls.taken[floor];
+    const bool seenOpen = (taken & openedBit(up)) != 0;
+    const uint32_t thirdStatus = calls.taken == me->elevator2Taken ? me->elevator3Status : me->elevator2Status;
+    const bool servedUnseen = !seenOpen && thirdStatus == GROUP_STATUS_OUT_OF_GROUP &&
+                              !hasCall(me, up, floor, GROUPCONTROL_CALL_HERE);
+    bool reopened = false;
+    for (const int32_t side : SIDES) {
+        const uint8_t bit = callBit(up, side);
+        if ((taken & bit) == 0 || (handedBack & bit) != 0) continue;
+        if (servedUnseen) putOutLamps(me, floor, up, side);
+        if (!seenOpen) continue;
+        // The side that opened put its lamp out here; a call this elevator holds is served here anyway.
+        uint8_t& request = groupRequests(me, up, side)[floor];
+        if ((me->groupLampsLit[floor] & bit) == 0 || request == 1 ||
+            callStates(me, up, side)[floor] >= GROUPCONTROL_CALL_HERE)
+            continue;
+        request = 1;
+        setLamp(me, floor, side, groupLampKind(up), 1);
+        reopened = true;
+    }
+    return reopened;
 }
 
 // A peer standing at the floor with that side's door open and not heading the other way answers a press
@@ -244,42 +278,55 @@ void notePeerCalls(GroupControl* me, const PeerCalls& calls, const PeerCallMasks
             uint8_t& taken = calls.taken[floor];
             if (inMask(up ? masks.SQup : masks.SQdw, bit)) {
                 // The peer took the call on the sides this elevator had it on when the peer first announced it;
-                // those go here. A press of another side after that stays open: the peer may not know it.
+                // those go here. A press of another side after that stays open: the peer may not know it. Nor
+                // may it know a call of this car's own panel handed to the group (no peer hears that panel): its
+                // record may not have reached the peer before the peer took the other side, so it stays open
+                // until the peer's door of that side opens there.
                 const bool first = (taken & announcedBit(up)) == 0;
-                const uint8_t sides = first ? knownSides(me, up, floor) : static_cast<uint8_t>(taken & sideBits(up));
+                const uint8_t sides = first ? static_cast<uint8_t>(knownSides(me, up, floor) & ~me->handedOwnLamps[floor])
+                                            : static_cast<uint8_t>(taken & sideBits(up));
                 taken = static_cast<uint8_t>((taken & ~openedBit(up)) | announcedBit(up) | sides);
                 for (const int32_t side : SIDES) {
-                    if (first || (sides & callBit(up, side)) != 0) releaseCall(me, floor, up, side);
+                    if ((sides & callBit(up, side)) != 0) releaseCall(me, floor, up, side);
                 }
                 // Its door open there heading the call's way answers the call on that side, whether the peer
                 // took it on that side or not (it may announce it still for the other side): a lamp this
-                // elevator lit for it and holds nothing of goes out.
+                // elevator lit for it and holds nothing of goes out, and a handed press left open here is
+                // served (unless it was handed past that open door).
                 const uint32_t heading = up ? GROUP_STATUS_UP : GROUP_STATUS_DOWN;
                 for (const int32_t side : SIDES) {
                     if (!standsAt(calls, floor) || calls.status != heading ||
                         doorOf(calls, side) != GROUP_DOOR_NOT_CLOSED)
                         continue;
-                    putOutLamps(me, floor, up, side);
+                    const uint8_t sideBit = callBit(up, side);
+                    const bool handedOpen = (me->handedOwnLamps[floor] & sideBit) != 0 &&
+                                            (me->takenPastOpenPeer[floor] & sideBit) == 0 &&
+                                            (sides & sideBit) == 0;
+                    if (handedOpen)
+                        releaseServed(me, floor, up, side);
+                    else
+                        putOutLamps(me, floor, up, side);
                 }
                 continue;
             }
             const bool requestedMain = inMask(up ? masks.RQup : masks.RQdw, bit);
             const bool requestedSecondary = inMask(up ? masks.LQup : masks.LQdw, bit);
             const bool requested = requestedMain || requestedSecondary;
+            const uint8_t requestedSides =
+                static_cast<uint8_t>((requestedMain ? callBit(up, DOOR_SIDE_MAIN) : 0) |
+                                     (requestedSecondary ? callBit(up, DOOR_SIDE_SECONDARY) : 0));
+            // A peer that hands back one side of a call it took and let the other go at its stop served that one.
+            const bool letGoSides = !requested || (taken & sideBits(up) & ~requestedSides) != 0;
             if (calls.status == 0 && !requested && GroupControl_isInElevatorEnable(me)) {
                 reopened = reopen(me, calls, floor, up) || reopened;
-            } else if (calls.status != 0 && !requested && (taken & announcedBit(up)) != 0 &&
+            } else if (calls.status != 0 && letGoSides && (taken & announcedBit(up)) != 0 &&
                        (calls.other[floor] & announcedBit(up)) == 0) {
-                if (putOutServed(me, calls, floor, up)) continue;
+                if (putOutServed(me, calls, floor, up, requestedSides)) continue;
+                reopened = letGo(me, calls, floor, up, requestedSides) || reopened;
             } else if (calls.status != 0 && !requested) {
                 releaseServedAtPeer(me, calls, floor, up);
             }
-            if (calls.status != 0) {
-                const uint8_t requestedSides =
-                    static_cast<uint8_t>((requestedMain ? callBit(up, DOOR_SIDE_MAIN) : 0) |
-                                         (requestedSecondary ? callBit(up, DOOR_SIDE_SECONDARY) : 0));
-                putOutServedHere(me, calls, floor, up, requestedSides);
-            }
+            if (calls.status != 0) putOutServedHere(me, calls, floor, up, requestedSides);
             taken =
                 static_cast<uint8_t>((taken & ~(up ? UP_BITS : DOWN_BITS)) | keptSides(calls, floor, up, requested));
         }

@@ -478,16 +478,20 @@ TEST_F(GroupControlGroupLinkTest, APeerStillAnnouncingACallOpensASideItTookAndIt
         took[13] = kFloorBit;  // SQup
         fw.tick(2);
         inject(2, took);
-        ASSERT_EQ(g->groupRequestUpSecondary[kFloor], 0);
         Record there = took;
         there[2] = 20;  // floor 2
         there[4] = GROUP_DOOR_MAY_OPEN;
         there[5] = door;  // secondary door
         fw.tick(2);
         inject(2, there);
-        EXPECT_EQ(ackUpLamp(kFloor, DOOR_SIDE_SECONDARY), door == GROUP_DOOR_NOT_CLOSED ? 0 : 1);
+        const bool served = door == GROUP_DOOR_NOT_CLOSED;
+        EXPECT_EQ(ackUpLamp(kFloor, DOOR_SIDE_SECONDARY), served ? 0 : 1);
+        if (served) {
+            EXPECT_EQ(g->groupRequestUpSecondary[kFloor], 0);
+        }
         group_store::setLamp(g, kFloor, DOOR_SIDE_SECONDARY, IO_LAMP_ACK_UP, 0);
         g->handedOwnLamps[kFloor] = 0;
+        g->groupRequestUpSecondary[kFloor] = 0;
         fw.tick(2);
         inject(2, idle);
     }
@@ -495,7 +499,8 @@ TEST_F(GroupControlGroupLinkTest, APeerStillAnnouncingACallOpensASideItTookAndIt
 
 // A press of this car's own button handed to the group (its car held) keeps its lamp lit while a peer has
 // the call; when this car opens at that floor for the call's direction, the lamp goes out with it, unless
-// the call still stands here as an open request.
+// the call still stands here as an open request. A peer that announces the call taken may not know this
+// side (no peer hears this panel): it stays open here until that peer's door of the side opens there.
 TEST_F(GroupControlGroupLinkTest, AHandedPressesLampGoesOutWhereThisCarOpensForIt) {
     constexpr int kFloor = 4;
     constexpr uint8_t kFloorBit = 1u << (kFloor - 1);
@@ -512,9 +517,16 @@ TEST_F(GroupControlGroupLinkTest, AHandedPressesLampGoesOutWhereThisCarOpensForI
             Record took = idle;
             took[13] = kFloorBit;  // SQup
             inject(2, took);
+            ASSERT_EQ(g->groupRequestUpMain[kFloor], 1);
+            Record serving = idle;
+            serving[1] = GROUP_STATUS_UP;
+            serving[2] = 40;  // floor 4
+            serving[4] = GROUP_DOOR_NOT_CLOSED;
+            fw.tick(2);
+            inject(2, serving);
             ASSERT_EQ(g->groupRequestUpMain[kFloor], 0);
         }
-        EXPECT_EQ(ackUpLamp(kFloor, DOOR_SIDE_MAIN), 1) << "lit while the call stands";
+        EXPECT_EQ(ackUpLamp(kFloor, DOOR_SIDE_MAIN), peerTook ? 0 : 1) << "lit while the call stands";
         carFloor = kFloor;
         GroupControl_clearCalls(g, DOOR_SIDE_MAIN, GROUPCONTROL_DIR_UP);
         fw.runUntilIdle();
@@ -599,6 +611,142 @@ TEST_F(GroupControlGroupLinkTest, APeerWithNoDirectionOpeningLeavesTheLampOfACal
         inject(2, idle);
         inject(3, idle);
     }
+}
+
+// This car lit the group lamp of its open up request of floor 3 (main side); elevator 2 took the call and
+// announced it, then announces nothing of it any more, standing at floor 5 heading up: it served the call in
+// records this car never took (its copy was held meanwhile). With no third car in group service the lamp
+// lit here goes out; with elevator 3 in service it stays, for elevator 3 may have taken the call too, and a
+// car that keeps a call another car took announces it no more.
+TEST_F(GroupControlGroupLinkTest, APeerLettingATakenCallGoUnseenPutsOutTheLampLitHere) {
+    constexpr int kFloor = 3;
+    for (const bool thirdInService : {false, true}) {
+        SCOPED_TRACE(thirdInService ? "elevator 3 in service" : "no third car");
+        enable();
+        GroupControl* g = gc();
+        const Record idle = linkIdlePeers();
+        if (!thirdInService) GroupControl_setElevator3Status(g, GROUP_STATUS_OUT_OF_GROUP);
+        g->groupRequestUpMain[kFloor] = 1;
+        group_store::setLamp(g, kFloor, DOOR_SIDE_MAIN, IO_LAMP_GROUP_ACK_UP, 1);
+        Record took = idle;
+        took[1] = GROUP_STATUS_UP;
+        took[13] = 1u << (kFloor - 1);  // SQup
+        inject(2, took);
+        ASSERT_EQ(g->groupRequestUpMain[kFloor], 0);
+        ASSERT_NE(g->groupLampsLit[kFloor] & GROUPCONTROL_TAKEN_UP_MAIN, 0) << "lit while the peer has the call";
+        Record beyond = idle;
+        beyond[1] = GROUP_STATUS_UP;
+        beyond[2] = 50;  // floor 5
+        fw.tick(2);
+        inject(2, beyond);
+        EXPECT_EQ((g->groupLampsLit[kFloor] & GROUPCONTROL_TAKEN_UP_MAIN) == 0, !thirdInService);
+        group_store::setLamp(g, kFloor, DOOR_SIDE_MAIN, IO_LAMP_GROUP_ACK_UP, 0);
+    }
+}
+
+// This car had the up call of floor 2 open on both sides, its group lamps lit, when elevator 2 announced it
+// taken; elevator 2 had it on the main side only. It opens its main door there and leaves again: the
+// secondary side's call, which no car served, stands in the group again, its lamp still lit.
+TEST_F(GroupControlGroupLinkTest, ASideAPeerDidNotOpenAtItsStopStandsInTheGroupAgain) {
+    constexpr int kFloor = 2;
+    enable();
+    GroupControl* g = gc();
+    const Record idle = linkIdlePeers();
+    for (const int32_t side : {DOOR_SIDE_MAIN, DOOR_SIDE_SECONDARY}) {
+        group_store::groupRequests(g, true, side)[kFloor] = 1;
+        group_store::setLamp(g, kFloor, side, IO_LAMP_GROUP_ACK_UP, 1);
+    }
+    Record took = idle;
+    took[1] = GROUP_STATUS_UP;
+    took[13] = 1u << (kFloor - 1);  // SQup
+    inject(2, took);
+    ASSERT_EQ(g->groupRequestUpSecondary[kFloor], 0);
+    Record serving = idle;
+    serving[1] = GROUP_STATUS_UP;
+    serving[2] = 20;  // floor 2
+    serving[4] = GROUP_DOOR_NOT_CLOSED;
+    serving[5] = GROUP_DOOR_MAY_OPEN;
+    fw.tick(2);
+    inject(2, serving);
+    EXPECT_EQ(g->groupLampsLit[kFloor] & GROUPCONTROL_TAKEN_UP_MAIN, 0) << "served";
+    Record left = serving;
+    left[4] = GROUP_DOOR_MAY_OPEN;
+    fw.tick(2);
+    inject(2, left);
+    EXPECT_EQ(g->groupRequestUpMain[kFloor], 0);
+    EXPECT_EQ(g->groupRequestUpSecondary[kFloor], 1);
+    EXPECT_NE(g->groupLampsLit[kFloor] & GROUPCONTROL_TAKEN_UP_SECONDARY, 0);
+}
+
+// Elevator 2 took the up call of floor 2, which this car had open on both sides with its group lamps lit.
+// It hands the secondary side back (it took the down call there) and stands at floor 2 heading down with
+// its main door open: that opening served the main side, whose lamp lit here goes out; the secondary side
+// stands in the group, lit (opened here once elevator 2's door closed again).
+TEST_F(GroupControlGroupLinkTest, APeerHandingBackOneSideServesTheOtherAtItsStop) {
+    constexpr int kFloor = 2;
+    constexpr uint8_t kFloorBit = 1u << (kFloor - 1);
+    enable();
+    GroupControl* g = gc();
+    const Record idle = linkIdlePeers();
+    for (const int32_t side : {DOOR_SIDE_MAIN, DOOR_SIDE_SECONDARY}) {
+        group_store::groupRequests(g, true, side)[kFloor] = 1;
+        group_store::setLamp(g, kFloor, side, IO_LAMP_GROUP_ACK_UP, 1);
+    }
+    Record took = idle;
+    took[1] = GROUP_STATUS_UP;
+    took[13] = kFloorBit;  // SQup
+    inject(2, took);
+    ASSERT_EQ(g->groupRequestUpMain[kFloor], 0);
+    Record there = idle;
+    there[1] = GROUP_STATUS_DOWN;
+    there[2] = 20;  // floor 2
+    there[4] = GROUP_DOOR_NOT_CLOSED;
+    there[11] = kFloorBit;  // LQup: the secondary side handed back
+    there[14] = kFloorBit;  // SQdw
+    fw.tick(2);
+    inject(2, there);
+    EXPECT_EQ(g->groupLampsLit[kFloor] & GROUPCONTROL_TAKEN_UP_MAIN, 0);
+    EXPECT_NE(g->groupLampsLit[kFloor] & GROUPCONTROL_TAKEN_UP_SECONDARY, 0);
+    there[4] = GROUP_DOOR_MAY_OPEN;
+    fw.tick(2);
+    inject(2, there);
+    EXPECT_EQ(g->groupRequestUpMain[kFloor], 0);
+    EXPECT_EQ(g->groupRequestUpSecondary[kFloor], 1);
+    EXPECT_NE(g->groupLampsLit[kFloor] & GROUPCONTROL_TAKEN_UP_SECONDARY, 0);
+}
+
+// A held car hands a press of its own secondary up button of floor 2 to the group just as elevator 2, which
+// took the main side's call from this car's request, announces the call taken: its record of the secondary
+// side may not have reached elevator 2. That side stays open here, lit, until elevator 2's door of that side
+// opens there; its main-side opening serves the main side only.
+TEST_F(GroupControlGroupLinkTest, AHandedPressBesideTheSideAPeerTookStaysOpenUntilThatSideOpens) {
+    constexpr int kFloor = 2;
+    enable();
+    GroupControl* g = gc();
+    const Record idle = linkIdlePeers();
+    g->groupRequestUpMain[kFloor] = 1;
+    ASSERT_TRUE(group_control::handPressToGroup(g, kFloor, DOOR_SIDE_SECONDARY, GROUPCONTROL_DIR_OWN_UP));
+    fw.runUntilIdle();
+    Record took = idle;
+    took[1] = GROUP_STATUS_UP;
+    took[13] = 1u << (kFloor - 1);  // SQup
+    inject(2, took);
+    EXPECT_EQ(g->groupRequestUpMain[kFloor], 0);
+    EXPECT_EQ(g->groupRequestUpSecondary[kFloor], 1);
+    Record serving = took;
+    serving[2] = 20;  // floor 2
+    serving[4] = GROUP_DOOR_NOT_CLOSED;
+    serving[5] = GROUP_DOOR_MAY_OPEN;
+    serving[13] = 0;
+    fw.tick(2);
+    inject(2, serving);
+    EXPECT_EQ(g->groupRequestUpSecondary[kFloor], 1);
+    EXPECT_EQ(ackUpLamp(kFloor, DOOR_SIDE_SECONDARY), 1);
+    serving[5] = GROUP_DOOR_NOT_CLOSED;
+    fw.tick(2);
+    inject(2, serving);
+    EXPECT_EQ(g->groupRequestUpSecondary[kFloor], 0);
+    EXPECT_EQ(ackUpLamp(kFloor, DOOR_SIDE_SECONDARY), 0);
 }
 
 TEST_F(GroupControlGroupLinkTest, PrioNoArbitration) {

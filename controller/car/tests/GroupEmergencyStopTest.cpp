@@ -10,7 +10,9 @@
 #include "controller/car/DoorCodes.h"
 #include "controller/system/IoPoints.h"
 #include "controller/car/tests/GroupHandTick.h"
+#include "testsupport/GroupCalls.h"
 #include "testsupport/GroupHarness.h"
+#include "testsupport/GroupServiceWatch.h"
 
 namespace {
 
@@ -171,6 +173,58 @@ TEST(GroupEmergencyStopPress, ALandingPressInTheStoppedCarsWindowIsServedByAnoth
     for (int copy = 1; copy <= group.Copies(); ++copy) {
         EXPECT_EQ(group.View(copy).ackDown[node], 0) << "copy " << copy << ": the served call's lamp is out";
     }
+}
+
+// Elevator 4 serves its own landing calls alone. Stopped by the in-car emergency stop in the door zone of a
+// floor on its way to one, it keeps the call, its lamp lit, out of service in the call block until a car call moves it again (no car of
+// its service could take the call): the group watch counts that lamp towards its bound only from when the
+// car is back in service, as it does not count the wait; and once back, the car serves the call.
+TEST(GroupEmergencyStopPress, ElevatorFoursCallKeptInTheCallBlockIsNoLampLitPastTheBound) {
+    constexpr int kAlone = 4;
+    constexpr int kCallFloor = 4;
+    constexpr uint64_t kStoppedTicks = 330 * kTicksPerSecond;
+    CGroupOptions options;
+    options.copies = kAlone;
+    CGroupHarness group(options);
+    CGroupServiceWatch watch{CGroupWatchLimits{}};
+    const auto step = [&] {
+        group.Step();
+        watch.AfterStep(group);
+    };
+    while (group.Ticks() < kLinkUpTicks) step();
+    const size_t node = NodeOf(group.View(kAlone), kCallFloor, DOOR_SIDE_MAIN);
+    ASSERT_GT(node, 0u);
+    const auto button = static_cast<uint32_t>(IN_CALL_UP_NODE) + static_cast<uint32_t>(node);
+    group.Click(kAlone, button, 1);
+    watch.Pressed(group, CGroupPress{group.Ticks(), kAlone, button});
+    step();
+    group.Click(kAlone, button, 0);
+    while (group.View(kAlone).carDirection == CAR_DIRECTION_STANDING) {
+        ASSERT_LT(group.Ticks(), kLinkUpTicks + kStartWithinTicks) << "car 4 starts for the call";
+        step();
+    }
+    while (!(group.View(kAlone).carFloor == kCallFloor - 1 && CarState_isDoorZone(group.View(kAlone).carZone))) {
+        ASSERT_LT(group.Ticks(), kLinkUpTicks + kServedWithinTicks) << "car 4 passes floor " << kCallFloor - 1;
+        step();
+    }
+    group.Click(kAlone, group_copy::kInCarEmergencyStop, 0);
+    const uint64_t stop = group.Ticks();
+    while (group.Ticks() < stop + kStoppedTicks) {
+        if (group.Ticks() == stop + 45 * kTicksPerSecond) group.Click(kAlone, group_copy::kInCarEmergencyStop, 1);
+        step();
+    }
+    ASSERT_FALSE(group.View(kAlone).inService) << group.Describe(kAlone);
+    ASSERT_NE(group.View(kAlone).ackUp[node], 0) << "the call and its lamp stay";
+    EXPECT_EQ(watch.Count(EGroupFault::LampLitPastBound), 0u) << watch.FirstFault(EGroupFault::LampLitPastBound);
+    PressFor1Tick(group, kAlone, group_copy::CarCallButton(kCallFloor, DOOR_SIDE_MAIN));
+    const uint64_t moved = group.Ticks();
+    while (!DoorOpenAt(group.View(kAlone), kCallFloor)) {
+        ASSERT_LT(group.Ticks(), moved + kServedWithinTicks) << group.Describe(kAlone);
+        step();
+    }
+    for (int i = 0; i < 20; ++i) step();
+    EXPECT_EQ(group.View(kAlone).ackUp[node], 0) << "served";
+    EXPECT_EQ(watch.FaultCount(), 0u) << (watch.Faults().empty() ? std::string() : watch.Faults().front());
 }
 
 }  // namespace
