@@ -235,6 +235,10 @@ int dispatchPeer(GroupControl* me, int16_t id, const PeerLink& peer) {
         return 0;
     }
     if (state == peer.linked) {
+        // A record read between two exchanges still tells where the peer is now: a copy that runs again after
+        // a stall finds every record sent meanwhile queued at once, and judges the presses queued with them
+        // by the peers' newest position, not by the one before the stall. Its calls wait for the exchange.
+        if (first) group_control::applyPeerPosition(me, peer.data, half);
         if (!controller::isTimeout(me, id, peer.linkedTimeout)) return 0;
         enterWait(me, peer);
         return 1;
