@@ -118,6 +118,9 @@ struct GroupControl {
     // heading the call's way: the same bits. That peer left the call to the group (it cannot serve it, held by
     // its safety chain say), so its door standing open there does not serve it; once seen closed, it may.
     uint8_t takenPastOpenPeer[GROUPCONTROL_FLOOR_ENTRIES];
+    // The first halves of each peer's records read since its link last became linked (counted up to 255).
+    uint8_t elevator2LinkedRecords;
+    uint8_t elevator3LinkedRecords;
     GROUPCONTROL_LINKS(CONTROLLER_LINK_FIELD)
 #define STATE_WORD(name) int32_t name;
 #include "controller/car/GroupControlStatechart.def"
