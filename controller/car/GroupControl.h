@@ -123,6 +123,9 @@ struct GroupControl {
     // them; held shut by the safety chain instead, they go back to the group.
     int8_t unopenedFloor;
     uint8_t unopenedCalls;
+    // The first halves of each peer's records read since its link last became linked (counted up to 255).
+    uint8_t elevator2LinkedRecords;
+    uint8_t elevator3LinkedRecords;
     GROUPCONTROL_LINKS(CONTROLLER_LINK_FIELD)
 #define STATE_WORD(name) int32_t name;
 #include "controller/car/GroupControlStatechart.def"

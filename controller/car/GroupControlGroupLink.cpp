@@ -22,6 +22,9 @@ constexpr int32_t LINK_SECOND_HALF = 2;
 constexpr int32_t LINK_BOTH = 3;
 constexpr int32_t TRACE_LEVEL = 1;
 constexpr int32_t GROUP_ELEVATORS = 3;
+// More records of one peer while its link is linked than it sends in that time, delays and bursts
+// included, come from a stall of this copy.
+constexpr uint8_t STALL_RECORDS = 10;
 
 using ReadHalf = RecordHalf (*)(const GroupControl* me);
 
@@ -47,6 +50,7 @@ struct PeerLink {
     int32_t GroupControl::*link;
     PeerData data;
     uint8_t (GroupControl::*taken)[GROUPCONTROL_FLOOR_ENTRIES];
+    uint8_t GroupControl::*linkedRecords;
     int32_t offset;  // the peer's elevator number: the own number plus this, cyclically in 1..3
     GroupControlGroupLinkState wait, send, receiving, gotFirstHalf, gotSecondHalf, linked, lost;
     GroupControlTimeout waitTimeout, sendTimeout, receivingTimeout, linkedTimeout;
@@ -65,6 +69,7 @@ constexpr PeerLink ELEVATOR2 = {
     {&GroupControl::elevator2Status, &GroupControl::elevator2Floor, &GroupControl::elevator2SetFloor,
      &GroupControl::elevator2DoorStR, &GroupControl::elevator2DoorStL, &GroupControl::elevator2PrioNo},
     &GroupControl::elevator2Taken,
+    &GroupControl::elevator2LinkedRecords,
     1,
     GroupControl_Elevator2Wait,
     GroupControl_Elevator2Send,
@@ -93,6 +98,7 @@ constexpr PeerLink ELEVATOR3 = {
     {&GroupControl::elevator3Status, &GroupControl::elevator3Floor, &GroupControl::elevator3SetFloor,
      &GroupControl::elevator3DoorStR, &GroupControl::elevator3DoorStL, &GroupControl::elevator3PrioNo},
     &GroupControl::elevator3Taken,
+    &GroupControl::elevator3LinkedRecords,
     2,
     GroupControl_Elevator3Wait,
     GroupControl_Elevator3Send,
@@ -171,6 +177,7 @@ void enterLost(GroupControl* me, const PeerLink& peer) {
 
 void enterLinked(GroupControl* me, const PeerLink& peer) {
     controller::enterState(me->*peer.subState, me->*peer.active, peer.linked);
+    me->*peer.linkedRecords = 0;
     if (groupMode == 0) controller::send(me, evGroupLinkUp_create());
     groupMode = 1;
     if (me->linkStatus_subState == GroupControl_GroupFailure) controller::send(me, evGroupLinkUp_create());
@@ -235,6 +242,13 @@ int dispatchPeer(GroupControl* me, int16_t id, const PeerLink& peer) {
         return 0;
     }
     if (state == peer.linked) {
+        // Far more records between two exchanges than the peer sends meanwhile: this copy ran again after a
+        // stall and finds every record sent since queued at once, with the presses made meanwhile. Those
+        // presses are judged by where the peer is now, not where it was before the stall: the newer records
+        // give its position and doors. Its calls wait for the exchange.
+        uint8_t& records = me->*peer.linkedRecords;
+        if (first && records < UINT8_MAX) ++records;
+        if (first && records > STALL_RECORDS) group_control::applyPeerPosition(me, peer.data, half);
         if (!controller::isTimeout(me, id, peer.linkedTimeout)) return 0;
         enterWait(me, peer);
         return 1;

@@ -73,7 +73,7 @@ bool isValidSecondHalf(const GroupControl* me, const RecordHalf& half) {
     return true;
 }
 
-void applyFirstHalf(GroupControl* me, const PeerData& peer, const RecordHalf& half) {
+void applyPeerPosition(GroupControl* me, const PeerData& peer, const RecordHalf& half) {
     if (groupMode != 1) return;
     const uint8_t* b = half.bytes;
     me->*peer.status = b[STATUS];
@@ -81,6 +81,12 @@ void applyFirstHalf(GroupControl* me, const PeerData& peer, const RecordHalf& ha
     me->*peer.setFloor = b[SETFLOOR];
     me->*peer.doorStR = b[DOOR_R];
     me->*peer.doorStL = b[DOOR_L];
+}
+
+void applyFirstHalf(GroupControl* me, const PeerData& peer, const RecordHalf& half) {
+    if (groupMode != 1) return;
+    applyPeerPosition(me, peer, half);
+    const uint8_t* b = half.bytes;
     me->*peer.prioNo = b[PRIO];
 
     const uint8_t p = b[PRIO];

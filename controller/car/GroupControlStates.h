@@ -73,6 +73,8 @@ bool isValidFirstHalf(const GroupControl* me, const RecordHalf& half);
 bool isValidSecondHalf(const GroupControl* me, const RecordHalf& half);
 // Applies a checked half (only while group operation runs).
 void applyFirstHalf(GroupControl* me, const PeerData& peer, const RecordHalf& half);
+// Of a checked first half only where the peer stands and goes and its doors (only while group operation runs).
+void applyPeerPosition(GroupControl* me, const PeerData& peer, const RecordHalf& half);
 // The calls a peer took as this elevator keeps them (GroupControl::elevator2Taken or elevator3Taken), the
 // other peer's, the peer's status and its elevator number.
 struct PeerCalls {

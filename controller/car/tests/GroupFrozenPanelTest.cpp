@@ -162,3 +162,48 @@ TEST(GroupFrozenPanel, ALampPutOutByACarFrozenAtItsStopIsServedWhenItRunsAgain) 
     ASSERT_TRUE(opened) << "car " << kServer << " opens at floor " << kFloor << " as its copy runs again";
     EXPECT_EQ(watch.Count(EGroupFault::LampOutUnserved), 0u) << watch.FirstFault(EGroupFault::LampOutUnserved);
 }
+
+// A landing call pressed while a copy is frozen, and served meanwhile by a car standing at the floor: the
+// frozen copy finds the press queued with the peers' records as it runs again, and judges it by the peers'
+// newest position, the serving car standing there. It opens no group request for it, and no car opens there
+// again.
+TEST(GroupFrozenPanel, APressServedWhileACopyWasFrozenIsNotServedAgainAsItRunsAgain) {
+    constexpr int kServer = 1;
+    constexpr uint64_t kLongFrozenTicks = 1200;
+    CGroupHarness group{CGroupOptions{}};
+    const auto doorOpenAtFloor = [&] {
+        for (int copy = 1; copy <= group.Copies(); ++copy) {
+            if (DoorOpenAt(group.View(copy), kFloor)) return copy;
+        }
+        return 0;
+    };
+    while (group.Ticks() < kLinkUpTicks) group.Step();
+    const size_t node = NodeOf(group.View(kPressedAt), kFloor, DOOR_SIDE_MAIN);
+    ASSERT_GT(node, 0u);
+    const auto up = static_cast<uint32_t>(IN_CALL_UP_NODE) + static_cast<uint32_t>(node);
+    // Copy 3 freezes with every car at floor 1; car 1 drives to floor 4 for a car call and stands there.
+    const uint64_t frozenUntil = group.Ticks() + kLongFrozenTicks;
+    group.Freeze(kFrozen, frozenUntil);
+    PressFor1Tick(group, kServer, group_copy::CarCallButton(kFloor, DOOR_SIDE_MAIN));
+    while (!DoorOpenAt(group.View(kServer), kFloor)) {
+        ASSERT_LT(group.Ticks(), kLinkUpTicks + kWithinTicks) << group.Describe(kServer);
+        group.Step();
+    }
+    while (!AllDoorsClosed(group.View(kServer))) group.Step();
+    // Up at floor 4 pressed at copy 2's panel: car 1, standing there, opens for it.
+    PressFor1Tick(group, kPressedAt, up);
+    while (!DoorOpenAt(group.View(kServer), kFloor)) {
+        ASSERT_LT(group.Ticks(), kLinkUpTicks + 2 * kWithinTicks) << group.Describe(kServer);
+        group.Step();
+    }
+    while (!AllDoorsClosed(group.View(kServer))) group.Step();
+    ASSERT_TRUE(group.Frozen(kFrozen)) << "car 1 served the press before copy 3 runs again";
+
+    int openedAgain = 0;
+    while (group.Ticks() < frozenUntil + kWithinTicks && openedAgain == 0) {
+        group.Step();
+        openedAgain = doorOpenAtFloor();
+    }
+    EXPECT_EQ(openedAgain, 0) << "the car of copy " << openedAgain << " opens at floor " << kFloor << " again\n"
+                              << group.Describe(kFrozen);
+}
