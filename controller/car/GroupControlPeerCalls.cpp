@@ -226,8 +226,10 @@ bool reopen(GroupControl* me, const group_control::PeerCalls& calls, int32_t flo
     bool reopened = false;
     for (const int32_t side : SIDES) {
         if (sidesKnown ? (taken & callBit(up, side)) == 0 : !hasLandingNode(floor, side)) continue;
-        // A call this elevator has for itself is served here anyway.
-        if (callStates(me, up, side)[floor] >= GROUPCONTROL_CALL_HERE) continue;
+        // A call this elevator has for itself is served here anyway; so is a call this car serves at its floor
+        // now (its door of that side open there heading the call's way, or about to open at its arrival).
+        if (callStates(me, up, side)[floor] >= GROUPCONTROL_CALL_HERE || servesAtFloorNow(me, floor, up, side))
+            continue;
         uint8_t& request = groupRequests(me, up, side)[floor];
         reopened = reopened || request == 0;
         request = 1;

@@ -888,8 +888,9 @@ TEST_F(GroupControlGroupLinkTest, ALostLinkClearsOnlyItsPeerAndEndsGroupOperatio
 // sends a record out of group service that carries the call nowhere: the call is an open group request
 // again and this car, the nearer one, takes it; the lamp stays lit. Nothing opens again when elevator 2
 // announces the call too, when elevator 3 had served it before it fell silent, or when this car has the
-// call for itself. A call this car never had (it was out of service when the call came) opens on the
-// floor's sides with landing buttons.
+// call for itself, or when this car stands at floor 5 heading down with its main door open (its opening serves
+// the call; the two cars took it both). A call this car never had (it was out of service when the call came)
+// opens on the floor's sides with landing buttons.
 struct LostPeerRow {
     const char* what;
     bool knownHere;        // the call was registered here before elevator 3 took it
@@ -898,6 +899,7 @@ struct LostPeerRow {
     bool servedBefore;     // elevator 3's last record no longer announces it
     bool registeredHere;   // this car has the call for itself (state 1)
     bool reopened;
+    bool servesHere = false;  // this car stands at the call's floor heading down, its main door open
 };
 
 void PrintTo(const LostPeerRow& row, std::ostream* os) { *os << row.what; }
@@ -945,6 +947,12 @@ TEST_P(GroupControlLostPeerTest, TheCallsItTookAreAllocatedAgain) {
         third = Record{};
         inject(3, third);
     }
+    if (row.servesHere) {
+        carNodeActive = 1;  // door states are reported only while the car node answers
+        carFloor = kFloor;
+        ec()->nextD = ELEVATORCONTROL_DIR_DOWN;
+        ec()->doorStatusR = 2;  // main door not closed
+    }
     // Elevator 2 answers every 150 ms; elevator 3 stays silent.
     for (int tick = 0; tick < 70 && g->elevator3Status != 0; ++tick) {
         fw.tick();
@@ -985,7 +993,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, GroupControlLostPeerTest,
                                            LostPeerRow{"announcedByTheOther", true, false, true, false, false, false},
                                            LostPeerRow{"servedBefore", true, false, false, true, false, false},
                                            LostPeerRow{"restartedAfterServing", true, true, false, true, false, false},
-                                           LostPeerRow{"registeredHere", true, false, false, false, true, false}),
+                                           LostPeerRow{"registeredHere", true, false, false, false, true, false},
+                                           LostPeerRow{"servedHereNow", true, false, false, false, false, false, true}),
                          [](const ::testing::TestParamInfo<LostPeerRow>& row) { return std::string(row.param.what); });
 
 // Elevator 3 took the down call of floor 5 (main side) from this car's open request, then elevator 2
