@@ -30,14 +30,20 @@ struct HeldCase {
     int floor;
     int side;
     bool up;
+    bool peerInService = true;  // false: the other car is out of group service (max load), its link up
 };
 
 std::string Name(const HeldCase& c) {
-    return "car" + std::to_string(c.car) + "HeldPressedAtCopy" + std::to_string(c.pressedAt) + "_" +
+    return std::string(c.peerInService ? "" : "NoPeer") + "car" + std::to_string(c.car) + "HeldPressedAtCopy" + std::to_string(c.pressedAt) + "_" +
            (c.up ? "up" : "down") + "At" + std::to_string(c.floor) + (c.side == DOOR_SIDE_MAIN ? "Main" : "Secondary");
 }
 
 void PrintTo(const HeldCase& c, std::ostream* os) { *os << Name(c); }
+
+// The door of that side stands open at the floor: the call is served (a door held opening is not).
+bool OpenedAt(const CGroupCopyView& view, int floor, int side) {
+    return StandsAt(view, floor) && view.doorStatus[static_cast<size_t>(side)] == DOOR_STATUS_OPEN;
+}
 
 // Two copies; car 1 and car 2 start at floor 1.
 template <class Case>
@@ -68,6 +74,10 @@ TEST_P(GroupHeldAtArrival, TheCallClearedForTheHeldDoorIsServedStill) {
     ASSERT_TRUE(StepUntil(
         m_group, [&] { return StandsAt(m_group.View(other), kParkFloor) && AllDoorsClosed(m_group.View(other)); },
         kWithinTicks, "the other car waits at the top floor with its doors closed"));
+    if (!c.peerInService) {
+        m_group.Click(other, IN_MAX_LOAD, 1);
+        StepFor(m_group, kLampBackTicks);
+    }
     const size_t node = NodeOf(m_group.View(c.pressedAt), c.floor, c.side);
     ASSERT_GT(node, 0u);
     const uint32_t button =
@@ -97,7 +107,7 @@ TEST_P(GroupHeldAtArrival, TheCallClearedForTheHeldDoorIsServedStill) {
         if (m_group.Ticks() == held + kHeldTicks) m_group.Click(c.car, group_copy::kInCarEmergencyStop, 1);
         m_group.Step();
         for (int copy = 1; copy <= m_group.Copies(); ++copy) {
-            if (DoorOpenAt(m_group.View(copy), c.floor, c.side)) server = copy;
+            if (OpenedAt(m_group.View(copy), c.floor, c.side)) server = copy;
         }
     }
     EXPECT_NE(server, 0) << "a car opens that door at floor " << c.floor << "\n"
@@ -109,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(Calls, GroupHeldAtArrival,
                                            HeldCase{1, 1, 3, DOOR_SIDE_SECONDARY, false},
                                            HeldCase{1, 2, 2, DOOR_SIDE_MAIN, true},
                                            HeldCase{2, 2, 3, DOOR_SIDE_SECONDARY, true},
-                                           HeldCase{2, 2, 4, DOOR_SIDE_MAIN, false}),
+                                           HeldCase{2, 2, 4, DOOR_SIDE_MAIN, false},
+                                           HeldCase{1, 1, 4, DOOR_SIDE_MAIN, true, false}),
                          CaseName<HeldCase>);
 
 // A car standing at the floor with its doors closed opens directly for a press there, and the emergency stop
@@ -166,9 +177,7 @@ TEST_P(GroupHeldAtDirectOpening, ThePressAnsweredByTheHeldDoorIsServedStill) {
         if (m_group.Ticks() == held + kHeldTicks) m_group.Click(1, group_copy::kInCarEmergencyStop, 1);
         m_group.Step();
         for (int copy = 1; copy <= m_group.Copies(); ++copy) {
-            const CGroupCopyView& view = m_group.View(copy);
-            if (StandsAt(view, c.floor) && view.doorStatus[static_cast<size_t>(c.side)] == DOOR_STATUS_OPEN)
-                server = copy;
+            if (OpenedAt(m_group.View(copy), c.floor, c.side)) server = copy;
         }
     }
     EXPECT_NE(server, 0) << "a car opens that door at floor " << c.floor << "\n"
