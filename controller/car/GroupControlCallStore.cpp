@@ -413,7 +413,7 @@ void GroupControl_handBackUnopenedCalls(GroupControl* me) {
     me->unopenedCalls = 0;
     const bool collective = model() == MODEL_COLLECTIVE || model() == MODEL_ENTRANCE;
     if (!collective || groupMode != 1 || !isFloor(carFloor)) return;
-    // Without a peer in service the calls stay with this car, lit, to be served once its door opens here.
+    // Without a peer in service the calls stand with this car again, to be served once its door opens here.
     const bool toGroup = !GroupControl_hasNoPeerInGroup(me);
     for (const bool up : {true, false}) {
         for (const int32_t side : SIDES) {
@@ -427,7 +427,8 @@ void GroupControl_handBackUnopenedCalls(GroupControl* me) {
             } else if (state == GROUPCONTROL_CALL_NONE) {
                 state = GROUPCONTROL_CALL_GIVEN;
             }
-            // An open request of the group: lit on the others' panels too, after the clearing's switch-off.
+            // Lit on the others' panels too, after the clearing's switch-off: an open request of the group, or
+            // a call this car keeps.
             setLamp(me, carFloor, side, up ? IO_LAMP_GROUP_ACK_UP : IO_LAMP_GROUP_ACK_DOWN, 1);
             if (toGroup) handOver(me, carFloor, up, side, true);
         }
