@@ -158,9 +158,13 @@ bool GroupControl_leaveCallsToGroup(GroupControl* me);
 // This car's door of that side (1 main, 0 secondary) stands open at its floor: the calls cleared there for
 // that side are served.
 void GroupControl_noteDoorOpened(GroupControl* me, int32_t side);
+// A landing call of this car's floor (dir as the landing-call events give it) is answered by opening that
+// side's door, not yet open: the call stands cleared for that opening as one cleared on arrival does.
+void GroupControl_noteOpeningForCall(GroupControl* me, int32_t side, int32_t dir);
 // The safety chain holds shut a door that was to open at this car's floor: the calls cleared there for the
 // opening and not yet served go back to the group while a peer is in service (a call registered here with its
-// own lamp lit until a peer serves it), and the peers hear so at once; without one they stay cleared.
+// own lamp lit until a peer serves it), and the peers hear so at once; without one they stand with this car
+// again, lit, to be served once its door opens there.
 void GroupControl_handBackUnopenedCalls(GroupControl* me);
 // Neither peer is in group service (both status bytes GROUP_STATUS_OUT_OF_GROUP): nobody serves this car's calls.
 inline bool GroupControl_hasNoPeerInGroup(const GroupControl* me) {

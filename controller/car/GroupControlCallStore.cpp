@@ -167,6 +167,16 @@ constexpr int UNOPENED_OWN_SHIFT = 4;  // GroupControl::unopenedCalls: the bits 
 bool isUpDir(int32_t dir) { return dir == GROUPCONTROL_DIR_UP; }
 bool isDownDir(int32_t dir) { return dir == GROUPCONTROL_DIR_OWN_DOWN; }
 
+// A call of this car's floor is served by a door opening there that is not seen yet (own: registered here).
+void noteUnopenedCall(GroupControl* me, bool up, int32_t side, bool own) {
+    if (me->unopenedFloor != carFloor) {
+        me->unopenedFloor = static_cast<int8_t>(carFloor);
+        me->unopenedCalls = 0;
+    }
+    const uint8_t bit = callBit(up, side);
+    me->unopenedCalls = static_cast<uint8_t>(me->unopenedCalls | bit | (own ? bit << UNOPENED_OWN_SHIFT : 0));
+}
+
 // --- queue model ---
 
 void emptySlot(GroupControl* me, int slot) {
@@ -291,9 +301,7 @@ void clearCollective(GroupControl* me, int32_t which, int32_t dir) {
         for (const bool dirUp : {true, false}) {
             const int8_t state = callStates(me, dirUp, side)[carFloor];
             if (!(dirUp ? up : down) || state < GROUPCONTROL_CALL_HERE) continue;
-            const bool own = state == GROUPCONTROL_CALL_HERE || state == GROUPCONTROL_CALL_BOTH;
-            const uint8_t bit = callBit(dirUp, side);
-            me->unopenedCalls = static_cast<uint8_t>(me->unopenedCalls | bit | (own ? bit << UNOPENED_OWN_SHIFT : 0));
+            noteUnopenedCall(me, dirUp, side, state == GROUPCONTROL_CALL_HERE || state == GROUPCONTROL_CALL_BOTH);
         }
         if (up) clearUpHere(me, side);
         if (down) clearDownHere(me, side);
@@ -389,12 +397,24 @@ void GroupControl_noteDoorOpened(GroupControl* me, int32_t side) {
     }
 }
 
+void GroupControl_noteOpeningForCall(GroupControl* me, int32_t side, int32_t dir) {
+    const ElevatorControl* car = me ? me->itsElevatorControl : nullptr;
+    if (!car || !isFloor(carFloor) || !isSide(side)) return;
+    const DoorStatus status =
+        side == DOOR_SIDE_MAIN ? ElevatorControl_getDoorStatusR(car) : ElevatorControl_getDoorStatusL(car);
+    if (status == DOOR_STATUS_OPEN) return;
+    const bool own = dir == GROUPCONTROL_DIR_OWN_UP || dir == GROUPCONTROL_DIR_OWN_DOWN;
+    noteUnopenedCall(me, dir == GROUPCONTROL_DIR_OWN_UP || dir == GROUPCONTROL_DIR_UP, side, own);
+}
+
 void GroupControl_handBackUnopenedCalls(GroupControl* me) {
     if (!me || me->unopenedFloor != carFloor || me->unopenedCalls == 0) return;
     const uint8_t calls = me->unopenedCalls;
     me->unopenedCalls = 0;
     const bool collective = model() == MODEL_COLLECTIVE || model() == MODEL_ENTRANCE;
-    if (!collective || groupMode != 1 || GroupControl_hasNoPeerInGroup(me) || !isFloor(carFloor)) return;
+    if (!collective || groupMode != 1 || !isFloor(carFloor)) return;
+    // Without a peer in service the calls stand with this car again, to be served once its door opens here.
+    const bool toGroup = !GroupControl_hasNoPeerInGroup(me);
     for (const bool up : {true, false}) {
         for (const int32_t side : SIDES) {
             const uint8_t bit = callBit(up, side);
@@ -407,9 +427,10 @@ void GroupControl_handBackUnopenedCalls(GroupControl* me) {
             } else if (state == GROUPCONTROL_CALL_NONE) {
                 state = GROUPCONTROL_CALL_GIVEN;
             }
-            // An open request of the group: lit on the others' panels too, after the clearing's switch-off.
+            // Lit on the others' panels too, after the clearing's switch-off: an open request of the group, or
+            // a call this car keeps.
             setLamp(me, carFloor, side, up ? IO_LAMP_GROUP_ACK_UP : IO_LAMP_GROUP_ACK_DOWN, 1);
-            handOver(me, carFloor, up, side, true);
+            if (toGroup) handOver(me, carFloor, up, side, true);
         }
     }
     GroupControl_sendGroupMessage(me);

@@ -107,6 +107,7 @@ void localAcceptance(GroupControl* me, Call call) {
         } else if (!car || ElevatorControl_mayOpenDoor(car, call.side) != 1) {
             registerCall(me, call, call.dir);
         } else {
+            GroupControl_noteOpeningForCall(me, call.side, call.dir);
             openDoor(me, call.side);
             if (call.side == DOOR_SIDE_SECONDARY)
                 controller::send(car, evCloseSwingDoorSide2_create());
@@ -161,6 +162,7 @@ void groupAcceptanceAtFloor(GroupControl* me, const Call& call) {
         GroupControl_checkPeerDoorsAtFloor(me, call.floor, call.dir, call.side, true) == GROUPCONTROL_PEER_DOOR_OPEN &&
         doorStatus == 0 && storeParam.grOpExt == 1;
     if (!first && !extend) return;
+    GroupControl_noteOpeningForCall(me, call.side, call.dir);
     openDoor(me, call.side);
     keepDirection(me, call.dir);
 }
