@@ -116,25 +116,33 @@ int32_t GroupControl_allocateCall(GroupControl* me, int8_t floor, int32_t dir) {
     return result(me, "CHR Loc > Oth Prio", GROUPCONTROL_ALLOCATE_OTHER);
 }
 
-int32_t group_control::peerAnsweringAt(const GroupControl* me, int8_t floor, int32_t dir, int32_t side) {
-    const int32_t call = GroupControl_toLevelCode(floor);
+namespace {
+
+// What each peer's door of that side shows at the floor of the call (peerDoorAt of elevators 2 and 3).
+struct PeerDoors {
+    int32_t elevator2;
+    int32_t elevator3;
+};
+PeerDoors peerDoorsAt(const GroupControl* me, int32_t call, int32_t dir, int32_t side) {
     const bool main = side == DOOR_SIDE_MAIN;
-    const bool r2 = peerDoorAt(me->elevator2Status, me->elevator2Floor,
-                               main ? me->elevator2DoorStR : me->elevator2DoorStL, call, dir) != 0;
-    const bool r3 = peerDoorAt(me->elevator3Status, me->elevator3Floor,
-                               main ? me->elevator3DoorStR : me->elevator3DoorStL, call, dir) != 0;
-    if (r2 && r3) return me->elevator2PrioNo < me->elevator3PrioNo ? 2 : 3;
-    return r2 ? 2 : (r3 ? 3 : 0);
+    return {peerDoorAt(me->elevator2Status, me->elevator2Floor, main ? me->elevator2DoorStR : me->elevator2DoorStL,
+                       call, dir),
+            peerDoorAt(me->elevator3Status, me->elevator3Floor, main ? me->elevator3DoorStR : me->elevator3DoorStL,
+                       call, dir)};
+}
+
+}  // namespace
+
+int32_t group_control::peerAnsweringAt(const GroupControl* me, int8_t floor, int32_t dir, int32_t side) {
+    const auto [r2, r3] = peerDoorsAt(me, GroupControl_toLevelCode(floor), dir, side);
+    if (r2 != 0 && r3 != 0) return me->elevator2PrioNo < me->elevator3PrioNo ? 2 : 3;
+    return r2 != 0 ? 2 : (r3 != 0 ? 3 : 0);
 }
 
 int32_t GroupControl_checkPeerDoorsAtFloor(GroupControl* me, int8_t floor, int32_t dir, int32_t side, bool checkOnly) {
     if (!me) return checkOnly ? 0 : GROUPCONTROL_NO_PEER;
     const int32_t call = GroupControl_toLevelCode(floor);
-    const bool main = side == DOOR_SIDE_MAIN;
-    const int32_t r2 = peerDoorAt(me->elevator2Status, me->elevator2Floor,
-                                  main ? me->elevator2DoorStR : me->elevator2DoorStL, call, dir);
-    const int32_t r3 = peerDoorAt(me->elevator3Status, me->elevator3Floor,
-                                  main ? me->elevator3DoorStR : me->elevator3DoorStL, call, dir);
+    const auto [r2, r3] = peerDoorsAt(me, call, dir, side);
     LcdMenu_trace(me->itsLcdMenu, "floor=%d", TRACE_LEVEL, call);
     LcdMenu_trace(me->itsLcdMenu, "elev2_doorop=%d elev3_doorop=%d", TRACE_LEVEL, r2, r3);
     if (checkOnly) return r2 == 1 || r3 == 1 ? GROUPCONTROL_PEER_DOOR_OPEN : 0;
