@@ -343,6 +343,13 @@ int GroupControl_groupLinkDispatch(GroupControl* me, int16_t id) {
     return result;
 }
 
+bool group_control::readsStallBacklog(const GroupControl* me) {
+    for (const PeerLink* peer : {&ELEVATOR2, &ELEVATOR3}) {
+        if (me->*peer->subState == peer->linked && me->*peer->linkedRecords > STALL_RECORDS) return true;
+    }
+    return false;
+}
+
 bool GroupControl_isInGroupFailure(const GroupControl* me) {
     return me && me->linkStatus_subState == GroupControl_GroupFailure;
 }

@@ -125,12 +125,16 @@ void localAcceptance(GroupControl* me, Call call) {
 // press and opens its door there, or registers the call itself when it is leaving. The lamps stay as they
 // are: only a car whose door opens for a call puts its lamp out, so a peer's record that is already old
 // (its door closing as it leaves) cannot put out the lamp of the call it registers. Should that peer be lost
-// before its door is seen open, the press stands in the group again.
+// before its door is seen open, the press stands in the group again. A press read among the records queued
+// during a stall of this copy is not registered while a peer is in group service: the running copies heard it
+// as it was made and registered or served it, and what of it still stands comes back with their next
+// records. Registered here, it would light its lamp again for a call served meanwhile, and that lamp go out
+// with no car at the floor.
 void toGroupUnlessPeerThere(GroupControl* me, const Call& call, int32_t dir) {
-    if (GroupControl_checkPeerDoorsAtFloor(me, call.floor, dir, call.side, false) == GROUPCONTROL_NO_PEER)
-        registerGroupCall(me, call, call.dir);
-    else
+    if (GroupControl_checkPeerDoorsAtFloor(me, call.floor, dir, call.side, false) != GROUPCONTROL_NO_PEER)
         group_control::leaveToPeerAt(me, call.floor, dir, call.side);
+    else if (!group_control::readsStallBacklog(me) || GroupControl_hasNoPeerInGroup(me))
+        registerGroupCall(me, call, call.dir);
 }
 
 void groupAcceptanceAtFloor(GroupControl* me, const Call& call) {

@@ -116,6 +116,10 @@ int32_t peerAnsweringAt(const GroupControl* me, int8_t floor, int32_t dir, int32
 // the peer is lost (or the peer leaves service) before its door there is seen open.
 void leaveToPeerAt(GroupControl* me, int8_t floor, int32_t dir, int32_t side);
 
+// This copy reads the records queued for it during a stall: a linked peer's records since the last exchange
+// are far more than it sends meanwhile. The presses read among them were made while this copy stood still.
+bool readsStallBacklog(const GroupControl* me);
+
 // In the emergency-stop call block the landing calls of this car wait for it while no other car of the
 // group is in service; as soon as one is, they go to the group with their lamps lit (and the car drops its
 // landing-call order).

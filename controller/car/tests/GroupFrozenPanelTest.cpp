@@ -4,6 +4,8 @@
 // copies on the hand tick.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "controller/car/CarState.h"
 #include "controller/car/DoorCodes.h"
 #include "controller/car/tests/GroupHandTick.h"
@@ -207,3 +209,72 @@ TEST(GroupFrozenPanel, APressServedWhileACopyWasFrozenIsNotServedAgainAsItRunsAg
     EXPECT_EQ(openedAgain, 0) << "the car of copy " << openedAgain << " opens at floor " << kFloor << " again\n"
                               << group.Describe(kFrozen);
 }
+
+// A landing call pressed and served while a copy is frozen with its car away from the floor: as the copy runs
+// again it reads the press among the records queued meanwhile, where the peers' positions are those of the
+// moment of the press. It registers no group request for it: the call was served, and a lamp it lit for it
+// would go out again with no car opening there. Rows: the frozen copy owns the landing buttons (copy 1) or not.
+class GroupFrozenPanelBacklog : public ::testing::TestWithParam<int> {};
+
+TEST_P(GroupFrozenPanelBacklog, APressServedWhileACopyWasFrozenLightsNoLampAsItRunsAgain) {
+    const int frozen = GetParam();
+    const int pressedAt = frozen == 2 ? 3 : 2;
+    constexpr uint64_t kLongFrozenTicks = 1200;
+    constexpr uint64_t kBeforePressTicks = 50;
+    CGroupHarness group{CGroupOptions{}};
+    CGroupServiceWatch watch{CGroupWatchLimits{}};
+    const auto step = [&] {
+        group.Step();
+        watch.AfterStep(group);
+    };
+    while (group.Ticks() < kLinkUpTicks) step();
+    const size_t node = NodeOf(group.View(pressedAt), kFloor, DOOR_SIDE_MAIN);
+    ASSERT_GT(node, 0u);
+    const auto up = static_cast<uint32_t>(IN_CALL_UP_NODE) + static_cast<uint32_t>(node);
+    // Every car stands at floor 1; the frozen copy's records end there, and so do its peers' before the press.
+    const uint64_t frozenUntil = group.Ticks() + kLongFrozenTicks;
+    group.Freeze(frozen, frozenUntil);
+    while (group.Ticks() < frozenUntil - kLongFrozenTicks + kBeforePressTicks) step();
+    // Car 1 opens at floor 1 for a car call there: the car of the copy pressed at takes the call, and its
+    // records of the travel come after the press.
+    if (frozen != 1) {
+        PressFor1Tick(group, 1, group_copy::CarCallButton(1, DOOR_SIDE_MAIN));
+        while (group.View(1).doorStatus[DOOR_SIDE_MAIN] == DOOR_STATUS_CLOSED) {
+            ASSERT_LT(group.Ticks(), frozenUntil - kWithinTicks) << group.Describe(1);
+            step();
+        }
+    }
+    group.Click(pressedAt, up, 1);
+    watch.Pressed(group, CGroupPress{group.Ticks(), pressedAt, up});
+    step();
+    group.Click(pressedAt, up, 0);
+    const auto servedAt = [&] {
+        for (int copy = 1; copy <= group.Copies(); ++copy) {
+            if (copy != frozen && DoorOpenAt(group.View(copy), kFloor)) return copy;
+        }
+        return 0;
+    };
+    while (servedAt() == 0) {
+        ASSERT_LT(group.Ticks(), frozenUntil - kWithinTicks / 2) << group.Describe(pressedAt);
+        step();
+    }
+    while (group.Frozen(frozen)) step();
+
+    // Running again, the frozen copy lights no lamp of the served call at any panel.
+    bool litAgain = false;
+    const uint64_t lastTick = frozenUntil + kLinkUpTicks;
+    while (group.Ticks() < lastTick && !litAgain) {
+        step();
+        for (int copy = 1; copy <= group.Copies(); ++copy) litAgain = litAgain || group.View(copy).ackUp[node] != 0;
+    }
+    EXPECT_FALSE(litAgain) << "the up lamp of floor " << kFloor << " lights again at tick " << group.Ticks() << "\n"
+                           << group.Describe(frozen);
+    while (group.Ticks() < lastTick + kWithinTicks) step();
+    EXPECT_EQ(watch.Count(EGroupFault::LampOutUnserved), 0u) << watch.FirstFault(EGroupFault::LampOutUnserved);
+    EXPECT_EQ(watch.Count(EGroupFault::RepeatedOpening), 0u) << watch.FirstFault(EGroupFault::RepeatedOpening);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, GroupFrozenPanelBacklog, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& row) {
+                             return "copy" + std::to_string(row.param) + "Frozen";
+                         });
