@@ -121,19 +121,24 @@ void localAcceptance(GroupControl* me, Call call) {
     LcdMenu_trace(me->itsLcdMenu, "I TurnDoor Call", TRACE_LEVEL);
 }
 
+// A press read among the records queued during a stall of this copy, while a peer is in group service: the
+// running copies heard it as it was made, where this car's records showed it as it stands now, and
+// registered or served it; what of it still stands comes back with their next records. The press is not
+// registered here where they did not leave it to this car: it would light its lamp again for a call served
+// meanwhile, and that lamp go out with no car at the floor.
+bool heardByRunningCopies(const GroupControl* me) {
+    return group_control::readsStallBacklog(me) && !GroupControl_hasNoPeerInGroup(me);
+}
+
 // A peer standing at the floor with that door open or openable answers the press: it receives the same
 // press and opens its door there, or registers the call itself when it is leaving. The lamps stay as they
 // are: only a car whose door opens for a call puts its lamp out, so a peer's record that is already old
 // (its door closing as it leaves) cannot put out the lamp of the call it registers. Should that peer be lost
-// before its door is seen open, the press stands in the group again. A press read among the records queued
-// during a stall of this copy is not registered while a peer is in group service: the running copies heard it
-// as it was made and registered or served it, and what of it still stands comes back with their next
-// records. Registered here, it would light its lamp again for a call served meanwhile, and that lamp go out
-// with no car at the floor.
+// before its door is seen open, the press stands in the group again.
 void toGroupUnlessPeerThere(GroupControl* me, const Call& call, int32_t dir) {
     if (GroupControl_checkPeerDoorsAtFloor(me, call.floor, dir, call.side, false) != GROUPCONTROL_NO_PEER)
         group_control::leaveToPeerAt(me, call.floor, dir, call.side);
-    else if (!group_control::readsStallBacklog(me) || GroupControl_hasNoPeerInGroup(me))
+    else if (!heardByRunningCopies(me))
         registerGroupCall(me, call, call.dir);
 }
 
@@ -153,15 +158,21 @@ void groupAcceptanceAtFloor(GroupControl* me, const Call& call) {
     }
     const int32_t peer = GroupControl_checkPeerDoorsAtFloor(me, call.floor, call.dir, call.side, false);
     if (fullLoad == 1) registerGroupCall(me, call, call.dir);
-    if (!car || ElevatorControl_mayOpenDoor(car, call.side) != 1) return registerGroupCall(me, call, call.dir);
+    if (!car) return registerGroupCall(me, call, call.dir);
+    const DoorStatus doorStatus =
+        call.side == DOOR_SIDE_MAIN ? ElevatorControl_getDoorStatusR(car) : ElevatorControl_getDoorStatusL(car);
+    if (ElevatorControl_mayOpenDoor(car, call.side) != 1) {
+        // That door closed, this car's records say it may not open there: the running copies did not leave a
+        // press heard meanwhile to it.
+        if (doorStatus != DOOR_STATUS_CLOSED || !heardByRunningCopies(me)) registerGroupCall(me, call, call.dir);
+        return;
+    }
     // Of several cars at the floor the one with the smaller PrioNo opens; on the secondary side an equal
     // PrioNo opens too. Each compares the PrioNo it last sent, which the others hold, not its own of now: the
     // arbitration changes that with every record, and weighing a newer own against an older one of the other
     // both cars gave way.
     const bool first = peer == GROUPCONTROL_NO_PEER ||
                        (call.side == DOOR_SIDE_SECONDARY ? me->sentPrioNo <= peer : me->sentPrioNo < peer);
-    const DoorStatus doorStatus =
-        call.side == DOOR_SIDE_MAIN ? ElevatorControl_getDoorStatusR(car) : ElevatorControl_getDoorStatusL(car);
     const bool extend =
         GroupControl_checkPeerDoorsAtFloor(me, call.floor, call.dir, call.side, true) == GROUPCONTROL_PEER_DOOR_OPEN &&
         doorStatus == 0 && storeParam.grOpExt == 1;

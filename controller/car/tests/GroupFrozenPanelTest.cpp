@@ -210,17 +210,26 @@ TEST(GroupFrozenPanel, APressServedWhileACopyWasFrozenIsNotServedAgainAsItRunsAg
                               << group.Describe(kFrozen);
 }
 
-// A landing call pressed and served while a copy is frozen with its car away from the floor: as the copy runs
-// again it reads the press among the records queued meanwhile, where the peers' positions are those of the
-// moment of the press. It registers no group request for it: the call was served, and a lamp it lit for it
-// would go out again with no car opening there. Rows: the frozen copy owns the landing buttons (copy 1) or not.
-class GroupFrozenPanelBacklog : public ::testing::TestWithParam<int> {};
+// A landing call pressed and served while a copy is frozen: as the copy runs again it reads the press among
+// the records queued meanwhile, where the peers' positions are those of the moment of the press. It registers
+// no group request for it: the call was served, and a lamp it lit for it would go out again with no car
+// opening there. Rows: the frozen car away from the floor, its copy owning the landing buttons (copy 1) or
+// not; the frozen car standing at the floor held shut by the emergency stop in the car.
+struct BacklogRow {
+    const char* name;
+    int frozen;
+    int pressedAt;
+    int floor;
+    bool held;  // the frozen car stands at the floor with the in-car emergency stop open
+};
+
+class GroupFrozenPanelBacklog : public ::testing::TestWithParam<BacklogRow> {};
 
 TEST_P(GroupFrozenPanelBacklog, APressServedWhileACopyWasFrozenLightsNoLampAsItRunsAgain) {
-    const int frozen = GetParam();
-    const int pressedAt = frozen == 2 ? 3 : 2;
+    const BacklogRow& row = GetParam();
     constexpr uint64_t kLongFrozenTicks = 1200;
     constexpr uint64_t kBeforePressTicks = 50;
+    constexpr uint64_t kHeldTicks = 5;
     CGroupHarness group{CGroupOptions{}};
     CGroupServiceWatch watch{CGroupWatchLimits{}};
     const auto step = [&] {
@@ -228,37 +237,41 @@ TEST_P(GroupFrozenPanelBacklog, APressServedWhileACopyWasFrozenLightsNoLampAsItR
         watch.AfterStep(group);
     };
     while (group.Ticks() < kLinkUpTicks) step();
-    const size_t node = NodeOf(group.View(pressedAt), kFloor, DOOR_SIDE_MAIN);
+    const size_t node = NodeOf(group.View(row.pressedAt), row.floor, DOOR_SIDE_MAIN);
     ASSERT_GT(node, 0u);
     const auto up = static_cast<uint32_t>(IN_CALL_UP_NODE) + static_cast<uint32_t>(node);
+    if (row.held) {
+        group.Click(row.frozen, group_copy::kInCarEmergencyStop, 0);
+        for (uint64_t i = 0; i < kHeldTicks; ++i) step();
+    }
     // Every car stands at floor 1; the frozen copy's records end there, and so do its peers' before the press.
     const uint64_t frozenUntil = group.Ticks() + kLongFrozenTicks;
-    group.Freeze(frozen, frozenUntil);
+    group.Freeze(row.frozen, frozenUntil);
     while (group.Ticks() < frozenUntil - kLongFrozenTicks + kBeforePressTicks) step();
     // Car 1 opens at floor 1 for a car call there: the car of the copy pressed at takes the call, and its
     // records of the travel come after the press.
-    if (frozen != 1) {
+    if (row.frozen != 1 && row.floor != 1) {
         PressFor1Tick(group, 1, group_copy::CarCallButton(1, DOOR_SIDE_MAIN));
         while (group.View(1).doorStatus[DOOR_SIDE_MAIN] == DOOR_STATUS_CLOSED) {
             ASSERT_LT(group.Ticks(), frozenUntil - kWithinTicks) << group.Describe(1);
             step();
         }
     }
-    group.Click(pressedAt, up, 1);
-    watch.Pressed(group, CGroupPress{group.Ticks(), pressedAt, up});
+    group.Click(row.pressedAt, up, 1);
+    watch.Pressed(group, CGroupPress{group.Ticks(), row.pressedAt, up});
     step();
-    group.Click(pressedAt, up, 0);
+    group.Click(row.pressedAt, up, 0);
     const auto servedAt = [&] {
         for (int copy = 1; copy <= group.Copies(); ++copy) {
-            if (copy != frozen && DoorOpenAt(group.View(copy), kFloor)) return copy;
+            if (copy != row.frozen && DoorOpenAt(group.View(copy), row.floor)) return copy;
         }
         return 0;
     };
     while (servedAt() == 0) {
-        ASSERT_LT(group.Ticks(), frozenUntil - kWithinTicks / 2) << group.Describe(pressedAt);
+        ASSERT_LT(group.Ticks(), frozenUntil - kWithinTicks / 2) << group.Describe(row.pressedAt);
         step();
     }
-    while (group.Frozen(frozen)) step();
+    while (group.Frozen(row.frozen)) step();
 
     // Running again, the frozen copy lights no lamp of the served call at any panel.
     bool litAgain = false;
@@ -267,14 +280,16 @@ TEST_P(GroupFrozenPanelBacklog, APressServedWhileACopyWasFrozenLightsNoLampAsItR
         step();
         for (int copy = 1; copy <= group.Copies(); ++copy) litAgain = litAgain || group.View(copy).ackUp[node] != 0;
     }
-    EXPECT_FALSE(litAgain) << "the up lamp of floor " << kFloor << " lights again at tick " << group.Ticks() << "\n"
-                           << group.Describe(frozen);
+    EXPECT_FALSE(litAgain) << "the up lamp of floor " << row.floor << " lights again at tick " << group.Ticks()
+                           << "\n"
+                           << group.Describe(row.frozen);
     while (group.Ticks() < lastTick + kWithinTicks) step();
     EXPECT_EQ(watch.Count(EGroupFault::LampOutUnserved), 0u) << watch.FirstFault(EGroupFault::LampOutUnserved);
     EXPECT_EQ(watch.Count(EGroupFault::RepeatedOpening), 0u) << watch.FirstFault(EGroupFault::RepeatedOpening);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, GroupFrozenPanelBacklog, ::testing::Values(1, 2),
-                         [](const ::testing::TestParamInfo<int>& row) {
-                             return "copy" + std::to_string(row.param) + "Frozen";
-                         });
+INSTANTIATE_TEST_SUITE_P(Rows, GroupFrozenPanelBacklog,
+                         ::testing::Values(BacklogRow{"ownerAway", 1, 2, kFloor, false},
+                                           BacklogRow{"peerAway", 2, 3, kFloor, false},
+                                           BacklogRow{"heldAtTheFloor", 1, 2, 1, true}),
+                         [](const ::testing::TestParamInfo<BacklogRow>& row) { return std::string(row.param.name); });
