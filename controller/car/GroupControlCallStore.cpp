@@ -113,18 +113,23 @@ void releaseCall(GroupControl* me, int32_t floor, bool up, int32_t side) {
     // In service the part the group gave stays as a call of this car: two cars that took one call both serve
     // it. Out of service this car serves none of it.
     const bool serving = GroupControl_isInElevatorEnable(me);
+    const bool keptAsOwn = state == GROUPCONTROL_CALL_GIVEN && serving;
     state = state == GROUPCONTROL_CALL_BOTH || serving ? GROUPCONTROL_CALL_HERE : GROUPCONTROL_CALL_NONE;
+    // A given call kept as this car's own is lit on its own panel as a call registered here is.
+    if (keptAsOwn) setLamp(me, floor, side, up ? IO_LAMP_ACK_UP : IO_LAMP_ACK_DOWN, 1);
+}
+
+bool isPeerOpenHeadingAt(const GroupControl* me, int32_t peer, int32_t floor, bool up, int32_t side) {
+    const bool second = peer == 2;
+    const uint32_t door = side == DOOR_SIDE_MAIN ? (second ? me->elevator2DoorStR : me->elevator3DoorStR)
+                                                 : (second ? me->elevator2DoorStL : me->elevator3DoorStL);
+    return (second ? me->elevator2Status : me->elevator3Status) == (up ? GROUP_STATUS_UP : GROUP_STATUS_DOWN) &&
+           (second ? me->elevator2Floor : me->elevator3Floor) == GroupControl_toLevelCode(floor) &&
+           door == GROUP_DOOR_NOT_CLOSED;
 }
 
 bool peerOpenHeadingAt(const GroupControl* me, int32_t floor, bool up, int32_t side) {
-    const uint8_t code = GroupControl_toLevelCode(floor);
-    const uint32_t heading = up ? GROUP_STATUS_UP : GROUP_STATUS_DOWN;
-    const bool main = side == DOOR_SIDE_MAIN;
-    const auto open = [&](uint32_t status, uint8_t at, uint32_t doorR, uint32_t doorL) {
-        return status == heading && at == code && (main ? doorR : doorL) == GROUP_DOOR_NOT_CLOSED;
-    };
-    return open(me->elevator2Status, me->elevator2Floor, me->elevator2DoorStR, me->elevator2DoorStL) ||
-           open(me->elevator3Status, me->elevator3Floor, me->elevator3DoorStR, me->elevator3DoorStL);
+    return isPeerOpenHeadingAt(me, 2, floor, up, side) || isPeerOpenHeadingAt(me, 3, floor, up, side);
 }
 
 void returnGivenCalls(GroupControl* me, int32_t keepFloor, int32_t protectedFloor) {

@@ -156,6 +156,17 @@ bool letGo(GroupControl* me, const group_control::PeerCalls& calls, int32_t floo
     return reopened;
 }
 
+// A peer that stops at the floor with no direction, or heading the other way where its stop clears both
+// directions (the entrance model), puts out the group's lamps of the calls of both directions it had there:
+// a call this elevator keeps there stands, and its lamps are lit again.
+void relightKept(GroupControl* me, int32_t floor, bool up, int32_t side) {
+    const int8_t state = callStates(me, up, side)[floor];
+    if (groupRequests(me, up, side)[floor] == 1 || state >= GROUPCONTROL_CALL_GIVEN)
+        setLamp(me, floor, side, groupLampKind(up), 1);
+    if (state == GROUPCONTROL_CALL_HERE || state == GROUPCONTROL_CALL_BOTH)
+        setLamp(me, floor, side, up ? IO_LAMP_ACK_UP : IO_LAMP_ACK_DOWN, 1);
+}
+
 // A peer standing at the floor with that side's door open and not heading the other way answers a press
 // there: a lamp this elevator lit for the call and holds nothing of goes out. Heading the call's way (out of
 // group service: not heading the other way) it serves the call there: it may have taken and served it
@@ -168,7 +179,14 @@ void releaseServedAtPeer(GroupControl* me, const group_control::PeerCalls& calls
     for (const int32_t side : SIDES) {
         if (!peerOpenHeadingAt(me, floor, up, side)) pastOpen = static_cast<uint8_t>(pastOpen & ~callBit(up, side));
     }
-    if (!standsAt(calls, floor) || calls.status == (up ? GROUP_STATUS_DOWN : GROUP_STATUS_UP)) return;
+    if (!standsAt(calls, floor)) return;
+    if (calls.status == (up ? GROUP_STATUS_DOWN : GROUP_STATUS_UP)) {
+        for (const int32_t side : SIDES) {
+            if (model() == MODEL_ENTRANCE && doorOf(calls, side) == GROUP_DOOR_NOT_CLOSED)
+                relightKept(me, floor, up, side);
+        }
+        return;
+    }
     const bool serves =
         !GroupControl_isInElevatorEnable(me) || calls.status == (up ? GROUP_STATUS_UP : GROUP_STATUS_DOWN);
     for (const int32_t side : SIDES) {
@@ -185,6 +203,7 @@ void releaseServedAtPeer(GroupControl* me, const group_control::PeerCalls& calls
         }
         // A call another peer took stands until a car heading its way opens there: its lamp stays lit.
         if (!serves && (calls.other[floor] & announcedBit(up)) != 0) continue;
+        if (!serves) relightKept(me, floor, up, side);
         putOutLamps(me, floor, up, side);
     }
 }

@@ -52,6 +52,20 @@ bool dropped(const GroupControl* me, const RecordHalf& half, const char* field, 
     return false;
 }
 
+// The sender's requests less those for a call the other peer serves at its floor now (its door of that side
+// open there, heading the call's way): the record was sent before its sender saw that door open, and the
+// sender lets the request go once it does. Opened here, this car would take the call and serve it once
+// more, its lamp put out by that stop. A peer that cannot serve a call at its floor requests it itself.
+uint8_t withoutServedByOther(const GroupControl* me, const PeerCalls& calls, uint8_t mask, bool up, int32_t side) {
+    const int32_t other = calls.taken == me->elevator2Taken ? 3 : 2;
+    for (int bit = 0; bit < GROUPCONTROL_MASK_FLOORS; ++bit) {
+        const int32_t floor = group_store::floorOfMaskBit(bit);
+        if (floor != 0 && group_store::isPeerOpenHeadingAt(me, other, floor, up, side))
+            mask = static_cast<uint8_t>(mask & ~(1u << bit));
+    }
+    return mask;
+}
+
 }  // namespace
 
 bool isValidFirstHalf(const GroupControl* me, const RecordHalf& half) {
@@ -115,8 +129,11 @@ void applyFirstHalf(GroupControl* me, const PeerData& peer, const RecordHalf& ha
 void applySecondHalf(GroupControl* me, const RecordHalf& half, const PeerCalls& calls) {
     const uint8_t* b = half.bytes;
     notePeerCalls(me, calls, {b[RQ_UP], b[RQ_DOWN], b[LQ_UP], b[LQ_DOWN], b[SQ_UP], b[SQ_DOWN]});
-    GroupControl_applyPeerRequests(me, b[RQ_UP], b[RQ_DOWN], b[LQ_UP], b[LQ_DOWN], b[SQ_UP], b[SQ_DOWN],
-                                   b[TARGET_CALL]);
+    GroupControl_applyPeerRequests(me, withoutServedByOther(me, calls, b[RQ_UP], true, DOOR_SIDE_MAIN),
+                                   withoutServedByOther(me, calls, b[RQ_DOWN], false, DOOR_SIDE_MAIN),
+                                   withoutServedByOther(me, calls, b[LQ_UP], true, DOOR_SIDE_SECONDARY),
+                                   withoutServedByOther(me, calls, b[LQ_DOWN], false, DOOR_SIDE_SECONDARY), b[SQ_UP],
+                                   b[SQ_DOWN], b[TARGET_CALL]);
     // A peer in service: calls this car keeps in its emergency-stop call block go to it.
     if (groupMode == 1 && calls.status != GROUP_STATUS_OUT_OF_GROUP && group_store::hasOwnCalls(me))
         handOverInCallBlock(me);

@@ -70,6 +70,9 @@ void releaseCall(GroupControl* me, int32_t floor, bool up, int32_t side);
 // The own lamp of a call registered here and handed to the group (handedOwnLamps) goes out.
 void putOutHandedLamp(GroupControl* me, int32_t floor, bool up, int32_t side);
 
+// Peer 2 or 3 (Elevator2, Elevator3) stands at the floor with that side's door not closed and its next
+// direction the call's.
+bool isPeerOpenHeadingAt(const GroupControl* me, int32_t peer, int32_t floor, bool up, int32_t side);
 // A peer stands at the floor with that side's door not closed and its next direction the call's.
 bool peerOpenHeadingAt(const GroupControl* me, int32_t floor, bool up, int32_t side);
 

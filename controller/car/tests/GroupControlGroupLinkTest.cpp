@@ -1079,4 +1079,129 @@ TEST_F(GroupControlGroupLinkTest, AHalfRecordThenSilenceLogsTheErrorOfTheLinkPro
     EXPECT_EQ(g->elevator2Link, 0);
 }
 
+// Elevator 3 stands at floor 4 heading up with its main door open; elevator 2's record still carries the up
+// request of floor 4 (main side), sent before elevator 2 saw that door open. The request does not open here:
+// taken, this car would serve the call once more, its lamp put out by elevator 3's stop. It opens from
+// elevator 3's own record (it cannot serve the call), with elevator 3's door closed or heading down, in both
+// collective models.
+struct StaleRequestRow {
+    const char* what;
+    int8_t model;    // storeParam.ctrlstm: 1 collective, 2 with an entrance floor (0: none)
+    uint8_t status;  // elevator 3's status byte
+    uint8_t door;    // elevator 3's main-door byte
+    uint8_t sender;  // the elevator whose record carries the request
+    bool opened;
+};
+
+void PrintTo(const StaleRequestRow& row, std::ostream* os) { *os << row.what; }
+
+class GroupControlStaleRequestTest : public GroupControlGroupLinkTest,
+                                     public ::testing::WithParamInterface<StaleRequestRow> {};
+
+TEST_P(GroupControlStaleRequestTest, ARequestSentBeforeItsSenderSawTheStopThatServesItDoesNotOpen) {
+    const StaleRequestRow& row = GetParam();
+    storeParam.ctrlstm = row.model;
+    enable();
+    GroupControl* g = gc();
+    constexpr int kFloor = 4;
+    constexpr uint8_t kFloorBit = 1u << (kFloor - 1);
+    Record second{};  // idle at floor 1
+    second[1] = GROUP_STATUS_IDLE_CLOSED;
+    second[2] = 10;
+    Record third{};  // standing at floor 4
+    third[1] = row.status;
+    third[2] = 40;
+    third[4] = row.door;
+    for (int i = 0; i < 2; ++i) {
+        inject(2, second);
+        inject(3, third);
+        fw.tick(2);
+    }
+    ASSERT_EQ(groupMode, 1);
+    Record& sender = row.sender == 2 ? second : third;
+    sender[9] = kFloorBit;  // RQup
+    inject(row.sender, sender);
+    EXPECT_EQ(g->groupRequestUpMain[kFloor], row.opened ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, GroupControlStaleRequestTest,
+    ::testing::Values(
+        StaleRequestRow{"servedHeadingUp", 1, GROUP_STATUS_UP, GROUP_DOOR_NOT_CLOSED, 2, false},
+        StaleRequestRow{"entranceModelServedHeadingUp", 2, GROUP_STATUS_UP, GROUP_DOOR_NOT_CLOSED, 2, false},
+        StaleRequestRow{"requestedByTheCarStandingThere", 1, GROUP_STATUS_UP, GROUP_DOOR_NOT_CLOSED, 3, true},
+        StaleRequestRow{"doorClosed", 1, GROUP_STATUS_UP, GROUP_DOOR_MAY_OPEN, 2, true},
+        StaleRequestRow{"headingDown", 1, GROUP_STATUS_DOWN, GROUP_DOOR_NOT_CLOSED, 2, true},
+        StaleRequestRow{"entranceModelHeadingDown", 2, GROUP_STATUS_DOWN, GROUP_DOOR_NOT_CLOSED, 2, true}),
+    [](const ::testing::TestParamInfo<StaleRequestRow>& row) { return std::string(row.param.what); });
+
+// This car has the down call of floor 4 (main side), given to it, when elevator 2 stops there with its main
+// door open and requests nothing: with no direction, or heading up in the entrance model, its stop cleared the
+// calls of both directions it had there and put out the group's lamps of the floor. The call stands here, so
+// its lamp is lit again at the other panels; heading up in the plain collective model (its stop clears only
+// its own direction) or heading down (it serves the call) nothing is lit here.
+struct KeptLampRow {
+    const char* what;
+    int8_t model;
+    uint8_t status;  // elevator 2's status byte
+    bool relit;
+};
+
+void PrintTo(const KeptLampRow& row, std::ostream* os) { *os << row.what; }
+
+class GroupControlKeptLampTest : public GroupControlGroupLinkTest, public ::testing::WithParamInterface<KeptLampRow> {};
+
+TEST_P(GroupControlKeptLampTest, AStopThatClearedBothDirectionsLeavesTheLampOfACallKeptHereLit) {
+    const KeptLampRow& row = GetParam();
+    storeParam.ctrlstm = row.model;
+    enable();
+    GroupControl* g = gc();
+    constexpr int kFloor = 4;
+    const Record idle = linkIdlePeers();
+    g->groupRequestDownMain[kFloor] = 1;
+    GroupControl_takeCall(g, kFloor, GROUPCONTROL_DIR_DOWN);
+    ASSERT_EQ(g->callStateDownMain[kFloor], GROUPCONTROL_CALL_GIVEN);
+    host.ClearRecords();
+    Record stop = idle;  // standing at floor 4 with its main door open
+    stop[1] = row.status;
+    stop[2] = 40;
+    stop[4] = GROUP_DOOR_NOT_CLOSED;
+    inject(2, stop);
+    inject(3, idle);
+    const auto lampPoint = static_cast<uint32_t>(OUT_ACK_DOWN_NODE + 2 * nodeOf(kFloor, DOOR_SIDE_MAIN));
+    bool relit = false;
+    for (const CHeadlessHost::CSentRecord& r : host.SentRecords()) {
+        relit = relit || (r.record.message == HostWire::WM_PEER_SET_OUTPUT && r.record.wParam == lampPoint &&
+                          r.record.lParam == 1);
+    }
+    EXPECT_EQ(relit, row.relit);
+    EXPECT_EQ(g->callStateDownMain[kFloor],
+              row.status == GROUP_STATUS_DOWN ? GROUPCONTROL_CALL_NONE : GROUPCONTROL_CALL_GIVEN);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, GroupControlKeptLampTest,
+                         ::testing::Values(KeptLampRow{"noDirection", 1, GROUP_STATUS_IDLE_OPEN, true},
+                                           KeptLampRow{"entranceModelHeadingUp", 2, GROUP_STATUS_UP, true},
+                                           KeptLampRow{"headingUp", 1, GROUP_STATUS_UP, false},
+                                           KeptLampRow{"headingDown", 1, GROUP_STATUS_DOWN, false}),
+                         [](const ::testing::TestParamInfo<KeptLampRow>& row) { return std::string(row.param.what); });
+
+// Elevator 2 announces the up call of floor 4 (main side) taken while this car, in group service, has it given
+// too: this car keeps it as a call of its own (both cars serve it), and its own lamp is lit on its panel as a
+// call registered here is.
+TEST_F(GroupControlGroupLinkTest, AGivenCallKeptAsOwnWhenAPeerTakesItTooIsLitOnThisPanel) {
+    enable();
+    GroupControl* g = gc();
+    constexpr int kFloor = 4;
+    Record idle = linkIdlePeers();
+    g->groupRequestUpMain[kFloor] = 1;
+    GroupControl_takeCall(g, kFloor, GROUPCONTROL_DIR_UP);
+    ASSERT_EQ(g->callStateUpMain[kFloor], GROUPCONTROL_CALL_GIVEN);
+    ASSERT_EQ(ackUpLamp(kFloor, DOOR_SIDE_MAIN), 0);
+    idle[13] = 1u << (kFloor - 1);  // SQup
+    inject(2, idle);
+    EXPECT_EQ(g->callStateUpMain[kFloor], GROUPCONTROL_CALL_HERE);
+    EXPECT_EQ(ackUpLamp(kFloor, DOOR_SIDE_MAIN), 1);
+}
+
 }  // namespace
