@@ -9,10 +9,12 @@
 #include "controller/car/GroupControlStore.h"
 #include "controller/car/GroupRecordCodes.h"
 #include "controller/menu/LcdMenu.h"
+#include "controller/system/params/ParameterRecords.h"
 
 namespace {
 
 constexpr int32_t TRACE_LEVEL = 1;
+constexpr int32_t GROUP_ELEVATORS = 3;
 
 // An elevator's claim on a call: eligible or not, and its distance (level codes, as an unsigned byte).
 struct Claim {
@@ -137,6 +139,15 @@ int32_t group_control::peerAnsweringAt(const GroupControl* me, int8_t floor, int
     const auto [r2, r3] = peerDoorsAt(me, GroupControl_toLevelCode(floor), dir, side);
     if (r2 != 0 && r3 != 0) return me->elevator2PrioNo < me->elevator3PrioNo ? 2 : 3;
     return r2 != 0 ? 2 : (r3 != 0 ? 3 : 0);
+}
+
+bool group_control::firstOfEqualPrioAt(const GroupControl* me, int8_t floor, int32_t dir, int32_t side, uint8_t prio) {
+    const auto [r2, r3] = peerDoorsAt(me, GroupControl_toLevelCode(floor), dir, side);
+    // Elevator2 is the elevator after this one (1 -> 2 -> 3 -> 1), Elevator3 the one after that.
+    const auto numberOf = [](int32_t offset) { return (storeParam.elevid - 1 + offset) % GROUP_ELEVATORS + 1; };
+    const bool below2 = r2 == 0 || me->elevator2PrioNo != prio || storeParam.elevid < numberOf(1);
+    const bool below3 = r3 == 0 || me->elevator3PrioNo != prio || storeParam.elevid < numberOf(2);
+    return below2 && below3;
 }
 
 int32_t GroupControl_checkPeerDoorsAtFloor(GroupControl* me, int8_t floor, int32_t dir, int32_t side, bool checkOnly) {

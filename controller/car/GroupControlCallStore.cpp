@@ -116,15 +116,37 @@ void releaseCall(GroupControl* me, int32_t floor, bool up, int32_t side) {
     state = state == GROUPCONTROL_CALL_BOTH || serving ? GROUPCONTROL_CALL_HERE : GROUPCONTROL_CALL_NONE;
 }
 
-bool peerOpenHeadingAt(const GroupControl* me, int32_t floor, bool up, int32_t side) {
+namespace {
+
+// A peer in group service stands at the floor with that side's door not closed: heading the call's way, or
+// (anyWayButBack) with any status but heading the other way.
+bool peerOpenAt(const GroupControl* me, int32_t floor, bool up, int32_t side, bool anyWayButBack) {
     const uint8_t code = GroupControl_toLevelCode(floor);
     const uint32_t heading = up ? GROUP_STATUS_UP : GROUP_STATUS_DOWN;
+    const uint32_t back = up ? GROUP_STATUS_DOWN : GROUP_STATUS_UP;
     const bool main = side == DOOR_SIDE_MAIN;
     const auto open = [&](uint32_t status, uint8_t at, uint32_t doorR, uint32_t doorL) {
-        return status == heading && at == code && (main ? doorR : doorL) == GROUP_DOOR_NOT_CLOSED;
+        const bool way = anyWayButBack ? status != GROUP_STATUS_OUT_OF_GROUP && status != back : status == heading;
+        return way && at == code && (main ? doorR : doorL) == GROUP_DOOR_NOT_CLOSED;
     };
     return open(me->elevator2Status, me->elevator2Floor, me->elevator2DoorStR, me->elevator2DoorStL) ||
            open(me->elevator3Status, me->elevator3Floor, me->elevator3DoorStR, me->elevator3DoorStL);
+}
+
+}  // namespace
+
+bool peerOpenHeadingAt(const GroupControl* me, int32_t floor, bool up, int32_t side) {
+    return peerOpenAt(me, floor, up, side, false);
+}
+
+bool peerOpenNotBackAt(const GroupControl* me, int32_t floor, bool up, int32_t side) {
+    return peerOpenAt(me, floor, up, side, true);
+}
+
+void notePastOpenPeer(GroupControl* me, int32_t floor, bool up, int32_t side, bool past) {
+    uint8_t& pastOpen = me->takenPastOpenPeer[floor];
+    const uint8_t bit = callBit(up, side);
+    pastOpen = static_cast<uint8_t>(past ? pastOpen | bit : pastOpen & ~bit);
 }
 
 void returnGivenCalls(GroupControl* me, int32_t keepFloor, int32_t protectedFloor) {
@@ -343,9 +365,7 @@ void GroupControl_takeCall(GroupControl* me, int8_t floor, int32_t dir) {
             // The call stands here now: its lamp is lit on the others' panels, though a car that cleared the
             // floor for both directions put it out while the request still stood.
             setLamp(me, floor, side, up ? IO_LAMP_GROUP_ACK_UP : IO_LAMP_GROUP_ACK_DOWN, 1);
-            uint8_t& pastOpen = me->takenPastOpenPeer[floor];
-            const uint8_t bit = callBit(up, side);
-            pastOpen = static_cast<uint8_t>(peerOpenHeadingAt(me, floor, up, side) ? pastOpen | bit : pastOpen & ~bit);
+            notePastOpenPeer(me, floor, up, side, peerOpenHeadingAt(me, floor, up, side));
         }
     }
     // The target the car is already committed to keeps its calls.

@@ -153,9 +153,12 @@ void groupAcceptanceAtFloor(GroupControl* me, const Call& call) {
     // Of several cars at the floor the one with the smaller PrioNo opens; on the secondary side an equal
     // PrioNo opens too. Each compares the PrioNo it last sent, which the others hold, not its own of now: the
     // arbitration changes that with every record, and weighing a newer own against an older one of the other
-    // both cars gave way.
+    // both cars gave way. The arbitration leaves equal PrioNos too (all of them 0 for a while once one passed
+    // 250): on the main side the smaller elevator number opens then, else no car would, and nobody kept the call.
     const bool first = peer == GROUPCONTROL_NO_PEER ||
-                       (call.side == DOOR_SIDE_SECONDARY ? me->sentPrioNo <= peer : me->sentPrioNo < peer);
+                       (call.side == DOOR_SIDE_SECONDARY ? me->sentPrioNo <= peer : me->sentPrioNo < peer) ||
+                       (me->sentPrioNo == peer &&
+                        group_control::firstOfEqualPrioAt(me, call.floor, call.dir, call.side, me->sentPrioNo));
     const DoorStatus doorStatus =
         call.side == DOOR_SIDE_MAIN ? ElevatorControl_getDoorStatusR(car) : ElevatorControl_getDoorStatusL(car);
     const bool extend =
@@ -252,6 +255,9 @@ bool group_control::handPressToGroup(GroupControl* me, int8_t floor, int32_t sid
     int8_t& state = group_store::callStates(me, up, side)[floor];
     state = state >= GROUPCONTROL_CALL_GIVEN ? GROUPCONTROL_CALL_BOTH : GROUPCONTROL_CALL_HERE;
     group_store::handOver(me, floor, up, side, true);
+    // A peer whose door stands open there already (closing, say) did not hear this press: that opening does
+    // not serve it, only one the peer makes after it.
+    group_store::notePastOpenPeer(me, floor, up, side, group_store::peerOpenNotBackAt(me, floor, up, side));
     group_store::setLamp(me, floor, side, up ? IO_LAMP_ACK_UP : IO_LAMP_ACK_DOWN, 1);
     controller::send(me, evFlashCallAck_create());
     GroupControl_sendGroupMessage(me);

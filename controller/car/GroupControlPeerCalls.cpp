@@ -163,10 +163,11 @@ bool letGo(GroupControl* me, const group_control::PeerCalls& calls, int32_t floo
 // lamps, a call registered here too (two cars that both took a call keep it as their own, and a car the group
 // cannot use registers group calls for itself): no car serves it again.
 void releaseServedAtPeer(GroupControl* me, const group_control::PeerCalls& calls, int32_t floor, bool up) {
-    // A call taken past a peer's open door: once no peer's door stands open there, an opening serves it.
+    // A call taken past a peer's open door: once no peer's door stands open there (but one heading away), an
+    // opening serves it.
     uint8_t& pastOpen = me->takenPastOpenPeer[floor];
     for (const int32_t side : SIDES) {
-        if (!peerOpenHeadingAt(me, floor, up, side)) pastOpen = static_cast<uint8_t>(pastOpen & ~callBit(up, side));
+        if (!peerOpenNotBackAt(me, floor, up, side)) pastOpen = static_cast<uint8_t>(pastOpen & ~callBit(up, side));
     }
     if (!standsAt(calls, floor) || calls.status == (up ? GROUP_STATUS_DOWN : GROUP_STATUS_UP)) return;
     const bool serves =

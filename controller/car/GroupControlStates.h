@@ -111,6 +111,9 @@ bool handPressToGroup(GroupControl* me, int8_t floor, int32_t side, int32_t dir)
 // The peer whose door GroupControl_checkPeerDoorsAtFloor (checkOnly false) answers a group call by: 2
 // Elevator2, 3 Elevator3, 0 none.
 int32_t peerAnsweringAt(const GroupControl* me, int8_t floor, int32_t dir, int32_t side);
+// Of the cars standing at the floor with that door open or openable whose PrioNo equals `prio`, this one has
+// the smallest elevator number: on equal PrioNos it is the one that opens.
+bool firstOfEqualPrioAt(const GroupControl* me, int8_t floor, int32_t dir, int32_t side, uint8_t prio);
 // A press this elevator leaves to the peer standing at its floor with that door open or openable (dir 2 up,
 // 3 down): noted as a call that peer took on that side, so that it opens again in the group when the link to
 // the peer is lost (or the peer leaves service) before its door there is seen open.

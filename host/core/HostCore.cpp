@@ -157,7 +157,11 @@ void CHostCore::OnPeerInputChanged(uint32_t wParam, int32_t lParam) {
     const uint32_t point = wParam >> HostWire::kSenderShift;
     const auto sender = static_cast<uint8_t>(wParam & HostWire::kSenderMask);
     const uint8_t v = LowByte(lParam);
-    if (m_image.Input(m_instanceNo, point) == v) return;
+    // A peer's press of a landing button is passed on even when the cell shows the button pressed already: the
+    // cell may hold a press whose release never came (its copy was killed with the button held), and would
+    // swallow every later press of that button here. Receivers forward nothing, so nothing loops.
+    const bool landingPress = HostIo::IsLandingCall(point) && v != 0;
+    if (m_image.Input(m_instanceNo, point) == v && !landingPress) return;
     m_entry.GuiInput(sender, point, v);
     m_image.SetInput(m_instanceNo, point, v);
 }

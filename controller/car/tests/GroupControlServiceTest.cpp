@@ -327,7 +327,8 @@ TEST_F(GroupControlServiceTest, PressWhereTheCarStandsOpensTheDoorOrRegisters) {
          0, 1, 0, REGISTERS},
         {"group call, no peer", true, MAIN, UP, NONE_D, CAR_ZONE_INFLOOR, 1, 0, 0, 0, 1, 0, OPENS},
         {"peer with a higher PrioNo", true, MAIN, UP, NONE_D, CAR_ZONE_INFLOOR, 1, 1, 1, 3, 2, 0, OPENS},
-        {"equal PrioNo, main side", true, MAIN, UP, NONE_D, CAR_ZONE_INFLOOR, 1, 1, 1, 2, 2, 0, NOTHING},
+        {"equal PrioNo, main side (elevator 1 below 2)", true, MAIN, UP, NONE_D, CAR_ZONE_INFLOOR, 1, 1, 1, 2, 2, 0,
+         OPENS},
         {"equal PrioNo, secondary side", true, SECONDARY, UP, NONE_D, CAR_ZONE_INFLOOR, 1, 1, 1, 2, 2, 0, OPENS},
         {"peer PrioNo 0 with its door open", true, MAIN, UP, NONE_D, CAR_ZONE_INFLOOR, 1, 1, 2, 0, 1, 0, NOTHING},
         {"the same with group opening", true, MAIN, UP, NONE_D, CAR_ZONE_INFLOOR, 1, 1, 2, 0, 1, 1, OPENS},
@@ -373,6 +374,43 @@ TEST_F(GroupControlServiceTest, PressWhereTheCarStandsOpensTheDoorOrRegisters) {
         GroupControl_clearCalls(g, GROUPCONTROL_CLEAR_ALL, GROUPCONTROL_DIR_EITHER);
     }
     simulatedInstallationImposed = true;
+}
+
+// Two cars at the floor with equal PrioNos (the arbitration leaves them, all 0 once one passed 250): on the
+// main side exactly one opens for a group call there, the one with the smaller elevator number.
+TEST_F(GroupControlServiceTest, OfCarsWithEqualPrioNosAtTheFloorTheSmallerNumberOpensOnTheMainSide) {
+    struct Row {
+        int32_t elevid;
+        bool peerIsElevator2;  // the peer standing there: Elevator2 (the next number) or Elevator3
+        bool opens;
+    };
+    const Row rows[] = {{1, true, true},   {1, false, true},  {2, true, true},
+                        {2, false, false}, {3, true, false}, {3, false, false}};
+    enable();
+    GroupControl* g = gc();
+    ElevatorControl* car = ec();
+    carFloor = 4;
+    groupMode = 1;
+    ElevatorControl_setTravelling(car, 0);
+    car->nextD = ELEVATORCONTROL_DIR_NONE;
+    car->doorClosed = car->doorRightClosed = car->doorLeftClosed = 1;
+    car->doorStatusR = car->doorStatusL = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE("elevator " + std::to_string(row.elevid) + (row.peerIsElevator2 ? ", its Elevator2" : ", its Elevator3"));
+        storeParam.elevid = static_cast<int8_t>(row.elevid);
+        for (const bool second : {true, false}) {
+            const bool there = second == row.peerIsElevator2;
+            (second ? g->elevator2Status : g->elevator3Status) = there ? GROUP_STATUS_IDLE_CLOSED : 0;
+            (second ? g->elevator2Floor : g->elevator3Floor) = 40;
+            (second ? g->elevator2DoorStR : g->elevator3DoorStR) = GROUP_DOOR_MAY_OPEN;
+            (second ? g->elevator2PrioNo : g->elevator3PrioNo) = 0;
+        }
+        g->ownPrioNo = g->sentPrioNo = 0;
+        const std::vector<std::string> sent = consume(evGroupLandingCall_create(4, MAIN, GROUPCONTROL_DIR_UP, 1));
+        EXPECT_EQ(std::find(sent.begin(), sent.end(), "EC evOpenDoor(1,2)") != sent.end(), row.opens);
+        GroupControl_clearCalls(g, GROUPCONTROL_CLEAR_ALL, GROUPCONTROL_DIR_EITHER);
+    }
+    storeParam.elevid = 1;
 }
 
 TEST_F(GroupControlServiceTest, ElevatorFourTakesNoGroupCalls) {

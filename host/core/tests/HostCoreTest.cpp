@@ -78,12 +78,30 @@ TEST_F(HostGroup, ChangeInputDropsAnEqualValueWhileSetInputAlwaysCallsTheControl
 }
 
 TEST_F(HostGroup, CopiesForwardingTheSameChangeToEachOtherDoNotLoop) {
+    // Each press reaches every copy once, the crossing one too (a landing button's cell does not swallow it);
+    // a receiver passes nothing on.
     group.Host(1).ChangeInput(130, 1);
     group.Host(2).ChangeInput(130, 1);
     group.Deliver();
-    EXPECT_EQ(group.Entry(1).inputs, (Inputs{{1, 130, 1}}));
-    EXPECT_EQ(group.Entry(2).inputs, (Inputs{{2, 130, 1}}));
-    EXPECT_EQ(group.Entry(3).inputs, (Inputs{{1, 130, 1}}));
+    EXPECT_EQ(group.Entry(1).inputs, (Inputs{{1, 130, 1}, {2, 130, 1}}));
+    EXPECT_EQ(group.Entry(2).inputs, (Inputs{{2, 130, 1}, {1, 130, 1}}));
+    EXPECT_EQ(group.Entry(3).inputs, (Inputs{{1, 130, 1}, {2, 130, 1}}));
+    group.Deliver();
+    EXPECT_EQ(group.Entry(3).inputs.size(), 2u);
+}
+
+TEST_F(HostGroup, APeersPressReachesTheOthersAfterItsCopyDiedWithTheButtonHeld) {
+    // Copy 2 dies with its button pressed: its release never goes out, and the others' cells stay pressed.
+    group.Host(2).ChangeInput(118, 1);
+    group.Deliver();
+    // Started again, its panel's next press of that button must still reach the copies that serve it.
+    group.Image().SetInput(2, 118, 0);
+    group.Host(2).ChangeInput(118, 1);
+    group.Deliver();
+    for (const int8_t receiver : {1, 3}) {
+        SCOPED_TRACE(receiver);
+        EXPECT_EQ(group.Entry(receiver).inputs, (Inputs{{2, 118, 1}, {2, 118, 1}}));
+    }
 }
 
 TEST_F(HostGroup, ALandingPressCrossingAPeersPressAndReleaseStillReleasesAtThePeers) {
@@ -94,7 +112,7 @@ TEST_F(HostGroup, ALandingPressCrossingAPeersPressAndReleaseStillReleasesAtThePe
     group.Deliver();
     group.Host(1).ChangeInput(130, 0);
     group.Deliver();
-    EXPECT_EQ(group.Entry(1).inputs, (Inputs{{1, 130, 1}, {3, 130, 0}, {1, 130, 0}}));
+    EXPECT_EQ(group.Entry(1).inputs, (Inputs{{1, 130, 1}, {3, 130, 1}, {3, 130, 0}, {1, 130, 0}}));
     for (const int8_t copy : {1, 2, 3}) EXPECT_EQ(group.Image().Input(copy, 130), 0) << "copy " << int{copy};
     group.Host(2).ChangeInput(130, 1);
     EXPECT_EQ(group.Entry(2).inputs.back(), (CInput{2, 130, 1}));
@@ -158,12 +176,15 @@ TEST_F(HostGroup, ABadRecordChangesNothing) {
 }
 
 TEST_F(HostGroup, ForwardedInputEqualToTheReceiversCellIsDropped) {
-    group.Image().SetInput(1, 140, 1);
-    group.Host(1).OnRecord({HostWire::WM_PEER_INPUT_CHANGED, 140u << 4 | 3, 1, {}});
+    group.Image().SetInput(1, 150, 1);
+    group.Host(1).OnRecord({HostWire::WM_PEER_INPUT_CHANGED, 150u << 4 | 3, 1, {}});
     EXPECT_TRUE(group.Entry(1).inputs.empty());
+    group.Host(1).OnRecord({HostWire::WM_PEER_INPUT_CHANGED, 150u << 4 | 3, 0, {}});
+    EXPECT_EQ(group.Entry(1).inputs, (Inputs{{3, 150, 0}}));
+    EXPECT_EQ(group.Image().Input(1, 150), 0);
+    // So is a landing button's release (its press always passes: the test below).
     group.Host(1).OnRecord({HostWire::WM_PEER_INPUT_CHANGED, 140u << 4 | 3, 0, {}});
-    EXPECT_EQ(group.Entry(1).inputs, (Inputs{{3, 140, 0}}));
-    EXPECT_EQ(group.Image().Input(1, 140), 0);
+    EXPECT_EQ(group.Entry(1).inputs.size(), 1u);
 }
 
 TEST_F(HostGroup, OutputOutsideTheImageReachesNoBlock) {
