@@ -255,9 +255,6 @@ bool group_control::handPressToGroup(GroupControl* me, int8_t floor, int32_t sid
     int8_t& state = group_store::callStates(me, up, side)[floor];
     state = state >= GROUPCONTROL_CALL_GIVEN ? GROUPCONTROL_CALL_BOTH : GROUPCONTROL_CALL_HERE;
     group_store::handOver(me, floor, up, side, true);
-    // A peer whose door stands open there already (closing, say) did not hear this press: that opening does
-    // not serve it, only one the peer makes after it.
-    group_store::notePastOpenPeer(me, floor, up, side, group_store::peerOpenNotBackAt(me, floor, up, side));
     group_store::setLamp(me, floor, side, up ? IO_LAMP_ACK_UP : IO_LAMP_ACK_DOWN, 1);
     controller::send(me, evFlashCallAck_create());
     GroupControl_sendGroupMessage(me);
