@@ -384,7 +384,7 @@ TEST_F(GroupControlServiceTest, OfCarsWithEqualPrioNosAtTheFloorTheSmallerNumber
         bool peerIsElevator2;  // the peer standing there: Elevator2 (the next number) or Elevator3
         bool opens;
     };
-    const Row rows[] = {{1, true, true},   {1, false, true},  {2, true, true},
+    const Row rows[] = {{1, true, true},   {1, false, true}, {2, true, true},
                         {2, false, false}, {3, true, false}, {3, false, false}};
     enable();
     GroupControl* g = gc();
@@ -396,7 +396,8 @@ TEST_F(GroupControlServiceTest, OfCarsWithEqualPrioNosAtTheFloorTheSmallerNumber
     car->doorClosed = car->doorRightClosed = car->doorLeftClosed = 1;
     car->doorStatusR = car->doorStatusL = 0;
     for (const Row& row : rows) {
-        SCOPED_TRACE("elevator " + std::to_string(row.elevid) + (row.peerIsElevator2 ? ", its Elevator2" : ", its Elevator3"));
+        SCOPED_TRACE("elevator " + std::to_string(row.elevid) +
+                     (row.peerIsElevator2 ? ", its Elevator2" : ", its Elevator3"));
         storeParam.elevid = static_cast<int8_t>(row.elevid);
         for (const bool second : {true, false}) {
             const bool there = second == row.peerIsElevator2;

@@ -153,8 +153,8 @@ TEST_F(GroupStoppedCarPress, APressAsThePeersDoorClosesThereIsServedByAnOpeningA
     bool closed = false;
     const uint64_t pressed = m_group.Ticks();
     while (!(closed && DoorOpenAt(m_group.View(2), kFloor))) {
-        ASSERT_LT(m_group.Ticks(), pressed + kServedWithinTicks)
-            << "car 2 opens at floor " << kFloor << " again\n" << m_group.Describe(1) << m_group.Describe(2);
+        ASSERT_LT(m_group.Ticks(), pressed + kServedWithinTicks) << "car 2 opens at floor " << kFloor << " again\n"
+                                                                 << m_group.Describe(1) << m_group.Describe(2);
         ASSERT_NE(m_group.View(1).ackDown[node], 0) << "tick " << m_group.Ticks() << ": the lamp went out unserved\n"
                                                     << m_group.Describe(1) << m_group.Describe(2);
         m_group.Step();
