@@ -60,9 +60,9 @@ public:
         std::ostringstream out;
         out << "car floor " << int{carFloor} << " direction " << carDirection << " zone " << carZone << " set floor "
             << int{ElevatorControl_getSetFloor(ec)} << " travel reason " << ec->travelReason << " next direction "
-            << ElevatorControl_getNextD(ec) << " prio " << int{gc->ownPrioNo} << " peers' status "
-            << gc->elevator2Status << "/" << gc->elevator3Status << " links " << gc->elevator2Link << "/"
-            << gc->elevator3Link << " peers' floor " << int{gc->elevator2Floor} << "/" << int{gc->elevator3Floor}
+            << ElevatorControl_getNextD(ec) << " prio " << int{gc->ownPrioNo} << " sent " << int{gc->sentPrioNo}
+            << " peers' status " << gc->elevator2Status << "/" << gc->elevator3Status << " links " << gc->elevator2Link
+            << "/" << gc->elevator3Link << " peers' floor " << int{gc->elevator2Floor} << "/" << int{gc->elevator3Floor}
             << " prio " << int{gc->elevator2PrioNo} << "/" << int{gc->elevator3PrioNo} << " main door "
             << gc->elevator2DoorStR << "/" << gc->elevator3DoorStR << " in group service " << GroupControl_isInElevatorEnable(gc) << " door status "
             << ElevatorControl_getDoorStatusL(ec) << "/" << ElevatorControl_getDoorStatusR(ec) << " travel relay "

@@ -448,7 +448,24 @@ uint64_t CGroupServiceWatch::BoundFrom(const CLampKey& key, uint64_t since) cons
     // emergency-stop call block: no car of its own service takes them, and the stopped car moves again only
     // for a car call or a door opening. Its presses do not wait meanwhile (see WatchWaits), nor do its lamps.
     const int copy = std::get<0>(key);
-    if (copy <= kGroupCopies || std::get<3>(key) == kCarCall) return since;
+    if (std::get<3>(key) == kCarCall) return since;
+    if (copy <= kGroupCopies) {
+        // A frozen copy drives its panel no more: a door of its service that opened at the lamp's floor and side
+        // meanwhile may have served the call unseen by it (its presses' waits end there). What its lamp shows
+        // once it runs again counts from then.
+        const auto frozen = m_disturbedSince.find(copy);
+        const auto ranAgain = m_lastDisturbed.find(copy);
+        if (frozen == m_disturbedSince.end() || ranAgain == m_lastDisturbed.end() || frozen->second <= since)
+            return since;
+        const auto& [lampCopy, floor, side, kind] = key;
+        for (const auto& [where, last] : m_doorOpen) {
+            const auto& [car, doorFloor, doorSide] = where;
+            if (car != lampCopy && SameService(lampCopy, car) && doorFloor == floor && doorSide == side &&
+                last >= frozen->second)
+                return std::max(since, ranAgain->second);
+        }
+        return since;
+    }
     const auto out = m_lastOut.find(copy);
     return out == m_lastOut.end() ? since : std::max(since, out->second);
 }

@@ -116,7 +116,9 @@ struct GroupControl {
     uint8_t handedOwnLamps[GROUPCONTROL_FLOOR_ENTRIES];
     // Per floor, the calls this elevator took while a peer stood at the floor with that side's door not closed,
     // heading the call's way: the same bits. That peer left the call to the group (it cannot serve it, held by
-    // its safety chain say), so its door standing open there does not serve it; once seen closed, it may.
+    // its safety chain say), so its door standing open there does not serve it; once seen closed, it may. So
+    // too for a call registered here and handed to the group while a peer's door stood open there not heading
+    // the other way: no peer heard it, and that door may be closing for good.
     uint8_t takenPastOpenPeer[GROUPCONTROL_FLOOR_ENTRIES];
     // The calls this car cleared at floor `unopenedFloor` for a door opening there that has not been seen yet:
     // the same bits, and each shifted by 4 for a call registered here. A door of that side seen open serves

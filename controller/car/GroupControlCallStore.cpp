@@ -101,6 +101,9 @@ void handOver(GroupControl* me, int32_t floor, bool up, int32_t side, bool ownTo
     if (ownToo && own) {
         me->handedOwnLamps[floor] = static_cast<uint8_t>(me->handedOwnLamps[floor] | callBit(up, side));
         state = GROUPCONTROL_CALL_NONE;
+        // No peer heard this call: a peer's door standing open there already (closing, say) does not serve it,
+        // only an opening it makes after it.
+        notePastOpenPeer(me, floor, up, side, peerOpenNotBackAt(me, floor, up, side));
     } else {
         state = own ? GROUPCONTROL_CALL_HERE : GROUPCONTROL_CALL_NONE;
     }
@@ -128,8 +131,37 @@ bool isPeerOpenHeadingAt(const GroupControl* me, int32_t peer, int32_t floor, bo
            door == GROUP_DOOR_NOT_CLOSED;
 }
 
+namespace {
+
+// A peer in group service stands at the floor with that side's door not closed: heading the call's way, or
+// (anyWayButBack) with any status but heading the other way.
+bool peerOpenAt(const GroupControl* me, int32_t floor, bool up, int32_t side, bool anyWayButBack) {
+    const uint8_t code = GroupControl_toLevelCode(floor);
+    const uint32_t heading = up ? GROUP_STATUS_UP : GROUP_STATUS_DOWN;
+    const uint32_t back = up ? GROUP_STATUS_DOWN : GROUP_STATUS_UP;
+    const bool main = side == DOOR_SIDE_MAIN;
+    const auto open = [&](uint32_t status, uint8_t at, uint32_t doorR, uint32_t doorL) {
+        const bool way = anyWayButBack ? status != GROUP_STATUS_OUT_OF_GROUP && status != back : status == heading;
+        return way && at == code && (main ? doorR : doorL) == GROUP_DOOR_NOT_CLOSED;
+    };
+    return open(me->elevator2Status, me->elevator2Floor, me->elevator2DoorStR, me->elevator2DoorStL) ||
+           open(me->elevator3Status, me->elevator3Floor, me->elevator3DoorStR, me->elevator3DoorStL);
+}
+
+}  // namespace
+
 bool peerOpenHeadingAt(const GroupControl* me, int32_t floor, bool up, int32_t side) {
-    return isPeerOpenHeadingAt(me, 2, floor, up, side) || isPeerOpenHeadingAt(me, 3, floor, up, side);
+    return peerOpenAt(me, floor, up, side, false);
+}
+
+bool peerOpenNotBackAt(const GroupControl* me, int32_t floor, bool up, int32_t side) {
+    return peerOpenAt(me, floor, up, side, true);
+}
+
+void notePastOpenPeer(GroupControl* me, int32_t floor, bool up, int32_t side, bool past) {
+    uint8_t& pastOpen = me->takenPastOpenPeer[floor];
+    const uint8_t bit = callBit(up, side);
+    pastOpen = static_cast<uint8_t>(past ? pastOpen | bit : pastOpen & ~bit);
 }
 
 void returnGivenCalls(GroupControl* me, int32_t keepFloor, int32_t protectedFloor) {
@@ -348,9 +380,7 @@ void GroupControl_takeCall(GroupControl* me, int8_t floor, int32_t dir) {
             // The call stands here now: its lamp is lit on the others' panels, though a car that cleared the
             // floor for both directions put it out while the request still stood.
             setLamp(me, floor, side, up ? IO_LAMP_GROUP_ACK_UP : IO_LAMP_GROUP_ACK_DOWN, 1);
-            uint8_t& pastOpen = me->takenPastOpenPeer[floor];
-            const uint8_t bit = callBit(up, side);
-            pastOpen = static_cast<uint8_t>(peerOpenHeadingAt(me, floor, up, side) ? pastOpen | bit : pastOpen & ~bit);
+            notePastOpenPeer(me, floor, up, side, peerOpenHeadingAt(me, floor, up, side));
         }
     }
     // The target the car is already committed to keeps its calls.

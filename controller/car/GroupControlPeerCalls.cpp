@@ -167,6 +167,15 @@ void relightKept(GroupControl* me, int32_t floor, bool up, int32_t side) {
         setLamp(me, floor, side, up ? IO_LAMP_ACK_UP : IO_LAMP_ACK_DOWN, 1);
 }
 
+// A call taken (or handed to the group) past a peer's open door: once no peer's door stands open there (but
+// one heading away), an opening serves it.
+void forgetPastOpenPeers(GroupControl* me, int32_t floor, bool up) {
+    uint8_t& pastOpen = me->takenPastOpenPeer[floor];
+    for (const int32_t side : SIDES) {
+        if (!peerOpenNotBackAt(me, floor, up, side)) pastOpen = static_cast<uint8_t>(pastOpen & ~callBit(up, side));
+    }
+}
+
 // A peer standing at the floor with that side's door open and not heading the other way answers a press
 // there: a lamp this elevator lit for the call and holds nothing of goes out. Heading the call's way (out of
 // group service: not heading the other way) it serves the call there: it may have taken and served it
@@ -174,11 +183,7 @@ void relightKept(GroupControl* me, int32_t floor, bool up, int32_t side) {
 // lamps, a call registered here too (two cars that both took a call keep it as their own, and a car the group
 // cannot use registers group calls for itself): no car serves it again.
 void releaseServedAtPeer(GroupControl* me, const group_control::PeerCalls& calls, int32_t floor, bool up) {
-    // A call taken past a peer's open door: once no peer's door stands open there, an opening serves it.
-    uint8_t& pastOpen = me->takenPastOpenPeer[floor];
-    for (const int32_t side : SIDES) {
-        if (!peerOpenHeadingAt(me, floor, up, side)) pastOpen = static_cast<uint8_t>(pastOpen & ~callBit(up, side));
-    }
+    const uint8_t pastOpen = me->takenPastOpenPeer[floor];
     if (!standsAt(calls, floor)) return;
     if (calls.status == (up ? GROUP_STATUS_DOWN : GROUP_STATUS_UP)) {
         for (const int32_t side : SIDES) {
@@ -297,6 +302,7 @@ void notePeerCalls(GroupControl* me, const PeerCalls& calls, const PeerCallMasks
         if (floor == 0) continue;
         for (const bool up : {true, false}) {
             uint8_t& taken = calls.taken[floor];
+            forgetPastOpenPeers(me, floor, up);
             if (inMask(up ? masks.SQup : masks.SQdw, bit)) {
                 // The peer took the call on the sides this elevator had it on when the peer first announced it;
                 // those go here. A press of another side after that stays open: the peer may not know it. Nor

@@ -108,8 +108,13 @@ void applyFirstHalf(GroupControl* me, const PeerData& peer, const RecordHalf& ha
         me->ownPrioNo = 0;
     else if (p <= PRIO_LOW_LAST && me->ownPrioNo >= PRIO_HIGH)
         me->ownPrioNo = PRIO_AFTER_HIGH;
-    else if (p == me->ownPrioNo)
+    else if (p == me->ownPrioNo && me->ownPrioNo >= storeParam.elevid)
         me->ownPrioNo = static_cast<uint8_t>(me->ownPrioNo - storeParam.elevid);
+    else if (p == me->ownPrioNo)
+        // Below the elevator number the step down would wrap into the PrioNos from 250 on, which set every peer
+        // to 0: with three cars those then meet again and wrap, and the numbers never settle (each car weighs
+        // another number at each press, and cars at one floor all gave way). Equal PrioNos part upwards then.
+        me->ownPrioNo = static_cast<uint8_t>(me->ownPrioNo + storeParam.elevid);
 
     // The return floors of the two other elevators: B the lower-numbered, C the higher-numbered.
     const ReturnCode code = decodeReturn(b[RETURN_FLOOR]);

@@ -75,6 +75,11 @@ void putOutHandedLamp(GroupControl* me, int32_t floor, bool up, int32_t side);
 bool isPeerOpenHeadingAt(const GroupControl* me, int32_t peer, int32_t floor, bool up, int32_t side);
 // A peer stands at the floor with that side's door not closed and its next direction the call's.
 bool peerOpenHeadingAt(const GroupControl* me, int32_t floor, bool up, int32_t side);
+// A peer in group service stands at the floor with that side's door not closed, not heading the other way.
+bool peerOpenNotBackAt(const GroupControl* me, int32_t floor, bool up, int32_t side);
+// The call of that floor, direction and side came here while a peer's door stood open there (past true), or
+// not: GroupControl::takenPastOpenPeer.
+void notePastOpenPeer(GroupControl* me, int32_t floor, bool up, int32_t side, bool past);
 
 // Every call given to this elevator goes back to the group (its group request 1, a state 3 becomes 1, 2
 // becomes 0), except at `keepFloor` and `protectedFloor` (0: none).

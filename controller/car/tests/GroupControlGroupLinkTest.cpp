@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -758,7 +759,7 @@ TEST_F(GroupControlGroupLinkTest, PrioNoArbitration) {
         uint8_t after;
     };
     storeParam.elevid = 2;
-    const Row rows[] = {{2, 2, 0}, {2, 250, 0}, {5, 255, 0}, {250, 3, 4}, {251, 4, 251}, {3, 2, 3}, {1, 1, 255}};
+    const Row rows[] = {{2, 2, 0}, {2, 250, 0}, {5, 255, 0}, {250, 3, 4}, {251, 4, 251}, {3, 2, 3}, {1, 1, 3}};
     for (const Row& row : rows) {
         g->ownPrioNo = row.own;
         const group_control::RecordHalf half = {3, {1, 0, 0, 0, 0, row.peer, 0, 0}};
@@ -774,6 +775,39 @@ TEST_F(GroupControlGroupLinkTest, PrioNoArbitration) {
     g->ownPrioNo = 253;
     EXPECT_EQ(GroupControl_advancePrioNo(g), 3);
     EXPECT_EQ(GroupControl_advancePrioNo(g), 4);
+}
+
+// Three cars whose PrioNos met in the high region (one at 255, the two others set to 0 by it) part and keep
+// three different PrioNos. Each car in turn weighs the others' last records, and its own next record carries
+// the number it has then (the soak's cars went round 255/0/253, 0/254/0 for good).
+TEST_F(GroupControlGroupLinkTest, ThePrioNosOfThreeCarsSettleApart) {
+    GroupControl* g = gc();
+    groupMode = 1;
+    const group_control::PeerData peer = {&GroupControl::elevator2Status,   &GroupControl::elevator2Floor,
+                                          &GroupControl::elevator2SetFloor, &GroupControl::elevator2DoorStR,
+                                          &GroupControl::elevator2DoorStL,  &GroupControl::elevator2PrioNo};
+    constexpr int kRounds = 20;
+    constexpr int kSettled = 10;  // rounds after which no number changes any more
+    std::array<uint8_t, 3> prio = {255, 0, 0};
+    for (int round = 0; round < kRounds; ++round) {
+        const std::array<uint8_t, 3> before = prio;
+        for (size_t car = 0; car < prio.size(); ++car) {
+            storeParam.elevid = static_cast<int8_t>(car + 1);
+            g->ownPrioNo = prio[car];
+            for (const size_t other : {(car + 1) % 3, (car + 2) % 3}) {
+                const group_control::RecordHalf half = {static_cast<uint8_t>(other + 1),
+                                                        {1, 0, 0, 0, 0, prio[other], 0, 0}};
+                group_control::applyFirstHalf(g, peer, half);
+            }
+            prio[car] = g->ownPrioNo;
+        }
+        if (round >= kSettled) {
+            SCOPED_TRACE("round " + std::to_string(round));
+            EXPECT_EQ(prio, before);
+            EXPECT_TRUE(prio[0] != prio[1] && prio[1] != prio[2] && prio[0] != prio[2]);
+        }
+    }
+    storeParam.elevid = 1;
 }
 
 TEST_F(GroupControlGroupLinkTest, ReturnFloorCodesOfThePeers) {

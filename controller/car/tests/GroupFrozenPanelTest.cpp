@@ -25,7 +25,11 @@ constexpr int kFrozen = 3;
 
 TEST(GroupFrozenPanel, ALampServedWhileItsCopyWasFrozenGoesOutAsItRunsAgain) {
     CGroupHarness group{CGroupOptions{}};
-    CGroupServiceWatch watch{CGroupWatchLimits{}};
+    // A bound shorter than the freeze: the frozen copy's lamp, whose call another car served meanwhile, is not
+    // judged past it while its copy cannot put it out.
+    CGroupWatchLimits limits;
+    limits.bound = kFrozenTicks - kLinkUpTicks;
+    CGroupServiceWatch watch{limits};
     const auto step = [&] {
         group.Step();
         watch.AfterStep(group);
@@ -74,6 +78,7 @@ TEST(GroupFrozenPanel, ALampServedWhileItsCopyWasFrozenGoesOutAsItRunsAgain) {
     ASSERT_TRUE(opened) << "a car opens at floor " << kFloor << " while copy " << kFrozen << " is frozen";
     while (group.Ticks() < frozenUntil + kLinkUpTicks) step();
     EXPECT_EQ(watch.Count(EGroupFault::LampOutUnserved), 0u) << watch.FirstFault(EGroupFault::LampOutUnserved);
+    EXPECT_EQ(watch.Count(EGroupFault::LampLitPastBound), 0u) << watch.FirstFault(EGroupFault::LampLitPastBound);
 }
 
 // The same for a car call whose copy freezes as its car stops there, between the lamp going out and the door
