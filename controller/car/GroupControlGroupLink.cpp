@@ -343,6 +343,13 @@ int GroupControl_groupLinkDispatch(GroupControl* me, int16_t id) {
     return result;
 }
 
+bool group_control::readsStallOfPeersInService(const GroupControl* me) {
+    const auto stalled = [me](const PeerLink& peer) { return me->*peer.linkedRecords > STALL_RECORDS; };
+    const auto inService = [me](const PeerLink& peer) { return me->*peer.data.status != GROUP_STATUS_OUT_OF_GROUP; };
+    if (!stalled(ELEVATOR2) && !stalled(ELEVATOR3)) return false;
+    return (!stalled(ELEVATOR2) || inService(ELEVATOR2)) && (!stalled(ELEVATOR3) || inService(ELEVATOR3));
+}
+
 bool GroupControl_isInGroupFailure(const GroupControl* me) {
     return me && me->linkStatus_subState == GroupControl_GroupFailure;
 }

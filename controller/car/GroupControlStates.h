@@ -116,6 +116,11 @@ int32_t peerAnsweringAt(const GroupControl* me, int8_t floor, int32_t dir, int32
 // the peer is lost (or the peer leaves service) before its door there is seen open.
 void leaveToPeerAt(GroupControl* me, int8_t floor, int32_t dir, int32_t side);
 
+// This copy runs again after a stall: it reads far more records of a peer in group service than that peer
+// sends between two exchanges (the presses forwarded meanwhile come with them), and every peer it reads so
+// is in group service.
+bool readsStallOfPeersInService(const GroupControl* me);
+
 // In the emergency-stop call block the landing calls of this car wait for it while no other car of the
 // group is in service; as soon as one is, they go to the group with their lamps lit (and the car drops its
 // landing-call order).

@@ -207,3 +207,48 @@ TEST(GroupFrozenPanel, APressServedWhileACopyWasFrozenIsNotServedAgainAsItRunsAg
     EXPECT_EQ(openedAgain, 0) << "the car of copy " << openedAgain << " opens at floor " << kFloor << " again\n"
                               << group.Describe(kFrozen);
 }
+
+// A landing call pressed at copy 2's panel while copy 1 is frozen, taken and served by car 2 alone: copy 1
+// finds the press queued with copy 2's records as it runs again, long after the door opened there. The
+// press is as old as the stall, and copy 2's records tell that it was served: copy 1 opens no request for it
+// and lights no lamp of it at copy 2's panel.
+TEST(GroupFrozenPanel, APressServedWhileItsPeerWasFrozenLightsNoLampAsThePeerRunsAgain) {
+    constexpr int kStalled = 1;
+    constexpr int kFloorServed = kFloor;
+    constexpr uint64_t kLinkLostTicks = 100;
+    CGroupHarness group{CGroupOptions{2}};
+    CGroupServiceWatch watch{CGroupWatchLimits{}};
+    const auto step = [&] {
+        group.Step();
+        watch.AfterStep(group);
+    };
+    while (group.Ticks() < kLinkUpTicks) step();
+    const size_t node = NodeOf(group.View(kPressedAt), kFloorServed, DOOR_SIDE_MAIN);
+    ASSERT_GT(node, 0u);
+    const auto down = static_cast<uint32_t>(IN_CALL_DOWN_NODE) + static_cast<uint32_t>(node);
+    const uint64_t frozenUntil = group.Ticks() + kFrozenTicks;
+    group.Freeze(kStalled, frozenUntil);
+    // Copy 2 loses its link to the frozen copy, then takes the press at its panel for its own car.
+    while (group.Ticks() < kLinkUpTicks + kLinkLostTicks) step();
+    group.Click(kPressedAt, down, 1);
+    watch.Pressed(group, CGroupPress{group.Ticks(), kPressedAt, down});
+    step();
+    group.Click(kPressedAt, down, 0);
+    while (!(DoorOpenAt(group.View(kPressedAt), kFloorServed) && group.View(kPressedAt).ackDown[node] == 0)) {
+        ASSERT_LT(group.Ticks(), frozenUntil) << group.Describe(kPressedAt);
+        step();
+    }
+    while (group.Frozen(kStalled)) step();
+
+    const size_t call = static_cast<size_t>(group_copy::CallKind(DOOR_SIDE_MAIN, true));
+    bool lit = false;
+    bool requested = false;
+    while (group.Ticks() < frozenUntil + kLinkUpTicks) {
+        step();
+        lit = lit || group.View(kPressedAt).ackDown[node] != 0;
+        requested = requested || group.View(kStalled).groupRequest[kFloorServed][call] != 0;
+    }
+    EXPECT_FALSE(requested) << group.Describe(kStalled);
+    EXPECT_FALSE(lit) << "the down lamp of floor " << kFloorServed << " lights again at copy " << kPressedAt;
+    EXPECT_EQ(watch.FaultCount(), 0u) << (watch.Faults().empty() ? "" : watch.Faults().front());
+}
