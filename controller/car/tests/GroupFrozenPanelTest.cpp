@@ -252,3 +252,66 @@ TEST(GroupFrozenPanel, APressServedWhileItsPeerWasFrozenLightsNoLampAsThePeerRun
     EXPECT_FALSE(lit) << "the down lamp of floor " << kFloorServed << " lights again at copy " << kPressedAt;
     EXPECT_EQ(watch.FaultCount(), 0u) << (watch.Faults().empty() ? "" : watch.Faults().front());
 }
+
+// Copy 1 freezes just as car 2 opens at floor 4 for an up call there, and the same button is pressed again
+// at copy 2 once car 2 has left: the new call stands, its lamp lit at copy 2. As copy 1 runs again it finds
+// all of copy 2's records sent meanwhile queued at once; its link takes the newest (car 2 away, the call
+// requested), not the oldest (car 2 at floor 4, door open), which would put out the new call's lamp as if
+// served. The link waits for a record every third tick: the freeze starts at three neighbouring ticks.
+class GroupFrozenAtPeerOpening : public ::testing::TestWithParam<uint64_t> {};
+
+TEST_P(GroupFrozenAtPeerOpening, TheNewestOfThePeersRecordsQueuedMeanwhileIsTheOneTaken) {
+    constexpr int kStalled = 1;
+    constexpr uint64_t kStallTicks = 250;
+    CGroupHarness group{CGroupOptions{2}};
+    CGroupServiceWatch watch{CGroupWatchLimits{}};
+    const auto step = [&] {
+        group.Step();
+        watch.AfterStep(group);
+    };
+    const auto press = [&](uint32_t point) {
+        group.Click(kPressedAt, point, 1);
+        watch.Pressed(group, CGroupPress{group.Ticks(), kPressedAt, point});
+        step();
+        group.Click(kPressedAt, point, 0);
+    };
+    while (group.Ticks() < kLinkUpTicks) step();
+    const size_t node = NodeOf(group.View(kPressedAt), kFloor, DOOR_SIDE_MAIN);
+    ASSERT_GT(node, 0u);
+    const auto up = static_cast<uint32_t>(IN_CALL_UP_NODE) + static_cast<uint32_t>(node);
+    // Car 1 opens at floor 1 for a car call there: car 2 takes the up call of floor 4.
+    PressFor1Tick(group, kStalled, group_copy::CarCallButton(1, DOOR_SIDE_MAIN));
+    ASSERT_TRUE(StepUntil(
+        group, [&] { return !AllDoorsClosed(group.View(kStalled)); }, kWithinTicks, "car 1 opens at floor 1"));
+    press(up);
+    ASSERT_TRUE(StepUntil(
+        group, [&] { return DoorOpenAt(group.View(kPressedAt), kFloor); }, kWithinTicks, "car 2 opens at floor 4"));
+    StepFor(group, GetParam());
+    const uint64_t frozenUntil = group.Ticks() + kStallTicks;
+    group.Freeze(kStalled, frozenUntil);
+    // Car 2 leaves for floor 1; the button is pressed again as it goes, and car 2 takes the new call.
+    press(group_copy::CarCallButton(1, DOOR_SIDE_MAIN));
+    while (StandsAt(group.View(kPressedAt), kFloor)) {
+        ASSERT_TRUE(group.Frozen(kStalled)) << group.Describe(kPressedAt);
+        step();
+    }
+    press(up);
+    while (group.Frozen(kStalled)) step();
+    ASSERT_NE(group.View(kPressedAt).ackUp[node], 0) << group.Describe(kPressedAt);
+    ASSERT_FALSE(StandsAt(group.View(kPressedAt), kFloor)) << group.Describe(kPressedAt);
+
+    // Car 1 may serve the new call once it runs again, car 2 once it is back: the lamp is lit till one is there.
+    const auto carThere = [&] {
+        return StandsAt(group.View(kStalled), kFloor) || StandsAt(group.View(kPressedAt), kFloor);
+    };
+    bool dark = false;
+    while (!carThere() && group.Ticks() < frozenUntil + kWithinTicks) {
+        step();
+        dark = dark || (group.View(kPressedAt).ackUp[node] == 0 && !carThere());
+    }
+    EXPECT_FALSE(dark) << "the up lamp of floor " << kFloor << " at copy " << kPressedAt
+                       << " goes out with no car there";
+    EXPECT_EQ(watch.FaultCount(), 0u) << (watch.Faults().empty() ? "" : watch.Faults().front());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, GroupFrozenAtPeerOpening, ::testing::Values(uint64_t{0}, uint64_t{1}, uint64_t{2}));
