@@ -125,9 +125,20 @@ struct GroupControl {
     // them; held shut by the safety chain instead, they go back to the group.
     int8_t unopenedFloor;
     uint8_t unopenedCalls;
-    // The first halves of each peer's records read since its link last became linked (counted up to 255).
+    // The first halves of each peer's records read since its link last became linked, the ones passed over
+    // before it included (counted up to 255).
     uint8_t elevator2LinkedRecords;
     uint8_t elevator3LinkedRecords;
+    // The events of each peer's newest record handed to this elevator and not read yet: [0] its first half,
+    // [1] its second half; null once read. Of a backlog of a peer's records the link takes only the newest.
+    const void* elevator2NewestHalves[2];
+    const void* elevator3NewestHalves[2];
+    // Each peer's records handed to this elevator and not read yet (counted up to 255; 0 once the newest is read),
+    // and the ones its link, waiting for a record, passed over as past.
+    uint8_t elevator2QueuedRecords;
+    uint8_t elevator3QueuedRecords;
+    uint8_t elevator2PassedRecords;
+    uint8_t elevator3PassedRecords;
     GROUPCONTROL_LINKS(CONTROLLER_LINK_FIELD)
 #define STATE_WORD(name) int32_t name;
 #include "controller/car/GroupControlStatechart.def"
@@ -199,6 +210,9 @@ constexpr int32_t GROUPCONTROL_SERVICE_PRIORITY = 2;
 void GroupControl_buildGroupMessage(GroupControl* me, uint8_t record[GROUPCONTROL_MESSAGE_BYTES]);
 void GroupControl_sendGroupMessage(GroupControl* me);
 bool GroupControl_isNotPeerTarget(const GroupControl* me, int8_t floor, int32_t dir);
+// A half of a peer's record (event `half`, first or second) is queued for this elevator: peer 2 Elevator2,
+// 3 Elevator3.
+void GroupControl_noteRecordHalfQueued(GroupControl* me, int32_t peer, bool first, const void* half);
 void GroupControl_applyPeerRequests(GroupControl* me, uint8_t RQup, uint8_t RQdw, uint8_t LQup, uint8_t LQdw,
                                     uint8_t SQup, uint8_t SQdw, uint8_t targetCallCode);
 uint8_t GroupControl_getElevator2Floor(const GroupControl* me);

@@ -51,6 +51,9 @@ struct PeerLink {
     PeerData data;
     uint8_t (GroupControl::*taken)[GROUPCONTROL_FLOOR_ENTRIES];
     uint8_t GroupControl::*linkedRecords;
+    const void* (GroupControl::*newestHalves)[2];
+    uint8_t GroupControl::*queuedRecords;
+    uint8_t GroupControl::*passedRecords;
     int32_t offset;  // the peer's elevator number: the own number plus this, cyclically in 1..3
     GroupControlGroupLinkState wait, send, receiving, gotFirstHalf, gotSecondHalf, linked, lost;
     GroupControlTimeout waitTimeout, sendTimeout, receivingTimeout, linkedTimeout;
@@ -70,6 +73,9 @@ constexpr PeerLink ELEVATOR2 = {
      &GroupControl::elevator2DoorStR, &GroupControl::elevator2DoorStL, &GroupControl::elevator2PrioNo},
     &GroupControl::elevator2Taken,
     &GroupControl::elevator2LinkedRecords,
+    &GroupControl::elevator2NewestHalves,
+    &GroupControl::elevator2QueuedRecords,
+    &GroupControl::elevator2PassedRecords,
     1,
     GroupControl_Elevator2Wait,
     GroupControl_Elevator2Send,
@@ -99,6 +105,9 @@ constexpr PeerLink ELEVATOR3 = {
      &GroupControl::elevator3DoorStR, &GroupControl::elevator3DoorStL, &GroupControl::elevator3PrioNo},
     &GroupControl::elevator3Taken,
     &GroupControl::elevator3LinkedRecords,
+    &GroupControl::elevator3NewestHalves,
+    &GroupControl::elevator3QueuedRecords,
+    &GroupControl::elevator3PassedRecords,
     2,
     GroupControl_Elevator3Wait,
     GroupControl_Elevator3Send,
@@ -177,7 +186,8 @@ void enterLost(GroupControl* me, const PeerLink& peer) {
 
 void enterLinked(GroupControl* me, const PeerLink& peer) {
     controller::enterState(me->*peer.subState, me->*peer.active, peer.linked);
-    me->*peer.linkedRecords = 0;
+    me->*peer.linkedRecords = me->*peer.passedRecords;
+    me->*peer.passedRecords = 0;
     if (groupMode == 0) controller::send(me, evGroupLinkUp_create());
     groupMode = 1;
     if (me->linkStatus_subState == GroupControl_GroupFailure) controller::send(me, evGroupLinkUp_create());
@@ -201,6 +211,20 @@ int dispatchPeer(GroupControl* me, int16_t id, const PeerLink& peer) {
             first ? group_control::isValidFirstHalf(me, half) : group_control::isValidSecondHalf(me, half);
         if (!valid) return 1;
     }
+    // A half read while more records of the peer wait behind it than it sends between two exchanges starts a
+    // backlog this copy finds after a stall: it and every record of the backlog but the newest are past.
+    bool past = false;
+    if (first || second) {
+        const void*& newest = (me->*peer.newestHalves)[first ? 0 : 1];
+        uint8_t& queued = me->*peer.queuedRecords;
+        const void* event = me->ric_reactive.currentEvent;
+        if (first && queued > 0) --queued;
+        past = newest != nullptr && newest != event && (queued > STALL_RECORDS || me->*peer.passedRecords > 0);
+        if (newest == event) {
+            newest = nullptr;
+            if (first) queued = 0;
+        }
+    }
     const int32_t state = me->*peer.subState;
     if (state == peer.wait) {
         if (controller::isTimeout(me, id, peer.sendTimeout)) {
@@ -213,6 +237,12 @@ int dispatchPeer(GroupControl* me, int16_t id, const PeerLink& peer) {
             return 1;
         }
         if (!first && !second) return 0;
+        // After a stall this copy finds every record the peer sent meanwhile queued at once: the link takes
+        // the newest, what the peer is and holds now, not the oldest, which tells of calls served long ago (a
+        // lamp put out for one of them would darken a newer call's).
+        uint8_t& passed = me->*peer.passedRecords;
+        if (past && first && passed < UINT8_MAX) ++passed;
+        if (past) return 1;
         exitWait(me, peer);
         LcdMenu_trace(me->itsLcdMenu, "%s", TRACE_LEVEL, first ? peer.firstHalfTrace : peer.secondHalfTrace);
         me->*peer.link = first ? LINK_FIRST_HALF : LINK_SECOND_HALF;
@@ -348,6 +378,13 @@ bool group_control::readsStallBacklog(const GroupControl* me) {
         if (me->*peer->subState == peer->linked && me->*peer->linkedRecords > STALL_RECORDS) return true;
     }
     return false;
+}
+
+void GroupControl_noteRecordHalfQueued(GroupControl* me, int32_t peer, bool first, const void* half) {
+    if (!me || (peer != 2 && peer != 3)) return;
+    (peer == 2 ? me->elevator2NewestHalves : me->elevator3NewestHalves)[first ? 0 : 1] = half;
+    uint8_t& queued = peer == 2 ? me->elevator2QueuedRecords : me->elevator3QueuedRecords;
+    if (first && queued < UINT8_MAX) ++queued;
 }
 
 bool GroupControl_isInGroupFailure(const GroupControl* me) {

@@ -121,15 +121,6 @@ void localAcceptance(GroupControl* me, Call call) {
     LcdMenu_trace(me->itsLcdMenu, "I TurnDoor Call", TRACE_LEVEL);
 }
 
-// A press read among the records queued during a stall of this copy, while a peer is in group service: the
-// running copies heard it as it was made, where this car's records showed it as it stands now, and
-// registered or served it; what of it still stands comes back with their next records. The press is not
-// registered here where they did not leave it to this car: it would light its lamp again for a call served
-// meanwhile, and that lamp go out with no car at the floor.
-bool heardByRunningCopies(const GroupControl* me) {
-    return group_control::readsStallBacklog(me) && !GroupControl_hasNoPeerInGroup(me);
-}
-
 // A peer standing at the floor with that door open or openable answers the press: it receives the same
 // press and opens its door there, or registers the call itself when it is leaving. The lamps stay as they
 // are: only a car whose door opens for a call puts its lamp out, so a peer's record that is already old
@@ -138,7 +129,7 @@ bool heardByRunningCopies(const GroupControl* me) {
 void toGroupUnlessPeerThere(GroupControl* me, const Call& call, int32_t dir) {
     if (GroupControl_checkPeerDoorsAtFloor(me, call.floor, dir, call.side, false) != GROUPCONTROL_NO_PEER)
         group_control::leaveToPeerAt(me, call.floor, dir, call.side);
-    else if (!heardByRunningCopies(me))
+    else if (!group_control::heardByRunningCopies(me))
         registerGroupCall(me, call, call.dir);
 }
 
@@ -164,7 +155,7 @@ void groupAcceptanceAtFloor(GroupControl* me, const Call& call) {
     if (ElevatorControl_mayOpenDoor(car, call.side) != 1) {
         // That door closed, this car's records say it may not open there: the running copies did not leave a
         // press heard meanwhile to it.
-        if (doorStatus != DOOR_STATUS_CLOSED || !heardByRunningCopies(me)) registerGroupCall(me, call, call.dir);
+        if (doorStatus != DOOR_STATUS_CLOSED || !group_control::heardByRunningCopies(me)) registerGroupCall(me, call, call.dir);
         return;
     }
     // Of several cars at the floor the one with the smaller PrioNo opens; on the secondary side an equal
@@ -300,4 +291,13 @@ void GroupControl_landingCallsExit(GroupControl* me) {
     }
     me->landingCalls_subState = 0;
     me->landingCalls_active = 0;
+}
+
+// A press read among the records queued during a stall of this copy, while a peer is in group service: the
+// running copies heard it as it was made, where this car's records showed it as it stands now, and
+// registered or served it; what of it still stands comes back with their next records. The press is not
+// registered here where they did not leave it to this car: it would light its lamp again for a call served
+// meanwhile, and that lamp go out with no car at the floor.
+bool group_control::heardByRunningCopies(const GroupControl* me) {
+    return group_control::readsStallBacklog(me) && !GroupControl_hasNoPeerInGroup(me);
 }

@@ -119,6 +119,9 @@ void leaveToPeerAt(GroupControl* me, int8_t floor, int32_t dir, int32_t side);
 // This copy reads the records queued for it during a stall: a linked peer's records since the last exchange
 // are far more than it sends meanwhile. The presses read among them were made while this copy stood still.
 bool readsStallBacklog(const GroupControl* me);
+// A press read among the records queued during a stall of this copy while a peer is in group service: the
+// running copies heard it as it was made and registered or served it.
+bool heardByRunningCopies(const GroupControl* me);
 
 // In the emergency-stop call block the landing calls of this car wait for it while no other car of the
 // group is in service; as soon as one is, they go to the group with their lamps lit (and the car drops its

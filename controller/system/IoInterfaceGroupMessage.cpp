@@ -42,7 +42,12 @@ const PeerEvents* peerEventsOf(uint8_t sender) {
 void receiveHalf(IoInterface* me, uint8_t sender, const uint8_t* bytes, HalfEvent PeerEvents::*half) {
     const PeerEvents* events = peerEventsOf(sender);
     if (!me || !bytes || !events) return;
-    controller::send(me->itsGroupControl, (events->*half)(sender, bytes));
+    void* event = (events->*half)(sender, bytes);
+    if (me->itsGroupControl) {
+        GroupControl_noteRecordHalfQueued(me->itsGroupControl, events == &NEXT_ELEVATOR ? 2 : 3,
+                                          half == &PeerEvents::first, event);
+    }
+    controller::send(me->itsGroupControl, event);
 }
 
 }  // namespace

@@ -298,3 +298,111 @@ INSTANTIATE_TEST_SUITE_P(Rows, GroupFrozenPanelBacklog,
                                            BacklogRow{"peerAway", 2, 3, kFloor, false},
                                            BacklogRow{"heldAtTheFloor", 1, 2, 1, true}),
                          [](const ::testing::TestParamInfo<BacklogRow>& row) { return std::string(row.param.name); });
+
+// A landing call pressed at copy 2's panel while copy 1 is frozen, taken and served by car 2 alone: copy 1
+// finds the press queued with copy 2's records as it runs again, long after the door opened there. The
+// press is as old as the stall, and copy 2's records tell that it was served: copy 1 opens no request for it
+// and lights no lamp of it at copy 2's panel.
+TEST(GroupFrozenPanel, APressServedWhileItsPeerWasFrozenLightsNoLampAsThePeerRunsAgain) {
+    constexpr int kStalled = 1;
+    constexpr int kFloorServed = kFloor;
+    constexpr uint64_t kLinkLostTicks = 100;
+    CGroupHarness group{CGroupOptions{2}};
+    CGroupServiceWatch watch{CGroupWatchLimits{}};
+    const auto step = [&] {
+        group.Step();
+        watch.AfterStep(group);
+    };
+    while (group.Ticks() < kLinkUpTicks) step();
+    const size_t node = NodeOf(group.View(kPressedAt), kFloorServed, DOOR_SIDE_MAIN);
+    ASSERT_GT(node, 0u);
+    const auto down = static_cast<uint32_t>(IN_CALL_DOWN_NODE) + static_cast<uint32_t>(node);
+    const uint64_t frozenUntil = group.Ticks() + kFrozenTicks;
+    group.Freeze(kStalled, frozenUntil);
+    // Copy 2 loses its link to the frozen copy, then takes the press at its panel for its own car.
+    while (group.Ticks() < kLinkUpTicks + kLinkLostTicks) step();
+    group.Click(kPressedAt, down, 1);
+    watch.Pressed(group, CGroupPress{group.Ticks(), kPressedAt, down});
+    step();
+    group.Click(kPressedAt, down, 0);
+    while (!(DoorOpenAt(group.View(kPressedAt), kFloorServed) && group.View(kPressedAt).ackDown[node] == 0)) {
+        ASSERT_LT(group.Ticks(), frozenUntil) << group.Describe(kPressedAt);
+        step();
+    }
+    while (group.Frozen(kStalled)) step();
+
+    const size_t call = static_cast<size_t>(group_copy::CallKind(DOOR_SIDE_MAIN, true));
+    bool lit = false;
+    bool requested = false;
+    while (group.Ticks() < frozenUntil + kLinkUpTicks) {
+        step();
+        lit = lit || group.View(kPressedAt).ackDown[node] != 0;
+        requested = requested || group.View(kStalled).groupRequest[kFloorServed][call] != 0;
+    }
+    EXPECT_FALSE(requested) << group.Describe(kStalled);
+    EXPECT_FALSE(lit) << "the down lamp of floor " << kFloorServed << " lights again at copy " << kPressedAt;
+    EXPECT_EQ(watch.FaultCount(), 0u) << (watch.Faults().empty() ? "" : watch.Faults().front());
+}
+
+// Copy 1 freezes just as car 2 opens at floor 4 for an up call there, and the same button is pressed again
+// at copy 2 once car 2 has left: the new call stands, its lamp lit at copy 2. As copy 1 runs again it finds
+// all of copy 2's records sent meanwhile queued at once; its link takes the newest (car 2 away, the call
+// requested), not the oldest (car 2 at floor 4, door open), which would put out the new call's lamp as if
+// served. The link waits for a record every third tick: the freeze starts at three neighbouring ticks.
+class GroupFrozenAtPeerOpening : public ::testing::TestWithParam<uint64_t> {};
+
+TEST_P(GroupFrozenAtPeerOpening, TheNewestOfThePeersRecordsQueuedMeanwhileIsTheOneTaken) {
+    constexpr int kStalled = 1;
+    constexpr uint64_t kStallTicks = 250;
+    CGroupHarness group{CGroupOptions{2}};
+    CGroupServiceWatch watch{CGroupWatchLimits{}};
+    const auto step = [&] {
+        group.Step();
+        watch.AfterStep(group);
+    };
+    const auto press = [&](uint32_t point) {
+        group.Click(kPressedAt, point, 1);
+        watch.Pressed(group, CGroupPress{group.Ticks(), kPressedAt, point});
+        step();
+        group.Click(kPressedAt, point, 0);
+    };
+    while (group.Ticks() < kLinkUpTicks) step();
+    const size_t node = NodeOf(group.View(kPressedAt), kFloor, DOOR_SIDE_MAIN);
+    ASSERT_GT(node, 0u);
+    const auto up = static_cast<uint32_t>(IN_CALL_UP_NODE) + static_cast<uint32_t>(node);
+    // Car 1 opens at floor 1 for a car call there: car 2 takes the up call of floor 4.
+    PressFor1Tick(group, kStalled, group_copy::CarCallButton(1, DOOR_SIDE_MAIN));
+    ASSERT_TRUE(StepUntil(
+        group, [&] { return !AllDoorsClosed(group.View(kStalled)); }, kWithinTicks, "car 1 opens at floor 1"));
+    press(up);
+    ASSERT_TRUE(StepUntil(
+        group, [&] { return DoorOpenAt(group.View(kPressedAt), kFloor); }, kWithinTicks, "car 2 opens at floor 4"));
+    StepFor(group, GetParam());
+    const uint64_t frozenUntil = group.Ticks() + kStallTicks;
+    group.Freeze(kStalled, frozenUntil);
+    // Car 2 leaves for floor 1; the button is pressed again as it goes, and car 2 takes the new call.
+    press(group_copy::CarCallButton(1, DOOR_SIDE_MAIN));
+    while (StandsAt(group.View(kPressedAt), kFloor)) {
+        ASSERT_TRUE(group.Frozen(kStalled)) << group.Describe(kPressedAt);
+        step();
+    }
+    press(up);
+    while (group.Frozen(kStalled)) step();
+    ASSERT_NE(group.View(kPressedAt).ackUp[node], 0) << group.Describe(kPressedAt);
+    ASSERT_FALSE(StandsAt(group.View(kPressedAt), kFloor)) << group.Describe(kPressedAt);
+
+    // Car 1 may serve the new call once it runs again, car 2 once it is back: the lamp is lit till one is there.
+    const auto carThere = [&] {
+        return StandsAt(group.View(kStalled), kFloor) || StandsAt(group.View(kPressedAt), kFloor);
+    };
+    bool dark = false;
+    while (!carThere() && group.Ticks() < frozenUntil + kWithinTicks) {
+        step();
+        dark = dark || (group.View(kPressedAt).ackUp[node] == 0 && !carThere());
+    }
+    EXPECT_FALSE(dark) << "the up lamp of floor " << kFloor << " at copy " << kPressedAt
+                       << " goes out with no car there";
+    EXPECT_EQ(watch.FaultCount(), 0u) << (watch.Faults().empty() ? "" : watch.Faults().front());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, GroupFrozenAtPeerOpening, ::testing::Values(uint64_t{0}, uint64_t{1}, uint64_t{2}));
