@@ -215,6 +215,59 @@ TEST(GroupFrozenPanel, APressServedWhileACopyWasFrozenIsNotServedAgainAsItRunsAg
                               << group.Describe(kFrozen);
 }
 
+// Presses at a live copy's panel while another copy is frozen, served by the live cars meanwhile: the frozen
+// copy reads them as it runs again, queued with the peers' records sent since, and registers none of them
+// (the copy at whose panel each was pressed did); no car is sent there again. Pressed early in the freeze (few
+// records queued before the press) and late; the frozen copy the one whose panel lights its own calls only
+// (copy 1) and another; three copies and two.
+TEST(GroupFrozenPanel, PressesAtALivePanelServedWhileACopyWasFrozenAreNotRegisteredAsItRunsAgain) {
+    constexpr uint64_t kLongFrozenTicks = 1200;
+    struct CRow {
+        int copies;
+        int frozen;
+        int pressedAt;
+        uint64_t pressAfter;  // ticks into the freeze
+    };
+    constexpr CRow kRows[] = {{3, 3, 2, 5}, {3, 3, 2, 300}, {3, 1, 3, 5}, {3, 1, 2, 300}, {2, 1, 2, 5}, {2, 1, 2, 300}};
+    for (const CRow& row : kRows) {
+        SCOPED_TRACE(std::to_string(row.copies) + " copies, copy " + std::to_string(row.frozen) +
+                     " frozen, pressed at copy " + std::to_string(row.pressedAt) + " after " +
+                     std::to_string(row.pressAfter) + " ticks");
+        CGroupHarness group{CGroupOptions{row.copies}};
+        while (group.Ticks() < kLinkUpTicks) group.Step();
+        const size_t node = NodeOf(group.View(row.pressedAt), kFloor, DOOR_SIDE_MAIN);
+        ASSERT_GT(node, 0u);
+        const auto up = static_cast<uint32_t>(IN_CALL_UP_NODE) + static_cast<uint32_t>(node);
+        const uint64_t frozenUntil = group.Ticks() + kLongFrozenTicks;
+        group.Freeze(row.frozen, frozenUntil);
+        StepFor(group, row.pressAfter);
+        PressFor1Tick(group, row.pressedAt, up);
+        int server = 0;
+        while (server == 0) {
+            ASSERT_TRUE(group.Frozen(row.frozen)) << "a live car opens for the press before the copy runs again";
+            group.Step();
+            for (int copy = 1; copy <= group.Copies(); ++copy) {
+                if (copy != row.frozen && DoorOpenAt(group.View(copy), kFloor)) server = copy;
+            }
+        }
+        // The serving car leaves for floor 1: no car stands at the floor as the frozen copy runs again.
+        PressFor1Tick(group, server, group_copy::CarCallButton(1, DOOR_SIDE_MAIN));
+        ASSERT_TRUE(StepUntil(
+            group, [&] { return !StandsAt(group.View(server), kFloor); }, kWithinTicks, "the serving car leaves"));
+        ASSERT_TRUE(group.Frozen(row.frozen));
+
+        int openedAgain = 0;
+        while (group.Ticks() < frozenUntil + kWithinTicks && openedAgain == 0) {
+            group.Step();
+            for (int copy = 1; copy <= group.Copies(); ++copy) {
+                if (DoorOpenAt(group.View(copy), kFloor)) openedAgain = copy;
+            }
+        }
+        EXPECT_EQ(openedAgain, 0) << "the car of copy " << openedAgain << " opens at floor " << kFloor << " again\n"
+                                  << group.Describe(row.frozen);
+    }
+}
+
 // A landing call pressed and served while a copy is frozen: as the copy runs again it reads the press among
 // the records queued meanwhile, where the peers' positions are those of the moment of the press. It registers
 // no group request for it: the call was served, and a lamp it lit for it would go out again with no car
