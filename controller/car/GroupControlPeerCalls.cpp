@@ -178,9 +178,10 @@ void forgetPastOpenPeers(GroupControl* me, int32_t floor, bool up) {
 
 // A peer standing at the floor with that side's door open and not heading the other way answers a press
 // there: a lamp this elevator lit for the call and holds nothing of goes out. Heading the call's way (out of
-// group service: not heading the other way) it serves the call there: it may have taken and served it
-// between two of its records, announcing nothing. Whatever this elevator has of the call goes with its
-// lamps, a call registered here too (two cars that both took a call keep it as their own, and a car the group
+// group service: not heading the other way, but with a direction) it serves the call there: it may have taken
+// and served it between two of its records, announcing nothing. With no direction it may leave the other way
+// without the call, which it opened again as this elevator left group service. Whatever this elevator has
+// of the call goes with its lamps, a call registered here too (two cars that both took a call keep it as their own, and a car the group
 // cannot use registers group calls for itself): no car serves it again.
 void releaseServedAtPeer(GroupControl* me, const group_control::PeerCalls& calls, int32_t floor, bool up) {
     const uint8_t pastOpen = me->takenPastOpenPeer[floor];
@@ -192,8 +193,8 @@ void releaseServedAtPeer(GroupControl* me, const group_control::PeerCalls& calls
         }
         return;
     }
-    const bool serves =
-        !GroupControl_isInElevatorEnable(me) || calls.status == (up ? GROUP_STATUS_UP : GROUP_STATUS_DOWN);
+    const bool serves = (!GroupControl_isInElevatorEnable(me) && calls.status != GROUP_STATUS_IDLE_OPEN) ||
+                        calls.status == (up ? GROUP_STATUS_UP : GROUP_STATUS_DOWN);
     for (const int32_t side : SIDES) {
         if (doorOf(calls, side) != GROUP_DOOR_NOT_CLOSED) continue;
         const uint8_t bit = callBit(up, side);

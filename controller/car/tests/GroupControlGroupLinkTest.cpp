@@ -614,6 +614,36 @@ TEST_F(GroupControlGroupLinkTest, APeerWithNoDirectionOpeningLeavesTheLampOfACal
     }
 }
 
+// This car, out of group service, has floor 4's down call handed to the group (its request, the group lamp
+// lit). Elevator 2 stands at floor 4 with its main door open and no next direction: it may leave upwards
+// without the call, which it opened again from this car's record. The call stands and its lamp stays lit;
+// elevator 2's door heading down serves it.
+TEST_F(GroupControlGroupLinkTest, APeerWithNoDirectionOpeningLeavesTheCallOfACarOutOfService) {
+    constexpr int kFloor = 4;
+    enable();
+    GroupControl* g = gc();
+    const Record idle = linkIdlePeers();
+    holdOutOfService();
+    controller::send(g, evElevatorDisable_create());
+    fw.runUntilIdle();
+    ASSERT_FALSE(GroupControl_isInElevatorEnable(g));
+    g->groupRequestDownMain[kFloor] = 1;
+    group_store::setLamp(g, kFloor, DOOR_SIDE_MAIN, IO_LAMP_GROUP_ACK_DOWN, 1);
+    Record open = idle;
+    open[1] = GROUP_STATUS_IDLE_OPEN;
+    open[2] = 40;                     // floor 4
+    open[4] = GROUP_DOOR_NOT_CLOSED;  // main door
+    fw.tick(2);
+    inject(2, open);
+    EXPECT_EQ(g->groupRequestDownMain[kFloor], 1);
+    EXPECT_NE(g->groupLampsLit[kFloor] & GROUPCONTROL_TAKEN_DOWN_MAIN, 0);
+    open[1] = GROUP_STATUS_DOWN;
+    fw.tick(2);
+    inject(2, open);
+    EXPECT_EQ(g->groupRequestDownMain[kFloor], 0);
+    EXPECT_EQ(g->groupLampsLit[kFloor] & GROUPCONTROL_TAKEN_DOWN_MAIN, 0);
+}
+
 // This car lit the group lamp of its open up request of floor 3 (main side); elevator 2 took the call and
 // announced it, then announces nothing of it any more, standing at floor 5 heading up: it served the call in
 // records this car never took (its copy was held meanwhile). With no third car in group service the lamp
