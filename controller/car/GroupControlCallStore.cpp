@@ -122,40 +122,34 @@ void releaseCall(GroupControl* me, int32_t floor, bool up, int32_t side) {
     if (keptAsOwn) setLamp(me, floor, side, up ? IO_LAMP_ACK_UP : IO_LAMP_ACK_DOWN, 1);
 }
 
-bool isPeerOpenHeadingAt(const GroupControl* me, int32_t peer, int32_t floor, bool up, int32_t side) {
-    const bool second = peer == 2;
-    const uint32_t door = side == DOOR_SIDE_MAIN ? (second ? me->elevator2DoorStR : me->elevator3DoorStR)
-                                                 : (second ? me->elevator2DoorStL : me->elevator3DoorStL);
-    return (second ? me->elevator2Status : me->elevator3Status) == (up ? GROUP_STATUS_UP : GROUP_STATUS_DOWN) &&
-           (second ? me->elevator2Floor : me->elevator3Floor) == GroupControl_toLevelCode(floor) &&
-           door == GROUP_DOOR_NOT_CLOSED;
-}
-
 namespace {
 
-// A peer in group service stands at the floor with that side's door not closed: heading the call's way, or
-// (anyWayButBack) with any status but heading the other way.
-bool peerOpenAt(const GroupControl* me, int32_t floor, bool up, int32_t side, bool anyWayButBack) {
-    const uint8_t code = GroupControl_toLevelCode(floor);
-    const uint32_t heading = up ? GROUP_STATUS_UP : GROUP_STATUS_DOWN;
+// Peer 2 or 3 (Elevator2, Elevator3) stands at the floor with that side's door not closed: heading the call's
+// way, or (anyWayButBack) in group service and not heading the other way.
+bool peerOpenAt(const GroupControl* me, int32_t peer, int32_t floor, bool up, int32_t side, bool anyWayButBack) {
+    const bool second = peer == 2;
+    const uint32_t status = second ? me->elevator2Status : me->elevator3Status;
+    const uint32_t door = side == DOOR_SIDE_MAIN ? (second ? me->elevator2DoorStR : me->elevator3DoorStR)
+                                                 : (second ? me->elevator2DoorStL : me->elevator3DoorStL);
     const uint32_t back = up ? GROUP_STATUS_DOWN : GROUP_STATUS_UP;
-    const bool main = side == DOOR_SIDE_MAIN;
-    const auto open = [&](uint32_t status, uint8_t at, uint32_t doorR, uint32_t doorL) {
-        const bool way = anyWayButBack ? status != GROUP_STATUS_OUT_OF_GROUP && status != back : status == heading;
-        return way && at == code && (main ? doorR : doorL) == GROUP_DOOR_NOT_CLOSED;
-    };
-    return open(me->elevator2Status, me->elevator2Floor, me->elevator2DoorStR, me->elevator2DoorStL) ||
-           open(me->elevator3Status, me->elevator3Floor, me->elevator3DoorStR, me->elevator3DoorStL);
+    const bool way = anyWayButBack ? status != GROUP_STATUS_OUT_OF_GROUP && status != back
+                                   : status == (up ? GROUP_STATUS_UP : GROUP_STATUS_DOWN);
+    return way && (second ? me->elevator2Floor : me->elevator3Floor) == GroupControl_toLevelCode(floor) &&
+           door == GROUP_DOOR_NOT_CLOSED;
 }
 
 }  // namespace
 
+bool isPeerOpenHeadingAt(const GroupControl* me, int32_t peer, int32_t floor, bool up, int32_t side) {
+    return peerOpenAt(me, peer, floor, up, side, false);
+}
+
 bool peerOpenHeadingAt(const GroupControl* me, int32_t floor, bool up, int32_t side) {
-    return peerOpenAt(me, floor, up, side, false);
+    return peerOpenAt(me, 2, floor, up, side, false) || peerOpenAt(me, 3, floor, up, side, false);
 }
 
 bool peerOpenNotBackAt(const GroupControl* me, int32_t floor, bool up, int32_t side) {
-    return peerOpenAt(me, floor, up, side, true);
+    return peerOpenAt(me, 2, floor, up, side, true) || peerOpenAt(me, 3, floor, up, side, true);
 }
 
 void notePastOpenPeer(GroupControl* me, int32_t floor, bool up, int32_t side, bool past) {
@@ -204,14 +198,20 @@ constexpr int UNOPENED_OWN_SHIFT = 4;  // GroupControl::unopenedCalls: the bits 
 bool isUpDir(int32_t dir) { return dir == GROUPCONTROL_DIR_UP; }
 bool isDownDir(int32_t dir) { return dir == GROUPCONTROL_DIR_OWN_DOWN; }
 
-// A call of this car's floor is served by a door opening there that is not seen yet (own: registered here).
-void noteUnopenedCall(GroupControl* me, bool up, int32_t side, bool own) {
+// The calls noted for an opening at this car's floor; those noted at another floor are forgotten.
+uint8_t& unopenedCallsHere(GroupControl* me) {
     if (me->unopenedFloor != carFloor) {
         me->unopenedFloor = static_cast<int8_t>(carFloor);
         me->unopenedCalls = 0;
     }
+    return me->unopenedCalls;
+}
+
+// A call of this car's floor is served by a door opening there that is not seen yet (own: registered here).
+void noteUnopenedCall(GroupControl* me, bool up, int32_t side, bool own) {
+    uint8_t& calls = unopenedCallsHere(me);
     const uint8_t bit = callBit(up, side);
-    me->unopenedCalls = static_cast<uint8_t>(me->unopenedCalls | bit | (own ? bit << UNOPENED_OWN_SHIFT : 0));
+    calls = static_cast<uint8_t>(calls | bit | (own ? bit << UNOPENED_OWN_SHIFT : 0));
 }
 
 // --- queue model ---
@@ -329,10 +329,7 @@ void clearCollective(GroupControl* me, int32_t which, int32_t dir) {
     if (!isFloor(carFloor)) return;
     const bool up = dir == GROUPCONTROL_DIR_EITHER || isUpDir(dir);
     const bool down = dir == GROUPCONTROL_DIR_EITHER || isDownDir(dir);
-    if (me->unopenedFloor != carFloor) {
-        me->unopenedFloor = static_cast<int8_t>(carFloor);
-        me->unopenedCalls = 0;
-    }
+    unopenedCallsHere(me);
     for (const int32_t side : SIDES) {
         if (which != GROUPCONTROL_CLEAR_BOTH_SIDES && which != side) continue;
         for (const bool dirUp : {true, false}) {

@@ -382,8 +382,9 @@ bool group_control::readsStallBacklog(const GroupControl* me) {
 
 void GroupControl_noteRecordHalfQueued(GroupControl* me, int32_t peer, bool first, const void* half) {
     if (!me || (peer != 2 && peer != 3)) return;
-    (peer == 2 ? me->elevator2NewestHalves : me->elevator3NewestHalves)[first ? 0 : 1] = half;
-    uint8_t& queued = peer == 2 ? me->elevator2QueuedRecords : me->elevator3QueuedRecords;
+    const PeerLink& link = peer == 2 ? ELEVATOR2 : ELEVATOR3;
+    (me->*link.newestHalves)[first ? 0 : 1] = half;
+    uint8_t& queued = me->*link.queuedRecords;
     if (first && queued < UINT8_MAX) ++queued;
 }
 

@@ -155,7 +155,8 @@ void groupAcceptanceAtFloor(GroupControl* me, const Call& call) {
     if (ElevatorControl_mayOpenDoor(car, call.side) != 1) {
         // That door closed, this car's records say it may not open there: the running copies did not leave a
         // press heard meanwhile to it.
-        if (doorStatus != DOOR_STATUS_CLOSED || !group_control::heardByRunningCopies(me)) registerGroupCall(me, call, call.dir);
+        if (doorStatus != DOOR_STATUS_CLOSED || !group_control::heardByRunningCopies(me))
+            registerGroupCall(me, call, call.dir);
         return;
     }
     // Of several cars at the floor the one with the smaller PrioNo opens; on the secondary side an equal

@@ -181,8 +181,8 @@ void forgetPastOpenPeers(GroupControl* me, int32_t floor, bool up) {
 // group service: not heading the other way, but with a direction) it serves the call there: it may have taken
 // and served it between two of its records, announcing nothing. With no direction it may leave the other way
 // without the call, which it opened again as this elevator left group service. Whatever this elevator has
-// of the call goes with its lamps, a call registered here too (two cars that both took a call keep it as their own, and a car the group
-// cannot use registers group calls for itself): no car serves it again.
+// of the call goes with its lamps, a call registered here too (two cars that both took a call keep it as
+// their own, and a car the group cannot use registers group calls for itself): no car serves it again.
 void releaseServedAtPeer(GroupControl* me, const group_control::PeerCalls& calls, int32_t floor, bool up) {
     const uint8_t pastOpen = me->takenPastOpenPeer[floor];
     if (!standsAt(calls, floor)) return;
@@ -311,8 +311,8 @@ void notePeerCalls(GroupControl* me, const PeerCalls& calls, const PeerCallMasks
                 // record may not have reached the peer before the peer took the other side, so it stays open
                 // until the peer's door of that side opens there.
                 const bool first = (taken & announcedBit(up)) == 0;
-                const uint8_t sides = first ? static_cast<uint8_t>(knownSides(me, up, floor) & ~me->handedOwnLamps[floor])
-                                            : static_cast<uint8_t>(taken & sideBits(up));
+                const uint8_t sides = static_cast<uint8_t>(
+                    first ? knownSides(me, up, floor) & ~me->handedOwnLamps[floor] : taken & sideBits(up));
                 taken = static_cast<uint8_t>((taken & ~openedBit(up)) | announcedBit(up) | sides);
                 for (const int32_t side : SIDES) {
                     if ((sides & callBit(up, side)) != 0) releaseCall(me, floor, up, side);
