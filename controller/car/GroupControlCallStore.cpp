@@ -422,7 +422,12 @@ bool GroupControl_handCallsToGroup(GroupControl* me, bool keepRequests) {
 }
 
 void GroupControl_noteDoorOpened(GroupControl* me, int32_t side) {
-    if (!me || me->unopenedFloor != carFloor || !isSide(side)) return;
+    if (!me || !isSide(side)) return;
+    // The door opens heading the calls of its direction here: the peers' holds of them are served.
+    const int32_t next = me->itsElevatorControl ? ElevatorControl_getNextD(me->itsElevatorControl) : 0;
+    if (isFloor(carFloor) && (next == ELEVATORCONTROL_DIR_UP || next == ELEVATORCONTROL_DIR_DOWN))
+        forgetServedHolds(me, carFloor, next == ELEVATORCONTROL_DIR_UP, side);
+    if (me->unopenedFloor != carFloor) return;
     for (const bool up : {true, false}) {
         const uint8_t bit = callBit(up, side);
         me->unopenedCalls = static_cast<uint8_t>(me->unopenedCalls & ~(bit | bit << UNOPENED_OWN_SHIFT));
