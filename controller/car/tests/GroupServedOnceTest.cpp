@@ -87,20 +87,8 @@ TEST(GroupServedOnce, ACallHeldByAStoppedCarAndServedByAnotherOpensNotAgainAsItL
     const int upKind = group_copy::CallKind(kSide, false);
 
     // The holder waits at the floor, the other car below it and the panel's car above.
-    const auto parkCallFloor = [&](int copy) { return copy == kHolder ? kCallFloor : copy == kOther ? 1 : kAbove; };
-    for (int copy = 1; copy <= group.Copies(); ++copy) {
-        if (!StandsAt(group.View(copy), parkCallFloor(copy)))
-            PressFor1Tick(group, copy, group_copy::CarCallButton(parkCallFloor(copy), DOOR_SIDE_MAIN));
-    }
-    const auto parked = [&] {
-        for (int copy = 1; copy <= group.Copies(); ++copy) {
-            if (!StandsAt(group.View(copy), parkCallFloor(copy)) || !AllDoorsClosed(group.View(copy))) return false;
-        }
-        return true;
-    };
-    ASSERT_TRUE(StepUntil(group, parked, kWithinTicks, "the cars reach their floors"));
-    StepFor(group, kSettleTicks);
-    ASSERT_TRUE(StepUntil(group, parked, kWithinTicks, "the cars wait at their floors, their doors closed"));
+    const auto parkFloor = [&](int copy) { return copy == kHolder ? kCallFloor : copy == kOther ? 1 : kAbove; };
+    ASSERT_TRUE(ParkCars(group, parkFloor, kWithinTicks, kSettleTicks));
 
     PressFor1Tick(group, kPanel, up);
     ASSERT_TRUE(StepUntil(
