@@ -104,9 +104,11 @@ void registerGroupCall(GroupControl* me) {
     if (!GroupControl_isNotPeerTarget(me, me->callFloor, me->callDir)) return;  // a peer already drives there
     // A press at a peer's panel read as this copy runs again after a stall is as old as the stall: the peers in
     // service heard it then, and their records read since tell what became of it (a request they publish, a
-    // call they took, a door they opened for it). A car standing at the floor still answers it.
-    if (group_control::heardByRunningCopies(me) && !(carFloor == me->callFloor && CarState_isDoorZone(carZone)))
-        return;
+    // call they took, a door they opened for it). A car standing at the floor still answers it; one travelling
+    // through the floor's door zone does not.
+    const bool standsThere = carFloor == me->callFloor && CarState_isDoorZone(carZone) &&
+                             carDirection == CAR_DIRECTION_STANDING;
+    if (group_control::heardByRunningCopies(me) && !standsThere) return;
     setLamp(me, me->callFloor, me->callSide, me->callDir, 1);
     const int32_t dir = entranceDir(me, me->callDir, GROUPCONTROL_DIR_UP, GROUPCONTROL_DIR_DOWN);
     if (dir == GROUPCONTROL_DIR_DOWN || isEntranceFloor(me)) groupRequests(me, false, me->callSide)[me->callFloor] = 1;

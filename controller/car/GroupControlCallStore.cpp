@@ -101,9 +101,10 @@ void handOver(GroupControl* me, int32_t floor, bool up, int32_t side, bool ownTo
     if (ownToo && own) {
         me->handedOwnLamps[floor] = static_cast<uint8_t>(me->handedOwnLamps[floor] | callBit(up, side));
         state = GROUPCONTROL_CALL_NONE;
-        // No peer heard this call: a peer's door standing open there already (closing, say) does not serve it,
-        // only an opening it makes after it.
-        notePastOpenPeer(me, floor, up, side, peerOpenNotBackAt(me, floor, up, side));
+        // No peer heard this call: a peer's door standing open there already heading the call's way (closing,
+        // say) does not serve it, only an opening it makes after it. A peer there with no direction answers
+        // the request by its opening, taking the call's direction (group_control::answersRequestAtFloor).
+        notePastOpenPeer(me, floor, up, side, peerOpenHeadingAt(me, floor, up, side));
     } else {
         state = own ? GROUPCONTROL_CALL_HERE : GROUPCONTROL_CALL_NONE;
     }
@@ -422,7 +423,12 @@ bool GroupControl_handCallsToGroup(GroupControl* me, bool keepRequests) {
 }
 
 void GroupControl_noteDoorOpened(GroupControl* me, int32_t side) {
-    if (!me || me->unopenedFloor != carFloor || !isSide(side)) return;
+    if (!me || !isSide(side)) return;
+    // The door opens heading the calls of its direction here: the peers' holds of them are served.
+    const int32_t next = me->itsElevatorControl ? ElevatorControl_getNextD(me->itsElevatorControl) : 0;
+    if (isFloor(carFloor) && (next == ELEVATORCONTROL_DIR_UP || next == ELEVATORCONTROL_DIR_DOWN))
+        forgetServedHolds(me, carFloor, next == ELEVATORCONTROL_DIR_UP, side);
+    if (me->unopenedFloor != carFloor) return;
     for (const bool up : {true, false}) {
         const uint8_t bit = callBit(up, side);
         me->unopenedCalls = static_cast<uint8_t>(me->unopenedCalls & ~(bit | bit << UNOPENED_OWN_SHIFT));

@@ -270,6 +270,9 @@ void GroupControl_applyPeerRequests(GroupControl* me, uint8_t RQup, uint8_t RQdw
                 if (servesAtFloorNow(me, floor, request.up, request.side)) continue;
                 uint8_t& open = groupRequests(me, request.up, request.side)[floor];
                 const bool wasClosed = open == 0;
+                // A new request for this car's floor while its door stands open there with no direction is
+                // answered by that opening, heading the call's way: the copy of the request counts it served.
+                if (wasClosed && group_control::answersRequestAtFloor(me, floor, request.up, request.side)) continue;
                 open = 1;
                 if (!wasClosed) continue;
                 // A request stands again here: its lamp is lit, though a car that cleared the floor put it out.

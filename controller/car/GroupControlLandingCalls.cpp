@@ -294,6 +294,22 @@ void GroupControl_landingCallsExit(GroupControl* me) {
     me->landingCalls_active = 0;
 }
 
+bool group_control::answersRequestAtFloor(GroupControl* me, int32_t floor, bool up, int32_t side) {
+    ElevatorControl* car = me->itsElevatorControl;
+    const Call call{static_cast<int8_t>(floor), side, up ? GROUPCONTROL_DIR_UP : GROUPCONTROL_DIR_DOWN};
+    if (!car || !group_store::servesGroupCalls(me) || isTravelling(me) || !isStandingAt(call) || fullLoad == 1)
+        return false;
+    const DoorStatus door =
+        side == DOOR_SIDE_MAIN ? ElevatorControl_getDoorStatusR(car) : ElevatorControl_getDoorStatusL(car);
+    if (nextDirection(me) != ELEVATORCONTROL_DIR_NONE || door == DOOR_STATUS_CLOSED || !doorOpensOnCall(side) ||
+        ElevatorControl_mayOpenDoor(car, side) != 1)
+        return false;
+    openDoor(me, side);
+    ElevatorControl_setNextDIfNone(car, call.dir);
+    controller::send(me, evRefresh_create());
+    return true;
+}
+
 // A press read among the records queued during a stall of this copy, while a peer is in group service: the
 // running copies heard it as it was made, where this car's records showed it as it stands now, and
 // registered or served it; what of it still stands comes back with their next records. The press is not

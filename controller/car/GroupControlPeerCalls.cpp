@@ -179,6 +179,17 @@ void forgetPastOpenPeers(GroupControl* me, int32_t floor, bool up) {
     }
 }
 
+// A peer that served a call at its floor keeps it noted until its door there closes again, should that door
+// never have opened. Once another car's door opens there heading the call's way, the call is served whatever
+// that peer's door did: its hold of that side goes (the whole of the call's note with the last side), so that
+// a loss of that peer, or its leaving group service, opens no call served twice.
+void forgetServedHold(uint8_t& taken, bool up, int32_t side) {
+    const uint8_t bit = callBit(up, side);
+    if ((taken & openedBit(up)) == 0 || (taken & bit) == 0) return;
+    taken = static_cast<uint8_t>(taken & ~bit);
+    if ((taken & sideBits(up)) == 0) taken = static_cast<uint8_t>(taken & ~(up ? UP_BITS : DOWN_BITS));
+}
+
 // A peer standing at the floor with that side's door open and not heading the other way answers a press
 // there: a lamp this elevator lit for the call and holds nothing of goes out. Heading the call's way (out of
 // group service: not heading the other way, but with a direction) it serves the call there: it may have taken
@@ -303,6 +314,11 @@ uint8_t keptSides(const group_control::PeerCalls& calls, int32_t floor, bool up,
 
 }  // namespace
 
+void group_store::forgetServedHolds(GroupControl* me, int32_t floor, bool up, int32_t side) {
+    forgetServedHold(me->elevator2Taken[floor], up, side);
+    forgetServedHold(me->elevator3Taken[floor], up, side);
+}
+
 namespace group_control {
 
 void notePeerCalls(GroupControl* me, const PeerCalls& calls, const PeerCallMasks& masks) {
@@ -313,6 +329,13 @@ void notePeerCalls(GroupControl* me, const PeerCalls& calls, const PeerCallMasks
         for (const bool up : {true, false}) {
             uint8_t& taken = calls.taken[floor];
             forgetPastOpenPeers(me, floor, up);
+            // The peer's door open there heading the call's way serves it: the other peer's hold of it goes.
+            uint8_t& otherTaken = (calls.taken == me->elevator2Taken ? me->elevator3Taken : me->elevator2Taken)[floor];
+            const bool headingHere =
+                standsAt(calls, floor) && calls.status == (up ? GROUP_STATUS_UP : GROUP_STATUS_DOWN);
+            for (const int32_t side : SIDES) {
+                if (headingHere && doorOf(calls, side) == GROUP_DOOR_NOT_CLOSED) forgetServedHold(otherTaken, up, side);
+            }
             if (inMask(up ? masks.SQup : masks.SQdw, bit)) {
                 // The peer took the call on the sides this elevator had it on when the peer first announced it;
                 // those go here. A press of another side after that stays open: the peer may not know it. Nor

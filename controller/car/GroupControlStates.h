@@ -122,6 +122,12 @@ bool readsStallBacklog(const GroupControl* me);
 // A press read among the records queued during a stall of this copy while a peer is in group service: the
 // running copies heard it as it was made and registered or served it.
 bool heardByRunningCopies(const GroupControl* me);
+// A peer's request for this car's floor and side (up: its direction) while the car stands there in group
+// service with that door open and no direction: the car answers it by that opening, as it answers a press
+// there (the door held open for it), and takes the request's direction, so that the copy of the request sees
+// its door open there heading the call's way, which serves it; true, the request is not stored. False: the
+// request stands here.
+bool answersRequestAtFloor(GroupControl* me, int32_t floor, bool up, int32_t side);
 
 // In the emergency-stop call block the landing calls of this car wait for it while no other car of the
 // group is in service; as soon as one is, they go to the group with their lamps lit (and the car drops its

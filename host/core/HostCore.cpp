@@ -236,6 +236,10 @@ void CHostCore::MarkInputItem(uint32_t point, int32_t value) {
 void CHostCore::SetInitialInputs() {
     const CEntryLock lock(m_entry);
     for (const CInitialInput& input : kInitialInputs) SetInput(input.point, input.value);
+    // This copy's landing buttons start released. A copy before it with this number may have ended with one
+    // pressed, its release never sent: the others' cells still hold that press and would drop the next press
+    // of that button at any panel as no change. They learn the release now.
+    for (uint32_t point = HostIo::kFirstLandingCall; point <= HostIo::kLastLandingCall; ++point) Forward(point, 0);
 }
 
 std::string CHostCore::DisplayRow(int row) {

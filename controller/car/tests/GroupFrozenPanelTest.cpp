@@ -20,6 +20,7 @@ constexpr uint64_t kLinkUpTicks = 100;
 constexpr uint64_t kWithinTicks = 600;
 constexpr uint64_t kFrozenTicks = 600;
 constexpr int kFloor = 4;
+constexpr int kTopFloor = 5;
 constexpr int kPressedAt = 2;
 constexpr int kFrozen = 3;
 
@@ -272,13 +273,16 @@ TEST(GroupFrozenPanel, PressesAtALivePanelServedWhileACopyWasFrozenAreNotRegiste
 // the records queued meanwhile, where the peers' positions are those of the moment of the press. It registers
 // no group request for it: the call was served, and a lamp it lit for it would go out again with no car
 // opening there. Rows: the frozen car away from the floor, its copy owning the landing buttons (copy 1) or
-// not; the frozen car standing at the floor held shut by the emergency stop in the car.
+// not; the frozen car standing at the floor held shut by the emergency stop in the car; the frozen car
+// travelling through the floor's door zone (it does not stand there to answer the press).
 struct BacklogRow {
     const char* name;
     int frozen;
     int pressedAt;
     int floor;
-    bool held;  // the frozen car stands at the floor with the in-car emergency stop open
+    bool held;             // the frozen car stands at the floor with the in-car emergency stop open
+    bool passing = false;  // the frozen car travels through the floor towards the top floor
+    uint64_t phase = 0;    // ticks more before the freeze: the links stand in each phase of an exchange
 };
 
 class GroupFrozenPanelBacklog : public ::testing::TestWithParam<BacklogRow> {};
@@ -302,7 +306,22 @@ TEST_P(GroupFrozenPanelBacklog, APressServedWhileACopyWasFrozenLightsNoLampAsItR
         group.Click(row.frozen, group_copy::kInCarEmergencyStop, 0);
         for (uint64_t i = 0; i < kHeldTicks; ++i) step();
     }
-    // Every car stands at floor 1; the frozen copy's records end there, and so do its peers' before the press.
+    if (row.passing) {
+        PressFor1Tick(group, row.frozen, group_copy::CarCallButton(kTopFloor, DOOR_SIDE_MAIN));
+        const auto passes = [&] {
+            const CGroupCopyView& view = group.View(row.frozen);
+            return view.carFloor == row.floor && CarState_isDoorZone(view.carZone) &&
+                   view.carDirection != CAR_DIRECTION_STANDING;
+        };
+        while (!passes()) {
+            ASSERT_LT(group.Ticks(), kLinkUpTicks + kWithinTicks) << group.Describe(row.frozen);
+            step();
+        }
+        for (uint64_t i = 0; i < row.phase; ++i) step();
+        ASSERT_TRUE(passes()) << group.Describe(row.frozen);
+    }
+    // Every car stands at floor 1 (but one passing the floor); the frozen copy's records end there, and so do its
+    // peers' before the press.
     const uint64_t frozenUntil = group.Ticks() + kLongFrozenTicks;
     group.Freeze(row.frozen, frozenUntil);
     while (group.Ticks() < frozenUntil - kLongFrozenTicks + kBeforePressTicks) step();
@@ -349,7 +368,9 @@ TEST_P(GroupFrozenPanelBacklog, APressServedWhileACopyWasFrozenLightsNoLampAsItR
 INSTANTIATE_TEST_SUITE_P(Rows, GroupFrozenPanelBacklog,
                          ::testing::Values(BacklogRow{"ownerAway", 1, 2, kFloor, false},
                                            BacklogRow{"peerAway", 2, 3, kFloor, false},
-                                           BacklogRow{"heldAtTheFloor", 1, 2, 1, true}),
+                                           BacklogRow{"heldAtTheFloor", 1, 2, 1, true},
+                                           BacklogRow{"passingTheFloor", 2, 3, kFloor, false, true},
+                                           BacklogRow{"ownerPassingTheFloor", 1, 2, kFloor, false, true, 2}),
                          [](const ::testing::TestParamInfo<BacklogRow>& row) { return std::string(row.param.name); });
 
 // A landing call pressed at copy 2's panel while copy 1 is frozen, taken and served by car 2 alone: copy 1

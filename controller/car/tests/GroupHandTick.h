@@ -57,3 +57,23 @@ template <class Done>
     }
     return ::testing::AssertionSuccess();
 }
+
+// Sends each car to its floor `floorOf(copy)` by a car call and waits until all stand there with their doors
+// closed, within `within` ticks; then once more after `settle` ticks, as a car that arrived opens there first.
+template <class FloorOf>
+::testing::AssertionResult ParkCars(CGroupHarness& group, FloorOf floorOf, uint64_t within, uint64_t settle) {
+    for (int copy = 1; copy <= group.Copies(); ++copy) {
+        if (!StandsAt(group.View(copy), floorOf(copy)))
+            PressFor1Tick(group, copy, group_copy::CarCallButton(floorOf(copy), DOOR_SIDE_MAIN));
+    }
+    const auto parked = [&] {
+        for (int copy = 1; copy <= group.Copies(); ++copy) {
+            if (!StandsAt(group.View(copy), floorOf(copy)) || !AllDoorsClosed(group.View(copy))) return false;
+        }
+        return true;
+    };
+    const ::testing::AssertionResult reached = StepUntil(group, parked, within, "the cars reach their floors");
+    if (!reached) return reached;
+    StepFor(group, settle);
+    return StepUntil(group, parked, within, "the cars wait at their floors, their doors closed");
+}

@@ -196,4 +196,86 @@ INSTANTIATE_TEST_SUITE_P(
                       DirectCase{1, 4, kMain, true, false}, DirectCase{1, 3, kSecondary, false, false}),
     CaseName<DirectCase>);
 
+// The held car's call handed to the group while the other car stands at that floor with its door open for a
+// car call and no direction: that car answers the request by the opening that stands, heading the call's way,
+// as it answers a press there. It does not close and open once more for it, and the call's lamps go out.
+struct BesideCase {
+    int floor;
+    int side;
+    bool up;  // the held car comes from floor 1 for an up call, from the top floor for a down call
+};
+
+std::string Name(const BesideCase& c) {
+    return std::string(c.up ? "up" : "down") + "At" + std::to_string(c.floor) +
+           (c.side == DOOR_SIDE_MAIN ? "Main" : "Secondary");
+}
+
+void PrintTo(const BesideCase& c, std::ostream* os) { *os << Name(c); }
+
+class GroupHeldAtArrivalBesideAnOpenDoor : public ::testing::TestWithParam<BesideCase> {};
+
+TEST_P(GroupHeldAtArrivalBesideAnOpenDoor, TheCarStandingOpenThereAnswersTheHandedCallByThatOpening) {
+    const BesideCase& c = GetParam();
+    constexpr int kHeld = 1;  // its own panel's buttons are heard by no peer
+    constexpr int kOpen = 2;
+    const int kCallFloor = c.floor;
+    constexpr uint64_t kWatchTicks = 30 * kTicksPerSecond;
+    CGroupOptions options;
+    options.copies = 2;
+    CGroupHarness group(options);
+    while (group.Ticks() < kLinkUpTicks) group.Step();
+    const auto parkFloor = [&](int copy) { return copy == kOpen ? kCallFloor : c.up ? 1 : kParkFloor; };
+    ASSERT_TRUE(ParkCars(group, parkFloor, kWithinTicks, 10 * kTicksPerSecond));
+    const size_t node = NodeOf(group.View(kHeld), kCallFloor, c.side);
+    ASSERT_GT(node, 0u);
+    const int kind = group_copy::CallKind(c.side, !c.up);
+
+    PressFor1Tick(group, kHeld,
+                  static_cast<uint32_t>(c.up ? IN_CALL_UP_NODE : IN_CALL_DOWN_NODE) + static_cast<uint32_t>(node));
+    // A floor before the call's floor the car standing there opens for a car call of its own floor.
+    const int before = c.up ? kCallFloor - 1 : kCallFloor + 1;
+    ASSERT_TRUE(StepUntil(
+        group,
+        [&] {
+            const CGroupCopyView& view = group.View(kHeld);
+            return view.carFloor == before && view.carDirection != CAR_DIRECTION_STANDING;
+        },
+        kWithinTicks, "the held car passes the floor before"));
+    PressFor1Tick(group, kOpen, group_copy::CarCallButton(kCallFloor, c.side));
+    ASSERT_TRUE(StepUntil(
+        group,
+        [&] {
+            const CGroupCopyView& view = group.View(kHeld);
+            return StandsAt(view, kCallFloor) && !view.travelRelay;
+        },
+        kWithinTicks, "the held car stops at the call's floor"));
+    ASSERT_TRUE(AllDoorsClosed(group.View(kHeld))) << group.Describe(kHeld);
+    ASSERT_TRUE(DoorOpenAt(group.View(kOpen), kCallFloor, c.side)) << group.Describe(kOpen);
+    group.Click(kHeld, group_copy::kInCarEmergencyStop, 0);
+
+    int openings = 0;
+    bool open = true;
+    const uint64_t held = group.Ticks();
+    while (group.Ticks() < held + kWatchTicks) {
+        group.Step();
+        const bool now = DoorOpenAt(group.View(kOpen), kCallFloor, c.side);
+        if (now && !open) ++openings;
+        open = now;
+    }
+    EXPECT_EQ(openings, 0) << "the car standing open opens again for the handed call\n"
+                           << group.Describe(kHeld) << group.Describe(kOpen);
+    for (int copy = 1; copy <= group.Copies(); ++copy) {
+        const CGroupCopyView& view = group.View(copy);
+        EXPECT_EQ(c.up ? view.ackUp[node] : view.ackDown[node], 0) << "copy " << copy << "\n" << group.Describe(copy);
+        EXPECT_EQ(view.groupRequest[static_cast<size_t>(kCallFloor)][kind], 0)
+            << "copy " << copy << "\n"
+            << group.Describe(copy);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, GroupHeldAtArrivalBesideAnOpenDoor,
+                         ::testing::Values(BesideCase{4, DOOR_SIDE_MAIN, true}, BesideCase{2, DOOR_SIDE_SECONDARY, true},
+                                           BesideCase{2, DOOR_SIDE_MAIN, false}, BesideCase{3, DOOR_SIDE_SECONDARY, false}),
+                         CaseName<BesideCase>);
+
 }  // namespace

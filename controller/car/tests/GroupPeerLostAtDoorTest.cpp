@@ -110,4 +110,45 @@ INSTANTIATE_TEST_SUITE_P(Cases, GroupPeerLostAtDoor,
                                            LostCase{3, 3, 1, 4, DOOR_SIDE_MAIN, false}),
                          CaseName);
 
+// A copy killed while one of its landing buttons is pressed never sends the release: the others' cells of that
+// button still hold the press. Once it runs again, a new press of that button at its panel, left to the car
+// standing at the floor, reaches that car, which opens for it.
+TEST(GroupKilledWithButtonHeld, ThePressAfterItsCopyStartsAgainOpensTheCarAtTheFloor) {
+    constexpr int kCarAtFloor = 1;
+    constexpr int kKilled = 2;
+    constexpr int kFloor = 4;
+    CGroupOptions options;
+    options.copies = 2;
+    CGroupHarness group(options);
+    while (group.Ticks() < kLinkUpTicks) group.Step();
+    PressFor1Tick(group, kCarAtFloor, group_copy::CarCallButton(kFloor, DOOR_SIDE_MAIN));
+    PressFor1Tick(group, kKilled, group_copy::CarCallButton(kOthersFloor, DOOR_SIDE_MAIN));
+    const auto closedAt = [&](int copy, int floor) {
+        return StandsAt(group.View(copy), floor) && AllDoorsClosed(group.View(copy));
+    };
+    ASSERT_TRUE(StepUntil(
+        group, [&] { return closedAt(kCarAtFloor, kFloor) && closedAt(kKilled, kOthersFloor); }, kWithinTicks,
+        "the cars wait at their floors with their doors closed"));
+    const size_t node = NodeOf(group.View(kKilled), kFloor, DOOR_SIDE_MAIN);
+    ASSERT_GT(node, 0u);
+    const auto up = static_cast<uint32_t>(IN_CALL_UP_NODE) + static_cast<uint32_t>(node);
+
+    // Pressed, and killed in the tick its release would go out.
+    group.Click(kKilled, up, 1);
+    group.Step();
+    group.Kill(kKilled);
+    ASSERT_TRUE(StepUntil(
+        group, [&] { return DoorOpenAt(group.View(kCarAtFloor), kFloor); }, kWithinTicks,
+        "the car at the floor opens for the first press"));
+    ASSERT_TRUE(StepUntil(
+        group, [&] { return AllDoorsClosed(group.View(kCarAtFloor)); }, kWithinTicks, "it closes again"));
+    group.Restart(kKilled);
+    StepFor(group, kLinkUpTicks);
+
+    PressFor1Tick(group, kKilled, up);
+    EXPECT_TRUE(StepUntil(
+        group, [&] { return DoorOpenAt(group.View(kCarAtFloor), kFloor); }, kServedWithinTicks,
+        "the car at the floor opens for the press after the restart"));
+}
+
 }  // namespace

@@ -136,7 +136,8 @@ TEST_P(GroupStoppedCarPress, ThePressGoesToTheGroupOnItsSideAndTheOtherCarServes
 }
 
 // The same press as car 2's door closes at that floor: car 2 never heard it (no peer hears car 1's panel), so
-// that door, closing for good, does not serve it; the call stays lit in the group and car 2 opens again for it.
+// that door, closing, does not serve it; the call stays lit in the group until car 2, standing there with no
+// direction, opens that door again for it (the closing door reversed, or opened once closed).
 TEST_F(GroupStoppedCarPress, APressAsThePeersDoorClosesThereIsServedByAnOpeningAfterIt) {
     constexpr int kFloor = 4;
     StopCar1(Phase::StoppedOnTheWay);
@@ -150,15 +151,16 @@ TEST_F(GroupStoppedCarPress, APressAsThePeersDoorClosesThereIsServedByAnOpeningA
     const size_t node = NodeOf(m_group.View(1), kFloor, DOOR_SIDE_MAIN);
     ASSERT_GT(node, 0u);
     PressFor1Tick(m_group, 1, static_cast<uint32_t>(IN_CALL_DOWN_NODE) + static_cast<uint32_t>(node));
-    bool closed = false;
+    bool opening = false;
     const uint64_t pressed = m_group.Ticks();
-    while (!(closed && DoorOpenAt(m_group.View(2), kFloor))) {
+    while (!opening) {
         ASSERT_LT(m_group.Ticks(), pressed + kServedWithinTicks) << "car 2 opens at floor " << kFloor << " again\n"
                                                                  << m_group.Describe(1) << m_group.Describe(2);
         ASSERT_NE(m_group.View(1).ackDown[node], 0) << "tick " << m_group.Ticks() << ": the lamp went out unserved\n"
                                                     << m_group.Describe(1) << m_group.Describe(2);
         m_group.Step();
-        closed = closed || m_group.View(2).doorStatus[DOOR_SIDE_MAIN] == DOOR_STATUS_CLOSED;
+        opening = StandsAt(m_group.View(2), kFloor) &&
+                  m_group.View(2).doorStatus[DOOR_SIDE_MAIN] == DOOR_STATUS_OPEN_RELAY;
     }
     Run(3 * kTicksPerSecond);
     EXPECT_EQ(m_group.View(1).ackDown[node], 0) << "the served call's lamp is out\n" << m_group.Describe(1);
