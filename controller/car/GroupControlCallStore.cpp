@@ -3,6 +3,7 @@
 
 #include "controller/car/CarState.h"
 #include "controller/car/ElevatorControl.h"
+#include "controller/car/GroupControlStates.h"
 #include "controller/car/GroupControlStore.h"
 #include "controller/system/IoInterface.h"
 #include "controller/system/IoInterfaceOutput.h"
@@ -422,7 +423,12 @@ bool GroupControl_handCallsToGroup(GroupControl* me, bool keepRequests) {
 }
 
 void GroupControl_noteDoorOpened(GroupControl* me, int32_t side) {
-    if (!me || me->unopenedFloor != carFloor || !isSide(side)) return;
+    if (!me || !isSide(side)) return;
+    const int32_t next = me->itsElevatorControl ? ElevatorControl_getNextD(me->itsElevatorControl)
+                                              : ELEVATORCONTROL_DIR_NONE;
+    if (next == ELEVATORCONTROL_DIR_UP || next == ELEVATORCONTROL_DIR_DOWN)
+        group_control::forgetPeerSidesServedHere(me, carFloor, next == ELEVATORCONTROL_DIR_UP, side);
+    if (me->unopenedFloor != carFloor) return;
     for (const bool up : {true, false}) {
         const uint8_t bit = callBit(up, side);
         me->unopenedCalls = static_cast<uint8_t>(me->unopenedCalls & ~(bit | bit << UNOPENED_OWN_SHIFT));

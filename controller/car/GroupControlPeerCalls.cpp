@@ -370,6 +370,18 @@ void leaveToPeerAt(GroupControl* me, int8_t floor, int32_t dir, int32_t side) {
     taken = static_cast<uint8_t>((taken & ~openedBit(up)) | announcedBit(up) | callBit(up, side));
 }
 
+// A call a peer took whose side this car serves with its own opening (a car call, say, heading the call's way)
+// does not stand in the group again when the peer lets it go without opening that side, nor when its link
+// is lost. With no side of it left, nothing of it is noted.
+void forgetPeerSidesServedHere(GroupControl* me, int32_t floor, bool up, int32_t side) {
+    if (!isFloor(floor) || !isSide(side)) return;
+    for (uint8_t* peerTaken : {me->elevator2Taken, me->elevator3Taken}) {
+        uint8_t& taken = peerTaken[floor];
+        taken = static_cast<uint8_t>(taken & ~callBit(up, side));
+        if ((taken & sideBits(up)) == 0) taken = static_cast<uint8_t>(taken & ~(up ? UP_BITS : DOWN_BITS));
+    }
+}
+
 void reopenPeerCalls(GroupControl* me, const PeerCalls& calls) {
     bool reopened = false;
     if (GroupControl_isInElevatorEnable(me)) {

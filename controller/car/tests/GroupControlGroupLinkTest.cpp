@@ -709,6 +709,60 @@ TEST_F(GroupControlGroupLinkTest, ASideAPeerDidNotOpenAtItsStopStandsInTheGroupA
     EXPECT_NE(g->groupLampsLit[kFloor] & GROUPCONTROL_TAKEN_UP_SECONDARY, 0);
 }
 
+// Elevator 2 took the down call of floor 2, which this car had open on both sides with its group lamps lit.
+// Before it gets there this car, heading down, opens its secondary door at floor 2 (for a car call) and
+// leaves: that side is served. Elevator 2 then serves the main side and lets the call go, or its link is
+// lost before it gets there: the secondary side does not stand in the group again; the main side stands
+// again only when elevator 2 never served it.
+class GroupControlServedSideTest : public GroupControlGroupLinkTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(GroupControlServedSideTest, ASideThisCarOpenedHeadingTheCallsWayIsNoCallOfThePeersAnyMore) {
+    const bool linkLost = GetParam();
+    constexpr int kFloor = 2;
+    enable();
+    GroupControl* g = gc();
+    const Record idle = linkIdlePeers();
+    for (const int32_t side : {DOOR_SIDE_MAIN, DOOR_SIDE_SECONDARY}) {
+        group_store::groupRequests(g, false, side)[kFloor] = 1;
+        group_store::setLamp(g, kFloor, side, IO_LAMP_GROUP_ACK_DOWN, 1);
+    }
+    Record took = idle;
+    took[1] = GROUP_STATUS_DOWN;
+    took[2] = 50;
+    took[14] = 1u << (kFloor - 1);  // SQdw
+    inject(2, took);
+    ASSERT_EQ(g->groupRequestDownSecondary[kFloor], 0);
+    ec()->nextD = ELEVATORCONTROL_DIR_DOWN;
+    GroupControl_noteDoorOpened(g, DOOR_SIDE_SECONDARY);
+    carFloor = 1;
+    if (linkLost) {
+        for (int tick = 0; tick < 70 && g->elevator2Status != 0; ++tick) {
+            fw.tick();
+            if (tick % 2 == 1) inject(3, idle);
+        }
+        ASSERT_EQ(g->elevator2Status, 0u);
+    } else {
+        Record serving = idle;
+        serving[1] = GROUP_STATUS_DOWN;
+        serving[2] = 20;  // floor 2
+        serving[4] = GROUP_DOOR_NOT_CLOSED;
+        serving[5] = GROUP_DOOR_MAY_OPEN;
+        fw.tick(2);
+        inject(2, serving);
+        Record left = serving;
+        left[4] = GROUP_DOOR_MAY_OPEN;
+        fw.tick(2);
+        inject(2, left);
+    }
+    EXPECT_EQ(g->groupRequestDownMain[kFloor], linkLost ? 1 : 0);
+    EXPECT_EQ(g->groupRequestDownSecondary[kFloor], 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, GroupControlServedSideTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& row) {
+                             return std::string(row.param ? "linkLost" : "peerServedTheOtherSide");
+                         });
+
 // Elevator 2 took the up call of floor 2, which this car had open on both sides with its group lamps lit.
 // It hands the secondary side back (it took the down call there) and stands at floor 2 heading down with
 // its main door open: that opening served the main side, whose lamp lit here goes out; the secondary side
