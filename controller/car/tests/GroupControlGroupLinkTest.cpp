@@ -710,14 +710,24 @@ TEST_F(GroupControlGroupLinkTest, ASideAPeerDidNotOpenAtItsStopStandsInTheGroupA
 }
 
 // Elevator 2 took the down call of floor 2, which this car had open on both sides with its group lamps lit.
-// Before it gets there this car, heading down, opens its secondary door at floor 2 (for a car call) and
-// leaves: that side is served. Elevator 2 then serves the main side and lets the call go, or its link is
-// lost before it gets there: the secondary side does not stand in the group again; the main side stands
-// again only when elevator 2 never served it.
-class GroupControlServedSideTest : public GroupControlGroupLinkTest, public ::testing::WithParamInterface<bool> {};
+// Before it gets there this car opens its secondary door at floor 2 (for a car call) and leaves. Heading down,
+// that opening served the secondary side: when elevator 2 then serves the main side and lets the call go, or
+// its link is lost before it gets there, that side does not stand in the group again, and the main side
+// stands again only when elevator 2 never served it. Heading up, it served no side of the down call.
+struct ServedSideRow {
+    const char* what;
+    int32_t nextD;  // this car's next direction as its secondary door opens
+    bool linkLost;  // elevator 2 falls silent instead of serving the main side
+    uint8_t mainAgain, secondaryAgain;
+};
+
+void PrintTo(const ServedSideRow& row, std::ostream* os) { *os << row.what; }
+
+class GroupControlServedSideTest : public GroupControlGroupLinkTest,
+                                   public ::testing::WithParamInterface<ServedSideRow> {};
 
 TEST_P(GroupControlServedSideTest, ASideThisCarOpenedHeadingTheCallsWayIsNoCallOfThePeersAnyMore) {
-    const bool linkLost = GetParam();
+    const ServedSideRow& row = GetParam();
     constexpr int kFloor = 2;
     enable();
     GroupControl* g = gc();
@@ -732,10 +742,10 @@ TEST_P(GroupControlServedSideTest, ASideThisCarOpenedHeadingTheCallsWayIsNoCallO
     took[14] = 1u << (kFloor - 1);  // SQdw
     inject(2, took);
     ASSERT_EQ(g->groupRequestDownSecondary[kFloor], 0);
-    ec()->nextD = ELEVATORCONTROL_DIR_DOWN;
+    ec()->nextD = row.nextD;
     GroupControl_noteDoorOpened(g, DOOR_SIDE_SECONDARY);
     carFloor = 1;
-    if (linkLost) {
+    if (row.linkLost) {
         for (int tick = 0; tick < 70 && g->elevator2Status != 0; ++tick) {
             fw.tick();
             if (tick % 2 == 1) inject(3, idle);
@@ -754,14 +764,16 @@ TEST_P(GroupControlServedSideTest, ASideThisCarOpenedHeadingTheCallsWayIsNoCallO
         fw.tick(2);
         inject(2, left);
     }
-    EXPECT_EQ(g->groupRequestDownMain[kFloor], linkLost ? 1 : 0);
-    EXPECT_EQ(g->groupRequestDownSecondary[kFloor], 0);
+    EXPECT_EQ(g->groupRequestDownMain[kFloor], row.mainAgain);
+    EXPECT_EQ(g->groupRequestDownSecondary[kFloor], row.secondaryAgain);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, GroupControlServedSideTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& row) {
-                             return std::string(row.param ? "linkLost" : "peerServedTheOtherSide");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Rows, GroupControlServedSideTest,
+    ::testing::Values(ServedSideRow{"headingDownThenThePeerServesTheMainSide", ELEVATORCONTROL_DIR_DOWN, false, 0, 0},
+                      ServedSideRow{"headingDownThenThePeersLinkIsLost", ELEVATORCONTROL_DIR_DOWN, true, 1, 0},
+                      ServedSideRow{"headingUpThenThePeersLinkIsLost", ELEVATORCONTROL_DIR_UP, true, 1, 1}),
+    [](const ::testing::TestParamInfo<ServedSideRow>& row) { return std::string(row.param.what); });
 
 // Elevator 2 took the up call of floor 2, which this car had open on both sides with its group lamps lit.
 // It hands the secondary side back (it took the down call there) and stands at floor 2 heading down with
