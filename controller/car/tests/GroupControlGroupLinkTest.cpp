@@ -585,14 +585,20 @@ TEST_F(GroupControlGroupLinkTest, ACallHeldHereForItselfGoesWhereAPeerServesIt) 
 }
 
 // This car lit the group lamp of floor 4's down call on the main side and holds nothing of the call.
-// Elevator 2 stands at floor 4 with its main door open and no next direction. Where elevator 3 announces the
-// call taken, the call stands and its lamp stays lit until a car heading down opens there; where nobody
-// has it, elevator 2's open door answered the press and the lamp goes out.
-TEST_F(GroupControlGroupLinkTest, APeerWithNoDirectionOpeningLeavesTheLampOfACallAnotherPeerTook) {
+// Elevator 2 stands at floor 4 with its main door open, with no next direction or heading down. Where
+// elevator 3 announces the call taken, the call stands and its lamp stays lit until elevator 3 lets it go
+// (it took it past that open door, say: elevator 2 left the call to the group, held by its safety chain);
+// where nobody has it, elevator 2's open door answered the press and the lamp goes out.
+TEST_F(GroupControlGroupLinkTest, APeerOpeningThereLeavesTheLampOfACallAnotherPeerTook) {
     constexpr int kFloor = 4;
     constexpr uint8_t kFloorBit = 1u << (kFloor - 1);
-    for (const bool elevator3Took : {true, false}) {
+    const std::pair<uint8_t, bool> rows[] = {{GROUP_STATUS_IDLE_OPEN, true},
+                                             {GROUP_STATUS_IDLE_OPEN, false},
+                                             {GROUP_STATUS_DOWN, true},
+                                             {GROUP_STATUS_DOWN, false}};
+    for (const auto& [status, elevator3Took] : rows) {
         SCOPED_TRACE(elevator3Took ? "elevator 3 took the call" : "nobody has the call");
+        SCOPED_TRACE(status == GROUP_STATUS_DOWN ? "elevator 2 heading down" : "elevator 2 with no direction");
         enable();
         GroupControl* g = gc();
         const Record idle = linkIdlePeers();
@@ -601,7 +607,7 @@ TEST_F(GroupControlGroupLinkTest, APeerWithNoDirectionOpeningLeavesTheLampOfACal
         if (elevator3Took) took[14] = kFloorBit;  // SQdw
         inject(3, took);
         Record open = idle;
-        open[1] = GROUP_STATUS_IDLE_OPEN;
+        open[1] = status;
         open[2] = 40;                     // floor 4
         open[4] = GROUP_DOOR_NOT_CLOSED;  // main door
         fw.tick(2);
@@ -648,15 +654,25 @@ TEST_F(GroupControlGroupLinkTest, APeerWithNoDirectionOpeningLeavesTheCallOfACar
 // announced it, then announces nothing of it any more, standing at floor 5 heading up: it served the call in
 // records this car never took (its copy was held meanwhile). With no third car in group service the lamp
 // lit here goes out; with elevator 3 in service it stays, for elevator 3 may have taken the call too, and a
-// car that keeps a call another car took announces it no more.
+// car that keeps a call another car took announces it no more. So it stays where elevator 2 still drives to
+// floor 3: it keeps the call as its own (this car took it too, and elevator 2 saw that announced).
 TEST_F(GroupControlGroupLinkTest, APeerLettingATakenCallGoUnseenPutsOutTheLampLitHere) {
     constexpr int kFloor = 3;
-    for (const bool thirdInService : {false, true}) {
-        SCOPED_TRACE(thirdInService ? "elevator 3 in service" : "no third car");
+    struct Row {
+        const char* what;
+        bool thirdInService;
+        uint8_t floor, setFloor;  // elevator 2's, as level codes
+        bool putOut;
+    };
+    const Row rows[] = {{"no third car", false, 50, 0, true},
+                        {"elevator 3 in service", true, 50, 0, false},
+                        {"still driving there", false, 20, 30, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
         enable();
         GroupControl* g = gc();
         const Record idle = linkIdlePeers();
-        if (!thirdInService) GroupControl_setElevator3Status(g, GROUP_STATUS_OUT_OF_GROUP);
+        if (!row.thirdInService) GroupControl_setElevator3Status(g, GROUP_STATUS_OUT_OF_GROUP);
         g->groupRequestUpMain[kFloor] = 1;
         group_store::setLamp(g, kFloor, DOOR_SIDE_MAIN, IO_LAMP_GROUP_ACK_UP, 1);
         Record took = idle;
@@ -667,10 +683,11 @@ TEST_F(GroupControlGroupLinkTest, APeerLettingATakenCallGoUnseenPutsOutTheLampLi
         ASSERT_NE(g->groupLampsLit[kFloor] & GROUPCONTROL_TAKEN_UP_MAIN, 0) << "lit while the peer has the call";
         Record beyond = idle;
         beyond[1] = GROUP_STATUS_UP;
-        beyond[2] = 50;  // floor 5
+        beyond[2] = row.floor;
+        beyond[3] = row.setFloor;
         fw.tick(2);
         inject(2, beyond);
-        EXPECT_EQ((g->groupLampsLit[kFloor] & GROUPCONTROL_TAKEN_UP_MAIN) == 0, !thirdInService);
+        EXPECT_EQ((g->groupLampsLit[kFloor] & GROUPCONTROL_TAKEN_UP_MAIN) == 0, row.putOut);
         group_store::setLamp(g, kFloor, DOOR_SIDE_MAIN, IO_LAMP_GROUP_ACK_UP, 0);
     }
 }
@@ -844,6 +861,35 @@ TEST_F(GroupControlGroupLinkTest, AHandedPressBesideTheSideAPeerTookStaysOpenUnt
     inject(2, serving);
     EXPECT_EQ(g->groupRequestUpSecondary[kFloor], 0);
     EXPECT_EQ(ackUpLamp(kFloor, DOOR_SIDE_SECONDARY), 0);
+}
+
+// This car hands a press of its own main up button of floor 2 to the group; elevator 3 announces the call
+// taken (noted on no side: the press stays open here until a door of that side opens) and falls silent.
+// The call opens again on the main side only: the secondary side of floor 2, which nobody pressed, gets no
+// request and no lamp.
+TEST_F(GroupControlGroupLinkTest, AHandedPressAPeerTookOpensAgainOnlyOnItsSideWhenTheLinkIsLost) {
+    constexpr int kFloor = 2;
+    enable();
+    GroupControl* g = gc();
+    carFloor = 5;
+    const Record idle = linkIdlePeers();
+    ASSERT_TRUE(group_control::handPressToGroup(g, kFloor, DOOR_SIDE_MAIN, GROUPCONTROL_DIR_OWN_UP));
+    fw.runUntilIdle();
+    Record took = idle;
+    took[1] = GROUP_STATUS_UP;
+    took[13] = 1u << (kFloor - 1);  // SQup
+    inject(3, took);
+    ASSERT_NE(g->elevator3Taken[kFloor] & GROUPCONTROL_TAKEN_UP, 0);
+    // Elevator 2 answers every 150 ms; elevator 3 stays silent.
+    for (int tick = 0; tick < 70 && g->elevator3Status != 0; ++tick) {
+        fw.tick();
+        if (tick % 2 == 1) inject(2, idle);
+    }
+    ASSERT_EQ(g->elevator3Status, 0u);
+    EXPECT_TRUE(g->groupRequestUpMain[kFloor] == 1 || g->callStateUpMain[kFloor] >= GROUPCONTROL_CALL_GIVEN);
+    EXPECT_EQ(g->groupRequestUpSecondary[kFloor], 0);
+    EXPECT_EQ(g->callStateUpSecondary[kFloor], GROUPCONTROL_CALL_NONE);
+    EXPECT_EQ(g->groupLampsLit[kFloor] & GROUPCONTROL_TAKEN_UP_SECONDARY, 0);
 }
 
 TEST_F(GroupControlGroupLinkTest, PrioNoArbitration) {
