@@ -169,7 +169,7 @@ bool GroupControl_handCallsToGroup(GroupControl* me, bool keepRequests);
 // False outside a group, where nothing changes.
 bool GroupControl_leaveCallsToGroup(GroupControl* me);
 // This car's door of that side (1 main, 0 secondary) stands open at its floor: the calls cleared there for
-// that side are served.
+// that side are served, and so are the peers' calls of that side there in the car's next direction.
 void GroupControl_noteDoorOpened(GroupControl* me, int32_t side);
 // A landing call of this car's floor (dir as the landing-call events give it) is answered by opening that
 // side's door, not yet open: the call stands cleared for that opening as one cleared on arrival does.

@@ -3,6 +3,7 @@
 
 #include "controller/car/CarState.h"
 #include "controller/car/ElevatorControl.h"
+#include "controller/car/GroupControlStates.h"
 #include "controller/car/GroupControlStore.h"
 #include "controller/system/IoInterface.h"
 #include "controller/system/IoInterfaceOutput.h"
@@ -425,9 +426,10 @@ bool GroupControl_handCallsToGroup(GroupControl* me, bool keepRequests) {
 void GroupControl_noteDoorOpened(GroupControl* me, int32_t side) {
     if (!me || !isSide(side)) return;
     // The door opens heading the calls of its direction here: the peers' holds of them are served.
-    const int32_t next = me->itsElevatorControl ? ElevatorControl_getNextD(me->itsElevatorControl) : 0;
-    if (isFloor(carFloor) && (next == ELEVATORCONTROL_DIR_UP || next == ELEVATORCONTROL_DIR_DOWN))
-        forgetServedHolds(me, carFloor, next == ELEVATORCONTROL_DIR_UP, side);
+    const int32_t next = me->itsElevatorControl ? ElevatorControl_getNextD(me->itsElevatorControl)
+                                              : ELEVATORCONTROL_DIR_NONE;
+    if (next == ELEVATORCONTROL_DIR_UP || next == ELEVATORCONTROL_DIR_DOWN)
+        group_control::forgetPeerSidesServedHere(me, carFloor, next == ELEVATORCONTROL_DIR_UP, side);
     if (me->unopenedFloor != carFloor) return;
     for (const bool up : {true, false}) {
         const uint8_t bit = callBit(up, side);

@@ -179,15 +179,18 @@ void forgetPastOpenPeers(GroupControl* me, int32_t floor, bool up) {
     }
 }
 
+// A peer's note of a call loses that side; with no side of it left, nothing of it is noted.
+void forgetSide(uint8_t& taken, bool up, int32_t side) {
+    taken = static_cast<uint8_t>(taken & ~callBit(up, side));
+    if ((taken & sideBits(up)) == 0) taken = static_cast<uint8_t>(taken & ~(up ? UP_BITS : DOWN_BITS));
+}
+
 // A peer that served a call at its floor keeps it noted until its door there closes again, should that door
 // never have opened. Once another car's door opens there heading the call's way, the call is served whatever
 // that peer's door did: its hold of that side goes (the whole of the call's note with the last side), so that
 // a loss of that peer, or its leaving group service, opens no call served twice.
 void forgetServedHold(uint8_t& taken, bool up, int32_t side) {
-    const uint8_t bit = callBit(up, side);
-    if ((taken & openedBit(up)) == 0 || (taken & bit) == 0) return;
-    taken = static_cast<uint8_t>(taken & ~bit);
-    if ((taken & sideBits(up)) == 0) taken = static_cast<uint8_t>(taken & ~(up ? UP_BITS : DOWN_BITS));
+    if ((taken & openedBit(up)) != 0) forgetSide(taken, up, side);
 }
 
 // A peer standing at the floor with that side's door open and not heading the other way answers a press
@@ -314,11 +317,6 @@ uint8_t keptSides(const group_control::PeerCalls& calls, int32_t floor, bool up,
 
 }  // namespace
 
-void group_store::forgetServedHolds(GroupControl* me, int32_t floor, bool up, int32_t side) {
-    forgetServedHold(me->elevator2Taken[floor], up, side);
-    forgetServedHold(me->elevator3Taken[floor], up, side);
-}
-
 namespace group_control {
 
 void notePeerCalls(GroupControl* me, const PeerCalls& calls, const PeerCallMasks& masks) {
@@ -400,6 +398,14 @@ void leaveToPeerAt(GroupControl* me, int8_t floor, int32_t dir, int32_t side) {
     const bool up = dir == GROUPCONTROL_DIR_UP;
     uint8_t& taken = (peer == 2 ? me->elevator2Taken : me->elevator3Taken)[floor];
     taken = static_cast<uint8_t>((taken & ~openedBit(up)) | announcedBit(up) | callBit(up, side));
+}
+
+// A call a peer took whose side this car serves with its own opening (a car call, say, heading the call's way)
+// does not stand in the group again when the peer lets it go without opening that side, nor when its link
+// is lost. With no side of it left, nothing of it is noted.
+void forgetPeerSidesServedHere(GroupControl* me, int32_t floor, bool up, int32_t side) {
+    if (!isFloor(floor) || !isSide(side)) return;
+    for (uint8_t* peerTaken : {me->elevator2Taken, me->elevator3Taken}) forgetSide(peerTaken[floor], up, side);
 }
 
 void reopenPeerCalls(GroupControl* me, const PeerCalls& calls) {

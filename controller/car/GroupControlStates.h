@@ -115,6 +115,9 @@ int32_t peerAnsweringAt(const GroupControl* me, int8_t floor, int32_t dir, int32
 // 3 down): noted as a call that peer took on that side, so that it opens again in the group when the link to
 // the peer is lost (or the peer leaves service) before its door there is seen open.
 void leaveToPeerAt(GroupControl* me, int8_t floor, int32_t dir, int32_t side);
+// This car's door of that side stands open at the floor heading up (up true) or down: the peers' calls of
+// that direction and side there are served, no calls of theirs any more.
+void forgetPeerSidesServedHere(GroupControl* me, int32_t floor, bool up, int32_t side);
 
 // This copy reads the records queued for it during a stall: a linked peer's records since the last exchange
 // are far more than it sends meanwhile. The presses read among them were made while this copy stood still.

@@ -81,10 +81,6 @@ bool peerOpenNotBackAt(const GroupControl* me, int32_t floor, bool up, int32_t s
 // not: GroupControl::takenPastOpenPeer.
 void notePastOpenPeer(GroupControl* me, int32_t floor, bool up, int32_t side, bool past);
 
-// A door opening at the floor heading the call's way serves the call on that side: a peer's hold of it there
-// (announced no more since its own door there was seen open: GROUPCONTROL_TAKEN_*_OPENED) is served with it.
-void forgetServedHolds(GroupControl* me, int32_t floor, bool up, int32_t side);
-
 // Every call given to this elevator goes back to the group (its group request 1, a state 3 becomes 1, 2
 // becomes 0), except at `keepFloor` and `protectedFloor` (0: none).
 void returnGivenCalls(GroupControl* me, int32_t keepFloor, int32_t protectedFloor);

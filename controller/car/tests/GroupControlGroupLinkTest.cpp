@@ -726,6 +726,72 @@ TEST_F(GroupControlGroupLinkTest, ASideAPeerDidNotOpenAtItsStopStandsInTheGroupA
     EXPECT_NE(g->groupLampsLit[kFloor] & GROUPCONTROL_TAKEN_UP_SECONDARY, 0);
 }
 
+// Elevator 2 took the down call of floor 2, which this car had open on both sides with its group lamps lit.
+// Before it gets there this car opens its secondary door at floor 2 (for a car call) and leaves. Heading down,
+// that opening served the secondary side: when elevator 2 then serves the main side and lets the call go, or
+// its link is lost before it gets there, that side does not stand in the group again, and the main side
+// stands again only when elevator 2 never served it. Heading up, it served no side of the down call.
+struct ServedSideRow {
+    const char* what;
+    int32_t nextD;  // this car's next direction as its secondary door opens
+    bool linkLost;  // elevator 2 falls silent instead of serving the main side
+    uint8_t mainAgain, secondaryAgain;
+};
+
+void PrintTo(const ServedSideRow& row, std::ostream* os) { *os << row.what; }
+
+class GroupControlServedSideTest : public GroupControlGroupLinkTest,
+                                   public ::testing::WithParamInterface<ServedSideRow> {};
+
+TEST_P(GroupControlServedSideTest, ASideThisCarOpenedHeadingTheCallsWayIsNoCallOfThePeersAnyMore) {
+    const ServedSideRow& row = GetParam();
+    constexpr int kFloor = 2;
+    enable();
+    GroupControl* g = gc();
+    const Record idle = linkIdlePeers();
+    for (const int32_t side : {DOOR_SIDE_MAIN, DOOR_SIDE_SECONDARY}) {
+        group_store::groupRequests(g, false, side)[kFloor] = 1;
+        group_store::setLamp(g, kFloor, side, IO_LAMP_GROUP_ACK_DOWN, 1);
+    }
+    Record took = idle;
+    took[1] = GROUP_STATUS_DOWN;
+    took[2] = 50;
+    took[14] = 1u << (kFloor - 1);  // SQdw
+    inject(2, took);
+    ASSERT_EQ(g->groupRequestDownSecondary[kFloor], 0);
+    ec()->nextD = row.nextD;
+    GroupControl_noteDoorOpened(g, DOOR_SIDE_SECONDARY);
+    carFloor = 1;
+    if (row.linkLost) {
+        for (int tick = 0; tick < 70 && g->elevator2Status != 0; ++tick) {
+            fw.tick();
+            if (tick % 2 == 1) inject(3, idle);
+        }
+        ASSERT_EQ(g->elevator2Status, 0u);
+    } else {
+        Record serving = idle;
+        serving[1] = GROUP_STATUS_DOWN;
+        serving[2] = 20;  // floor 2
+        serving[4] = GROUP_DOOR_NOT_CLOSED;
+        serving[5] = GROUP_DOOR_MAY_OPEN;
+        fw.tick(2);
+        inject(2, serving);
+        Record left = serving;
+        left[4] = GROUP_DOOR_MAY_OPEN;
+        fw.tick(2);
+        inject(2, left);
+    }
+    EXPECT_EQ(g->groupRequestDownMain[kFloor], row.mainAgain);
+    EXPECT_EQ(g->groupRequestDownSecondary[kFloor], row.secondaryAgain);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, GroupControlServedSideTest,
+    ::testing::Values(ServedSideRow{"headingDownThenThePeerServesTheMainSide", ELEVATORCONTROL_DIR_DOWN, false, 0, 0},
+                      ServedSideRow{"headingDownThenThePeersLinkIsLost", ELEVATORCONTROL_DIR_DOWN, true, 1, 0},
+                      ServedSideRow{"headingUpThenThePeersLinkIsLost", ELEVATORCONTROL_DIR_UP, true, 1, 1}),
+    [](const ::testing::TestParamInfo<ServedSideRow>& row) { return std::string(row.param.what); });
+
 // Elevator 2 took the up call of floor 2, which this car had open on both sides with its group lamps lit.
 // It hands the secondary side back (it took the down call there) and stands at floor 2 heading down with
 // its main door open: that opening served the main side, whose lamp lit here goes out; the secondary side
