@@ -120,6 +120,10 @@ struct GroupControl {
     // too for a call registered here and handed to the group while a peer's door stood open there not heading
     // the other way: no peer heard it, and that door may be closing for good.
     uint8_t takenPastOpenPeer[GROUPCONTROL_FLOOR_ENTRIES];
+    // Per floor, the calls this elevator announced taken in a record while a peer announced them too: bits
+    // GROUPCONTROL_TAKEN_UP and _DOWN. That peer keeps the sides it had as calls of its own and announces them
+    // no more, also once this elevator handed the call back to the group. Forgotten once neither announces it.
+    uint8_t takenWithPeer[GROUPCONTROL_FLOOR_ENTRIES];
     // The calls this car cleared at floor `unopenedFloor` for a door opening there that has not been seen yet:
     // the same bits, and each shifted by 4 for a call registered here. A door of that side seen open serves
     // them; held shut by the safety chain instead, they go back to the group.

@@ -167,6 +167,26 @@ bool isTakenByLinkedPeer(const GroupControl* me, int32_t floor, bool up) {
            (me->elevator3Status != GROUP_STATUS_OUT_OF_GROUP && (me->elevator3Taken[floor] & announced) != 0);
 }
 
+// The calls this record announces taken while a linked peer announces them too are noted
+// (GroupControl::takenWithPeer); a call neither announces is forgotten.
+void noteTakenWithPeer(GroupControl* me, const uint8_t* r) {
+    const int32_t last = GroupControl_lastStoreFloor();
+    for (int bit = 0; bit < GROUPCONTROL_MASK_FLOORS; ++bit) {
+        const int32_t floor = storeFloorOfMaskBit(bit, last);
+        if (floor == 0) continue;
+        for (const bool up : {true, false}) {
+            const uint8_t flag = up ? GROUPCONTROL_TAKEN_UP : GROUPCONTROL_TAKEN_DOWN;
+            const bool here = (r[up ? BYTE_SQ_UP : BYTE_SQ_DOWN] & (1u << bit)) != 0;
+            const bool peer = isTakenByLinkedPeer(me, floor, up);
+            uint8_t& with = me->takenWithPeer[floor];
+            if (here && peer)
+                with = static_cast<uint8_t>(with | flag);
+            else if (!here && !peer)
+                with = static_cast<uint8_t>(with & ~flag);
+        }
+    }
+}
+
 }  // namespace
 
 int32_t group_store::floorOfMaskBit(int bit) { return storeFloorOfMaskBit(bit, GroupControl_lastStoreFloor()); }
@@ -229,6 +249,7 @@ void GroupControl_sendGroupMessage(GroupControl* me) {
     uint8_t record[GROUPCONTROL_MESSAGE_BYTES];
     GroupControl_buildGroupMessage(me, record);
     me->sentPrioNo = record[BYTE_PRIO];
+    noteTakenWithPeer(me, record);
     if (me->itsIoInterface) IoInterface_sendGroupMessage(me->itsIoInterface, record[0], record + 1);
     traceRecord(me, record);
 }

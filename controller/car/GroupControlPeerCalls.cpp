@@ -127,11 +127,12 @@ bool putOutServed(GroupControl* me, const group_control::PeerCalls& calls, int32
 // The peer in service no longer announces a call it took and does not hand it back. Where this elevator saw
 // its door open at the floor, a side it knew the call on whose door did not open is no call of the peer's
 // (its announcement names no side): that side stands in the group again, its lamp lit. Where it saw no door
-// open, with no third car in group service, no side of the call held here and the peer no longer driving to
-// that floor, the peer served the call unseen (the records of its stop never came: this copy was held
-// meanwhile), and a lamp this elevator lit for it goes out. Else another car took the call too, and a car
-// that keeps a call another car took (this one, or a third) announces it no more but still serves it. The
-// sides the peer handed back stand in the group anyway. True when a request opened.
+// open, with no third car in group service, no side of the call held here, the peer no longer driving to
+// that floor and the call not announced here while the peer announced it, the peer served the call unseen
+// (the records of its stop never came: this copy was held meanwhile), and a lamp this elevator lit for it
+// goes out. Else another car took the call too, and a car that keeps a call another car took (this one, or a
+// third) announces it no more but still serves it, also once this car handed it back to the group. The sides
+// the peer handed back stand in the group anyway. True when a request opened.
 bool letGo(GroupControl* me, const group_control::PeerCalls& calls, int32_t floor, bool up, uint8_t handedBack) {
     const uint8_t taken = calls.taken[floor];
     const bool seenOpen = (taken & openedBit(up)) != 0;
@@ -140,7 +141,8 @@ bool letGo(GroupControl* me, const group_control::PeerCalls& calls, int32_t floo
     // Still driving there, the peer keeps the call as its own: this car took it too, and it saw that announced.
     const bool drivesThere = (peer2 ? me->elevator2SetFloor : me->elevator3SetFloor) == GroupControl_toLevelCode(floor);
     const bool servedUnseen = !seenOpen && thirdStatus == GROUP_STATUS_OUT_OF_GROUP && !drivesThere &&
-                              !hasCall(me, up, floor, GROUPCONTROL_CALL_HERE);
+                              !hasCall(me, up, floor, GROUPCONTROL_CALL_HERE) &&
+                              (me->takenWithPeer[floor] & announcedBit(up)) == 0;
     bool reopened = false;
     for (const int32_t side : SIDES) {
         const uint8_t bit = callBit(up, side);

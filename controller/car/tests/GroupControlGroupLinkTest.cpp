@@ -692,6 +692,52 @@ TEST_F(GroupControlGroupLinkTest, APeerLettingATakenCallGoUnseenPutsOutTheLampLi
     }
 }
 
+// Elevator 2 took the up call of floor 2 on the secondary side, which this car had open (its group lamp lit).
+// A press of the main side came here and this car took that side: its record announces the call taken while
+// elevator 2 announces it, and elevator 2, seeing that, keeps its side as a call of its own and announces
+// it no more. Out of group service meanwhile, this car hands the main side back to the group. Elevator 2
+// still serves the secondary side: its lamp stays lit (no third car in service). A call this car never
+// announced while elevator 2 did is taken as served unseen, as above.
+TEST_F(GroupControlGroupLinkTest, APeerKeepingACallThisCarTookTooKeepsItsLampLitAfterTheHandBack) {
+    constexpr int kFloor = 2;
+    for (const bool tookToo : {true, false}) {
+        SCOPED_TRACE(tookToo ? "this car took the main side" : "this car took nothing");
+        enable();
+        GroupControl* g = gc();
+        const Record idle = linkIdlePeers();
+        GroupControl_setElevator3Status(g, GROUP_STATUS_OUT_OF_GROUP);
+        g->groupRequestUpSecondary[kFloor] = 1;
+        group_store::setLamp(g, kFloor, DOOR_SIDE_SECONDARY, IO_LAMP_GROUP_ACK_UP, 1);
+        Record took = idle;
+        took[1] = GROUP_STATUS_UP;
+        took[2] = 50;                   // floor 5
+        took[13] = 1u << (kFloor - 1);  // SQup
+        inject(2, took);
+        ASSERT_EQ(g->groupRequestUpSecondary[kFloor], 0);
+        if (tookToo) {
+            g->groupRequestUpMain[kFloor] = 1;
+            GroupControl_takeCall(g, kFloor, GROUPCONTROL_DIR_UP);
+            ASSERT_EQ(g->callStateUpMain[kFloor], GROUPCONTROL_CALL_GIVEN);
+            GroupControl_sendGroupMessage(g);
+        }
+        markInService(false);
+        GroupControl_sendGroupMessage(g);
+        ASSERT_EQ(g->groupRequestUpMain[kFloor], tookToo ? 1 : 0) << "the main side handed back";
+        Record keeps = took;
+        keeps[13] = 0;
+        fw.tick(2);
+        inject(2, keeps);
+        EXPECT_EQ((g->groupLampsLit[kFloor] & GROUPCONTROL_TAKEN_UP_SECONDARY) != 0, tookToo);
+        markInService();
+        g->groupRequestUpMain[kFloor] = 0;
+        group_store::setLamp(g, kFloor, DOOR_SIDE_MAIN, IO_LAMP_GROUP_ACK_UP, 0);
+        group_store::setLamp(g, kFloor, DOOR_SIDE_SECONDARY, IO_LAMP_GROUP_ACK_UP, 0);
+        fw.tick(2);
+        inject(2, idle);
+        GroupControl_sendGroupMessage(g);
+    }
+}
+
 // This car had the up call of floor 2 open on both sides, its group lamps lit, when elevator 2 announced it
 // taken; elevator 2 had it on the main side only. It opens its main door there and leaves again: the
 // secondary side's call, which no car served, stands in the group again, its lamp still lit.
