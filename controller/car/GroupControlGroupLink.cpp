@@ -177,6 +177,7 @@ void exitReceiving(GroupControl* me, const PeerLink& peer) {
 void enterLost(GroupControl* me, const PeerLink& peer) {
     me->*peer.data.status = 0;
     group_control::reopenPeerCalls(me, peerCalls(me, peer));
+    group_control::reopenLitCalls(me, peerCalls(me, peer));
     if (groupMode == 1 && me->*peer.link > LINK_NONE) {
         controller::send(me, evGroupLinkLost_create());
         groupMode = 0;
@@ -228,6 +229,7 @@ int dispatchPeer(GroupControl* me, int16_t id, const PeerLink& peer) {
     const int32_t state = me->*peer.subState;
     if (state == peer.wait) {
         if (controller::isTimeout(me, id, peer.sendTimeout)) {
+            group_control::reopenLitCalls(me, peerCalls(me, peer));
             enterSend(me, peer);
             return 1;
         }

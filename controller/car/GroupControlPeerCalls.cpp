@@ -1,6 +1,7 @@
 // The calls the peers took: noted from the SQ masks of each peer's records with the door sides this elevator
 // had them on, and opened again in the group when the link to that peer is lost, so that the elevators
 // still linked allocate them as they would a new call.
+#include "controller/car/CarState.h"
 #include "controller/car/ElevatorControl.h"
 #include "controller/car/GroupControlStates.h"
 #include "controller/car/GroupControlStore.h"
@@ -420,6 +421,37 @@ void reopenPeerCalls(GroupControl* me, const PeerCalls& calls) {
         }
     }
     for (int32_t floor = 0; floor < GROUPCONTROL_FLOOR_ENTRIES; ++floor) calls.taken[floor] = 0;
+    if (reopened) announceReopened(me, calls);
+}
+
+void reopenLitCalls(GroupControl* me, const PeerCalls& calls) {
+    const uint32_t thirdStatus = calls.taken == me->elevator2Taken ? me->elevator3Status : me->elevator2Status;
+    // The panel of the landing buttons' owner shows no lamp of the group; with an entrance floor a lamp does
+    // not name the direction of the call it stands for.
+    const bool entranceFloor = model() == MODEL_ENTRANCE && storeParam.EntrFlr > 0;
+    if (!GroupControl_isInElevatorEnable(me) || thirdStatus != GROUP_STATUS_OUT_OF_GROUP || groupMode != 1 ||
+        storeParam.locCB == storeParam.elevid || !isCollective() || model() == MODEL_DIRECT || entranceFloor ||
+        !me->itsIoInterface)
+        return;
+    bool reopened = false;
+    for (int32_t floor = 1; isFloor(floor); ++floor) {
+        for (const bool up : {true, false}) {
+            // A call a peer announced taken stands with it (and opens again when its link is lost).
+            const uint8_t announced = announcedBit(up);
+            if (((calls.taken[floor] | calls.other[floor]) & announced) != 0) continue;
+            for (const int32_t side : SIDES) {
+                uint8_t& request = groupRequests(me, up, side)[floor];
+                if (request == 1 || callStates(me, up, side)[floor] != GROUPCONTROL_CALL_NONE ||
+                    servesAtFloorNow(me, floor, up, side) ||
+                    !IoInterface_isFloorLampLit(me->itsIoInterface, static_cast<int8_t>(floor), side,
+                                                up ? IO_LAMP_ACK_UP : IO_LAMP_ACK_DOWN))
+                    continue;
+                request = 1;
+                setLamp(me, floor, side, groupLampKind(up), 1);
+                reopened = true;
+            }
+        }
+    }
     if (reopened) announceReopened(me, calls);
 }
 

@@ -101,6 +101,11 @@ struct PeerCallMasks {
 // it for itself.
 void notePeerCalls(GroupControl* me, const PeerCalls& calls, const PeerCallMasks& masks);
 void reopenPeerCalls(GroupControl* me, const PeerCalls& calls);
+// The peer is lost, or silent for longer than an exchange takes (killed and started anew, say): a call lamp
+// lit on this elevator's panel that this elevator holds nothing of may stand for a request the peer had
+// registered and lit, its record never sent. In group service, with no third car in it, that call opens in
+// the group again, lit, so that a car serves it and its lamp goes out there.
+void reopenLitCalls(GroupControl* me, const PeerCalls& calls);
 
 // Out of group service or held by the safety chain, a press of this elevator's own landing buttons (floor,
 // side, dir 0 up, 1 down, 9 key switch) goes to the group as a press at a peer's panel would while another

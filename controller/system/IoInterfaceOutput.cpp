@@ -311,11 +311,19 @@ void IoInterface_setFloorOutputFunction(IoInterface* me, int32_t function, int32
     if (function == OUTFN_SOUND_ACKNOW) IoInterface_writeFloorSoundAck(me, value, floor, side);
 }
 
-void IoInterface_setFloorLamp(IoInterface* me, int8_t floor, int32_t side, int32_t kind, int32_t value) {
-    const FloorLamp* lamp = nullptr;
+namespace {
+
+const FloorLamp* floorLamp(int32_t kind) {
     for (const FloorLamp& row : FLOOR_LAMPS) {
-        if (row.kind == kind) lamp = &row;
+        if (row.kind == kind) return &row;
     }
+    return nullptr;
+}
+
+}  // namespace
+
+void IoInterface_setFloorLamp(IoInterface* me, int8_t floor, int32_t side, int32_t kind, int32_t value) {
+    const FloorLamp* lamp = floorLamp(kind);
     if (!lamp) return;
     // An elevator outside the group of three shows the group's lamps of its own calls on its own panel: the
     // lamps of the group belong to the elevators that serve its calls.
@@ -331,6 +339,18 @@ void IoInterface_setFloorLamp(IoInterface* me, int8_t floor, int32_t side, int32
     if (kind <= IO_LAMP_GROUP_ACK_DOWN && side == DOOR_SIDE_MAIN && floor >= 1 && floor <= CALL_ACK_FLOORS) {
         IoInterface_setOutputFunction(me, OUTFN_CALLACK_1_1 - 1 + floor, value);
     }
+}
+
+bool IoInterface_isFloorLampLit(const IoInterface* me, int8_t floor, int32_t side, int32_t kind) {
+    (void)me;
+    const FloorLamp* lamp = floorLamp(kind);
+    if (!lamp) return false;
+    for (int32_t node = 1; node <= IO_NODE_COUNT; ++node) {
+        const int32_t point = lamp->base + lamp->step * node;
+        if (isAtPosition(node, floor, side) && IoPoints_isPoint(point) && GuiGetOutput(static_cast<uint32_t>(point)) != 0)
+            return true;
+    }
+    return false;
 }
 
 void IoInterface_setFireIndicators(IoInterface* me, int32_t value) { setIndicatorSegment(me, SEGMENT_FIRE, value); }

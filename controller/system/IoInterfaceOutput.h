@@ -24,6 +24,9 @@ enum IoFloorLamp : int32_t {
     IO_LAMP_ARRIVAL = 8,
 };
 void IoInterface_setFloorLamp(IoInterface* me, int8_t floor, int32_t side, int32_t kind, int32_t value);
+// Whether a lamp of that kind at (floor, side) is lit on this elevator's panel, by this elevator or by another
+// of the group (the lamps of kinds 0 and 2, and of 1 and 3, are the same outputs).
+bool IoInterface_isFloorLampLit(const IoInterface* me, int8_t floor, int32_t side, int32_t kind);
 void IoInterface_setFireIndicators(IoInterface* me, int32_t value);
 void IoInterface_setOutOfServiceIndicators(IoInterface* me, int32_t value);
 // Posts an output to the other elevators, chosen by storeParam.locCB.

@@ -738,6 +738,42 @@ TEST_F(GroupControlGroupLinkTest, APeerKeepingACallThisCarTookTooKeepsItsLampLit
     }
 }
 
+// Elevator 2 lit the down lamp of floor 4's main side on this car's panel (elevator 2 owns the landing buttons
+// here) for a press it registered, and fell silent before its record with the request went out (killed and
+// started anew within the link's wait, say). Once its silence outlasts an exchange, the call stands here, its
+// lamp lit, so that a car serves it; not while a third car in group service may hold it, nor with no lamp lit.
+TEST_F(GroupControlGroupLinkTest, ALampAPeerLitBeforeFallingSilentOpensItsCallHere) {
+    constexpr int kFloor = 4;
+    constexpr int kSilentTicks = 45;  // past the 4 s a record takes at most while the peer answers
+    storeParam.locCB = 2;
+    struct Row {
+        bool lit;
+        bool thirdInService;
+        bool stands;
+    };
+    // The row that opens the call runs last: this car then drives there for it.
+    const Row rows[] = {{false, false, false}, {true, true, false}, {true, false, true}};
+    enable();
+    GroupControl* g = gc();
+    const uint32_t lamp = OUT_ACK_DOWN_NODE + 2 * static_cast<uint32_t>(nodeOf(kFloor, DOOR_SIDE_MAIN));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.lit ? "lit" : "dark") + (row.thirdInService ? ", elevator 3 in service" : ""));
+        const Record idle = linkIdlePeers();
+        Record third = idle;
+        if (!row.thirdInService) third[1] = GROUP_STATUS_OUT_OF_GROUP;
+        inject(3, third);
+        if (row.lit) host.InjectRecord({HostWire::WM_PEER_SET_OUTPUT, lamp, 1, {}});
+        for (int tick = 0; tick < kSilentTicks; ++tick) {
+            fw.tick();
+            if (tick % 2 == 0) inject(3, third);
+        }
+        const bool stands = g->groupRequestDownMain[kFloor] == 1 || g->callStateDownMain[kFloor] != 0;
+        EXPECT_EQ(stands, row.stands);
+        EXPECT_EQ(host.Output(lamp), row.lit ? 1 : 0);
+        host.InjectRecord({HostWire::WM_PEER_SET_OUTPUT, lamp, 0, {}});
+    }
+}
+
 // This car had the up call of floor 2 open on both sides, its group lamps lit, when elevator 2 announced it
 // taken; elevator 2 had it on the main side only. It opens its main door there and leaves again: the
 // secondary side's call, which no car served, stands in the group again, its lamp still lit.
