@@ -42,6 +42,13 @@ bool standsAt(const group_control::PeerCalls& calls, int32_t floor) {
     return calls.floor == GroupControl_toLevelCode(floor);
 }
 
+// The peer stands at the floor in its door zone: its record names the floor it stops at next while it is still
+// on the way (doors away).
+bool isThere(const group_control::PeerCalls& calls, int32_t floor) {
+    return standsAt(calls, floor) &&
+           (doorOf(calls, DOOR_SIDE_MAIN) != GROUP_DOOR_AWAY || doorOf(calls, DOOR_SIDE_SECONDARY) != GROUP_DOOR_AWAY);
+}
+
 // The sides on which this elevator has the call of that direction open in the group or given to it.
 uint8_t knownSides(const GroupControl* me, bool up, int32_t floor) {
     uint8_t sides = 0;
@@ -127,16 +134,21 @@ bool putOutServed(GroupControl* me, const group_control::PeerCalls& calls, int32
 // The peer in service no longer announces a call it took and does not hand it back. Where this elevator saw
 // its door open at the floor, a side it knew the call on whose door did not open is no call of the peer's
 // (its announcement names no side): that side stands in the group again, its lamp lit. Where it saw no door
-// open, with no third car in group service and no side of the call held here, the peer served the call
-// unseen (the records of its stop never came: this copy was held meanwhile), and a lamp this elevator lit
-// for it goes out. Else another car took the call too, and a car that keeps a call another car took (this
-// one, or a third) announces it no more but still serves it. The sides the peer handed back stand in the
-// group anyway. True when a request opened.
+// open, with no third car in group service, no side of the call held here and the peer not on its way there,
+// the peer served the call unseen (the records of its stop never came: this copy was held meanwhile), and a
+// lamp this elevator lit for it goes out. Else another car took the call too, and a car that keeps a call
+// another car took (this one, or a third) announces it no more but still serves it. The sides the peer handed
+// back stand in the group anyway. True when a request opened.
 bool letGo(GroupControl* me, const group_control::PeerCalls& calls, int32_t floor, bool up, uint8_t handedBack) {
     const uint8_t taken = calls.taken[floor];
     const bool seenOpen = (taken & openedBit(up)) != 0;
-    const uint32_t thirdStatus = calls.taken == me->elevator2Taken ? me->elevator3Status : me->elevator2Status;
-    const bool servedUnseen = !seenOpen && thirdStatus == GROUP_STATUS_OUT_OF_GROUP &&
+    const bool second = calls.taken == me->elevator2Taken;
+    const uint32_t thirdStatus = second ? me->elevator3Status : me->elevator2Status;
+    // A peer bound for the floor that does not stand there in its door zone has not served the call: it keeps
+    // it as a call of its own, the third car having taken it too before it left group service.
+    const uint8_t setFloor = second ? me->elevator2SetFloor : me->elevator3SetFloor;
+    const bool onItsWay = setFloor == GroupControl_toLevelCode(floor) && !isThere(calls, floor);
+    const bool servedUnseen = !seenOpen && !onItsWay && thirdStatus == GROUP_STATUS_OUT_OF_GROUP &&
                               !hasCall(me, up, floor, GROUPCONTROL_CALL_HERE);
     bool reopened = false;
     for (const int32_t side : SIDES) {
@@ -279,9 +291,7 @@ uint8_t keptSides(const group_control::PeerCalls& calls, int32_t floor, bool up,
     const uint8_t taken = calls.taken[floor];
     if (calls.status == 0 || requested) return 0;
     const bool announced = (taken & announcedBit(up)) != 0;
-    // Its record names the floor it stops at next while it is still on the way (doors away).
-    const bool there = standsAt(calls, floor) && (doorOf(calls, DOOR_SIDE_MAIN) != GROUP_DOOR_AWAY ||
-                                                  doorOf(calls, DOOR_SIDE_SECONDARY) != GROUP_DOOR_AWAY);
+    const bool there = isThere(calls, floor);
     const bool letGo = announced && !there && (calls.other[floor] & announcedBit(up)) != 0;
     if (!letGo && announced) return 0;
     uint8_t kept = static_cast<uint8_t>(taken & sideBits(up));

@@ -645,18 +645,33 @@ TEST_F(GroupControlGroupLinkTest, APeerWithNoDirectionOpeningLeavesTheCallOfACar
 }
 
 // This car lit the group lamp of its open up request of floor 3 (main side); elevator 2 took the call and
-// announced it, then announces nothing of it any more, standing at floor 5 heading up: it served the call in
-// records this car never took (its copy was held meanwhile). With no third car in group service the lamp
-// lit here goes out; with elevator 3 in service it stays, for elevator 3 may have taken the call too, and a
-// car that keeps a call another car took announces it no more.
+// announced it, then announces nothing of it any more, heading up: standing at floor 5 or at floor 3 with its
+// doors closed, it served the call in records this car never took (its copy was held meanwhile). With no
+// third car in group service the lamp lit here goes out; with elevator 3 in service it stays, for elevator 3
+// may have taken the call too, and a car that keeps a call another car took announces it no more. So it
+// stays while elevator 2 still drives to floor 3: elevator 3 took the call too and left group service since,
+// and elevator 2 keeps the call as its own.
 TEST_F(GroupControlGroupLinkTest, APeerLettingATakenCallGoUnseenPutsOutTheLampLitHere) {
     constexpr int kFloor = 3;
-    for (const bool thirdInService : {false, true}) {
-        SCOPED_TRACE(thirdInService ? "elevator 3 in service" : "no third car");
+    struct Row {
+        const char* what;
+        bool thirdInService;
+        uint8_t floor, setFloor, doors;  // elevator 2's record once it announces the call no more
+        bool putOut;
+    };
+    const Row rows[] = {
+        {"no third car, at floor 5", false, 50, 0, GROUP_DOOR_MAY_NOT_OPEN, true},
+        {"elevator 3 in service", true, 50, 0, GROUP_DOOR_MAY_NOT_OPEN, false},
+        {"no third car, at floor 3 bound for it", false, 30, 30, GROUP_DOOR_MAY_NOT_OPEN, true},
+        {"no third car, driving to floor 3", false, 20, 30, GROUP_DOOR_AWAY, false},
+        {"no third car, arriving at floor 3", false, 30, 30, GROUP_DOOR_AWAY, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
         enable();
         GroupControl* g = gc();
         const Record idle = linkIdlePeers();
-        if (!thirdInService) GroupControl_setElevator3Status(g, GROUP_STATUS_OUT_OF_GROUP);
+        if (!row.thirdInService) GroupControl_setElevator3Status(g, GROUP_STATUS_OUT_OF_GROUP);
         g->groupRequestUpMain[kFloor] = 1;
         group_store::setLamp(g, kFloor, DOOR_SIDE_MAIN, IO_LAMP_GROUP_ACK_UP, 1);
         Record took = idle;
@@ -665,12 +680,15 @@ TEST_F(GroupControlGroupLinkTest, APeerLettingATakenCallGoUnseenPutsOutTheLampLi
         inject(2, took);
         ASSERT_EQ(g->groupRequestUpMain[kFloor], 0);
         ASSERT_NE(g->groupLampsLit[kFloor] & GROUPCONTROL_TAKEN_UP_MAIN, 0) << "lit while the peer has the call";
-        Record beyond = idle;
-        beyond[1] = GROUP_STATUS_UP;
-        beyond[2] = 50;  // floor 5
+        Record after = idle;
+        after[1] = GROUP_STATUS_UP;
+        after[2] = row.floor;
+        after[3] = row.setFloor;
+        after[4] = row.doors;
+        after[5] = row.doors;
         fw.tick(2);
-        inject(2, beyond);
-        EXPECT_EQ((g->groupLampsLit[kFloor] & GROUPCONTROL_TAKEN_UP_MAIN) == 0, !thirdInService);
+        inject(2, after);
+        EXPECT_EQ((g->groupLampsLit[kFloor] & GROUPCONTROL_TAKEN_UP_MAIN) == 0, row.putOut);
         group_store::setLamp(g, kFloor, DOOR_SIDE_MAIN, IO_LAMP_GROUP_ACK_UP, 0);
     }
 }
