@@ -99,17 +99,19 @@ bool putOutServed(GroupControl* me, const group_control::PeerCalls& calls, int32
     const bool doorOpen = doorOf(calls, DOOR_SIDE_MAIN) == GROUP_DOOR_NOT_CLOSED ||
                           doorOf(calls, DOOR_SIDE_SECONDARY) == GROUP_DOOR_NOT_CLOSED;
     const bool bothSides = known == sideBits(up);
+    const uint32_t back = up ? GROUP_STATUS_DOWN : GROUP_STATUS_UP;
     bool serving = false;
     for (const int32_t side : SIDES) {
         if ((handedBack & callBit(up, side)) != 0) continue;
         const uint32_t door = doorOf(calls, side);
         // Had here on this side only since the announcement (pressed here, or a call of its own handed to the
         // group after it), or held here for itself on a side the peer did not announce: the peer's open door
-        // there serves it.
+        // there serves it, unless the peer heads the other way now (it served its call and turned there).
         const bool later = (known & callBit(up, side)) == 0;
         const bool heldHere = (knownSides(me, up, floor) & callBit(up, side)) != 0 ||
                               callStates(me, up, side)[floor] >= GROUPCONTROL_CALL_HERE;
-        if (later && door == GROUP_DOOR_NOT_CLOSED && heldHere) releaseServed(me, floor, up, side);
+        if (later && door == GROUP_DOOR_NOT_CLOSED && heldHere && calls.status != back)
+            releaseServed(me, floor, up, side);
         if (known != 0 && later) continue;
         const bool open = door == GROUP_DOOR_NOT_CLOSED;
         if (open) {
@@ -219,8 +221,11 @@ void releaseServedAtPeer(GroupControl* me, const group_control::PeerCalls& calls
             releaseServed(me, floor, up, side);
             continue;
         }
-        // A call another peer took stands until a car heading its way opens there: its lamp stays lit.
-        if (!serves && (calls.other[floor] & announcedBit(up)) != 0) continue;
+        // A call another peer took stands until a car heading its way opens there: its lamp stays lit. Where this
+        // peer heads its way, the other lets the call go on seeing that door and puts its lamp out, or keeps it,
+        // lit, where it took it past that open door (a car held there by its open safety chain hands the press to
+        // the group with its door open).
+        if ((calls.other[floor] & announcedBit(up)) != 0) continue;
         if (!serves) relightKept(me, floor, up, side);
         putOutLamps(me, floor, up, side);
     }

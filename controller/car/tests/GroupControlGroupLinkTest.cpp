@@ -542,7 +542,8 @@ TEST_F(GroupControlGroupLinkTest, AHandedPressesLampGoesOutWhereThisCarOpensForI
 // its own, or this car, which the group cannot use, registered the press itself), its lamp lit. Elevator 2
 // stands at floor 4 heading down with its main door open, having announced the call taken (on no side this
 // car knew, for this car held it only as its own) or not: that opening serves the call, and this car lets
-// it go with its lamp, so that no car serves it again. Heading up, elevator 2 does not serve it.
+// it go with its lamp, so that no car serves it again. Heading up, elevator 2 does not serve it, announced
+// or not (it served the call it took there and turned).
 TEST_F(GroupControlGroupLinkTest, ACallHeldHereForItselfGoesWhereAPeerServesIt) {
     constexpr int kFloor = 4;
     constexpr uint8_t kFloorBit = 1u << (kFloor - 1);
@@ -554,7 +555,8 @@ TEST_F(GroupControlGroupLinkTest, ACallHeldHereForItselfGoesWhereAPeerServesIt) 
     };
     const Row rows[] = {{"announced, heading down", true, GROUP_STATUS_DOWN, true},
                         {"not announced, heading down", false, GROUP_STATUS_DOWN, true},
-                        {"not announced, heading up", false, GROUP_STATUS_UP, false}};
+                        {"not announced, heading up", false, GROUP_STATUS_UP, false},
+                        {"announced, heading up", true, GROUP_STATUS_UP, false}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         enable();
