@@ -136,21 +136,22 @@ bool putOutServed(GroupControl* me, const group_control::PeerCalls& calls, int32
 // The peer in service no longer announces a call it took and does not hand it back. Where this elevator saw
 // its door open at the floor, a side it knew the call on whose door did not open is no call of the peer's
 // (its announcement names no side): that side stands in the group again, its lamp lit. Where it saw no door
-// open, with no third car in group service, no side of the call held here and the peer not on its way there,
-// the peer served the call unseen (the records of its stop never came: this copy was held meanwhile), and a
-// lamp this elevator lit for it goes out. Else another car took the call too, and a car that keeps a call
-// another car took (this one, or a third) announces it no more but still serves it. The sides the peer handed
-// back stand in the group anyway. True when a request opened.
+// open, with no third car in group service, no side of the call held here and the peer no longer driving to
+// that floor, the peer served the call unseen (the records of its stop never came: this copy was held
+// meanwhile), and a lamp this elevator lit for it goes out. Else another car took the call too, and a car
+// that keeps a call another car took (this one, or a third) announces it no more but still serves it. The
+// sides the peer handed back stand in the group anyway. True when a request opened.
 bool letGo(GroupControl* me, const group_control::PeerCalls& calls, int32_t floor, bool up, uint8_t handedBack) {
     const uint8_t taken = calls.taken[floor];
     const bool seenOpen = (taken & openedBit(up)) != 0;
-    const bool second = calls.taken == me->elevator2Taken;
-    const uint32_t thirdStatus = second ? me->elevator3Status : me->elevator2Status;
-    // A peer bound for the floor that does not stand there in its door zone has not served the call: it keeps
-    // it as a call of its own, the third car having taken it too before it left group service.
-    const uint8_t setFloor = second ? me->elevator2SetFloor : me->elevator3SetFloor;
-    const bool onItsWay = setFloor == GroupControl_toLevelCode(floor) && !isThere(calls, floor);
-    const bool servedUnseen = !seenOpen && !onItsWay && thirdStatus == GROUP_STATUS_OUT_OF_GROUP &&
+    const bool peer2 = calls.taken == me->elevator2Taken;
+    const uint32_t thirdStatus = peer2 ? me->elevator3Status : me->elevator2Status;
+    // Still driving there, the peer keeps the call as its own: this car took it too, and it saw that announced.
+    // Standing there in its door zone, it may have served it unseen.
+    const bool drivesThere =
+        (peer2 ? me->elevator2SetFloor : me->elevator3SetFloor) == GroupControl_toLevelCode(floor) &&
+        !isThere(calls, floor);
+    const bool servedUnseen = !seenOpen && thirdStatus == GROUP_STATUS_OUT_OF_GROUP && !drivesThere &&
                               !hasCall(me, up, floor, GROUPCONTROL_CALL_HERE);
     bool reopened = false;
     for (const int32_t side : SIDES) {
@@ -221,10 +222,9 @@ void releaseServedAtPeer(GroupControl* me, const group_control::PeerCalls& calls
             releaseServed(me, floor, up, side);
             continue;
         }
-        // A call another peer took stands until a car heading its way opens there: its lamp stays lit. Where this
-        // peer heads its way, the other lets the call go on seeing that door and puts its lamp out, or keeps it,
-        // lit, where it took it past that open door (a car held there by its open safety chain hands the press to
-        // the group with its door open).
+        // A call another peer took stands until a car heading its way opens there: its lamp stays lit. So too
+        // where this peer heads its way: the other may have taken it past this open door (left to the group,
+        // held by the safety chain say), and it lets the call go itself once this door serves it.
         if ((calls.other[floor] & announcedBit(up)) != 0) continue;
         if (!serves) relightKept(me, floor, up, side);
         putOutLamps(me, floor, up, side);
@@ -264,10 +264,14 @@ bool reopen(GroupControl* me, const group_control::PeerCalls& calls, int32_t flo
     const bool announced = (taken & announcedBit(up)) != 0;
     const bool kept = !announced && (taken & sideBits(up)) != 0;
     if (!kept && (!announced || (calls.other[floor] & announcedBit(up)) != 0)) return false;
-    const bool sidesKnown = (taken & sideBits(up)) != 0;
+    // The sides noted with the announcement; with none, those of a press of this car's own panel handed to
+    // the group (noted on no side, as it stays open here): only a call this elevator had on no side at all
+    // opens on every side.
+    uint8_t sides = taken & sideBits(up);
+    if (sides == 0) sides = me->handedOwnLamps[floor] & sideBits(up);
     bool reopened = false;
     for (const int32_t side : SIDES) {
-        if (sidesKnown ? (taken & callBit(up, side)) == 0 : !hasLandingNode(floor, side)) continue;
+        if (sides != 0 ? (sides & callBit(up, side)) == 0 : !hasLandingNode(floor, side)) continue;
         // A call this elevator has for itself is served here anyway; so is a call this car serves at its floor
         // now (its door of that side open there heading the call's way, or about to open at its arrival).
         if (callStates(me, up, side)[floor] >= GROUPCONTROL_CALL_HERE || servesAtFloorNow(me, floor, up, side))

@@ -587,14 +587,20 @@ TEST_F(GroupControlGroupLinkTest, ACallHeldHereForItselfGoesWhereAPeerServesIt) 
 }
 
 // This car lit the group lamp of floor 4's down call on the main side and holds nothing of the call.
-// Elevator 2 stands at floor 4 with its main door open and no next direction. Where elevator 3 announces the
-// call taken, the call stands and its lamp stays lit until a car heading down opens there; where nobody
-// has it, elevator 2's open door answered the press and the lamp goes out.
-TEST_F(GroupControlGroupLinkTest, APeerWithNoDirectionOpeningLeavesTheLampOfACallAnotherPeerTook) {
+// Elevator 2 stands at floor 4 with its main door open, with no next direction or heading down. Where
+// elevator 3 announces the call taken, the call stands and its lamp stays lit until elevator 3 lets it go
+// (it took it past that open door, say: elevator 2 left the call to the group, held by its safety chain);
+// where nobody has it, elevator 2's open door answered the press and the lamp goes out.
+TEST_F(GroupControlGroupLinkTest, APeerOpeningThereLeavesTheLampOfACallAnotherPeerTook) {
     constexpr int kFloor = 4;
     constexpr uint8_t kFloorBit = 1u << (kFloor - 1);
-    for (const bool elevator3Took : {true, false}) {
+    const std::pair<uint8_t, bool> rows[] = {{GROUP_STATUS_IDLE_OPEN, true},
+                                             {GROUP_STATUS_IDLE_OPEN, false},
+                                             {GROUP_STATUS_DOWN, true},
+                                             {GROUP_STATUS_DOWN, false}};
+    for (const auto& [status, elevator3Took] : rows) {
         SCOPED_TRACE(elevator3Took ? "elevator 3 took the call" : "nobody has the call");
+        SCOPED_TRACE(status == GROUP_STATUS_DOWN ? "elevator 2 heading down" : "elevator 2 with no direction");
         enable();
         GroupControl* g = gc();
         const Record idle = linkIdlePeers();
@@ -603,7 +609,7 @@ TEST_F(GroupControlGroupLinkTest, APeerWithNoDirectionOpeningLeavesTheLampOfACal
         if (elevator3Took) took[14] = kFloorBit;  // SQdw
         inject(3, took);
         Record open = idle;
-        open[1] = GROUP_STATUS_IDLE_OPEN;
+        open[1] = status;
         open[2] = 40;                     // floor 4
         open[4] = GROUP_DOOR_NOT_CLOSED;  // main door
         fw.tick(2);
@@ -647,27 +653,26 @@ TEST_F(GroupControlGroupLinkTest, APeerWithNoDirectionOpeningLeavesTheCallOfACar
 }
 
 // This car lit the group lamp of its open up request of floor 3 (main side); elevator 2 took the call and
-// announced it, then announces nothing of it any more, heading up: standing at floor 5 or at floor 3 with its
-// doors closed, it served the call in records this car never took (its copy was held meanwhile). With no
-// third car in group service the lamp lit here goes out; with elevator 3 in service it stays, for elevator 3
-// may have taken the call too, and a car that keeps a call another car took announces it no more. So it
-// stays while elevator 2 still drives to floor 3: elevator 3 took the call too and left group service since,
-// and elevator 2 keeps the call as its own.
+// announced it, then announces nothing of it any more, standing at floor 5 heading up: it served the call in
+// records this car never took (its copy was held meanwhile). With no third car in group service the lamp
+// lit here goes out; with elevator 3 in service it stays, for elevator 3 may have taken the call too, and a
+// car that keeps a call another car took announces it no more. So it stays where elevator 2 still drives to
+// floor 3 (on its way, or arriving there outside the door zone): it keeps the call as its own (this car took
+// it too, and elevator 2 saw that announced). Standing at floor 3 with its doors closed, bound for it still,
+// it may have served the call unseen: the lamp goes out.
 TEST_F(GroupControlGroupLinkTest, APeerLettingATakenCallGoUnseenPutsOutTheLampLitHere) {
     constexpr int kFloor = 3;
     struct Row {
         const char* what;
         bool thirdInService;
-        uint8_t floor, setFloor, doors;  // elevator 2's record once it announces the call no more
+        uint8_t floor, setFloor, doors;  // elevator 2's, as level codes, and its door bytes
         bool putOut;
     };
-    const Row rows[] = {
-        {"no third car, at floor 5", false, 50, 0, GROUP_DOOR_MAY_NOT_OPEN, true},
-        {"elevator 3 in service", true, 50, 0, GROUP_DOOR_MAY_NOT_OPEN, false},
-        {"no third car, at floor 3 bound for it", false, 30, 30, GROUP_DOOR_MAY_NOT_OPEN, true},
-        {"no third car, driving to floor 3", false, 20, 30, GROUP_DOOR_AWAY, false},
-        {"no third car, arriving at floor 3", false, 30, 30, GROUP_DOOR_AWAY, false},
-    };
+    const Row rows[] = {{"no third car", false, 50, 0, GROUP_DOOR_MAY_NOT_OPEN, true},
+                        {"elevator 3 in service", true, 50, 0, GROUP_DOOR_MAY_NOT_OPEN, false},
+                        {"still driving there", false, 20, 30, GROUP_DOOR_MAY_NOT_OPEN, false},
+                        {"arriving there", false, 30, 30, GROUP_DOOR_AWAY, false},
+                        {"standing there bound for it", false, 30, 30, GROUP_DOOR_MAY_NOT_OPEN, true}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         enable();
@@ -682,14 +687,14 @@ TEST_F(GroupControlGroupLinkTest, APeerLettingATakenCallGoUnseenPutsOutTheLampLi
         inject(2, took);
         ASSERT_EQ(g->groupRequestUpMain[kFloor], 0);
         ASSERT_NE(g->groupLampsLit[kFloor] & GROUPCONTROL_TAKEN_UP_MAIN, 0) << "lit while the peer has the call";
-        Record after = idle;
-        after[1] = GROUP_STATUS_UP;
-        after[2] = row.floor;
-        after[3] = row.setFloor;
-        after[4] = row.doors;
-        after[5] = row.doors;
+        Record beyond = idle;
+        beyond[1] = GROUP_STATUS_UP;
+        beyond[2] = row.floor;
+        beyond[3] = row.setFloor;
+        beyond[4] = row.doors;
+        beyond[5] = row.doors;
         fw.tick(2);
-        inject(2, after);
+        inject(2, beyond);
         EXPECT_EQ((g->groupLampsLit[kFloor] & GROUPCONTROL_TAKEN_UP_MAIN) == 0, row.putOut);
         group_store::setLamp(g, kFloor, DOOR_SIDE_MAIN, IO_LAMP_GROUP_ACK_UP, 0);
     }
@@ -798,6 +803,35 @@ TEST_F(GroupControlGroupLinkTest, AHandedPressBesideTheSideAPeerTookStaysOpenUnt
     inject(2, serving);
     EXPECT_EQ(g->groupRequestUpSecondary[kFloor], 0);
     EXPECT_EQ(ackUpLamp(kFloor, DOOR_SIDE_SECONDARY), 0);
+}
+
+// This car hands a press of its own main up button of floor 2 to the group; elevator 3 announces the call
+// taken (noted on no side: the press stays open here until a door of that side opens) and falls silent.
+// The call opens again on the main side only: the secondary side of floor 2, which nobody pressed, gets no
+// request and no lamp.
+TEST_F(GroupControlGroupLinkTest, AHandedPressAPeerTookOpensAgainOnlyOnItsSideWhenTheLinkIsLost) {
+    constexpr int kFloor = 2;
+    enable();
+    GroupControl* g = gc();
+    carFloor = 5;
+    const Record idle = linkIdlePeers();
+    ASSERT_TRUE(group_control::handPressToGroup(g, kFloor, DOOR_SIDE_MAIN, GROUPCONTROL_DIR_OWN_UP));
+    fw.runUntilIdle();
+    Record took = idle;
+    took[1] = GROUP_STATUS_UP;
+    took[13] = 1u << (kFloor - 1);  // SQup
+    inject(3, took);
+    ASSERT_NE(g->elevator3Taken[kFloor] & GROUPCONTROL_TAKEN_UP, 0);
+    // Elevator 2 answers every 150 ms; elevator 3 stays silent.
+    for (int tick = 0; tick < 70 && g->elevator3Status != 0; ++tick) {
+        fw.tick();
+        if (tick % 2 == 1) inject(2, idle);
+    }
+    ASSERT_EQ(g->elevator3Status, 0u);
+    EXPECT_TRUE(g->groupRequestUpMain[kFloor] == 1 || g->callStateUpMain[kFloor] >= GROUPCONTROL_CALL_GIVEN);
+    EXPECT_EQ(g->groupRequestUpSecondary[kFloor], 0);
+    EXPECT_EQ(g->callStateUpSecondary[kFloor], GROUPCONTROL_CALL_NONE);
+    EXPECT_EQ(g->groupLampsLit[kFloor] & GROUPCONTROL_TAKEN_UP_SECONDARY, 0);
 }
 
 TEST_F(GroupControlGroupLinkTest, PrioNoArbitration) {
