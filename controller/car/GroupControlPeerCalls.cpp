@@ -43,6 +43,13 @@ bool standsAt(const group_control::PeerCalls& calls, int32_t floor) {
     return calls.floor == GroupControl_toLevelCode(floor);
 }
 
+// The peer stands at the floor in its door zone: its record names the floor it stops at next while it is still
+// on the way (doors away).
+bool isThere(const group_control::PeerCalls& calls, int32_t floor) {
+    return standsAt(calls, floor) &&
+           (doorOf(calls, DOOR_SIDE_MAIN) != GROUP_DOOR_AWAY || doorOf(calls, DOOR_SIDE_SECONDARY) != GROUP_DOOR_AWAY);
+}
+
 // The sides on which this elevator has the call of that direction open in the group or given to it.
 uint8_t knownSides(const GroupControl* me, bool up, int32_t floor) {
     uint8_t sides = 0;
@@ -93,17 +100,19 @@ bool putOutServed(GroupControl* me, const group_control::PeerCalls& calls, int32
     const bool doorOpen = doorOf(calls, DOOR_SIDE_MAIN) == GROUP_DOOR_NOT_CLOSED ||
                           doorOf(calls, DOOR_SIDE_SECONDARY) == GROUP_DOOR_NOT_CLOSED;
     const bool bothSides = known == sideBits(up);
+    const uint32_t back = up ? GROUP_STATUS_DOWN : GROUP_STATUS_UP;
     bool serving = false;
     for (const int32_t side : SIDES) {
         if ((handedBack & callBit(up, side)) != 0) continue;
         const uint32_t door = doorOf(calls, side);
         // Had here on this side only since the announcement (pressed here, or a call of its own handed to the
         // group after it), or held here for itself on a side the peer did not announce: the peer's open door
-        // there serves it.
+        // there serves it, unless the peer heads the other way now (it served its call and turned there).
         const bool later = (known & callBit(up, side)) == 0;
         const bool heldHere = (knownSides(me, up, floor) & callBit(up, side)) != 0 ||
                               callStates(me, up, side)[floor] >= GROUPCONTROL_CALL_HERE;
-        if (later && door == GROUP_DOOR_NOT_CLOSED && heldHere) releaseServed(me, floor, up, side);
+        if (later && door == GROUP_DOOR_NOT_CLOSED && heldHere && calls.status != back)
+            releaseServed(me, floor, up, side);
         if (known != 0 && later) continue;
         const bool open = door == GROUP_DOOR_NOT_CLOSED;
         if (open) {
@@ -140,7 +149,10 @@ bool letGo(GroupControl* me, const group_control::PeerCalls& calls, int32_t floo
     const bool peer2 = calls.taken == me->elevator2Taken;
     const uint32_t thirdStatus = peer2 ? me->elevator3Status : me->elevator2Status;
     // Still driving there, the peer keeps the call as its own: this car took it too, and it saw that announced.
-    const bool drivesThere = (peer2 ? me->elevator2SetFloor : me->elevator3SetFloor) == GroupControl_toLevelCode(floor);
+    // Standing there in its door zone, it may have served it unseen.
+    const bool drivesThere =
+        (peer2 ? me->elevator2SetFloor : me->elevator3SetFloor) == GroupControl_toLevelCode(floor) &&
+        !isThere(calls, floor);
     const bool servedUnseen = !seenOpen && thirdStatus == GROUP_STATUS_OUT_OF_GROUP && !drivesThere &&
                               !hasCall(me, up, floor, GROUPCONTROL_CALL_HERE) &&
                               (me->takenWithPeer[floor] & announcedBit(up)) == 0;
@@ -305,9 +317,7 @@ uint8_t keptSides(const group_control::PeerCalls& calls, int32_t floor, bool up,
     const uint8_t taken = calls.taken[floor];
     if (calls.status == 0 || requested) return 0;
     const bool announced = (taken & announcedBit(up)) != 0;
-    // Its record names the floor it stops at next while it is still on the way (doors away).
-    const bool there = standsAt(calls, floor) && (doorOf(calls, DOOR_SIDE_MAIN) != GROUP_DOOR_AWAY ||
-                                                  doorOf(calls, DOOR_SIDE_SECONDARY) != GROUP_DOOR_AWAY);
+    const bool there = isThere(calls, floor);
     const bool letGo = announced && !there && (calls.other[floor] & announcedBit(up)) != 0;
     if (!letGo && announced) return 0;
     uint8_t kept = static_cast<uint8_t>(taken & sideBits(up));

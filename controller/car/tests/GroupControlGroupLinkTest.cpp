@@ -542,7 +542,8 @@ TEST_F(GroupControlGroupLinkTest, AHandedPressesLampGoesOutWhereThisCarOpensForI
 // its own, or this car, which the group cannot use, registered the press itself), its lamp lit. Elevator 2
 // stands at floor 4 heading down with its main door open, having announced the call taken (on no side this
 // car knew, for this car held it only as its own) or not: that opening serves the call, and this car lets
-// it go with its lamp, so that no car serves it again. Heading up, elevator 2 does not serve it.
+// it go with its lamp, so that no car serves it again. Heading up, elevator 2 does not serve it, announced
+// or not (it served the call it took there and turned).
 TEST_F(GroupControlGroupLinkTest, ACallHeldHereForItselfGoesWhereAPeerServesIt) {
     constexpr int kFloor = 4;
     constexpr uint8_t kFloorBit = 1u << (kFloor - 1);
@@ -554,7 +555,8 @@ TEST_F(GroupControlGroupLinkTest, ACallHeldHereForItselfGoesWhereAPeerServesIt) 
     };
     const Row rows[] = {{"announced, heading down", true, GROUP_STATUS_DOWN, true},
                         {"not announced, heading down", false, GROUP_STATUS_DOWN, true},
-                        {"not announced, heading up", false, GROUP_STATUS_UP, false}};
+                        {"not announced, heading up", false, GROUP_STATUS_UP, false},
+                        {"announced, heading up", true, GROUP_STATUS_UP, false}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         enable();
@@ -655,18 +657,22 @@ TEST_F(GroupControlGroupLinkTest, APeerWithNoDirectionOpeningLeavesTheCallOfACar
 // records this car never took (its copy was held meanwhile). With no third car in group service the lamp
 // lit here goes out; with elevator 3 in service it stays, for elevator 3 may have taken the call too, and a
 // car that keeps a call another car took announces it no more. So it stays where elevator 2 still drives to
-// floor 3: it keeps the call as its own (this car took it too, and elevator 2 saw that announced).
+// floor 3 (on its way, or arriving there outside the door zone): it keeps the call as its own (this car took
+// it too, and elevator 2 saw that announced). Standing at floor 3 with its doors closed, bound for it still,
+// it may have served the call unseen: the lamp goes out.
 TEST_F(GroupControlGroupLinkTest, APeerLettingATakenCallGoUnseenPutsOutTheLampLitHere) {
     constexpr int kFloor = 3;
     struct Row {
         const char* what;
         bool thirdInService;
-        uint8_t floor, setFloor;  // elevator 2's, as level codes
+        uint8_t floor, setFloor, doors;  // elevator 2's, as level codes, and its door bytes
         bool putOut;
     };
-    const Row rows[] = {{"no third car", false, 50, 0, true},
-                        {"elevator 3 in service", true, 50, 0, false},
-                        {"still driving there", false, 20, 30, false}};
+    const Row rows[] = {{"no third car", false, 50, 0, GROUP_DOOR_MAY_NOT_OPEN, true},
+                        {"elevator 3 in service", true, 50, 0, GROUP_DOOR_MAY_NOT_OPEN, false},
+                        {"still driving there", false, 20, 30, GROUP_DOOR_MAY_NOT_OPEN, false},
+                        {"arriving there", false, 30, 30, GROUP_DOOR_AWAY, false},
+                        {"standing there bound for it", false, 30, 30, GROUP_DOOR_MAY_NOT_OPEN, true}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         enable();
@@ -685,6 +691,8 @@ TEST_F(GroupControlGroupLinkTest, APeerLettingATakenCallGoUnseenPutsOutTheLampLi
         beyond[1] = GROUP_STATUS_UP;
         beyond[2] = row.floor;
         beyond[3] = row.setFloor;
+        beyond[4] = row.doors;
+        beyond[5] = row.doors;
         fw.tick(2);
         inject(2, beyond);
         EXPECT_EQ((g->groupLampsLit[kFloor] & GROUPCONTROL_TAKEN_UP_MAIN) == 0, row.putOut);

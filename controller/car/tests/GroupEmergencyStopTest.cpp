@@ -175,6 +175,61 @@ TEST(GroupEmergencyStopPress, ALandingPressInTheStoppedCarsWindowIsServedByAnoth
     }
 }
 
+// Car 1 stands at floor 1 with its door open (it opened for an up press there) when the in-car emergency stop
+// holds it so; a car call above gives it the next direction up. An up press there in car 3's window: car 1,
+// which cannot serve it, hands it to the group, and car 2 or 3 takes it past car 1's open door. The lamps at cars 2 and 3 stay lit until that
+// car opens there: car 1's open door does not serve the call, not even at the panel of the car that did not
+// take it.
+TEST(GroupEmergencyStopPress, APressWhereACarIsHeldWithItsDoorOpenStaysLitUntilAnotherCarOpens) {
+    constexpr int kFloor = 1;
+    CGroupOptions options;
+    options.copies = 3;
+    CGroupHarness group(options);
+    while (group.Ticks() < kLinkUpTicks) group.Step();
+    PressFor1Tick(group, 2, group_copy::CarCallButton(4, DOOR_SIDE_MAIN));
+    PressFor1Tick(group, 3, group_copy::CarCallButton(5, DOOR_SIDE_MAIN));
+    ASSERT_TRUE(StepUntil(
+        group,
+        [&] {
+            return StandsAt(group.View(2), 4) && AllDoorsClosed(group.View(2)) && StandsAt(group.View(3), 5) &&
+                   AllDoorsClosed(group.View(3));
+        },
+        kServedWithinTicks, "cars 2 and 3 stand at their car calls' floors"));
+    const size_t node = NodeOf(group.View(1), kFloor, DOOR_SIDE_MAIN);
+    ASSERT_GT(node, 0u);
+    const auto button = static_cast<uint32_t>(IN_CALL_UP_NODE) + static_cast<uint32_t>(node);
+    PressFor1Tick(group, 1, button);
+    ASSERT_TRUE(StepUntil(
+        group, [&] { return group.View(1).doorStatus[DOOR_SIDE_MAIN] == DOOR_STATUS_OPEN; }, kStartWithinTicks,
+        "car 1 opens at floor 1"));
+    group.Click(1, group_copy::kInCarEmergencyStop, 0);
+    StepFor(group, 3 * kTicksPerSecond);
+    PressFor1Tick(group, 1, group_copy::CarCallButton(3, DOOR_SIDE_MAIN));
+    StepFor(group, 3 * kTicksPerSecond);
+    ASSERT_TRUE(DoorOpenAt(group.View(1), kFloor)) << group.Describe(1);
+    PressFor1Tick(group, 3, button);
+    const uint64_t pressed = group.Ticks();
+    const auto lit = [&] { return group.View(2).ackUp[node] != 0 && group.View(3).ackUp[node] != 0; };
+    ASSERT_TRUE(StepUntil(group, lit, kStartWithinTicks, "the press lights its lamp at cars 2 and 3"));
+    int server = 0;
+    while (server == 0) {
+        ASSERT_LT(group.Ticks(), pressed + kServedWithinTicks)
+            << "car 2 or 3 stops at floor 1\n"
+            << group.Describe(1) << group.Describe(2) << group.Describe(3);
+        ASSERT_TRUE(lit()) << "tick " << group.Ticks() << ": the call's lamp went out unserved\n"
+                           << group.Describe(1) << group.Describe(2) << group.Describe(3);
+        group.Step();
+        for (const int copy : {2, 3}) {
+            if (StandsAt(group.View(copy), kFloor)) server = copy;
+        }
+    }
+    ASSERT_TRUE(StepUntil(
+        group, [&] { return DoorOpenAt(group.View(server), kFloor); }, kStartWithinTicks, "it opens there"));
+    StepFor(group, 3 * kTicksPerSecond);
+    for (const int copy : {2, 3})
+        EXPECT_EQ(group.View(copy).ackUp[node], 0) << "copy " << copy << ": the served call's lamp is out";
+}
+
 // Elevator 4 serves its own landing calls alone. Stopped by the in-car emergency stop in the door zone of a
 // floor on its way to one, it keeps the call, its lamp lit, out of service in the call block until a car call moves it again (no car of
 // its service could take the call): the group watch counts that lamp towards its bound only from when the
