@@ -107,6 +107,7 @@ void CGroupServiceWatch::AfterStep(const CGroupHarness& group) {
             m_lastDisturbed[copy] = tick;
             continue;
         }
+        WatchHandedCalls(group, copy);
         WatchCar(group, copy);
     }
     for (int copy = 1; copy <= group.Copies(); ++copy) {
@@ -123,6 +124,28 @@ void CGroupServiceWatch::AfterStep(const CGroupHarness& group) {
     }
     CompareLampsAndCalls(group);
     WatchWaits(group);
+}
+
+// A call registered at a copy that stands open in the group there now was handed to the group (the copy left
+// service, or its safety chain holds it): to the other cars it is a call pressed anew, which they could not
+// serve before. Their openings at its floor count afresh, as after a press there.
+void CGroupServiceWatch::WatchHandedCalls(const CGroupHarness& group, int copy) {
+    const CGroupCopyView& view = group.View(copy);
+    for (int floor = 1; floor <= group_copy::kCarFloors; ++floor) {
+        for (int kind = 0; kind < group_copy::kCallKinds; ++kind) {
+            const auto at = static_cast<size_t>(floor);
+            const auto k = static_cast<size_t>(kind);
+            const int8_t state = view.callState[at][k];
+            bool& own = m_ownCall[{copy, floor, kind}];
+            const bool handed = own && state != GROUPCONTROL_CALL_HERE && state != GROUPCONTROL_CALL_BOTH &&
+                                view.groupRequest[at][k] == 1;
+            own = state == GROUPCONTROL_CALL_HERE || state == GROUPCONTROL_CALL_BOTH;
+            if (!handed) continue;
+            for (auto& [car, doors] : m_doors) {
+                if (car != copy && SameService(copy, car) && doors.floor == floor) doors.openings = 0;
+            }
+        }
+    }
 }
 
 void CGroupServiceWatch::WatchCar(const CGroupHarness& group, int copy) {

@@ -98,6 +98,7 @@ private:
     };
 
     void WatchCar(const CGroupHarness& group, int copy);
+    void WatchHandedCalls(const CGroupHarness& group, int copy);
     void WatchLamps(const CGroupHarness& group, int copy);
     void JudgeLampsGoneOut(uint64_t tick);
     void CompareLampsAndCalls(const CGroupHarness& group);
@@ -135,6 +136,8 @@ private:
     std::vector<CWait> m_pending;
     std::vector<uint32_t> m_waits;
     std::map<int, CCarDoors> m_doors;
+    // per copy, floor and call kind of the store: the call stood registered at that copy after the last step
+    std::map<std::tuple<int, int, int>, bool> m_ownCall;
     std::vector<std::string> m_faults;
     std::array<uint64_t, kGroupFaultKinds> m_counts{};
     std::array<std::string, kGroupFaultKinds> m_first;

@@ -282,4 +282,72 @@ TEST(GroupEmergencyStopPress, ElevatorFoursCallKeptInTheCallBlockIsNoLampLitPast
     EXPECT_EQ(watch.FaultCount(), 0u) << (watch.Faults().empty() ? std::string() : watch.Faults().front());
 }
 
+// Car 2 opened at a floor once since the last press there; car 1, driving to an up call of its own panel
+// there, is then stopped by the in-car emergency stop and hands the call to the group, and car 2 opens there
+// again for it. To car 2 the handed call is as new as a press: the watch does not count that opening towards
+// repeated openings with no press (its limit set to one such opening here).
+TEST(GroupEmergencyStopPress, AnOpeningForACallHandedByAStoppedCarIsNoRepeatedOpening) {
+    constexpr int kFloor = 2;
+    constexpr int kTop = 5;
+    CGroupOptions options;
+    options.copies = 2;
+    CGroupHarness group(options);
+    CGroupWatchLimits limits;
+    limits.openingsWithoutPress = 1;
+    CGroupServiceWatch watch{limits};
+    const auto step = [&] {
+        group.Step();
+        watch.AfterStep(group);
+    };
+    const auto press = [&](int copy, uint32_t point) {
+        group.Click(copy, point, 1);
+        watch.Pressed(group, CGroupPress{group.Ticks(), copy, point});
+        step();
+        group.Click(copy, point, 0);
+    };
+    const auto until = [&](auto done, const char* what) {
+        const uint64_t from = group.Ticks();
+        while (!done()) {
+            if (group.Ticks() >= from + kServedWithinTicks)
+                return ::testing::AssertionFailure() << what << "\n" << group.Describe(1) << group.Describe(2);
+            step();
+        }
+        return ::testing::AssertionSuccess();
+    };
+    const auto opensAndCloses = [&](int copy, int floor) {
+        const auto opened = until([&] { return DoorOpenAt(group.View(copy), floor); }, "the car opens");
+        return opened ? until([&] { return AllDoorsClosed(group.View(copy)); }, "the car closes") : opened;
+    };
+    while (group.Ticks() < kLinkUpTicks) step();
+    press(1, group_copy::CarCallButton(kTop, DOOR_SIDE_MAIN));
+    ASSERT_TRUE(opensAndCloses(1, kTop));
+    // Car 2, leaving the floor below, is stopped on its way: out of service.
+    press(2, group_copy::CarCallButton(kTop, DOOR_SIDE_MAIN));
+    ASSERT_TRUE(until(
+        [&] {
+            const CGroupCopyView& car = group.View(2);
+            return car.carFloor == kFloor - 1 && !CarState_isDoorZone(car.carZone) &&
+                   car.carDirection != CAR_DIRECTION_STANDING;
+        },
+        "car 2 leaves the floor below"));
+    group.Click(2, group_copy::kInCarEmergencyStop, 0);
+    ASSERT_TRUE(until([&] { return !group.View(2).inService; }, "car 2 leaves service"));
+    // The only car in service takes the press of copy 1's panel and drives down to it, stopping on its way.
+    const size_t node = NodeOf(group.View(1), kFloor, DOOR_SIDE_MAIN);
+    ASSERT_GT(node, 0u);
+    press(1, static_cast<uint32_t>(IN_CALL_UP_NODE) + static_cast<uint32_t>(node));
+    ASSERT_TRUE(until([&] { return group.View(1).carDirection != CAR_DIRECTION_STANDING; }, "car 1 starts"));
+    press(1, group_copy::CarCallButton(kTop - 1, DOOR_SIDE_MAIN));  // a stop on its way
+    // Released, car 2 opens there for a car call (the count starts with that press) and closes.
+    group.Click(2, group_copy::kInCarEmergencyStop, 1);
+    step();
+    press(2, group_copy::CarCallButton(kFloor, DOOR_SIDE_MAIN));
+    ASSERT_TRUE(opensAndCloses(2, kFloor));
+    ASSERT_NE(group.View(1).carDirection, CAR_DIRECTION_STANDING) << "car 1 still drives to the call";
+    group.Click(1, group_copy::kInCarEmergencyStop, 0);
+    ASSERT_TRUE(until([&] { return DoorOpenAt(group.View(2), kFloor); }, "car 2 opens for the handed call"));
+    for (int i = 0; i < 20; ++i) step();
+    EXPECT_EQ(watch.Count(EGroupFault::RepeatedOpening), 0u) << watch.FirstFault(EGroupFault::RepeatedOpening);
+}
+
 }  // namespace
