@@ -290,9 +290,13 @@ bool reopen(GroupControl* me, const group_control::PeerCalls& calls, int32_t flo
     for (const int32_t side : SIDES) {
         if (sides != 0 ? (sides & callBit(up, side)) == 0 : !hasLandingNode(floor, side)) continue;
         // A call this elevator has for itself is served here anyway; so is a call this car serves at its floor
-        // now (its door of that side open there heading the call's way, or about to open at its arrival).
-        if (callStates(me, up, side)[floor] >= GROUPCONTROL_CALL_HERE || servesAtFloorNow(me, floor, up, side))
+        // now (its door of that side open there heading the call's way, or about to open at its arrival): a
+        // group lamp this elevator lit for the peer's call goes out with that opening, which cleared nothing here.
+        if (callStates(me, up, side)[floor] >= GROUPCONTROL_CALL_HERE) continue;
+        if (servesAtFloorNow(me, floor, up, side)) {
+            putOutLamps(me, floor, up, side);
             continue;
+        }
         uint8_t& request = groupRequests(me, up, side)[floor];
         reopened = reopened || request == 0;
         request = 1;
@@ -415,10 +419,13 @@ void leaveToPeerAt(GroupControl* me, int8_t floor, int32_t dir, int32_t side) {
 
 // A call a peer took whose side this car serves with its own opening (a car call, say, heading the call's way)
 // does not stand in the group again when the peer lets it go without opening that side, nor when its link
-// is lost. With no side of it left, nothing of it is noted.
+// is lost. With no side of it left, nothing of it is noted. A group lamp this elevator lit for it goes out with
+// that opening: the clearing of this car's stop put out only the calls it held, and the peer may never see the
+// door open (its copy restarts, say).
 void forgetPeerSidesServedHere(GroupControl* me, int32_t floor, bool up, int32_t side) {
     if (!isFloor(floor) || !isSide(side)) return;
     for (uint8_t* peerTaken : {me->elevator2Taken, me->elevator3Taken}) forgetSide(peerTaken[floor], up, side);
+    putOutLamps(me, floor, up, side);
 }
 
 void reopenPeerCalls(GroupControl* me, const PeerCalls& calls) {

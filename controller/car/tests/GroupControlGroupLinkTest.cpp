@@ -882,6 +882,53 @@ INSTANTIATE_TEST_SUITE_P(
                       ServedSideRow{"headingUpThenThePeersLinkIsLost", ELEVATORCONTROL_DIR_UP, true, 1, 1}),
     [](const ::testing::TestParamInfo<ServedSideRow>& row) { return std::string(row.param.what); });
 
+// Elevator 2 took the up call of floor 4 main, which this car had open with its group lamp lit; elevator 2's copy
+// then falls silent before it sees this car serve the call with its own opening at floor 4 heading up: its door
+// opening there (a car call), or its door standing open there as the link is lost (it opened with no direction
+// and took up as the calls opened again). Nothing of the call is left here, nor does it stand again: the group
+// lamp this elevator lit for it goes out with that opening (no peer puts it out).
+class GroupControlServedHereLampTest : public GroupControlGroupLinkTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(GroupControlServedHereLampTest, TheGroupLampLitForAPeersCallGoesOutWithThisCarsOpening) {
+    const bool openAsLost = GetParam();
+    constexpr int kFloor = 4;
+    enable();
+    GroupControl* g = gc();
+    const Record idle = linkIdlePeers();
+    g->groupRequestUpMain[kFloor] = 1;
+    group_store::setLamp(g, kFloor, DOOR_SIDE_MAIN, IO_LAMP_GROUP_ACK_UP, 1);
+    Record took = idle;
+    took[1] = GROUP_STATUS_UP;
+    took[13] = 1u << (kFloor - 1);  // SQup
+    inject(2, took);
+    ASSERT_EQ(g->groupRequestUpMain[kFloor], 0);
+    ASSERT_NE(g->groupLampsLit[kFloor] & GROUPCONTROL_TAKEN_UP_MAIN, 0) << "the call stands with elevator 2";
+    carFloor = kFloor;
+    const auto standOpen = [&] {
+        ec()->nextD = ELEVATORCONTROL_DIR_UP;
+        ec()->doorStatusR = 2;  // main door not closed
+    };
+    standOpen();
+    if (!openAsLost) {
+        GroupControl_noteDoorOpened(g, DOOR_SIDE_MAIN);
+        EXPECT_EQ(g->groupLampsLit[kFloor] & GROUPCONTROL_TAKEN_UP_MAIN, 0) << "out as this door opens";
+    }
+    for (int tick = 0; tick < 70 && g->elevator2Status != 0; ++tick) {
+        standOpen();
+        fw.tick();
+        if (tick % 2 == 1) inject(3, idle);
+    }
+    ASSERT_EQ(g->elevator2Status, 0u);
+    EXPECT_EQ(g->groupRequestUpMain[kFloor], 0);
+    EXPECT_EQ(g->callStateUpMain[kFloor], GROUPCONTROL_CALL_NONE);
+    EXPECT_EQ(g->groupLampsLit[kFloor] & GROUPCONTROL_TAKEN_UP_MAIN, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, GroupControlServedHereLampTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& row) {
+                             return std::string(row.param ? "doorOpenAsTheLinkIsLost" : "doorOpensBeforeTheLoss");
+                         });
+
 // Elevator 2 took the up call of floor 2, which this car had open on both sides with its group lamps lit.
 // It hands the secondary side back (it took the down call there) and stands at floor 2 heading down with
 // its main door open: that opening served the main side, whose lamp lit here goes out; the secondary side
