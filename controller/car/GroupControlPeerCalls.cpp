@@ -144,10 +144,16 @@ bool letGo(GroupControl* me, const group_control::PeerCalls& calls, int32_t floo
     const bool servedUnseen = !seenOpen && thirdStatus == GROUP_STATUS_OUT_OF_GROUP && !drivesThere &&
                               !hasCall(me, up, floor, GROUPCONTROL_CALL_HERE) &&
                               (me->takenWithPeer[floor] & announcedBit(up)) == 0;
+    // Told by the newest record queued during this copy's stall, the peer may have lost its link to this copy
+    // since and, alone, lit the group's lamp again for a new press: that lamp is the peer's now, not this
+    // copy's to put out (the own lamp of a press handed from this car's panel still goes).
+    const bool peerOwnsLamp = group_control::takesStallNewest(me, peer2 ? 2 : 3);
     bool reopened = false;
     for (const int32_t side : SIDES) {
         const uint8_t bit = callBit(up, side);
         if ((taken & bit) == 0 || (handedBack & bit) != 0) continue;
+        if (servedUnseen && peerOwnsLamp && groupRequests(me, up, side)[floor] == 0)
+            me->groupLampsLit[floor] = static_cast<uint8_t>(me->groupLampsLit[floor] & ~bit);
         if (servedUnseen) putOutLamps(me, floor, up, side);
         if (!seenOpen) continue;
         // The side that opened put its lamp out here; a call this elevator holds is served here anyway.
