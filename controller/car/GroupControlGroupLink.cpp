@@ -382,6 +382,10 @@ bool group_control::readsStallBacklog(const GroupControl* me) {
     return false;
 }
 
+bool group_control::takesStallNewest(const GroupControl* me, int32_t peer) {
+    return me->*(peer == 2 ? ELEVATOR2 : ELEVATOR3).passedRecords > 0;
+}
+
 void GroupControl_noteRecordHalfQueued(GroupControl* me, int32_t peer, bool first, const void* half) {
     if (!me || (peer != 2 && peer != 3)) return;
     const PeerLink& link = peer == 2 ? ELEVATOR2 : ELEVATOR3;

@@ -63,10 +63,14 @@ uint8_t knownSides(const GroupControl* me, bool up, int32_t floor) {
 
 // The lamps of a served call this elevator has nothing of: where it switched the group's lamp on, the
 // switch-on may have reached the panels after the serving peer's switch-off, so it goes out again; so does
-// the own lamp of a call this elevator handed to the group.
+// the own lamp of a call this elevator handed to the group. Told so by the newest record queued during a stall
+// of this copy, the peer may have lost its link to this copy long before and, alone, lit the group's lamp
+// again for a new press: that lamp is the peer's now, and only this copy's note of it goes.
 void putOutLamps(GroupControl* me, int32_t floor, bool up, int32_t side) {
     if (groupRequests(me, up, side)[floor] == 1 || callStates(me, up, side)[floor] >= GROUPCONTROL_CALL_HERE) return;
     const uint8_t bit = callBit(up, side);
+    if (group_control::takesStallNewest(me, 2) || group_control::takesStallNewest(me, 3))
+        me->groupLampsLit[floor] = static_cast<uint8_t>(me->groupLampsLit[floor] & ~bit);
     if ((me->groupLampsLit[floor] & bit) != 0) setLamp(me, floor, side, groupLampKind(up), 0);
     putOutHandedLamp(me, floor, up, side);
 }

@@ -127,6 +127,10 @@ void forgetPeerSidesServedHere(GroupControl* me, int32_t floor, bool up, int32_t
 // This copy reads the records queued for it during a stall: a linked peer's records since the last exchange
 // are far more than it sends meanwhile. The presses read among them were made while this copy stood still.
 bool readsStallBacklog(const GroupControl* me);
+// The record of peer 2 or 3 being taken is the newest of those queued for this copy during a stall, the
+// older ones passed over. The peer may have stopped sending long before (its link to this copy timed out):
+// what it did since, it did alone.
+bool takesStallNewest(const GroupControl* me, int32_t peer);
 // A press read among the records queued during a stall of this copy while a peer is in group service: the
 // running copies heard it as it was made and registered or served it.
 bool heardByRunningCopies(const GroupControl* me);

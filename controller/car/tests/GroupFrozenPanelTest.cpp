@@ -418,6 +418,54 @@ TEST(GroupFrozenPanel, APressServedWhileItsPeerWasFrozenLightsNoLampAsThePeerRun
     EXPECT_EQ(watch.FaultCount(), 0u) << (watch.Faults().empty() ? "" : watch.Faults().front());
 }
 
+// Two copies on the hand tick: car 1 opens at floor 1 for a car call there, and car 2 takes the up call of
+// floor 4 pressed at copy 2. The up lamp of floor 4 at copy 2 is then judged till a car stands there.
+namespace {
+struct CTwoCarsUpCall {
+    static constexpr int kStalled = 1;
+    CGroupHarness group{CGroupOptions{2}};
+    CGroupServiceWatch watch{CGroupWatchLimits{}};
+    size_t node = 0;
+    uint32_t up = 0;
+
+    void Step() {
+        group.Step();
+        watch.AfterStep(group);
+    }
+    void Press(uint32_t point) {
+        group.Click(kPressedAt, point, 1);
+        watch.Pressed(group, CGroupPress{group.Ticks(), kPressedAt, point});
+        Step();
+        group.Click(kPressedAt, point, 0);
+    }
+    // False with a failure when the scene does not come about.
+    bool PressUpWithCar1AtFloor1() {
+        while (group.Ticks() < kLinkUpTicks) Step();
+        node = NodeOf(group.View(kPressedAt), kFloor, DOOR_SIDE_MAIN);
+        EXPECT_GT(node, 0u);
+        if (node == 0) return false;
+        up = static_cast<uint32_t>(IN_CALL_UP_NODE) + static_cast<uint32_t>(node);
+        PressFor1Tick(group, kStalled, group_copy::CarCallButton(1, DOOR_SIDE_MAIN));
+        const bool opened = StepUntil(
+            group, [&] { return !AllDoorsClosed(group.View(kStalled)); }, kWithinTicks, "car 1 opens at floor 1");
+        EXPECT_TRUE(opened);
+        if (!opened) return false;
+        Press(up);
+        return true;
+    }
+    bool CarThere() { return StandsAt(group.View(kStalled), kFloor) || StandsAt(group.View(kPressedAt), kFloor); }
+    // The lamp, lit now, goes out with no car there before one comes (within kWithinTicks of `from`).
+    bool DarkBeforeACarIsThere(uint64_t from) {
+        bool dark = false;
+        while (!CarThere() && group.Ticks() < from + kWithinTicks) {
+            Step();
+            dark = dark || (group.View(kPressedAt).ackUp[node] == 0 && !CarThere());
+        }
+        return dark;
+    }
+};
+}  // namespace
+
 // Copy 1 freezes just as car 2 opens at floor 4 for an up call there, and the same button is pressed again
 // at copy 2 once car 2 has left: the new call stands, its lamp lit at copy 2. As copy 1 runs again it finds
 // all of copy 2's records sent meanwhile queued at once; its link takes the newest (car 2 away, the call
@@ -426,57 +474,76 @@ TEST(GroupFrozenPanel, APressServedWhileItsPeerWasFrozenLightsNoLampAsThePeerRun
 class GroupFrozenAtPeerOpening : public ::testing::TestWithParam<uint64_t> {};
 
 TEST_P(GroupFrozenAtPeerOpening, TheNewestOfThePeersRecordsQueuedMeanwhileIsTheOneTaken) {
-    constexpr int kStalled = 1;
     constexpr uint64_t kStallTicks = 250;
-    CGroupHarness group{CGroupOptions{2}};
-    CGroupServiceWatch watch{CGroupWatchLimits{}};
-    const auto step = [&] {
-        group.Step();
-        watch.AfterStep(group);
-    };
-    const auto press = [&](uint32_t point) {
-        group.Click(kPressedAt, point, 1);
-        watch.Pressed(group, CGroupPress{group.Ticks(), kPressedAt, point});
-        step();
-        group.Click(kPressedAt, point, 0);
-    };
-    while (group.Ticks() < kLinkUpTicks) step();
-    const size_t node = NodeOf(group.View(kPressedAt), kFloor, DOOR_SIDE_MAIN);
-    ASSERT_GT(node, 0u);
-    const auto up = static_cast<uint32_t>(IN_CALL_UP_NODE) + static_cast<uint32_t>(node);
-    // Car 1 opens at floor 1 for a car call there: car 2 takes the up call of floor 4.
-    PressFor1Tick(group, kStalled, group_copy::CarCallButton(1, DOOR_SIDE_MAIN));
-    ASSERT_TRUE(StepUntil(
-        group, [&] { return !AllDoorsClosed(group.View(kStalled)); }, kWithinTicks, "car 1 opens at floor 1"));
-    press(up);
+    CTwoCarsUpCall scene;
+    CGroupHarness& group = scene.group;
+    constexpr int kStalled = CTwoCarsUpCall::kStalled;
+    ASSERT_TRUE(scene.PressUpWithCar1AtFloor1());
     ASSERT_TRUE(StepUntil(
         group, [&] { return DoorOpenAt(group.View(kPressedAt), kFloor); }, kWithinTicks, "car 2 opens at floor 4"));
     StepFor(group, GetParam());
     const uint64_t frozenUntil = group.Ticks() + kStallTicks;
     group.Freeze(kStalled, frozenUntil);
     // Car 2 leaves for floor 1; the button is pressed again as it goes, and car 2 takes the new call.
-    press(group_copy::CarCallButton(1, DOOR_SIDE_MAIN));
+    scene.Press(group_copy::CarCallButton(1, DOOR_SIDE_MAIN));
     while (StandsAt(group.View(kPressedAt), kFloor)) {
         ASSERT_TRUE(group.Frozen(kStalled)) << group.Describe(kPressedAt);
-        step();
+        scene.Step();
     }
-    press(up);
-    while (group.Frozen(kStalled)) step();
-    ASSERT_NE(group.View(kPressedAt).ackUp[node], 0) << group.Describe(kPressedAt);
+    scene.Press(scene.up);
+    while (group.Frozen(kStalled)) scene.Step();
+    ASSERT_NE(group.View(kPressedAt).ackUp[scene.node], 0) << group.Describe(kPressedAt);
     ASSERT_FALSE(StandsAt(group.View(kPressedAt), kFloor)) << group.Describe(kPressedAt);
 
     // Car 1 may serve the new call once it runs again, car 2 once it is back: the lamp is lit till one is there.
-    const auto carThere = [&] {
-        return StandsAt(group.View(kStalled), kFloor) || StandsAt(group.View(kPressedAt), kFloor);
-    };
-    bool dark = false;
-    while (!carThere() && group.Ticks() < frozenUntil + kWithinTicks) {
-        step();
-        dark = dark || (group.View(kPressedAt).ackUp[node] == 0 && !carThere());
-    }
-    EXPECT_FALSE(dark) << "the up lamp of floor " << kFloor << " at copy " << kPressedAt
-                       << " goes out with no car there";
-    EXPECT_EQ(watch.FaultCount(), 0u) << (watch.Faults().empty() ? "" : watch.Faults().front());
+    EXPECT_FALSE(scene.DarkBeforeACarIsThere(frozenUntil))
+        << "the up lamp of floor " << kFloor << " at copy " << kPressedAt << " goes out with no car there";
+    EXPECT_EQ(scene.watch.FaultCount(), 0u) << (scene.watch.Faults().empty() ? "" : scene.watch.Faults().front());
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, GroupFrozenAtPeerOpening, ::testing::Values(uint64_t{0}, uint64_t{1}, uint64_t{2}));
+
+// Copy 1 lights the group lamp of the up call of floor 4 at copy 2's panel and freezes as car 2 takes the
+// call, long enough for copy 2's link to it to time out. Car 2 serves the call and leaves; the button is
+// pressed again at copy 2, which, alone now, takes the new call and lights its lamp. As copy 1 runs again,
+// the newest of copy 2's records queued for it is the last copy 2 sent before the link timed out: car 2 away,
+// the call taken no more. Copy 1 did not see it served, but the lamp at copy 2 stands for the new call now:
+// it stays lit until a car is there. Copy 1 freezes some ticks after car 2 took the call, once it noted that
+// taken (rows: the ticks).
+class GroupFrozenPeerRelit : public ::testing::TestWithParam<uint64_t> {};
+
+TEST_P(GroupFrozenPeerRelit, ALampRelitByAPeerThatLostTheFrozenCopyStaysLitAsItRunsAgain) {
+    constexpr uint64_t kPressedBeforeRun = 5;
+    CTwoCarsUpCall scene;
+    CGroupHarness& group = scene.group;
+    constexpr int kStalled = CTwoCarsUpCall::kStalled;
+    ASSERT_TRUE(scene.PressUpWithCar1AtFloor1());
+    const size_t given = static_cast<size_t>(group_copy::CallKind(DOOR_SIDE_MAIN, false));
+    ASSERT_TRUE(StepUntil(
+        group, [&] { return group.View(kPressedAt).callState[kFloor][given] != 0; }, kWithinTicks,
+        "car 2 takes the call"));
+    // Copy 1 notes the call taken by car 2 with an exchange; car 2 has not opened there yet.
+    StepFor(group, GetParam());
+    ASSERT_FALSE(StandsAt(group.View(kPressedAt), kFloor)) << group.Describe(kPressedAt);
+    const uint64_t frozenUntil = group.Ticks() + kFrozenTicks;
+    group.Freeze(kStalled, frozenUntil);
+    ASSERT_TRUE(StepUntil(
+        group, [&] { return DoorOpenAt(group.View(kPressedAt), kFloor); }, kWithinTicks, "car 2 opens at floor 4"));
+    // Car 2 leaves for floor 1; its link to copy 1 times out, and the button is pressed again shortly before
+    // copy 1 runs again.
+    scene.Press(group_copy::CarCallButton(1, DOOR_SIDE_MAIN));
+    while (StandsAt(group.View(kPressedAt), kFloor) || group.Ticks() + kPressedBeforeRun < frozenUntil) {
+        ASSERT_TRUE(group.Frozen(kStalled)) << group.Describe(kPressedAt);
+        scene.Step();
+    }
+    scene.Press(scene.up);
+    while (group.Frozen(kStalled)) scene.Step();
+    ASSERT_NE(group.View(kPressedAt).ackUp[scene.node], 0) << group.Describe(kPressedAt);
+    ASSERT_FALSE(StandsAt(group.View(kPressedAt), kFloor)) << group.Describe(kPressedAt);
+
+    EXPECT_FALSE(scene.DarkBeforeACarIsThere(frozenUntil))
+        << "the up lamp of floor " << kFloor << " at copy " << kPressedAt << " goes out with no car there";
+    EXPECT_EQ(scene.watch.FaultCount(), 0u) << (scene.watch.Faults().empty() ? "" : scene.watch.Faults().front());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, GroupFrozenPeerRelit, ::testing::Values(uint64_t{5}, uint64_t{8}));
