@@ -75,6 +75,15 @@ void putOutLamps(GroupControl* me, int32_t floor, bool up, int32_t side) {
     putOutHandedLamp(me, floor, up, side);
 }
 
+// The peer served the call at its stop unseen and put its lamps out then, on every panel: this elevator
+// forgets the lamp it lit for it without posting it dark again. That post, made from a record older than a
+// new press of the same button at the peer's panel (this copy held meanwhile), would darken the new call.
+void forgetServedLamps(GroupControl* me, int32_t floor, bool up, int32_t side) {
+    if (groupRequests(me, up, side)[floor] == 1 || callStates(me, up, side)[floor] >= GROUPCONTROL_CALL_HERE) return;
+    me->groupLampsLit[floor] = static_cast<uint8_t>(me->groupLampsLit[floor] & ~callBit(up, side));
+    putOutHandedLamp(me, floor, up, side);
+}
+
 // A call the peer served at its floor: whatever this elevator has of it goes, with its lamps, so that no car
 // serves it again and no lamp stays lit for it.
 void releaseServed(GroupControl* me, int32_t floor, bool up, int32_t side) {
@@ -143,8 +152,8 @@ bool putOutServed(GroupControl* me, const group_control::PeerCalls& calls, int32
 // (its announcement names no side): that side stands in the group again, its lamp lit. Where it saw no door
 // open, with no third car in group service, no side of the call held here, the peer no longer driving to
 // that floor and the call not announced here while the peer announced it, the peer served the call unseen
-// (the records of its stop never came: this copy was held meanwhile), and a lamp this elevator lit for it
-// goes out. Else another car took the call too, and a car that keeps a call another car took (this one, or a
+// (the records of its stop never came: this copy was held meanwhile), and this elevator forgets a lamp it
+// lit for it. Else another car took the call too, and a car that keeps a call another car took (this one, or a
 // third) announces it no more but still serves it, also once this car handed it back to the group. The sides
 // the peer handed back stand in the group anyway. True when a request opened.
 bool letGo(GroupControl* me, const group_control::PeerCalls& calls, int32_t floor, bool up, uint8_t handedBack) {
@@ -164,7 +173,7 @@ bool letGo(GroupControl* me, const group_control::PeerCalls& calls, int32_t floo
     for (const int32_t side : SIDES) {
         const uint8_t bit = callBit(up, side);
         if ((taken & bit) == 0 || (handedBack & bit) != 0) continue;
-        if (servedUnseen) putOutLamps(me, floor, up, side);
+        if (servedUnseen) forgetServedLamps(me, floor, up, side);
         if (!seenOpen) continue;
         // The side that opened put its lamp out here; a call this elevator holds is served here anyway.
         uint8_t& request = groupRequests(me, up, side)[floor];
@@ -463,10 +472,16 @@ void reopenLitCalls(GroupControl* me, const PeerCalls& calls) {
             for (const int32_t side : SIDES) {
                 uint8_t& request = groupRequests(me, up, side)[floor];
                 if (request == 1 || callStates(me, up, side)[floor] != GROUPCONTROL_CALL_NONE ||
-                    servesAtFloorNow(me, floor, up, side) ||
                     !IoInterface_isFloorLampLit(me->itsIoInterface, static_cast<int8_t>(floor), side,
                                                 up ? IO_LAMP_ACK_UP : IO_LAMP_ACK_DOWN))
                     continue;
+                // This car serves the call at its floor now (its door of that side open there heading the call's
+                // way, or about to open at its arrival): the peer lit the lamp during that stop and would have
+                // put it out on seeing the door. It goes out here, as at an arrival.
+                if (servesAtFloorNow(me, floor, up, side)) {
+                    setLamp(me, floor, side, groupLampKind(up), 0);
+                    continue;
+                }
                 request = 1;
                 setLamp(me, floor, side, groupLampKind(up), 1);
                 reopened = true;

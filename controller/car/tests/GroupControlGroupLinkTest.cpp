@@ -659,9 +659,13 @@ TEST_F(GroupControlGroupLinkTest, APeerWithNoDirectionOpeningLeavesTheCallOfACar
 // car that keeps a call another car took announces it no more. So it stays where elevator 2 still drives to
 // floor 3 (on its way, or arriving there outside the door zone): it keeps the call as its own (this car took
 // it too, and elevator 2 saw that announced). Standing at floor 3 with its doors closed, bound for it still,
-// it may have served the call unseen: the lamp goes out.
+// it may have served the call unseen: the lamp goes out. This car (owning the landing buttons) only forgets
+// it: elevator 2 put the lamps out on every panel as it served the call, and a dark lamp posted now, from a
+// record older than a new press of that button at elevator 2's panel, would darken the new call's lamp there.
 TEST_F(GroupControlGroupLinkTest, APeerLettingATakenCallGoUnseenPutsOutTheLampLitHere) {
     constexpr int kFloor = 3;
+    storeParam.locCB = 1;
+    const uint32_t lamp = OUT_ACK_UP_NODE + 2 * static_cast<uint32_t>(nodeOf(kFloor, DOOR_SIDE_MAIN));
     struct Row {
         const char* what;
         bool thirdInService;
@@ -694,8 +698,14 @@ TEST_F(GroupControlGroupLinkTest, APeerLettingATakenCallGoUnseenPutsOutTheLampLi
         beyond[4] = row.doors;
         beyond[5] = row.doors;
         fw.tick(2);
+        installFloors(6, {2});  // the simulated installation may have rewritten floor 3's node
+        host.ClearRecords();
         inject(2, beyond);
         EXPECT_EQ((g->groupLampsLit[kFloor] & GROUPCONTROL_TAKEN_UP_MAIN) == 0, row.putOut);
+        const std::vector<CHeadlessHost::CSentRecord> sent = host.SentRecords();
+        EXPECT_FALSE(std::any_of(sent.begin(), sent.end(), [&](const CHeadlessHost::CSentRecord& s) {
+            return s.record.message == HostWire::WM_PEER_SET_OUTPUT && s.record.wParam == lamp;
+        })) << "a lamp posted to the peers";
         group_store::setLamp(g, kFloor, DOOR_SIDE_MAIN, IO_LAMP_GROUP_ACK_UP, 0);
     }
 }
@@ -750,6 +760,8 @@ TEST_F(GroupControlGroupLinkTest, APeerKeepingACallThisCarTookTooKeepsItsLampLit
 // here) for a press it registered, and fell silent before its record with the request went out (killed and
 // started anew within the link's wait, say). Once its silence outlasts an exchange, the call stands here, its
 // lamp lit, so that a car serves it; not while a third car in group service may hold it, nor with no lamp lit.
+// Standing there with its main door open heading down, this car serves the call by that opening: the lamp
+// goes out (elevator 2 would have put it out on seeing that door) and no call stands.
 TEST_F(GroupControlGroupLinkTest, ALampAPeerLitBeforeFallingSilentOpensItsCallHere) {
     constexpr int kFloor = 4;
     constexpr int kSilentTicks = 45;  // past the 4 s a record takes at most while the peer answers
@@ -757,28 +769,44 @@ TEST_F(GroupControlGroupLinkTest, ALampAPeerLitBeforeFallingSilentOpensItsCallHe
     struct Row {
         bool lit;
         bool thirdInService;
+        bool carOpenThere;
         bool stands;
     };
     // The row that opens the call runs last: this car then drives there for it.
-    const Row rows[] = {{false, false, false}, {true, true, false}, {true, false, true}};
+    const Row rows[] = {
+        {false, false, false, false}, {true, true, false, false}, {true, false, true, false}, {true, false, false, true}};
     enable();
     GroupControl* g = gc();
+    ElevatorControl* car = ec();
     const uint32_t lamp = OUT_ACK_DOWN_NODE + 2 * static_cast<uint32_t>(nodeOf(kFloor, DOOR_SIDE_MAIN));
     for (const Row& row : rows) {
-        SCOPED_TRACE(std::string(row.lit ? "lit" : "dark") + (row.thirdInService ? ", elevator 3 in service" : ""));
+        SCOPED_TRACE(std::string(row.lit ? "lit" : "dark") + (row.thirdInService ? ", elevator 3 in service" : "") +
+                     (row.carOpenThere ? ", open there heading down" : ""));
         const Record idle = linkIdlePeers();
         Record third = idle;
         if (!row.thirdInService) third[1] = GROUP_STATUS_OUT_OF_GROUP;
         inject(3, third);
+        if (row.carOpenThere) {
+            carFloor = kFloor;
+            carNodeActive = 1;  // door states are reported only while the car node answers
+            car->doorStatusR = DOOR_STATUS_OPEN;
+            car->doorClosed = 0;
+        }
         if (row.lit) host.InjectRecord({HostWire::WM_PEER_SET_OUTPUT, lamp, 1, {}});
         for (int tick = 0; tick < kSilentTicks; ++tick) {
+            if (row.carOpenThere) car->nextD = ELEVATORCONTROL_DIR_DOWN;  // the car idle knows no call of its own
             fw.tick();
             if (tick % 2 == 0) inject(3, third);
         }
         const bool stands = g->groupRequestDownMain[kFloor] == 1 || g->callStateDownMain[kFloor] != 0;
         EXPECT_EQ(stands, row.stands);
-        EXPECT_EQ(host.Output(lamp), row.lit ? 1 : 0);
+        host.DeliverLoopback();  // what this car posts to its own panel
+        EXPECT_EQ(host.Output(lamp), row.lit && !row.carOpenThere ? 1 : 0);
         host.InjectRecord({HostWire::WM_PEER_SET_OUTPUT, lamp, 0, {}});
+        carFloor = 2;
+        car->nextD = ELEVATORCONTROL_DIR_NONE;
+        car->doorStatusR = DOOR_STATUS_CLOSED;
+        car->doorClosed = 1;
     }
 }
 
