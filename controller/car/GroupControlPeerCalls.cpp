@@ -65,22 +65,16 @@ uint8_t knownSides(const GroupControl* me, bool up, int32_t floor) {
 // switch-on may have reached the panels after the serving peer's switch-off, so it goes out again; so does
 // the own lamp of a call this elevator handed to the group. Told so by the newest record queued during a stall
 // of this copy, the peer may have lost its link to this copy long before and, alone, lit the group's lamp
-// again for a new press: that lamp is the peer's now, and only this copy's note of it goes.
-void putOutLamps(GroupControl* me, int32_t floor, bool up, int32_t side) {
+// again for a new press: that lamp is the peer's now, and only this copy's note of it goes. So too where the
+// peer served the call at its stop unseen (`post` false): it put its lamps out then, on every panel, and a
+// switch-off posted from a record older than a new press of the same button at the peer's panel (this copy
+// held meanwhile) would darken the new call.
+void putOutLamps(GroupControl* me, int32_t floor, bool up, int32_t side, bool post = true) {
     if (groupRequests(me, up, side)[floor] == 1 || callStates(me, up, side)[floor] >= GROUPCONTROL_CALL_HERE) return;
     const uint8_t bit = callBit(up, side);
-    if (group_control::takesStallNewest(me, 2) || group_control::takesStallNewest(me, 3))
+    if (!post || group_control::takesStallNewest(me, 2) || group_control::takesStallNewest(me, 3))
         me->groupLampsLit[floor] = static_cast<uint8_t>(me->groupLampsLit[floor] & ~bit);
     if ((me->groupLampsLit[floor] & bit) != 0) setLamp(me, floor, side, groupLampKind(up), 0);
-    putOutHandedLamp(me, floor, up, side);
-}
-
-// The peer served the call at its stop unseen and put its lamps out then, on every panel: this elevator
-// forgets the lamp it lit for it without posting it dark again. That post, made from a record older than a
-// new press of the same button at the peer's panel (this copy held meanwhile), would darken the new call.
-void forgetServedLamps(GroupControl* me, int32_t floor, bool up, int32_t side) {
-    if (groupRequests(me, up, side)[floor] == 1 || callStates(me, up, side)[floor] >= GROUPCONTROL_CALL_HERE) return;
-    me->groupLampsLit[floor] = static_cast<uint8_t>(me->groupLampsLit[floor] & ~callBit(up, side));
     putOutHandedLamp(me, floor, up, side);
 }
 
@@ -173,7 +167,7 @@ bool letGo(GroupControl* me, const group_control::PeerCalls& calls, int32_t floo
     for (const int32_t side : SIDES) {
         const uint8_t bit = callBit(up, side);
         if ((taken & bit) == 0 || (handedBack & bit) != 0) continue;
-        if (servedUnseen) forgetServedLamps(me, floor, up, side);
+        if (servedUnseen) putOutLamps(me, floor, up, side, /*post=*/false);
         if (!seenOpen) continue;
         // The side that opened put its lamp out here; a call this elevator holds is served here anyway.
         uint8_t& request = groupRequests(me, up, side)[floor];
