@@ -106,8 +106,8 @@ void registerGroupCall(GroupControl* me) {
     // service heard it then, and their records read since tell what became of it (a request they publish, a
     // call they took, a door they opened for it). A car standing at the floor still answers it; one travelling
     // through the floor's door zone does not.
-    const bool standsThere = carFloor == me->callFloor && CarState_isDoorZone(carZone) &&
-                             carDirection == CAR_DIRECTION_STANDING;
+    const bool standsThere =
+        carFloor == me->callFloor && CarState_isDoorZone(carZone) && carDirection == CAR_DIRECTION_STANDING;
     if (group_control::heardByRunningCopies(me) && !standsThere) return;
     setLamp(me, me->callFloor, me->callSide, me->callDir, 1);
     const int32_t dir = entranceDir(me, me->callDir, GROUPCONTROL_DIR_UP, GROUPCONTROL_DIR_DOWN);

@@ -426,8 +426,8 @@ bool GroupControl_handCallsToGroup(GroupControl* me, bool keepRequests) {
 void GroupControl_noteDoorOpened(GroupControl* me, int32_t side) {
     if (!me || !isSide(side)) return;
     // The door opens heading the calls of its direction here: the peers' holds of them are served.
-    const int32_t next = me->itsElevatorControl ? ElevatorControl_getNextD(me->itsElevatorControl)
-                                              : ELEVATORCONTROL_DIR_NONE;
+    const int32_t next =
+        me->itsElevatorControl ? ElevatorControl_getNextD(me->itsElevatorControl) : ELEVATORCONTROL_DIR_NONE;
     if (next == ELEVATORCONTROL_DIR_UP || next == ELEVATORCONTROL_DIR_DOWN)
         group_control::forgetPeerSidesServedHere(me, carFloor, next == ELEVATORCONTROL_DIR_UP, side);
     if (me->unopenedFloor != carFloor) return;

@@ -94,8 +94,7 @@ void releaseServed(GroupControl* me, int32_t floor, bool up, int32_t side) {
 // link to the peer is lost, for its door may never have opened. A call this car holds itself on a side is
 // released only once the peer's door of that side is seen open: a door that may open is also the closed door
 // of the side the peer stopped there without. The sides the peer handed back (it requests them) are not served.
-bool putOutServed(GroupControl* me, const group_control::PeerCalls& calls, int32_t floor, bool up,
-                  uint8_t handedBack) {
+bool putOutServed(GroupControl* me, const group_control::PeerCalls& calls, int32_t floor, bool up, uint8_t handedBack) {
     if (!standsAt(calls, floor)) return false;
     uint8_t& taken = calls.taken[floor];
     // The sides this elevator knew the call on; none known: it never had the call, only perhaps its lamps.
@@ -382,8 +381,7 @@ void notePeerCalls(GroupControl* me, const PeerCalls& calls, const PeerCallMasks
                         continue;
                     const uint8_t sideBit = callBit(up, side);
                     const bool handedOpen = (me->handedOwnLamps[floor] & sideBit) != 0 &&
-                                            (me->takenPastOpenPeer[floor] & sideBit) == 0 &&
-                                            (sides & sideBit) == 0;
+                                            (me->takenPastOpenPeer[floor] & sideBit) == 0 && (sides & sideBit) == 0;
                     if (handedOpen)
                         releaseServed(me, floor, up, side);
                     else

@@ -347,7 +347,8 @@ bool IoInterface_isFloorLampLit(const IoInterface* me, int8_t floor, int32_t sid
     if (!lamp) return false;
     for (int32_t node = 1; node <= IO_NODE_COUNT; ++node) {
         const int32_t point = lamp->base + lamp->step * node;
-        if (isAtPosition(node, floor, side) && IoPoints_isPoint(point) && GuiGetOutput(static_cast<uint32_t>(point)) != 0)
+        if (isAtPosition(node, floor, side) && IoPoints_isPoint(point) &&
+            GuiGetOutput(static_cast<uint32_t>(point)) != 0)
             return true;
     }
     return false;

@@ -371,8 +371,8 @@ TEST_F(GroupControlGroupLinkTest, AGroupLampLitHereGoesOutWhereThisCarServesTheC
         bool stillRequested;
         bool out;
     };
-    const Row rows[] = {{"door open", 2, false, true}, {"door closed", 0, false, false},
-                        {"requested again", 2, true, false}};
+    const Row rows[] = {
+        {"door open", 2, false, true}, {"door closed", 0, false, false}, {"requested again", 2, true, false}};
     enable();
     GroupControl* g = gc();
     ElevatorControl* car = ec();
@@ -773,8 +773,10 @@ TEST_F(GroupControlGroupLinkTest, ALampAPeerLitBeforeFallingSilentOpensItsCallHe
         bool stands;
     };
     // The row that opens the call runs last: this car then drives there for it.
-    const Row rows[] = {
-        {false, false, false, false}, {true, true, false, false}, {true, false, true, false}, {true, false, false, true}};
+    const Row rows[] = {{false, false, false, false},
+                        {true, true, false, false},
+                        {true, false, true, false},
+                        {true, false, false, true}};
     enable();
     GroupControl* g = gc();
     ElevatorControl* car = ec();

@@ -177,9 +177,9 @@ TEST(GroupEmergencyStopPress, ALandingPressInTheStoppedCarsWindowIsServedByAnoth
 
 // Car 1 stands at floor 1 with its door open (it opened for an up press there) when the in-car emergency stop
 // holds it so; a car call above gives it the next direction up. An up press there in car 3's window: car 1,
-// which cannot serve it, hands it to the group, and car 2 or 3 takes it past car 1's open door. The lamps at cars 2 and 3 stay lit until that
-// car opens there: car 1's open door does not serve the call, not even at the panel of the car that did not
-// take it.
+// which cannot serve it, hands it to the group, and car 2 or 3 takes it past car 1's open door. The lamps at cars 2 and
+// 3 stay lit until that car opens there: car 1's open door does not serve the call, not even at the panel of the car
+// that did not take it.
 TEST(GroupEmergencyStopPress, APressWhereACarIsHeldWithItsDoorOpenStaysLitUntilAnotherCarOpens) {
     constexpr int kFloor = 1;
     CGroupOptions options;
@@ -231,9 +231,9 @@ TEST(GroupEmergencyStopPress, APressWhereACarIsHeldWithItsDoorOpenStaysLitUntilA
 }
 
 // Elevator 4 serves its own landing calls alone. Stopped by the in-car emergency stop in the door zone of a
-// floor on its way to one, it keeps the call, its lamp lit, out of service in the call block until a car call moves it again (no car of
-// its service could take the call): the group watch counts that lamp towards its bound only from when the
-// car is back in service, as it does not count the wait; and once back, the car serves the call.
+// floor on its way to one, it keeps the call, its lamp lit, out of service in the call block until a car call moves it
+// again (no car of its service could take the call): the group watch counts that lamp towards its bound only from when
+// the car is back in service, as it does not count the wait; and once back, the car serves the call.
 TEST(GroupEmergencyStopPress, ElevatorFoursCallKeptInTheCallBlockIsNoLampLitPastTheBound) {
     constexpr int kAlone = 4;
     constexpr int kCallFloor = 4;

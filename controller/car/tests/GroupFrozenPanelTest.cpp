@@ -357,8 +357,7 @@ TEST_P(GroupFrozenPanelBacklog, APressServedWhileACopyWasFrozenLightsNoLampAsItR
         step();
         for (int copy = 1; copy <= group.Copies(); ++copy) litAgain = litAgain || group.View(copy).ackUp[node] != 0;
     }
-    EXPECT_FALSE(litAgain) << "the up lamp of floor " << row.floor << " lights again at tick " << group.Ticks()
-                           << "\n"
+    EXPECT_FALSE(litAgain) << "the up lamp of floor " << row.floor << " lights again at tick " << group.Ticks() << "\n"
                            << group.Describe(row.frozen);
     while (group.Ticks() < lastTick + kWithinTicks) step();
     EXPECT_EQ(watch.Count(EGroupFault::LampOutUnserved), 0u) << watch.FirstFault(EGroupFault::LampOutUnserved);

@@ -34,8 +34,9 @@ struct HeldCase {
 };
 
 std::string Name(const HeldCase& c) {
-    return std::string(c.peerInService ? "" : "NoPeer") + "car" + std::to_string(c.car) + "HeldPressedAtCopy" + std::to_string(c.pressedAt) + "_" +
-           (c.up ? "up" : "down") + "At" + std::to_string(c.floor) + (c.side == DOOR_SIDE_MAIN ? "Main" : "Secondary");
+    return std::string(c.peerInService ? "" : "NoPeer") + "car" + std::to_string(c.car) + "HeldPressedAtCopy" +
+           std::to_string(c.pressedAt) + "_" + (c.up ? "up" : "down") + "At" + std::to_string(c.floor) +
+           (c.side == DOOR_SIDE_MAIN ? "Main" : "Secondary");
 }
 
 void PrintTo(const HeldCase& c, std::ostream* os) { *os << Name(c); }
@@ -114,14 +115,12 @@ TEST_P(GroupHeldAtArrival, TheCallClearedForTheHeldDoorIsServedStill) {
                          << m_group.Describe(1) << m_group.Describe(2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Calls, GroupHeldAtArrival,
-                         ::testing::Values(HeldCase{1, 1, 4, DOOR_SIDE_MAIN, true},
-                                           HeldCase{1, 1, 3, DOOR_SIDE_SECONDARY, false},
-                                           HeldCase{1, 2, 2, DOOR_SIDE_MAIN, true},
-                                           HeldCase{2, 2, 3, DOOR_SIDE_SECONDARY, true},
-                                           HeldCase{2, 2, 4, DOOR_SIDE_MAIN, false},
-                                           HeldCase{1, 1, 4, DOOR_SIDE_MAIN, true, false}),
-                         CaseName<HeldCase>);
+INSTANTIATE_TEST_SUITE_P(
+    Calls, GroupHeldAtArrival,
+    ::testing::Values(HeldCase{1, 1, 4, DOOR_SIDE_MAIN, true}, HeldCase{1, 1, 3, DOOR_SIDE_SECONDARY, false},
+                      HeldCase{1, 2, 2, DOOR_SIDE_MAIN, true}, HeldCase{2, 2, 3, DOOR_SIDE_SECONDARY, true},
+                      HeldCase{2, 2, 4, DOOR_SIDE_MAIN, false}, HeldCase{1, 1, 4, DOOR_SIDE_MAIN, true, false}),
+    CaseName<HeldCase>);
 
 // A car standing at the floor with its doors closed opens directly for a press there, and the emergency stop
 // in the car holds that door shut from the next tick: nothing was stored for the press, and it must still be
@@ -267,15 +266,16 @@ TEST_P(GroupHeldAtArrivalBesideAnOpenDoor, TheCarStandingOpenThereAnswersTheHand
     for (int copy = 1; copy <= group.Copies(); ++copy) {
         const CGroupCopyView& view = group.View(copy);
         EXPECT_EQ(c.up ? view.ackUp[node] : view.ackDown[node], 0) << "copy " << copy << "\n" << group.Describe(copy);
-        EXPECT_EQ(view.groupRequest[static_cast<size_t>(kCallFloor)][kind], 0)
-            << "copy " << copy << "\n"
-            << group.Describe(copy);
+        EXPECT_EQ(view.groupRequest[static_cast<size_t>(kCallFloor)][kind], 0) << "copy " << copy << "\n"
+                                                                               << group.Describe(copy);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Calls, GroupHeldAtArrivalBesideAnOpenDoor,
-                         ::testing::Values(BesideCase{4, DOOR_SIDE_MAIN, true}, BesideCase{2, DOOR_SIDE_SECONDARY, true},
-                                           BesideCase{2, DOOR_SIDE_MAIN, false}, BesideCase{3, DOOR_SIDE_SECONDARY, false}),
+                         ::testing::Values(BesideCase{4, DOOR_SIDE_MAIN, true},
+                                           BesideCase{2, DOOR_SIDE_SECONDARY, true},
+                                           BesideCase{2, DOOR_SIDE_MAIN, false},
+                                           BesideCase{3, DOOR_SIDE_SECONDARY, false}),
                          CaseName<BesideCase>);
 
 }  // namespace

@@ -99,7 +99,10 @@ TEST(GroupServedOnce, ACallHeldByAStoppedCarAndServedByAnotherOpensNotAgainAsItL
 
     PressFor1Tick(group, kOther, up);
     ASSERT_TRUE(StepUntil(
-        group, [&] { return group.View(kOther).doorStatus[kSide] == DOOR_STATUS_OPEN && StandsAt(group.View(kOther), kCallFloor); },
+        group,
+        [&] {
+            return group.View(kOther).doorStatus[kSide] == DOOR_STATUS_OPEN && StandsAt(group.View(kOther), kCallFloor);
+        },
         kWithinTicks, "the other car opens at the floor for the new press"));
     ASSERT_TRUE(StepUntil(
         group, [&] { return AllDoorsClosed(group.View(kOther)); }, kWithinTicks, "the other car closes again"));
@@ -112,7 +115,8 @@ TEST(GroupServedOnce, ACallHeldByAStoppedCarAndServedByAnotherOpensNotAgainAsItL
         group.Step();
         for (int copy = 1; copy <= group.Copies(); ++copy) {
             const CGroupCopyView& view = group.View(copy);
-            if (view.ackUp[node] != 0 || view.groupRequest[kCallFloor][upKind] != 0 || view.callState[kCallFloor][upKind] != 0)
+            if (view.ackUp[node] != 0 || view.groupRequest[kCallFloor][upKind] != 0 ||
+                view.callState[kCallFloor][upKind] != 0)
                 log += "tick " + std::to_string(group.Ticks()) + ": copy " + std::to_string(copy) +
                        " has the up call again\n";
         }

@@ -159,8 +159,8 @@ TEST_F(GroupStoppedCarPress, APressAsThePeersDoorClosesThereIsServedByAnOpeningA
         ASSERT_NE(m_group.View(1).ackDown[node], 0) << "tick " << m_group.Ticks() << ": the lamp went out unserved\n"
                                                     << m_group.Describe(1) << m_group.Describe(2);
         m_group.Step();
-        opening = StandsAt(m_group.View(2), kFloor) &&
-                  m_group.View(2).doorStatus[DOOR_SIDE_MAIN] == DOOR_STATUS_OPEN_RELAY;
+        opening =
+            StandsAt(m_group.View(2), kFloor) && m_group.View(2).doorStatus[DOOR_SIDE_MAIN] == DOOR_STATUS_OPEN_RELAY;
     }
     Run(3 * kTicksPerSecond);
     EXPECT_EQ(m_group.View(1).ackDown[node], 0) << "the served call's lamp is out\n" << m_group.Describe(1);
