@@ -64,6 +64,13 @@ protected:
         fw.tick(2);
         return idle;
     }
+    // This car's call of `floor` (up or down) stands open in the group on both sides, its group lamps lit.
+    void openLitOnBothSides(int floor, bool up) {
+        for (const int32_t side : {DOOR_SIDE_MAIN, DOOR_SIDE_SECONDARY}) {
+            group_store::groupRequests(gc(), up, side)[floor] = 1;
+            group_store::setLamp(gc(), floor, side, up ? IO_LAMP_GROUP_ACK_UP : IO_LAMP_GROUP_ACK_DOWN, 1);
+        }
+    }
     // This car's open down request of `floor` goes to elevator 2, which announces it taken with `status`.
     // Returns that record.
     Record peerTookDownCall(int floor, uint8_t status) {
@@ -820,10 +827,7 @@ TEST_F(GroupControlGroupLinkTest, ASideAPeerDidNotOpenAtItsStopStandsInTheGroupA
     enable();
     GroupControl* g = gc();
     const Record idle = linkIdlePeers();
-    for (const int32_t side : {DOOR_SIDE_MAIN, DOOR_SIDE_SECONDARY}) {
-        group_store::groupRequests(g, true, side)[kFloor] = 1;
-        group_store::setLamp(g, kFloor, side, IO_LAMP_GROUP_ACK_UP, 1);
-    }
+    openLitOnBothSides(kFloor, true);
     Record took = idle;
     took[1] = GROUP_STATUS_UP;
     took[13] = 1u << (kFloor - 1);  // SQup
@@ -869,10 +873,7 @@ TEST_P(GroupControlServedSideTest, ASideThisCarOpenedHeadingTheCallsWayIsNoCallO
     enable();
     GroupControl* g = gc();
     const Record idle = linkIdlePeers();
-    for (const int32_t side : {DOOR_SIDE_MAIN, DOOR_SIDE_SECONDARY}) {
-        group_store::groupRequests(g, false, side)[kFloor] = 1;
-        group_store::setLamp(g, kFloor, side, IO_LAMP_GROUP_ACK_DOWN, 1);
-    }
+    openLitOnBothSides(kFloor, false);
     Record took = idle;
     took[1] = GROUP_STATUS_DOWN;
     took[2] = 50;
@@ -969,10 +970,7 @@ TEST_F(GroupControlGroupLinkTest, APeerHandingBackOneSideServesTheOtherAtItsStop
     enable();
     GroupControl* g = gc();
     const Record idle = linkIdlePeers();
-    for (const int32_t side : {DOOR_SIDE_MAIN, DOOR_SIDE_SECONDARY}) {
-        group_store::groupRequests(g, true, side)[kFloor] = 1;
-        group_store::setLamp(g, kFloor, side, IO_LAMP_GROUP_ACK_UP, 1);
-    }
+    openLitOnBothSides(kFloor, true);
     Record took = idle;
     took[1] = GROUP_STATUS_UP;
     took[13] = kFloorBit;  // SQup

@@ -452,6 +452,20 @@ struct CTwoCarsUpCall {
         Press(up);
         return true;
     }
+    // Car 2 leaves floor 4 for a car call at floor 1 while copy 1 stands frozen; the up button is pressed again
+    // once car 2 is away, not before tick `pressNotBefore`, and copy 1 runs again: the new call's lamp is lit
+    // at copy 2, car 2 is away.
+    void LeaveAndPressAgain(uint64_t pressNotBefore) {
+        Press(group_copy::CarCallButton(1, DOOR_SIDE_MAIN));
+        while (StandsAt(group.View(kPressedAt), kFloor) || group.Ticks() < pressNotBefore) {
+            ASSERT_TRUE(group.Frozen(kStalled)) << group.Describe(kPressedAt);
+            Step();
+        }
+        Press(up);
+        while (group.Frozen(kStalled)) Step();
+        ASSERT_NE(group.View(kPressedAt).ackUp[node], 0) << group.Describe(kPressedAt);
+        ASSERT_FALSE(StandsAt(group.View(kPressedAt), kFloor)) << group.Describe(kPressedAt);
+    }
     bool CarThere() { return StandsAt(group.View(kStalled), kFloor) || StandsAt(group.View(kPressedAt), kFloor); }
     // The lamp, lit now, goes out with no car there before one comes (within kWithinTicks of `from`).
     bool DarkBeforeACarIsThere(uint64_t from) {
@@ -484,15 +498,7 @@ TEST_P(GroupFrozenAtPeerOpening, TheNewestOfThePeersRecordsQueuedMeanwhileIsTheO
     const uint64_t frozenUntil = group.Ticks() + kStallTicks;
     group.Freeze(kStalled, frozenUntil);
     // Car 2 leaves for floor 1; the button is pressed again as it goes, and car 2 takes the new call.
-    scene.Press(group_copy::CarCallButton(1, DOOR_SIDE_MAIN));
-    while (StandsAt(group.View(kPressedAt), kFloor)) {
-        ASSERT_TRUE(group.Frozen(kStalled)) << group.Describe(kPressedAt);
-        scene.Step();
-    }
-    scene.Press(scene.up);
-    while (group.Frozen(kStalled)) scene.Step();
-    ASSERT_NE(group.View(kPressedAt).ackUp[scene.node], 0) << group.Describe(kPressedAt);
-    ASSERT_FALSE(StandsAt(group.View(kPressedAt), kFloor)) << group.Describe(kPressedAt);
+    ASSERT_NO_FATAL_FAILURE(scene.LeaveAndPressAgain(0));
 
     // Car 1 may serve the new call once it runs again, car 2 once it is back: the lamp is lit till one is there.
     EXPECT_FALSE(scene.DarkBeforeACarIsThere(frozenUntil))
@@ -530,15 +536,7 @@ TEST_P(GroupFrozenPeerRelit, ALampRelitByAPeerThatLostTheFrozenCopyStaysLitAsItR
         group, [&] { return DoorOpenAt(group.View(kPressedAt), kFloor); }, kWithinTicks, "car 2 opens at floor 4"));
     // Car 2 leaves for floor 1; its link to copy 1 times out, and the button is pressed again shortly before
     // copy 1 runs again.
-    scene.Press(group_copy::CarCallButton(1, DOOR_SIDE_MAIN));
-    while (StandsAt(group.View(kPressedAt), kFloor) || group.Ticks() + kPressedBeforeRun < frozenUntil) {
-        ASSERT_TRUE(group.Frozen(kStalled)) << group.Describe(kPressedAt);
-        scene.Step();
-    }
-    scene.Press(scene.up);
-    while (group.Frozen(kStalled)) scene.Step();
-    ASSERT_NE(group.View(kPressedAt).ackUp[scene.node], 0) << group.Describe(kPressedAt);
-    ASSERT_FALSE(StandsAt(group.View(kPressedAt), kFloor)) << group.Describe(kPressedAt);
+    ASSERT_NO_FATAL_FAILURE(scene.LeaveAndPressAgain(frozenUntil - kPressedBeforeRun));
 
     EXPECT_FALSE(scene.DarkBeforeACarIsThere(frozenUntil))
         << "the up lamp of floor " << kFloor << " at copy " << kPressedAt << " goes out with no car there";
