@@ -106,6 +106,10 @@ void handOver(GroupControl* me, int32_t floor, bool up, int32_t side, bool ownTo
         // say) does not serve it, only an opening it makes after it. A peer there with no direction answers
         // the request by its opening, taking the call's direction (group_control::answersRequestAtFloor).
         notePastOpenPeer(me, floor, up, side, peerOpenHeadingAt(me, floor, up, side));
+        // A peer that announced the call while this car held this side took it perhaps on the other side only
+        // (both cars serve a call they both took): its note of this side goes, and the request stands until a
+        // peer's door of this side opens here, as for a call handed before the peer announced it.
+        group_control::forgetPeerSides(me, floor, up, side);
     } else {
         state = own ? GROUPCONTROL_CALL_HERE : GROUPCONTROL_CALL_NONE;
     }

@@ -429,8 +429,12 @@ void leaveToPeerAt(GroupControl* me, int8_t floor, int32_t dir, int32_t side) {
 // door open (its copy restarts, say).
 void forgetPeerSidesServedHere(GroupControl* me, int32_t floor, bool up, int32_t side) {
     if (!isFloor(floor) || !isSide(side)) return;
-    for (uint8_t* peerTaken : {me->elevator2Taken, me->elevator3Taken}) forgetSide(peerTaken[floor], up, side);
+    forgetPeerSides(me, floor, up, side);
     putOutLamps(me, floor, up, side);
+}
+
+void forgetPeerSides(GroupControl* me, int32_t floor, bool up, int32_t side) {
+    for (uint8_t* peerTaken : {me->elevator2Taken, me->elevator3Taken}) forgetSide(peerTaken[floor], up, side);
 }
 
 void reopenPeerCalls(GroupControl* me, const PeerCalls& calls) {

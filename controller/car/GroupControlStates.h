@@ -123,6 +123,8 @@ void leaveToPeerAt(GroupControl* me, int8_t floor, int32_t dir, int32_t side);
 // This car's door of that side stands open at the floor heading up (up true) or down: the peers' calls of
 // that direction and side there are served, no calls of theirs any more.
 void forgetPeerSidesServedHere(GroupControl* me, int32_t floor, bool up, int32_t side);
+// The peers' notes of that side of the call go (a call of this car's own handed to the group).
+void forgetPeerSides(GroupControl* me, int32_t floor, bool up, int32_t side);
 
 // This copy reads the records queued for it during a stall: a linked peer's records since the last exchange
 // are far more than it sends meanwhile. The presses read among them were made while this copy stood still.

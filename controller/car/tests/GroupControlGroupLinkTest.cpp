@@ -1545,4 +1545,60 @@ TEST_F(GroupControlGroupLinkTest, AGivenCallKeptAsOwnWhenAPeerTakesItTooIsLitOnT
     EXPECT_EQ(ackUpLamp(kFloor, DOOR_SIDE_MAIN), 1);
 }
 
+// This car held the call of floor 2 (up or down) on both sides, the main one pressed here, and elevator 2
+// announced it taken as well (both cars serve it; elevator 2 may have taken one side only). This car then
+// hands its calls to the group (held by the safety chain, say): the call stands here on both sides, lit, also
+// as elevator 2 goes on announcing it, until that peer's door of each side opens there heading the call's way.
+class GroupControlHandedWithPeerTest : public GroupControlGroupLinkTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(GroupControlHandedWithPeerTest, ACallHandedAfterAPeerTookItTooStandsUntilEachSideOpens) {
+    constexpr int kFloor = 2;
+    const bool up = GetParam();
+    enable();
+    GroupControl* g = gc();
+    carFloor = 5;
+    const Record idle = linkIdlePeers();
+    int8_t& main = group_store::callStates(g, up, DOOR_SIDE_MAIN)[kFloor];
+    int8_t& secondary = group_store::callStates(g, up, DOOR_SIDE_SECONDARY)[kFloor];
+    main = GROUPCONTROL_CALL_BOTH;
+    secondary = GROUPCONTROL_CALL_GIVEN;
+    group_store::setLamp(g, kFloor, DOOR_SIDE_MAIN, up ? IO_LAMP_ACK_UP : IO_LAMP_ACK_DOWN, 1);
+    const auto lamp = [&](int side) { return up ? ackUpLamp(kFloor, side) : ackDownLamp(kFloor, side); };
+    const auto request = [&](int side) { return int{group_store::groupRequests(g, up, side)[kFloor]}; };
+    Record took = idle;
+    took[1] = up ? GROUP_STATUS_UP : GROUP_STATUS_DOWN;
+    took[2] = up ? 10 : 50;                       // floor 1 or 5
+    took[up ? 13 : 14] = 1u << (kFloor - 1);      // SQup or SQdw
+    inject(2, took);
+    ASSERT_EQ(main, GROUPCONTROL_CALL_HERE);
+    ASSERT_EQ(secondary, GROUPCONTROL_CALL_HERE);
+    ASSERT_TRUE(GroupControl_handCallsToGroup(g, true));
+    fw.runUntilIdle();
+    fw.tick(2);
+    inject(2, took);
+    for (const int side : {DOOR_SIDE_MAIN, DOOR_SIDE_SECONDARY}) {
+        EXPECT_EQ(request(side), 1) << "side " << side << " stands as the peer goes on announcing the call";
+        EXPECT_EQ(lamp(side), 1) << "side " << side;
+    }
+    Record serving = took;
+    serving[2] = 20;  // floor 2
+    serving[4] = GROUP_DOOR_MAY_OPEN;
+    serving[5] = GROUP_DOOR_NOT_CLOSED;
+    serving[up ? 13 : 14] = 0;
+    fw.tick(2);
+    inject(2, serving);
+    EXPECT_EQ(request(DOOR_SIDE_SECONDARY), 0);
+    EXPECT_EQ(lamp(DOOR_SIDE_SECONDARY), 0);
+    EXPECT_EQ(request(DOOR_SIDE_MAIN), 1) << "the main door has not opened";
+    EXPECT_EQ(lamp(DOOR_SIDE_MAIN), 1);
+    serving[4] = GROUP_DOOR_NOT_CLOSED;
+    fw.tick(2);
+    inject(2, serving);
+    EXPECT_EQ(request(DOOR_SIDE_MAIN), 0);
+    EXPECT_EQ(lamp(DOOR_SIDE_MAIN), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, GroupControlHandedWithPeerTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& row) { return std::string(row.param ? "up" : "down"); });
+
 }  // namespace

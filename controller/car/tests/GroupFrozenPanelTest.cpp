@@ -82,6 +82,32 @@ TEST(GroupFrozenPanel, ALampServedWhileItsCopyWasFrozenGoesOutAsItRunsAgain) {
     EXPECT_EQ(watch.Count(EGroupFault::LampLitPastBound), 0u) << watch.FirstFault(EGroupFault::LampLitPastBound);
 }
 
+// Copy 3 freezes in the tick it takes the up call of floor 4 pressed at copy 2's panel, its switch-on of the
+// group lamp posted to its own panel not yet handled. Its link to the others times out, and car 1 or 2
+// serves the call, posting the switch-off to copy 3 too. As copy 3 runs again, its own post, older than
+// theirs, is handled first, as a copy's own records reach its listener as they are sent: the lamp at copy
+// 3's panel is dark from its first tick on.
+TEST(GroupFrozenPanel, ACopyFrozenAsItLightsItsOwnPanelShowsThePeersLaterSwitchOffAsItRunsAgain) {
+    CGroupHarness group{CGroupOptions{}};
+    while (group.Ticks() < kLinkUpTicks) group.Step();
+    const size_t node = NodeOf(group.View(kFrozen), kFloor, DOOR_SIDE_MAIN);
+    ASSERT_GT(node, 0u);
+    PressFor1Tick(group, kPressedAt, static_cast<uint32_t>(IN_CALL_UP_NODE) + static_cast<uint32_t>(node));
+    const auto kind = static_cast<size_t>(group_copy::CallKind(DOOR_SIDE_MAIN, false));
+    ASSERT_TRUE(StepUntil(
+        group, [&] { return group.View(kFrozen).groupRequest[kFloor][kind] != 0; }, kWithinTicks,
+        "copy 3 takes the request"));
+    group.Freeze(kFrozen, group.Ticks() + kFrozenTicks);
+    bool opened = false;
+    while (group.Frozen(kFrozen)) {
+        group.Step();
+        opened = opened || DoorOpenAt(group.View(1), kFloor) || DoorOpenAt(group.View(2), kFloor);
+    }
+    ASSERT_TRUE(opened) << "car 1 or 2 opens at floor " << kFloor << " while copy " << kFrozen << " is frozen";
+    group.Step();
+    EXPECT_EQ(int{group.View(kFrozen).ackUp[node]}, 0) << group.Describe(kFrozen);
+}
+
 // The same for a car call whose copy freezes as its car stops there, between the lamp going out and the door
 // opening: the door opens as the copy runs again, and the lamp was served.
 TEST(GroupFrozenPanel, ACarCallLampOutAsItsCopyFreezesAtTheStopIsServedWhenItRunsAgain) {
