@@ -124,6 +124,11 @@ struct GroupControl {
     // GROUPCONTROL_TAKEN_UP and _DOWN. That peer keeps the sides it had as calls of its own and announces them
     // no more, also once this elevator handed the call back to the group. Forgotten once neither announces it.
     uint8_t takenWithPeer[GROUPCONTROL_FLOOR_ENTRIES];
+    // Per floor, the sides of this elevator's open group requests (bits GROUPCONTROL_TAKEN_{UP,DOWN}_{MAIN,
+    // SECONDARY}) its records carried only while announcing the call of that direction taken there: a peer
+    // takes no request from such a record, so no peer may have heard them. Each shifted by 4: heard (a record
+    // carried it without that announcement, or a peer's record requests it too).
+    uint8_t unheardRequests[GROUPCONTROL_FLOOR_ENTRIES];
     // The calls this car cleared at floor `unopenedFloor` for a door opening there that has not been seen yet:
     // the same bits, and each shifted by 4 for a call registered here. A door of that side seen open serves
     // them; held shut by the safety chain instead, they go back to the group.

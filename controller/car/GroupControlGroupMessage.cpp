@@ -187,6 +187,32 @@ void noteTakenWithPeer(GroupControl* me, const uint8_t* r) {
     }
 }
 
+constexpr int HEARD_SHIFT = 4;  // GroupControl::unheardRequests: the bits of the requests a peer heard
+
+// The requests this record carries only with the call of their direction announced taken stay noted as
+// unheard until one carries them without it (GroupControl::unheardRequests).
+void noteUnheardRequests(GroupControl* me, const uint8_t* r) {
+    const int32_t last = GroupControl_lastStoreFloor();
+    for (int bit = 0; bit < GROUPCONTROL_MASK_FLOORS; ++bit) {
+        const int32_t floor = storeFloorOfMaskBit(bit, last);
+        if (floor == 0) continue;
+        uint8_t& notes = me->unheardRequests[floor];
+        for (const bool up : {true, false}) {
+            const bool announced = (r[up ? BYTE_SQ_UP : BYTE_SQ_DOWN] & (1u << bit)) != 0;
+            for (const int32_t side : SIDES) {
+                const uint8_t call = callBit(up, side);
+                const auto heard = static_cast<uint8_t>(call << HEARD_SHIFT);
+                if (groupRequests(me, up, side)[floor] != 1)
+                    notes = static_cast<uint8_t>(notes & ~(call | heard));
+                else if (!announced)
+                    notes = static_cast<uint8_t>((notes & ~call) | heard);
+                else if ((notes & heard) == 0)
+                    notes = static_cast<uint8_t>(notes | call);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 int32_t group_store::floorOfMaskBit(int bit) { return storeFloorOfMaskBit(bit, GroupControl_lastStoreFloor()); }
@@ -250,6 +276,7 @@ void GroupControl_sendGroupMessage(GroupControl* me) {
     GroupControl_buildGroupMessage(me, record);
     me->sentPrioNo = record[BYTE_PRIO];
     noteTakenWithPeer(me, record);
+    noteUnheardRequests(me, record);
     if (me->itsIoInterface) IoInterface_sendGroupMessage(me->itsIoInterface, record[0], record + 1);
     traceRecord(me, record);
 }
@@ -293,8 +320,15 @@ void GroupControl_applyPeerRequests(GroupControl* me, uint8_t RQup, uint8_t RQdw
                 const bool wasClosed = open == 0;
                 // A new request for this car's floor while its door stands open there with no direction is
                 // answered by that opening, heading the call's way: the copy of the request counts it served.
-                if (wasClosed && group_control::answersRequestAtFloor(me, floor, request.up, request.side)) continue;
+                // Its group lamp goes out here, as an arrival puts out the lamps of the calls it serves: the
+                // copy of the request, killed as it sent it say, may never see that door.
+                if (wasClosed && group_control::answersRequestAtFloor(me, floor, request.up, request.side)) {
+                    setLamp(me, floor, request.side, request.up ? IO_LAMP_GROUP_ACK_UP : IO_LAMP_GROUP_ACK_DOWN, 0);
+                    continue;
+                }
                 open = 1;
+                me->unheardRequests[floor] =
+                    static_cast<uint8_t>(me->unheardRequests[floor] | callBit(request.up, request.side) << HEARD_SHIFT);
                 if (!wasClosed) continue;
                 // A request stands again here: its lamp is lit, though a car that cleared the floor put it out.
                 setLamp(me, floor, request.side, request.up ? IO_LAMP_GROUP_ACK_UP : IO_LAMP_GROUP_ACK_DOWN, 1);

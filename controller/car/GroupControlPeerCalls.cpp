@@ -61,6 +61,16 @@ uint8_t knownSides(const GroupControl* me, bool up, int32_t floor) {
     return sides;
 }
 
+// The sides of the call of that direction this elevator requests in the group that no peer may have heard:
+// its records carried them only while announcing the call taken (GroupControl::unheardRequests).
+uint8_t unheardRequests(const GroupControl* me, bool up, int32_t floor) {
+    uint8_t sides = 0;
+    for (const int32_t side : SIDES) {
+        if (groupRequests(me, up, side)[floor] == 1) sides = static_cast<uint8_t>(sides | callBit(up, side));
+    }
+    return static_cast<uint8_t>(sides & me->unheardRequests[floor]);
+}
+
 // The lamps of a served call this elevator has nothing of: where it switched the group's lamp on, the
 // switch-on may have reached the panels after the serving peer's switch-off, so it goes out again; so does
 // the own lamp of a call this elevator handed to the group. Told so by the newest record queued during a stall
@@ -362,10 +372,12 @@ void notePeerCalls(GroupControl* me, const PeerCalls& calls, const PeerCallMasks
                 // those go here. A press of another side after that stays open: the peer may not know it. Nor
                 // may it know a call of this car's own panel handed to the group (no peer hears that panel): its
                 // record may not have reached the peer before the peer took the other side, so it stays open
-                // until the peer's door of that side opens there.
+                // until the peer's door of that side opens there; so does a request of this elevator's the peer
+                // may not have heard, as this elevator announced the call taken too.
                 const bool first = (taken & announcedBit(up)) == 0;
                 const uint8_t sides = static_cast<uint8_t>(
-                    first ? knownSides(me, up, floor) & ~me->handedOwnLamps[floor] : taken & sideBits(up));
+                    first ? knownSides(me, up, floor) & ~me->handedOwnLamps[floor] & ~unheardRequests(me, up, floor)
+                          : taken & sideBits(up));
                 taken = static_cast<uint8_t>((taken & ~openedBit(up)) | announcedBit(up) | sides);
                 for (const int32_t side : SIDES) {
                     if ((sides & callBit(up, side)) != 0) releaseCall(me, floor, up, side);

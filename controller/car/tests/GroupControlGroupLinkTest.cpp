@@ -763,6 +763,45 @@ TEST_F(GroupControlGroupLinkTest, APeerKeepingACallThisCarTookTooKeepsItsLampLit
     }
 }
 
+// This car holds the up call of floor 2's main side, given to it, and a press of the secondary side came here:
+// its records announce the call taken, so elevator 2 takes no request of it from them and never hears that
+// press. Elevator 2 then takes the call too (from its own request of the main side) and announces it: the
+// main side is elevator 2's as well, but the secondary side stays open here, for no car took it.
+// Without the given call here, elevator 2 heard the request and takes both sides.
+TEST_F(GroupControlGroupLinkTest, APressThePeerCouldNotHearStaysOpenAsThePeerTakesTheCall) {
+    constexpr int kFloor = 2;
+    for (const bool givenHere : {true, false}) {
+        SCOPED_TRACE(givenHere ? "the main side given here" : "nothing given here");
+        enable();
+        GroupControl* g = gc();
+        const Record idle = linkIdlePeers();
+        GroupControl_setElevator3Status(g, GROUP_STATUS_OUT_OF_GROUP);
+        if (givenHere) {
+            g->groupRequestUpMain[kFloor] = 1;
+            GroupControl_takeCall(g, kFloor, GROUPCONTROL_DIR_UP);
+            ASSERT_EQ(g->callStateUpMain[kFloor], GROUPCONTROL_CALL_GIVEN);
+        }
+        g->groupRequestUpSecondary[kFloor] = 1;
+        group_store::setLamp(g, kFloor, DOOR_SIDE_SECONDARY, IO_LAMP_GROUP_ACK_UP, 1);
+        GroupControl_sendGroupMessage(g);
+        Record took = idle;
+        took[1] = GROUP_STATUS_UP;
+        took[2] = 50;                   // floor 5
+        took[13] = 1u << (kFloor - 1);  // SQup
+        inject(2, took);
+        EXPECT_EQ(g->groupRequestUpSecondary[kFloor], givenHere ? 1 : 0);
+        EXPECT_EQ(g->callStateUpMain[kFloor], givenHere ? GROUPCONTROL_CALL_HERE : GROUPCONTROL_CALL_NONE)
+            << "the main side kept as this car's own";
+        g->groupRequestUpSecondary[kFloor] = 0;
+        g->callStateUpMain[kFloor] = GROUPCONTROL_CALL_NONE;
+        group_store::setLamp(g, kFloor, DOOR_SIDE_MAIN, IO_LAMP_GROUP_ACK_UP, 0);
+        group_store::setLamp(g, kFloor, DOOR_SIDE_SECONDARY, IO_LAMP_GROUP_ACK_UP, 0);
+        fw.tick(2);
+        inject(2, idle);
+        GroupControl_sendGroupMessage(g);
+    }
+}
+
 // Elevator 2 lit the down lamp of floor 4's main side on this car's panel (elevator 2 owns the landing buttons
 // here) for a press it registered, and fell silent before its record with the request went out (killed and
 // started anew within the link's wait, say). Once its silence outlasts an exchange, the call stands here, its

@@ -151,4 +151,46 @@ TEST(GroupKilledWithButtonHeld, ThePressAfterItsCopyStartsAgainOpensTheCarAtTheF
         "the car at the floor opens for the press after the restart"));
 }
 
+// A press at a copy's panel as the car of another copy opens its door at that floor with no direction: the copy
+// of the press, not yet told of that door, registers the request and lights the group's lamp at the third
+// copy's panel, and is killed as its request reaches the car standing open. That car answers the request by
+// its opening, heading the call's way; the lamp goes out with it, though the copy that lit it never sees the
+// door.
+TEST(GroupPressingCopyKilled, TheLampItLitAtAnotherPanelGoesOutWithTheOpeningThatAnswersIt) {
+    constexpr int kOpen = 1;
+    constexpr int kWatching = 2;
+    constexpr int kPressing = 3;
+    constexpr int kFloor = 2;
+    constexpr uint64_t kRequestOnItsWayTicks = 1;
+    constexpr uint64_t kLampOutTicks = 10 * kTicksPerSecond;
+    CGroupHarness group(CGroupOptions{});
+    ASSERT_EQ(group.Copies(), 3);
+    while (group.Ticks() < kLinkUpTicks) group.Step();
+    ASSERT_TRUE(ParkCars(
+        group, [](int copy) { return copy == kOpen ? 1 : kOthersFloor; }, kWithinTicks, 5 * kTicksPerSecond));
+    const size_t node = NodeOf(group.View(kWatching), kFloor, DOOR_SIDE_MAIN);
+    ASSERT_GT(node, 0u);
+    const int kind = group_copy::CallKind(DOOR_SIDE_MAIN, /*down=*/true);
+    PressFor1Tick(group, kOpen, group_copy::CarCallButton(kFloor, DOOR_SIDE_MAIN));
+    ASSERT_TRUE(StepUntil(
+        group, [&] { return DoorOpenAt(group.View(kOpen), kFloor); }, kWithinTicks,
+        "the car arrives at the floor and starts to open"));
+    PressFor1Tick(group, kPressing, static_cast<uint32_t>(IN_CALL_DOWN_NODE) + static_cast<uint32_t>(node));
+    ASSERT_TRUE(StepUntil(
+        group, [&] { return group.View(kWatching).ackDown[node] != 0; }, kTicksPerSecond,
+        "the lamp of the press lights at the third copy's panel"));
+    // Killed as its request reaches the car at the floor, before that car's answer comes back.
+    StepFor(group, kRequestOnItsWayTicks);
+    group.Kill(kPressing);
+
+    StepFor(group, kLampOutTicks);
+    for (const int copy : {kOpen, kWatching}) {
+        const CGroupCopyView& view = group.View(copy);
+        ASSERT_EQ(view.callState[kFloor][static_cast<size_t>(kind)], 0) << group.Describe(copy);
+        ASSERT_EQ(view.groupRequest[kFloor][static_cast<size_t>(kind)], 0) << group.Describe(copy);
+    }
+    EXPECT_EQ(group.View(kWatching).ackDown[node], 0) << "the lamp stays lit with no call\n"
+                                                      << group.Describe(kOpen) << group.Describe(kWatching);
+}
+
 }  // namespace
