@@ -45,11 +45,14 @@ public:
             else
                 m_sys.host.Click(point, value);
         }
+        // The records this copy sent itself go first, as the listener of a copy takes its own records before
+        // it reads the other copies' connections: a record sent before a stall is not handled after those
+        // its peers sent during it.
+        m_sys.host.DeliverLoopback();
         const std::vector<uint8_t> records = cursor.TakeBytes();
         m_reader.Feed(
             records.data(), records.size(), [this](const CWireRecord& r) { m_sys.host.InjectRecord(r); },
             [](const std::string& problem) { std::fprintf(stderr, "group copy: %s\n", problem.c_str()); });
-        m_sys.host.DeliverLoopback();
         m_sys.fw.tick();
         return Reply();
     }
