@@ -45,15 +45,14 @@ public:
             else
                 m_sys.host.Click(point, value);
         }
-        // What this copy sent to itself in its last tick was sent before anything the peers sent since: it is
-        // handled first, as a copy's own queue holds it ahead of them (a copy frozen meanwhile takes the peers'
-        // records of the whole freeze at once as it runs again, its own post before the freeze among them).
+        // The records this copy sent itself go first, as the listener of a copy takes its own records before
+        // it reads the other copies' connections: a record sent before a stall is not handled after those
+        // its peers sent during it.
         m_sys.host.DeliverLoopback();
         const std::vector<uint8_t> records = cursor.TakeBytes();
         m_reader.Feed(
             records.data(), records.size(), [this](const CWireRecord& r) { m_sys.host.InjectRecord(r); },
             [](const std::string& problem) { std::fprintf(stderr, "group copy: %s\n", problem.c_str()); });
-        m_sys.host.DeliverLoopback();
         m_sys.fw.tick();
         return Reply();
     }

@@ -176,6 +176,9 @@ void exitReceiving(GroupControl* me, const PeerLink& peer) {
 // go back to the group.
 void enterLost(GroupControl* me, const PeerLink& peer) {
     me->*peer.data.status = 0;
+    const uint8_t outBit = &peer == &ELEVATOR2 ? group_control::PEER_BIT_ELEVATOR2 : group_control::PEER_BIT_ELEVATOR3;
+    me->peersOutInRecord = static_cast<uint8_t>(me->peersOutInRecord & ~outBit);
+    me->peersOutBefore = static_cast<uint8_t>(me->peersOutBefore & ~outBit);
     group_control::reopenPeerCalls(me, peerCalls(me, peer));
     group_control::reopenLitCalls(me, peerCalls(me, peer));
     if (groupMode == 1 && me->*peer.link > LINK_NONE) {

@@ -375,6 +375,10 @@ void notePeerCalls(GroupControl* me, const PeerCalls& calls, const PeerCallMasks
                 // until the peer's door of that side opens there; so does a request of this elevator's the peer
                 // may not have heard, as this elevator announced the call taken too.
                 const bool first = (taken & announcedBit(up)) == 0;
+                // Out of group service in its record before, the peer heard none of this car's requests: it took
+                // the call on the sides it knew itself. Its next announcement, after this car's record, names them.
+                const uint8_t peerBit = calls.taken == me->elevator2Taken ? PEER_BIT_ELEVATOR2 : PEER_BIT_ELEVATOR3;
+                if (first && (me->peersOutBefore & peerBit) != 0) continue;
                 const uint8_t sides = static_cast<uint8_t>(
                     first ? knownSides(me, up, floor) & ~me->handedOwnLamps[floor] & ~unheardRequests(me, up, floor)
                           : taken & sideBits(up));

@@ -90,6 +90,10 @@ bool isValidSecondHalf(const GroupControl* me, const RecordHalf& half) {
 void applyPeerPosition(GroupControl* me, const PeerData& peer, const RecordHalf& half) {
     if (groupMode != 1) return;
     const uint8_t* b = half.bytes;
+    const uint8_t bit = peer.status == &GroupControl::elevator2Status ? PEER_BIT_ELEVATOR2 : PEER_BIT_ELEVATOR3;
+    me->peersOutBefore = static_cast<uint8_t>((me->peersOutBefore & ~bit) | (me->peersOutInRecord & bit));
+    me->peersOutInRecord = static_cast<uint8_t>(b[STATUS] == GROUP_STATUS_OUT_OF_GROUP ? me->peersOutInRecord | bit
+                                                                                       : me->peersOutInRecord & ~bit);
     me->*peer.status = b[STATUS];
     me->*peer.floor = b[FLOOR];
     me->*peer.setFloor = b[SETFLOOR];

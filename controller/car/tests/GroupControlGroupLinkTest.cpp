@@ -659,6 +659,39 @@ TEST_F(GroupControlGroupLinkTest, APeerWithNoDirectionOpeningLeavesTheCallOfACar
     EXPECT_EQ(g->groupLampsLit[kFloor] & GROUPCONTROL_TAKEN_DOWN_MAIN, 0);
 }
 
+// This car's down call of floor 2 stands open in the group on both sides. Elevator 2 announces it taken: in
+// group service already, it took it on both sides, and the requests here close. Out of group service in its
+// record before (held by the stop in the car, say), it heard none of this car's requests: it took the call on
+// the side it knew itself, and the sides stay open here until it announces the call again, having had this
+// car's record since.
+TEST_F(GroupControlGroupLinkTest, APeerBackInGroupServiceTakesOnItsFirstAnnouncementNoSideItDidNotHear) {
+    constexpr int kFloor = 2;
+    carFloor = 5;
+    for (const bool outBefore : {false, true}) {
+        SCOPED_TRACE(outBefore ? "out of group service before" : "in group service before");
+        enable();
+        GroupControl* g = gc();
+        const Record idle = linkIdlePeers();
+        openLitOnBothSides(kFloor, false);
+        Record before = idle;
+        if (outBefore) before[1] = GROUP_STATUS_OUT_OF_GROUP;
+        fw.tick(2);
+        inject(2, before);
+        Record took = idle;
+        took[1] = GROUP_STATUS_DOWN;
+        took[14] = static_cast<uint8_t>(1u << (kFloor - 1));  // SQdw
+        fw.tick(2);
+        inject(2, took);
+        EXPECT_EQ(g->groupRequestDownMain[kFloor], outBefore ? 1 : 0);
+        EXPECT_EQ(g->groupRequestDownSecondary[kFloor], outBefore ? 1 : 0);
+        fw.tick(2);
+        inject(2, took);
+        EXPECT_EQ(g->groupRequestDownMain[kFloor], 0);
+        EXPECT_EQ(g->groupRequestDownSecondary[kFloor], 0);
+        g->elevator2Taken[kFloor] = 0;
+    }
+}
+
 // This car lit the group lamp of its open up request of floor 3 (main side); elevator 2 took the call and
 // announced it, then announces nothing of it any more, standing at floor 5 heading up: it served the call in
 // records this car never took (its copy was held meanwhile). With no third car in group service the lamp

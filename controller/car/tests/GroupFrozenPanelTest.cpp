@@ -24,7 +24,11 @@ constexpr int kTopFloor = 5;
 constexpr int kPressedAt = 2;
 constexpr int kFrozen = 3;
 
-TEST(GroupFrozenPanel, ALampServedWhileItsCopyWasFrozenGoesOutAsItRunsAgain) {
+// Copy 3 freezes once its panel shows the lamp of the call it took, or (asTaken) in the tick it takes it: what
+// it sent itself in its last tick (its record, the switch-on of that lamp at its own panel) then waits with
+// it, and is handled before what its peers sent meanwhile, as a copy's listener takes its own records first.
+// As it runs again it lets the served call go and its lamp is dark.
+void ServeWhileTakerIsFrozen(bool asTaken) {
     CGroupHarness group{CGroupOptions{}};
     // A bound shorter than the freeze: the frozen copy's lamp, whose call another car served meanwhile, is not
     // judged past it while its copy cannot put it out.
@@ -53,7 +57,7 @@ TEST(GroupFrozenPanel, ALampServedWhileItsCopyWasFrozenGoesOutAsItRunsAgain) {
     step();
     group.Click(kPressedAt, up, 0);
     const size_t given = static_cast<size_t>(group_copy::CallKind(DOOR_SIDE_MAIN, false));
-    while (group.View(kFrozen).ackUp[node] == 0 || group.View(kFrozen).callState[kFloor][given] == 0) {
+    while ((!asTaken && group.View(kFrozen).ackUp[node] == 0) || group.View(kFrozen).callState[kFloor][given] == 0) {
         ASSERT_LT(group.Ticks(), kLinkUpTicks + kWithinTicks) << group.Describe(kFrozen);
         step();
     }
@@ -80,6 +84,14 @@ TEST(GroupFrozenPanel, ALampServedWhileItsCopyWasFrozenGoesOutAsItRunsAgain) {
     while (group.Ticks() < frozenUntil + kLinkUpTicks) step();
     EXPECT_EQ(watch.Count(EGroupFault::LampOutUnserved), 0u) << watch.FirstFault(EGroupFault::LampOutUnserved);
     EXPECT_EQ(watch.Count(EGroupFault::LampLitPastBound), 0u) << watch.FirstFault(EGroupFault::LampLitPastBound);
+    EXPECT_EQ(watch.Count(EGroupFault::LampLitWithoutCall), 0u) << watch.FirstFault(EGroupFault::LampLitWithoutCall);
+    EXPECT_EQ(group.View(kFrozen).ackUp[node], 0) << group.Describe(kFrozen);
+}
+
+TEST(GroupFrozenPanel, ALampServedWhileItsCopyWasFrozenGoesOutAsItRunsAgain) { ServeWhileTakerIsFrozen(false); }
+
+TEST(GroupFrozenPanel, ALampItsCopyLitAsItFrozeGoesOutAsItRunsAgainAfterAPeerServedTheCall) {
+    ServeWhileTakerIsFrozen(true);
 }
 
 // Copy 3 freezes in the tick it takes the up call of floor 4 pressed at copy 2's panel, its switch-on of the
