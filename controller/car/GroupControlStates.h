@@ -58,11 +58,11 @@ struct RecordHalf {
     uint8_t bytes[8];
 };
 
-// Where the data of one peer are kept.
 // The bit of Elevator2 and of Elevator3 in GroupControl::peersOutInRecord and peersOutBefore.
 constexpr uint8_t PEER_BIT_ELEVATOR2 = 1;
 constexpr uint8_t PEER_BIT_ELEVATOR3 = 2;
 
+// Where the data of one peer are kept.
 struct PeerData {
     uint32_t GroupControl::*status;
     uint8_t GroupControl::*floor;
