@@ -264,17 +264,30 @@ void releaseServedAtPeer(GroupControl* me, const group_control::PeerCalls& calls
     }
 }
 
+// This car stands at the floor in its door zone with that side's door not closed and no next direction: a peer
+// that took a call there counts that door as serving it (it does not head the other way) and lets the call go.
+bool standsOpenWithoutDirection(const GroupControl* me, int32_t floor, int32_t side) {
+    const ElevatorControl* car = me->itsElevatorControl;
+    if (!car || floor != carFloor || !CarState_isDoorZone(carZone) || carDirection != CAR_DIRECTION_STANDING ||
+        ElevatorControl_getNextD(car) != ELEVATORCONTROL_DIR_NONE)
+        return false;
+    return (side == DOOR_SIDE_MAIN ? ElevatorControl_getDoorStatusR(car) : ElevatorControl_getDoorStatusL(car)) !=
+           DOOR_STATUS_CLOSED;
+}
+
 // The peer no longer announces a call it took on the sides this elevator knew it on: where this car serves
-// that call at its floor now, its opening is what the peer let the call go for, and a group lamp this
-// elevator lit for it goes out (the peer, which never lit it, leaves it). A side the peer still requests
-// stands in the group.
+// that call at its floor now, or stands there with that side's door open and no direction, its opening is what
+// the peer let the call go for, and a group lamp this elevator lit for it goes out (the peer, which never lit
+// it, leaves it; the switch-off of the peer's own lamp may reach a panel before this elevator's switch-on did).
+// A side the peer still requests stands in the group.
 void putOutServedHere(GroupControl* me, const group_control::PeerCalls& calls, int32_t floor, bool up,
                       uint8_t requestedSides) {
     const uint8_t taken = calls.taken[floor];
     if ((taken & announcedBit(up)) == 0) return;
     for (const int32_t side : SIDES) {
         const uint8_t bit = callBit(up, side);
-        if ((taken & bit) == 0 || (requestedSides & bit) != 0 || !servesAtFloorNow(me, floor, up, side)) continue;
+        if ((taken & bit) == 0 || (requestedSides & bit) != 0) continue;
+        if (!servesAtFloorNow(me, floor, up, side) && !standsOpenWithoutDirection(me, floor, side)) continue;
         putOutLamps(me, floor, up, side);
     }
 }

@@ -366,20 +366,27 @@ INSTANTIATE_TEST_SUITE_P(Rows, GroupControlOpenPeerTest,
                          [](const ::testing::TestParamInfo<OpenPeerRow>& row) { return std::string(row.param.what); });
 
 // This car lit the group lamp of the down call of floor 4 (main side) it had as an open request; elevator 2
-// took the call and announced it. This car's own car then stands at floor 4 heading down and elevator 2 lets
-// the call go: where this car's main door stands open, it served the call, and the lamp it lit goes out;
-// with that door closed, or with the call still requested by elevator 2, the lamp stays.
+// took the call and announced it. This car's own car then stands at floor 4 and elevator 2 lets the call go:
+// where this car's main door stands open heading down, it served the call, and the lamp it lit goes out; so
+// too where that door stands open with no direction, which elevator 2 counts as serving the call (the
+// switch-off of its own lamp may reach a panel before this elevator's switch-on did). Heading up, with that
+// door closed, or with the call still requested by elevator 2, the lamp stays.
 TEST_F(GroupControlGroupLinkTest, AGroupLampLitHereGoesOutWhereThisCarServesTheCallAPeerLetGo) {
     constexpr int kFloor = 4;
     constexpr uint8_t kFloorBit = 1u << (kFloor - 1);
     struct Row {
         const char* what;
+        int32_t nextD;
         int32_t doorStatus;
         bool stillRequested;
         bool out;
     };
-    const Row rows[] = {
-        {"door open", 2, false, true}, {"door closed", 0, false, false}, {"requested again", 2, true, false}};
+    const Row rows[] = {{"door open", ELEVATORCONTROL_DIR_DOWN, 2, false, true},
+                        {"door open with no direction", ELEVATORCONTROL_DIR_NONE, 2, false, true},
+                        {"door open heading up", ELEVATORCONTROL_DIR_UP, 2, false, false},
+                        {"door closed", ELEVATORCONTROL_DIR_DOWN, 0, false, false},
+                        {"door closed with no direction", ELEVATORCONTROL_DIR_NONE, 0, false, false},
+                        {"requested again", ELEVATORCONTROL_DIR_DOWN, 2, true, false}};
     enable();
     GroupControl* g = gc();
     ElevatorControl* car = ec();
@@ -390,7 +397,7 @@ TEST_F(GroupControlGroupLinkTest, AGroupLampLitHereGoesOutWhereThisCarServesTheC
         Record letGo = peerTookDownCall(kFloor, GROUP_STATUS_IDLE_CLOSED);
         ASSERT_EQ(g->groupRequestDownMain[kFloor], 0);
         carFloor = kFloor;
-        car->nextD = ELEVATORCONTROL_DIR_DOWN;
+        car->nextD = row.nextD;
         car->doorStatusR = row.doorStatus;
         letGo[14] = 0;
         if (row.stillRequested) letGo[10] = kFloorBit;  // RQdw
