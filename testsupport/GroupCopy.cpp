@@ -10,6 +10,7 @@
 #include "controller/car/CarState.h"
 #include "controller/car/ElevatorControl.h"
 #include "controller/car/GroupControl.h"
+#include "controller/supervision/Supervision.h"
 #include "controller/system/ElevatorSystem.h"
 #include "controller/system/IoPoints.h"
 #include "controller/system/params/ParameterRecords.h"
@@ -118,6 +119,8 @@ private:
         view.frameworkErrors = frameworkErrors;
         view.inService = GroupControl_isInElevatorEnable(gc);
         view.travelRelay = m_sys.host.Output(static_cast<uint32_t>(OUT_TRAVEL_RELAY)) == 1;
+        view.orderGivenUp =
+            Supervision_getStartAttempts(ElevatorSystem_getSupervision(m_sys.system)) >= START_ATTEMPTS_GIVE_UP;
 
         std::vector<uint8_t> targets;
         std::vector<uint8_t> records;

@@ -56,6 +56,8 @@ struct CGroupCopyView {
     uint32_t frameworkErrors = 0;
     bool inService = false;    // GroupControl in ElevatorEnable
     bool travelRelay = false;  // the travel relay output is on
+    // The supervision gave its travel order up after its refused starts (its calls dropped).
+    bool orderGivenUp = false;
 };
 
 // A record a copy sent, and to which copy.

@@ -185,7 +185,10 @@ void CGroupServiceWatch::WatchCar(const CGroupHarness& group, int copy) {
     doors.open = open;
     bool& wasIn = m_inService[copy];
     if (wasIn && !view.inService) ++m_serviceLeaves;
-    if (!view.inService) m_lastOut[copy] = tick;
+    // Out of group service a car cancels its car calls; so does a car that gave its travel order up after too
+    // many refused starts, in group service or not (those refusals may have come while its in-car stop was
+    // open, the drop only after the stop closed again).
+    if (!view.inService || view.orderGivenUp) m_lastOut[copy] = tick;
     wasIn = view.inService;
     if (view.frameworkErrors > 0 && !m_frameworkErrorSeen) {
         m_frameworkErrorSeen = true;

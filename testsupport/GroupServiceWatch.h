@@ -145,7 +145,7 @@ private:
     uint64_t m_longestWait = 0;
     uint64_t m_served = 0;
     bool m_frameworkErrorSeen = false;
-    std::map<int, uint64_t> m_lastOut;        // per copy, the last tick it was out of group service
+    std::map<int, uint64_t> m_lastOut;        // per copy, the last tick it was out of service or gave up an order
     std::map<int, bool> m_inService;          // per copy, after the last step
     std::map<int, bool> m_up;                 // per copy, running after the last step
     std::map<int, uint64_t> m_lastDisturbed;  // per copy, the last tick it was frozen or not running

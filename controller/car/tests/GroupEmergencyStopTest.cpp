@@ -350,4 +350,42 @@ TEST(GroupEmergencyStopPress, AnOpeningForACallHandedByAStoppedCarIsNoRepeatedOp
     EXPECT_EQ(watch.Count(EGroupFault::RepeatedOpening), 0u) << watch.FirstFault(EGroupFault::RepeatedOpening);
 }
 
+// Car 1 stands with a car call as its in-car stop opens, and stays in group service: it refuses its starts
+// until it gives the order up and drops the call, its lamp put out with no door opening. The watch, told
+// nothing of the stop here, takes that drop for a cancelled car call, as it takes a car leaving service.
+TEST(GroupEmergencyStopPress, ACarCallDroppedAsTheStoppedCarGivesItsOrderUpIsNoLampOutUnserved) {
+    constexpr int kCallFloor = 3;
+    constexpr uint64_t kGiveUpWithinTicks = 120 * kTicksPerSecond;
+    CGroupOptions options;
+    options.copies = 2;
+    CGroupHarness group(options);
+    CGroupServiceWatch watch{CGroupWatchLimits{}};
+    const auto step = [&] {
+        group.Step();
+        watch.AfterStep(group);
+    };
+    while (group.Ticks() < kLinkUpTicks) step();
+    ASSERT_TRUE(StandsAt(group.View(1), 1)) << group.Describe(1);
+    const uint32_t button = group_copy::CarCallButton(kCallFloor, DOOR_SIDE_MAIN);
+    group.Click(1, button, 1);
+    group.Click(1, group_copy::kInCarEmergencyStop, 0);
+    watch.Pressed(group, CGroupPress{group.Ticks(), 1, button});
+    step();
+    group.Click(1, button, 0);
+    const auto lamp = [&] { return group.View(1).carCallLamp[kCallFloor][DOOR_SIDE_MAIN]; };
+    ASSERT_NE(lamp(), 0) << "the car call is registered";
+    const uint64_t stop = group.Ticks();
+    while (lamp() != 0) {
+        ASSERT_LT(group.Ticks(), stop + kGiveUpWithinTicks) << group.Describe(1);
+        step();
+    }
+    ASSERT_TRUE(group.View(1).orderGivenUp) << group.Describe(1);
+    ASSERT_TRUE(group.View(1).inService) << "the stopped car standing stays in group service";
+    ASSERT_TRUE(StandsAt(group.View(1), 1)) << group.Describe(1);
+    group.Click(1, group_copy::kInCarEmergencyStop, 1);
+    for (int i = 0; i < 100; ++i) step();
+    EXPECT_EQ(watch.Count(EGroupFault::LampOutUnserved), 0u) << watch.FirstFault(EGroupFault::LampOutUnserved);
+    EXPECT_EQ(watch.FaultCount(), 0u) << (watch.Faults().empty() ? std::string() : watch.Faults().front());
+}
+
 }  // namespace
