@@ -55,14 +55,19 @@ bool servesGroupCalls(const GroupControl* me) {
            GroupControl_getServiceClass(me) != GROUPCONTROL_SERVICE_UNAVAILABLE && doorMoveBlocked == 0;
 }
 
+bool standsOpenAt(const GroupControl* me, int32_t floor, int32_t side) {
+    const ElevatorControl* car = me->itsElevatorControl;
+    if (!car || floor != carFloor || !CarState_isDoorZone(carZone)) return false;
+    const DoorStatus door =
+        side == DOOR_SIDE_MAIN ? ElevatorControl_getDoorStatusR(car) : ElevatorControl_getDoorStatusL(car);
+    return carDirection == CAR_DIRECTION_STANDING && door != DOOR_STATUS_CLOSED;
+}
+
 bool servesAtFloorNow(const GroupControl* me, int32_t floor, bool up, int32_t side) {
     const ElevatorControl* car = me->itsElevatorControl;
     if (!car || floor != carFloor || !CarState_isDoorZone(carZone)) return false;
     if (ElevatorControl_getNextD(car) != (up ? ELEVATORCONTROL_DIR_UP : ELEVATORCONTROL_DIR_DOWN)) return false;
-    if (ElevatorControl_isOpeningAtArrival(car, side)) return true;
-    const DoorStatus door =
-        side == DOOR_SIDE_MAIN ? ElevatorControl_getDoorStatusR(car) : ElevatorControl_getDoorStatusL(car);
-    return carDirection == CAR_DIRECTION_STANDING && door != DOOR_STATUS_CLOSED;
+    return ElevatorControl_isOpeningAtArrival(car, side) || standsOpenAt(me, floor, side);
 }
 
 bool hasOwnCalls(const GroupControl* me) {

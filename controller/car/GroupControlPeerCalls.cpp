@@ -155,10 +155,11 @@ bool putOutServed(GroupControl* me, const group_control::PeerCalls& calls, int32
 // (its announcement names no side): that side stands in the group again, its lamp lit. Where it saw no door
 // open, with no third car in group service, no side of the call held here, the peer no longer driving to
 // that floor and the call not announced here while the peer announced it, the peer served the call unseen
-// (the records of its stop never came: this copy was held meanwhile), and this elevator forgets a lamp it
-// lit for it. Else another car took the call too, and a car that keeps a call another car took (this one, or a
-// third) announces it no more but still serves it, also once this car handed it back to the group. The sides
-// the peer handed back stand in the group anyway. True when a request opened.
+// (the records of its stop never came: this copy was held meanwhile), or this car's open door there answered
+// it, and this elevator forgets a lamp it lit for it. Else another car took the call too, and a car that keeps a
+// call another car took (this one, or a third) announces it no more but still serves it, also once this car
+// handed it back to the group. The sides the peer handed back stand in the group anyway. True when a request
+// opened.
 bool letGo(GroupControl* me, const group_control::PeerCalls& calls, int32_t floor, bool up, uint8_t handedBack) {
     const uint8_t taken = calls.taken[floor];
     const bool seenOpen = (taken & openedBit(up)) != 0;
@@ -176,7 +177,14 @@ bool letGo(GroupControl* me, const group_control::PeerCalls& calls, int32_t floo
     for (const int32_t side : SIDES) {
         const uint8_t bit = callBit(up, side);
         if ((taken & bit) == 0 || (handedBack & bit) != 0) continue;
-        if (servedUnseen) putOutLamps(me, floor, up, side, /*post=*/false);
+        // This car standing there with that door open, not heading the other way, answered the call (the peer
+        // let it go for that opening): the lamp goes out with a switch-off of this copy's own too. A copy held
+        // meanwhile reads its peers' records one link after the other, and may take this copy's switch-on
+        // after the peer's switch-off.
+        const int32_t back = up ? ELEVATORCONTROL_DIR_DOWN : ELEVATORCONTROL_DIR_UP;
+        const bool answeredHere =
+            standsOpenAt(me, floor, side) && ElevatorControl_getNextD(me->itsElevatorControl) != back;
+        if (servedUnseen) putOutLamps(me, floor, up, side, /*post=*/answeredHere);
         if (!seenOpen) continue;
         // The side that opened put its lamp out here; a call this elevator holds is served here anyway.
         uint8_t& request = groupRequests(me, up, side)[floor];

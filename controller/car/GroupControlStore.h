@@ -39,6 +39,8 @@ bool servesGroupCalls(const GroupControl* me);
 // This car serves the call at its floor now: heading the call's way, it stands there with that side's door
 // not closed, or its arrival there opens that door next.
 bool servesAtFloorNow(const GroupControl* me, int32_t floor, bool up, int32_t side);
+// This car stands at the floor in its door zone with that side's door not closed.
+bool standsOpenAt(const GroupControl* me, int32_t floor, int32_t side);
 
 // A call registered here or given to this elevator on any floor.
 bool hasOwnCalls(const GroupControl* me);

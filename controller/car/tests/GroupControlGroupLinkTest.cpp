@@ -757,6 +757,59 @@ TEST_F(GroupControlGroupLinkTest, APeerLettingATakenCallGoUnseenPutsOutTheLampLi
     }
 }
 
+// This car lit the group lamp of its open down request of floor 4 (main side); elevator 2 took the call and
+// announced it. This car then stops at floor 4 for a car call and stands there with its main door open, and
+// elevator 2, seeing that door answer the call, announces it no more (no third car in service). With no
+// direction, or heading down, this car's opening answered the call: its lamp goes out with a switch-off of
+// this copy's own, for a copy held meanwhile may take elevator 2's switch-off before this copy's switch-on
+// (it reads one link after the other). Heading up, this car only forgets the lamp, as where elevator 2
+// served the call unseen.
+TEST_F(GroupControlGroupLinkTest, ALampThisCarLitGoesOutWithItsOwnSwitchOffWhereItsOpenDoorAnsweredTheCall) {
+    constexpr int kFloor = 4;
+    ElevatorControl* car = ec();
+    const uint32_t lamp = OUT_ACK_DOWN_NODE + 2 * static_cast<uint32_t>(nodeOf(kFloor, DOOR_SIDE_MAIN));
+    struct Row {
+        const char* what;
+        int32_t nextD;
+        bool posted;
+    };
+    const Row rows[] = {{"no direction", ELEVATORCONTROL_DIR_NONE, true},
+                        {"heading down", ELEVATORCONTROL_DIR_DOWN, true},
+                        {"heading up", ELEVATORCONTROL_DIR_UP, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        enable();
+        GroupControl* g = gc();
+        group_store::setLamp(g, kFloor, DOOR_SIDE_MAIN, IO_LAMP_GROUP_ACK_DOWN, 1);
+        const Record took = peerTookDownCall(kFloor, GROUP_STATUS_DOWN);
+        ASSERT_EQ(g->groupRequestDownMain[kFloor], 0);
+        GroupControl_setElevator3Status(g, GROUP_STATUS_OUT_OF_GROUP);
+        carFloor = kFloor;
+        carNodeActive = 1;  // door states are reported only while the car node answers
+        car->doorStatusR = DOOR_STATUS_OPEN;
+        car->doorClosed = 0;
+        car->nextD = row.nextD;
+        Record letGo = took;
+        letGo[1] = GROUP_STATUS_UP;
+        letGo[14] = 0;
+        fw.tick(2);
+        host.ClearRecords();
+        inject(2, letGo);
+        EXPECT_EQ(g->groupLampsLit[kFloor] & GROUPCONTROL_TAKEN_DOWN_MAIN, 0);
+        const std::vector<CHeadlessHost::CSentRecord> sent = host.SentRecords();
+        EXPECT_EQ(std::any_of(sent.begin(), sent.end(),
+                              [&](const CHeadlessHost::CSentRecord& s) {
+                                  return s.record.message == HostWire::WM_PEER_SET_OUTPUT && s.record.wParam == lamp &&
+                                         s.record.lParam == 0;
+                              }),
+                  row.posted);
+        carFloor = 2;
+        car->nextD = ELEVATORCONTROL_DIR_NONE;
+        car->doorStatusR = DOOR_STATUS_CLOSED;
+        car->doorClosed = 1;
+    }
+}
+
 // Elevator 2 took the up call of floor 2 on the secondary side, which this car had open (its group lamp lit).
 // A press of the main side came here and this car took that side: its record announces the call taken while
 // elevator 2 announces it, and elevator 2, seeing that, keeps its side as a call of its own and announces
