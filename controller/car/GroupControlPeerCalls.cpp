@@ -150,6 +150,14 @@ bool putOutServed(GroupControl* me, const group_control::PeerCalls& calls, int32
     return serving;
 }
 
+// This car stands at the floor in its door zone with that side's door not closed and does not head the other
+// way (it heads the call's way or has no direction): a peer that took the call there counts that door as
+// serving it and lets the call go.
+bool openDoorAnswers(const GroupControl* me, int32_t floor, bool up, int32_t side) {
+    const int32_t back = up ? ELEVATORCONTROL_DIR_DOWN : ELEVATORCONTROL_DIR_UP;
+    return standsOpenAt(me, floor, side) && ElevatorControl_getNextD(me->itsElevatorControl) != back;
+}
+
 // The peer in service no longer announces a call it took and does not hand it back. Where this elevator saw
 // its door open at the floor, a side it knew the call on whose door did not open is no call of the peer's
 // (its announcement names no side): that side stands in the group again, its lamp lit. Where it saw no door
@@ -181,10 +189,7 @@ bool letGo(GroupControl* me, const group_control::PeerCalls& calls, int32_t floo
         // let it go for that opening): the lamp goes out with a switch-off of this copy's own too. A copy held
         // meanwhile reads its peers' records one link after the other, and may take this copy's switch-on
         // after the peer's switch-off.
-        const int32_t back = up ? ELEVATORCONTROL_DIR_DOWN : ELEVATORCONTROL_DIR_UP;
-        const bool answeredHere =
-            standsOpenAt(me, floor, side) && ElevatorControl_getNextD(me->itsElevatorControl) != back;
-        if (servedUnseen) putOutLamps(me, floor, up, side, /*post=*/answeredHere);
+        if (servedUnseen) putOutLamps(me, floor, up, side, /*post=*/openDoorAnswers(me, floor, up, side));
         if (!seenOpen) continue;
         // The side that opened put its lamp out here; a call this elevator holds is served here anyway.
         uint8_t& request = groupRequests(me, up, side)[floor];
@@ -272,17 +277,6 @@ void releaseServedAtPeer(GroupControl* me, const group_control::PeerCalls& calls
     }
 }
 
-// This car stands at the floor in its door zone with that side's door not closed and no next direction: a peer
-// that took a call there counts that door as serving it (it does not head the other way) and lets the call go.
-bool standsOpenWithoutDirection(const GroupControl* me, int32_t floor, int32_t side) {
-    const ElevatorControl* car = me->itsElevatorControl;
-    if (!car || floor != carFloor || !CarState_isDoorZone(carZone) || carDirection != CAR_DIRECTION_STANDING ||
-        ElevatorControl_getNextD(car) != ELEVATORCONTROL_DIR_NONE)
-        return false;
-    return (side == DOOR_SIDE_MAIN ? ElevatorControl_getDoorStatusR(car) : ElevatorControl_getDoorStatusL(car)) !=
-           DOOR_STATUS_CLOSED;
-}
-
 // The peer no longer announces a call it took on the sides this elevator knew it on: where this car serves
 // that call at its floor now, or stands there with that side's door open and no direction, its opening is what
 // the peer let the call go for, and a group lamp this elevator lit for it goes out (the peer, which never lit
@@ -295,7 +289,7 @@ void putOutServedHere(GroupControl* me, const group_control::PeerCalls& calls, i
     for (const int32_t side : SIDES) {
         const uint8_t bit = callBit(up, side);
         if ((taken & bit) == 0 || (requestedSides & bit) != 0) continue;
-        if (!servesAtFloorNow(me, floor, up, side) && !standsOpenWithoutDirection(me, floor, side)) continue;
+        if (!servesAtFloorNow(me, floor, up, side) && !openDoorAnswers(me, floor, up, side)) continue;
         putOutLamps(me, floor, up, side);
     }
 }
