@@ -176,6 +176,7 @@ void exitReceiving(GroupControl* me, const PeerLink& peer) {
 // go back to the group.
 void enterLost(GroupControl* me, const PeerLink& peer) {
     me->*peer.data.status = 0;
+    me->*peer.linkedRecords = 0;
     const uint8_t outBit = &peer == &ELEVATOR2 ? group_control::PEER_BIT_ELEVATOR2 : group_control::PEER_BIT_ELEVATOR3;
     me->peersOutInRecord = static_cast<uint8_t>(me->peersOutInRecord & ~outBit);
     me->peersOutBefore = static_cast<uint8_t>(me->peersOutBefore & ~outBit);
@@ -379,8 +380,11 @@ int GroupControl_groupLinkDispatch(GroupControl* me, int16_t id) {
 }
 
 bool group_control::readsStallBacklog(const GroupControl* me) {
+    // The link's own timeout, run out during the stall too, may take it from linked to wait before the presses
+    // queued meanwhile are read: the backlog's count stands till the next record or the loss of the peer.
     for (const PeerLink* peer : {&ELEVATOR2, &ELEVATOR3}) {
-        if (me->*peer->subState == peer->linked && me->*peer->linkedRecords > STALL_RECORDS) return true;
+        const int32_t state = me->*peer->subState;
+        if ((state == peer->linked || state == peer->wait) && me->*peer->linkedRecords > STALL_RECORDS) return true;
     }
     return false;
 }

@@ -131,7 +131,8 @@ void forgetPeerSidesServedHere(GroupControl* me, int32_t floor, bool up, int32_t
 void forgetPeerSides(GroupControl* me, int32_t floor, bool up, int32_t side);
 
 // This copy reads the records queued for it during a stall: a linked peer's records since the last exchange
-// are far more than it sends meanwhile. The presses read among them were made while this copy stood still.
+// are far more than it sends meanwhile (so counted till the link takes the peer's next record or loses it).
+// The presses read among them were made while this copy stood still.
 bool readsStallBacklog(const GroupControl* me);
 // The record of peer 2 or 3 being taken is the newest of those queued for this copy during a stall, the
 // older ones passed over. The peer may have stopped sending long before (its link to this copy timed out):

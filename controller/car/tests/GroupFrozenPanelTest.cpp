@@ -413,25 +413,33 @@ INSTANTIATE_TEST_SUITE_P(Rows, GroupFrozenPanelBacklog,
 // A landing call pressed at copy 2's panel while copy 1 is frozen, taken and served by car 2 alone: copy 1
 // finds the press queued with copy 2's records as it runs again, long after the door opened there. The
 // press is as old as the stall, and copy 2's records tell that it was served: copy 1 opens no request for it
-// and lights no lamp of it at copy 2's panel.
-TEST(GroupFrozenPanel, APressServedWhileItsPeerWasFrozenLightsNoLampAsThePeerRunsAgain) {
+// and lights no lamp of it at copy 2's panel. Pressed once copy 2 lost its link to copy 1, or early in the
+// freeze with copy 1 frozen at each phase of an exchange: its link's timeout, run out meanwhile, may then take
+// it from linked to waiting before it reads the press.
+struct CStalledPressRow {
+    uint64_t phase;       // ticks more before the freeze
+    uint64_t pressAfter;  // ticks into the freeze
+};
+
+class GroupFrozenPanelStalledPeer : public ::testing::TestWithParam<CStalledPressRow> {};
+
+TEST_P(GroupFrozenPanelStalledPeer, APressServedWhileItsPeerWasFrozenLightsNoLampAsThePeerRunsAgain) {
     constexpr int kStalled = 1;
     constexpr int kFloorServed = kFloor;
-    constexpr uint64_t kLinkLostTicks = 100;
     CGroupHarness group{CGroupOptions{2}};
     CGroupServiceWatch watch{CGroupWatchLimits{}};
     const auto step = [&] {
         group.Step();
         watch.AfterStep(group);
     };
-    while (group.Ticks() < kLinkUpTicks) step();
+    while (group.Ticks() < kLinkUpTicks + GetParam().phase) step();
     const size_t node = NodeOf(group.View(kPressedAt), kFloorServed, DOOR_SIDE_MAIN);
     ASSERT_GT(node, 0u);
     const auto down = static_cast<uint32_t>(IN_CALL_DOWN_NODE) + static_cast<uint32_t>(node);
     const uint64_t frozenUntil = group.Ticks() + kFrozenTicks;
     group.Freeze(kStalled, frozenUntil);
-    // Copy 2 loses its link to the frozen copy, then takes the press at its panel for its own car.
-    while (group.Ticks() < kLinkUpTicks + kLinkLostTicks) step();
+    // Copy 2 takes the press at its panel for its own car.
+    for (uint64_t i = 0; i < GetParam().pressAfter; ++i) step();
     group.Click(kPressedAt, down, 1);
     watch.Pressed(group, CGroupPress{group.Ticks(), kPressedAt, down});
     step();
@@ -454,6 +462,11 @@ TEST(GroupFrozenPanel, APressServedWhileItsPeerWasFrozenLightsNoLampAsThePeerRun
     EXPECT_FALSE(lit) << "the down lamp of floor " << kFloorServed << " lights again at copy " << kPressedAt;
     EXPECT_EQ(watch.FaultCount(), 0u) << (watch.Faults().empty() ? "" : watch.Faults().front());
 }
+
+// Pressed 100 ticks into the freeze: copy 2 has lost its link to copy 1.
+INSTANTIATE_TEST_SUITE_P(Rows, GroupFrozenPanelStalledPeer,
+                         ::testing::Values(CStalledPressRow{0, 100}, CStalledPressRow{0, 20}, CStalledPressRow{1, 20},
+                                           CStalledPressRow{2, 20}));
 
 // Two copies on the hand tick: car 1 opens at floor 1 for a car call there, and car 2 takes the up call of
 // floor 4 pressed at copy 2. The up lamp of floor 4 at copy 2 is then judged till a car stands there.
