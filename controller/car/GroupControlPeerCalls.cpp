@@ -443,6 +443,9 @@ void notePeerCalls(GroupControl* me, const PeerCalls& calls, const PeerCallMasks
         }
     }
     if (reopened) announceReopened(me, calls);
+    // A peer out of group service holds no call: a side it took after its last record (killed before the next)
+    // is noted nowhere here, but the group lamp it lit on this panel shows it.
+    if (calls.status == GROUP_STATUS_OUT_OF_GROUP) reopenLitCalls(me, calls);
 }
 
 void leaveToPeerAt(GroupControl* me, int8_t floor, int32_t dir, int32_t side) {

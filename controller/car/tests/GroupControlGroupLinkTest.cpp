@@ -951,6 +951,59 @@ TEST_F(GroupControlGroupLinkTest, ALampAPeerLitBeforeFallingSilentOpensItsCallHe
     }
 }
 
+// Elevator 2 announced the down call of floor 2 taken on the secondary side, where this car had it, then took
+// the main side too from a press it heard itself and lit that side's lamp on this car's panel (elevator 2 owns
+// the landing buttons here); it was killed before a record named that side. Started anew, out of group
+// service, it holds no call: both sides stand here, their lamps lit, so that a car serves them; the main side
+// not while elevator 3 in group service may hold it.
+TEST_F(GroupControlGroupLinkTest, ALampAPeerLitAfterItsLastRecordOpensItsCallAsThePeerStartsAnew) {
+    constexpr int kFloor = 2;
+    storeParam.locCB = 2;
+    enable();
+    GroupControl* g = gc();
+    const uint32_t lamp = OUT_ACK_DOWN_NODE + 2 * static_cast<uint32_t>(nodeOf(kFloor, DOOR_SIDE_MAIN));
+    carFloor = 5;
+    for (const bool thirdInService : {true, false}) {
+        SCOPED_TRACE(thirdInService ? "elevator 3 in group service" : "elevator 3 out of group service");
+        const Record idle = linkIdlePeers();
+        GroupControl_sendGroupMessage(g);  // elevator 2 back in service has heard this car's record
+        Record third = idle;
+        if (!thirdInService) third[1] = GROUP_STATUS_OUT_OF_GROUP;
+        inject(3, third);
+        g->groupRequestDownSecondary[kFloor] = 1;
+        group_store::setLamp(g, kFloor, DOOR_SIDE_SECONDARY, IO_LAMP_GROUP_ACK_DOWN, 1);
+        Record took = idle;
+        took[1] = GROUP_STATUS_DOWN;
+        took[2] = 50;                   // floor 5
+        took[14] = 1u << (kFloor - 1);  // SQdw
+        fw.tick(2);
+        inject(2, took);
+        ASSERT_EQ(g->groupRequestDownSecondary[kFloor], 0);
+        host.InjectRecord({HostWire::WM_PEER_SET_OUTPUT, lamp, 1, {}});
+        Record startedAnew = idle;
+        startedAnew[1] = GROUP_STATUS_OUT_OF_GROUP;
+        fw.tick(2);
+        inject(2, startedAnew);
+        // With no peer in group service this car takes what stands at once.
+        const auto stands = [&](int32_t side) {
+            return group_store::groupRequests(g, false, side)[kFloor] == 1 ||
+                   group_store::callStates(g, false, side)[kFloor] != GROUPCONTROL_CALL_NONE;
+        };
+        EXPECT_TRUE(stands(DOOR_SIDE_SECONDARY));
+        EXPECT_EQ(stands(DOOR_SIDE_MAIN), !thirdInService);
+        host.DeliverLoopback();  // what this car posts to its own panel
+        EXPECT_EQ(host.Output(lamp), 1);
+        g->groupRequestDownMain[kFloor] = 0;
+        g->groupRequestDownSecondary[kFloor] = 0;
+        g->callStateDownMain[kFloor] = GROUPCONTROL_CALL_NONE;
+        g->callStateDownSecondary[kFloor] = GROUPCONTROL_CALL_NONE;
+        group_store::setLamp(g, kFloor, DOOR_SIDE_MAIN, IO_LAMP_GROUP_ACK_DOWN, 0);
+        group_store::setLamp(g, kFloor, DOOR_SIDE_SECONDARY, IO_LAMP_GROUP_ACK_DOWN, 0);
+        host.InjectRecord({HostWire::WM_PEER_SET_OUTPUT, lamp, 0, {}});
+        fw.tick(2);
+    }
+}
+
 // This car had the up call of floor 2 open on both sides, its group lamps lit, when elevator 2 announced it
 // taken; elevator 2 had it on the main side only. It opens its main door there and leaves again: the
 // secondary side's call, which no car served, stands in the group again, its lamp still lit.
