@@ -439,8 +439,8 @@ void notePeerCalls(GroupControl* me, const PeerCalls& calls, const PeerCallMasks
                 releaseServedAtPeer(me, calls, floor, up);
             }
             if (calls.status != 0) putOutServedHere(me, calls, floor, up, requestedSides);
-            taken =
-                static_cast<uint8_t>((taken & ~(up ? UP_BITS : DOWN_BITS)) | keptSides(calls, floor, up, requestedSides));
+            taken = static_cast<uint8_t>((taken & ~(up ? UP_BITS : DOWN_BITS)) |
+                                         keptSides(calls, floor, up, requestedSides));
         }
     }
     if (reopened) announceReopened(me, calls);
