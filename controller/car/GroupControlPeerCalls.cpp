@@ -347,10 +347,11 @@ bool inMask(uint8_t mask, int bit) { return (mask & (1u << bit)) != 0; }
 // A peer in service that lets a call go before it stands at the floor, neither serving it nor handing it back,
 // while the other peer announces it, keeps the sides it had as calls of its own (both cars serve a call both
 // took): they stay noted, without the announcement, until its door of that side opens at the floor, so that
-// they open again if its link is lost or it starts anew before.
-uint8_t keptSides(const group_control::PeerCalls& calls, int32_t floor, bool up, bool requested) {
-    const uint8_t taken = calls.taken[floor];
-    if (calls.status == 0 || requested) return 0;
+// they open again if its link is lost or it starts anew before. A side it requests it handed back; the
+// other side, let go as the other peer announces the call, it keeps.
+uint8_t keptSides(const group_control::PeerCalls& calls, int32_t floor, bool up, uint8_t requestedSides) {
+    const uint8_t taken = static_cast<uint8_t>(calls.taken[floor] & ~requestedSides);
+    if (calls.status == 0) return 0;
     const bool announced = (taken & announcedBit(up)) != 0;
     const bool there = isThere(calls, floor);
     const bool letGo = announced && !there && (calls.other[floor] & announcedBit(up)) != 0;
@@ -438,8 +439,8 @@ void notePeerCalls(GroupControl* me, const PeerCalls& calls, const PeerCallMasks
                 releaseServedAtPeer(me, calls, floor, up);
             }
             if (calls.status != 0) putOutServedHere(me, calls, floor, up, requestedSides);
-            taken =
-                static_cast<uint8_t>((taken & ~(up ? UP_BITS : DOWN_BITS)) | keptSides(calls, floor, up, requested));
+            taken = static_cast<uint8_t>((taken & ~(up ? UP_BITS : DOWN_BITS)) |
+                                         keptSides(calls, floor, up, requestedSides));
         }
     }
     if (reopened) announceReopened(me, calls);

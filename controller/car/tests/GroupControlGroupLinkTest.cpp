@@ -1526,11 +1526,18 @@ INSTANTIATE_TEST_SUITE_P(Rows, GroupControlLostPeerTest,
 // Elevator 3 took the down call of floor 5 (main side) from this car's open request, then elevator 2
 // announces the down call of floor 5 too (it took the secondary side's call, say): elevator 3 lets it go on
 // its way there, as a call of its own, and both cars serve it. Elevator 3 then falls silent: the call opens
-// again here, unless elevator 3 had opened its main door at floor 5 before.
-class GroupControlKeptCallTest : public GroupControlGroupLinkTest, public ::testing::WithParamInterface<bool> {};
+// again here, unless elevator 3 had opened its main door at floor 5 before. So too where elevator 3, as it
+// lets the call go, requests the secondary side's down call there: that side it hands back, the main side it
+// keeps.
+struct KeptCallRow {
+    const char* what;
+    bool servedBefore;
+    bool requestsSecondary;
+};
+class GroupControlKeptCallTest : public GroupControlGroupLinkTest, public ::testing::WithParamInterface<KeptCallRow> {};
 
 TEST_P(GroupControlKeptCallTest, ACallAPeerKeptForItselfOpensAgainWhenItsLinkIsLost) {
-    const bool servedBefore = GetParam();
+    const bool servedBefore = GetParam().servedBefore;
     enable();
     GroupControl* g = gc();
     constexpr int kFloor = 5;
@@ -1561,6 +1568,7 @@ TEST_P(GroupControlKeptCallTest, ACallAPeerKeptForItselfOpensAgainWhenItsLinkIsL
     fw.tick(2);
     third[2] = 50;  // the floor it stops at next, still on its way
     third[14] = 0;  // elevator 3 keeps it as a call of its own
+    if (GetParam().requestsSecondary) third[12] = kFloorBit;  // LQdw
     inject(3, third);
     fw.tick(2);
     if (servedBefore) {
@@ -1581,10 +1589,11 @@ TEST_P(GroupControlKeptCallTest, ACallAPeerKeptForItselfOpensAgainWhenItsLinkIsL
               !servedBefore);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, GroupControlKeptCallTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& row) {
-                             return std::string(row.param ? "servedBefore" : "keptUnserved");
-                         });
+INSTANTIATE_TEST_SUITE_P(Rows, GroupControlKeptCallTest,
+                         ::testing::Values(KeptCallRow{"keptUnserved", false, false},
+                                           KeptCallRow{"servedBefore", true, false},
+                                           KeptCallRow{"keptWithTheOtherSideRequested", false, true}),
+                         [](const ::testing::TestParamInfo<KeptCallRow>& row) { return std::string(row.param.what); });
 
 // A peer that sends one half and falls silent for 3000 ms ends group operation; the group failure logs the
 // error of the link's progress: 251 while only a first half had come.
