@@ -83,6 +83,20 @@ protected:
         inject(2, took);
         return took;
     }
+    // This car stands at `floor` with its main door open (door states are reported only while the car node
+    // answers), or with it closed and no direction.
+    void standOpenAt(int floor) {
+        carFloor = static_cast<int8_t>(floor);
+        carNodeActive = 1;
+        ec()->doorStatusR = DOOR_STATUS_OPEN;
+        ec()->doorClosed = 0;
+    }
+    void standClosedAt(int floor) {
+        carFloor = static_cast<int8_t>(floor);
+        ec()->nextD = ELEVATORCONTROL_DIR_NONE;
+        ec()->doorStatusR = DOOR_STATUS_CLOSED;
+        ec()->doorClosed = 1;
+    }
     bool traced(const std::string& text) {
         const std::vector<std::string> lines = host.DebugLines();
         return std::any_of(lines.begin(), lines.end(),
@@ -784,10 +798,7 @@ TEST_F(GroupControlGroupLinkTest, ALampThisCarLitGoesOutWithItsOwnSwitchOffWhere
         const Record took = peerTookDownCall(kFloor, GROUP_STATUS_DOWN);
         ASSERT_EQ(g->groupRequestDownMain[kFloor], 0);
         GroupControl_setElevator3Status(g, GROUP_STATUS_OUT_OF_GROUP);
-        carFloor = kFloor;
-        carNodeActive = 1;  // door states are reported only while the car node answers
-        car->doorStatusR = DOOR_STATUS_OPEN;
-        car->doorClosed = 0;
+        standOpenAt(kFloor);
         car->nextD = row.nextD;
         Record letGo = took;
         letGo[1] = GROUP_STATUS_UP;
@@ -803,10 +814,7 @@ TEST_F(GroupControlGroupLinkTest, ALampThisCarLitGoesOutWithItsOwnSwitchOffWhere
                                          s.record.lParam == 0;
                               }),
                   row.posted);
-        carFloor = 2;
-        car->nextD = ELEVATORCONTROL_DIR_NONE;
-        car->doorStatusR = DOOR_STATUS_CLOSED;
-        car->doorClosed = 1;
+        standClosedAt(2);
     }
 }
 
@@ -927,12 +935,7 @@ TEST_F(GroupControlGroupLinkTest, ALampAPeerLitBeforeFallingSilentOpensItsCallHe
         Record third = idle;
         if (!row.thirdInService) third[1] = GROUP_STATUS_OUT_OF_GROUP;
         inject(3, third);
-        if (row.carOpenThere) {
-            carFloor = kFloor;
-            carNodeActive = 1;  // door states are reported only while the car node answers
-            car->doorStatusR = DOOR_STATUS_OPEN;
-            car->doorClosed = 0;
-        }
+        if (row.carOpenThere) standOpenAt(kFloor);
         if (row.lit) host.InjectRecord({HostWire::WM_PEER_SET_OUTPUT, lamp, 1, {}});
         for (int tick = 0; tick < kSilentTicks; ++tick) {
             if (row.carOpenThere) car->nextD = ELEVATORCONTROL_DIR_DOWN;  // the car idle knows no call of its own
@@ -944,10 +947,7 @@ TEST_F(GroupControlGroupLinkTest, ALampAPeerLitBeforeFallingSilentOpensItsCallHe
         host.DeliverLoopback();  // what this car posts to its own panel
         EXPECT_EQ(host.Output(lamp), row.lit && !row.carOpenThere ? 1 : 0);
         host.InjectRecord({HostWire::WM_PEER_SET_OUTPUT, lamp, 0, {}});
-        carFloor = 2;
-        car->nextD = ELEVATORCONTROL_DIR_NONE;
-        car->doorStatusR = DOOR_STATUS_CLOSED;
-        car->doorClosed = 1;
+        standClosedAt(2);
     }
 }
 
