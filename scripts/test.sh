@@ -10,12 +10,14 @@ jobs=$(nproc)
 passed=0
 failed=0
 status=0
+failures=()
 run_preset() {
   local preset=$1
   echo "=== $preset: configure and build"
   if ! cmake --preset "$preset" >/dev/null || ! cmake --build --preset "$preset" -j "$jobs"; then
     echo "=== $preset: build failed"
     failed=$((failed + 1))
+    failures+=("$preset: build")
     status=1
     return
   fi
@@ -36,6 +38,9 @@ run_preset() {
     failed=$((failed + 1))
   fi
   [ "$rc" -eq 0 ] || status=1
+  # ctest names the failed tests after its summary; keep them for the closing lines.
+  while IFS= read -r name; do failures+=("$preset: $name"); done < <(
+    sed -n '/The following tests FAILED:/,$p' "$log" | grep -E '^[[:space:]]+[0-9]+ - ' | sed -E 's/^[[:space:]]+//')
   rm -f "$log"
 }
 run_preset ci
@@ -48,6 +53,8 @@ if bash controller/menu/fuzz/run.sh 60; then
 else
   failed=$((failed + 1))
   status=1
+  failures+=("fuzz: setup-line reader")
 fi
+for f in "${failures[@]}"; do echo "FAILED $f"; done
 echo "$passed passed, $failed failed"
 exit $status
