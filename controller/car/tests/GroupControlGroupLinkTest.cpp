@@ -903,6 +903,48 @@ TEST_F(GroupControlGroupLinkTest, APressThePeerCouldNotHearStaysOpenAsThePeerTak
     }
 }
 
+// A call of floor 2 (up on the main side, down on the secondary) is pressed here while the links are lost (the
+// peers' copies stalled, say), its group request open and its lamp lit: a stalled copy reads the records sent
+// meanwhile as a backlog that opens no request. Elevator 2 runs again and, before it read a record of this
+// car's from group operation, announces the call taken (it holds the other side): it never heard this side,
+// which stays open here. Pressed with the links up, the request was heard and goes to elevator 2.
+TEST_F(GroupControlGroupLinkTest, ARequestSentOnlyWhileTheLinksWereLostStaysOpenAsTheReturningPeerAnnouncesTheCall) {
+    constexpr int kFloor = 2;
+    constexpr int kLostWithin = 100;  // ticks: past the link's wait
+    for (const bool pressedWhileLost : {true, false}) {
+        for (const bool up : {true, false}) {
+            SCOPED_TRACE(std::string(pressedWhileLost ? "pressed while the links were lost" : "links up") +
+                         (up ? ", up main" : ", down secondary"));
+            const int32_t side = up ? DOOR_SIDE_MAIN : DOOR_SIDE_SECONDARY;
+            const int32_t lampKind = up ? IO_LAMP_GROUP_ACK_UP : IO_LAMP_GROUP_ACK_DOWN;
+            enable();
+            GroupControl* g = gc();
+            const Record idle = linkIdlePeers();
+            if (pressedWhileLost) {
+                ASSERT_GE(fw.ticksUntil([] { return groupMode == 0; }, kLostWithin), 0);
+            }
+            group_store::groupRequests(g, up, side)[kFloor] = 1;
+            group_store::setLamp(g, kFloor, side, lampKind, 1);
+            GroupControl_sendGroupMessage(g);
+            fw.tick(2);
+            Record took = idle;
+            took[1] = up ? GROUP_STATUS_UP : GROUP_STATUS_DOWN;
+            took[2] = up ? 10 : 50;  // driving to floor 2
+            took[3] = 20;
+            took[4] = GROUP_DOOR_AWAY;
+            took[5] = GROUP_DOOR_AWAY;
+            took[up ? 13 : 14] = 1u << (kFloor - 1);  // SQup, SQdw
+            inject(2, took);
+            EXPECT_EQ(group_store::groupRequests(g, up, side)[kFloor], pressedWhileLost ? 1 : 0);
+            group_store::groupRequests(g, up, side)[kFloor] = 0;
+            group_store::setLamp(g, kFloor, side, lampKind, 0);
+            fw.tick(2);
+            inject(2, idle);
+            GroupControl_sendGroupMessage(g);
+        }
+    }
+}
+
 // Elevator 2 lit the down lamp of floor 4's main side on this car's panel (elevator 2 owns the landing buttons
 // here) for a press it registered, and fell silent before its record with the request went out (killed and
 // started anew within the link's wait, say). Once its silence outlasts an exchange, the call stands here, its
