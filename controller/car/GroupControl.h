@@ -84,7 +84,7 @@ struct GroupControl {
     uint8_t elevator3SetFloor;
     uint32_t elevator3Status;
     // Bit 1 Elevator2, bit 2 Elevator3: the peer's last record taken said it was out of group service
-    // (peersOutInRecord), and so did the one before that (peersOutBefore); cleared as its link is lost.
+    // (peersOutInRecord), and so did the one before that (peersOutBefore); both set as its link is lost.
     uint8_t peersOutInRecord;
     uint8_t peersOutBefore;
     int8_t callFloor;                                               // floor of the last landing-call event taken

@@ -173,13 +173,15 @@ void exitReceiving(GroupControl* me, const PeerLink& peer) {
 }
 
 // Only the lost peer's status is cleared: the other peer's link is not in question. The calls it had taken
-// go back to the group.
+// go back to the group. Until the link is back the peer hears none of this car's requests (its copy held, say,
+// leaving a press it reads from the stall's backlog to the running copies): its first record then counts as
+// one out of group service, so that its first announcement closes no request here.
 void enterLost(GroupControl* me, const PeerLink& peer) {
     me->*peer.data.status = 0;
     me->*peer.linkedRecords = 0;
     const uint8_t outBit = &peer == &ELEVATOR2 ? group_control::PEER_BIT_ELEVATOR2 : group_control::PEER_BIT_ELEVATOR3;
-    me->peersOutInRecord = static_cast<uint8_t>(me->peersOutInRecord & ~outBit);
-    me->peersOutBefore = static_cast<uint8_t>(me->peersOutBefore & ~outBit);
+    me->peersOutInRecord = static_cast<uint8_t>(me->peersOutInRecord | outBit);
+    me->peersOutBefore = static_cast<uint8_t>(me->peersOutBefore | outBit);
     group_control::reopenPeerCalls(me, peerCalls(me, peer));
     group_control::reopenLitCalls(me, peerCalls(me, peer));
     if (groupMode == 1 && me->*peer.link > LINK_NONE) {

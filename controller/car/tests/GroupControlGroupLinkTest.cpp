@@ -684,27 +684,43 @@ TEST_F(GroupControlGroupLinkTest, APeerWithNoDirectionOpeningLeavesTheCallOfACar
 // group service already, it took it on both sides, and the requests here close. Out of group service in its
 // record before (held by the stop in the car, say), it heard none of this car's requests: it took the call on
 // the side it knew itself, and the sides stay open here until it announces the call again, having had this
-// car's record since.
+// car's record since. So too with its link lost before (its copy held, a press of this car's panel read there
+// from the stall's backlog and left to the running copies): its first record back announces a call it took
+// before, on another side perhaps.
 TEST_F(GroupControlGroupLinkTest, APeerBackInGroupServiceTakesOnItsFirstAnnouncementNoSideItDidNotHear) {
     constexpr int kFloor = 2;
+    constexpr int kSilentTicks = 70;
     carFloor = 5;
-    for (const bool outBefore : {false, true}) {
-        SCOPED_TRACE(outBefore ? "out of group service before" : "in group service before");
+    enum class Before { inService, outOfService, linkLost };
+    for (const Before before : {Before::inService, Before::outOfService, Before::linkLost}) {
+        SCOPED_TRACE(before == Before::inService      ? "in group service before"
+                     : before == Before::outOfService ? "out of group service before"
+                                                      : "its link lost before");
+        const bool heard = before == Before::inService;
         enable();
         GroupControl* g = gc();
         const Record idle = linkIdlePeers();
-        openLitOnBothSides(kFloor, false);
-        Record before = idle;
-        if (outBefore) before[1] = GROUP_STATUS_OUT_OF_GROUP;
-        fw.tick(2);
-        inject(2, before);
+        if (before == Before::linkLost) {
+            for (int tick = 0; tick < kSilentTicks && g->elevator2Status != 0; ++tick) {
+                fw.tick();
+                if (tick % 2 == 1) inject(3, idle);
+            }
+            ASSERT_EQ(g->elevator2Status, 0u) << "the link to elevator 2 lost";
+            openLitOnBothSides(kFloor, false);
+        } else {
+            openLitOnBothSides(kFloor, false);
+            Record earlier = idle;
+            if (before == Before::outOfService) earlier[1] = GROUP_STATUS_OUT_OF_GROUP;
+            fw.tick(2);
+            inject(2, earlier);
+        }
         Record took = idle;
         took[1] = GROUP_STATUS_DOWN;
         took[14] = static_cast<uint8_t>(1u << (kFloor - 1));  // SQdw
         fw.tick(2);
         inject(2, took);
-        EXPECT_EQ(g->groupRequestDownMain[kFloor], outBefore ? 1 : 0);
-        EXPECT_EQ(g->groupRequestDownSecondary[kFloor], outBefore ? 1 : 0);
+        EXPECT_EQ(g->groupRequestDownMain[kFloor], heard ? 0 : 1);
+        EXPECT_EQ(g->groupRequestDownSecondary[kFloor], heard ? 0 : 1);
         fw.tick(2);
         inject(2, took);
         EXPECT_EQ(g->groupRequestDownMain[kFloor], 0);
