@@ -129,10 +129,9 @@ struct GroupControl {
     // no more, also once this elevator handed the call back to the group. Forgotten once neither announces it.
     uint8_t takenWithPeer[GROUPCONTROL_FLOOR_ENTRIES];
     // Per floor, the sides of this elevator's open group requests (bits GROUPCONTROL_TAKEN_{UP,DOWN}_{MAIN,
-    // SECONDARY}) its records carried only while announcing the call of that direction taken there, or while
-    // the group's links were lost: a peer takes no request from such a record (a stalled peer reads the records
-    // sent meanwhile as a backlog), so no peer may have heard them. Each shifted by 4: heard (a record carried it
-    // in group operation without that announcement, or a peer's record requests it too).
+    // SECONDARY}) its records carried only while announcing the call of that direction taken there: a peer
+    // takes no request from such a record, so no peer may have heard them. Each shifted by 4: heard (a record
+    // carried it without that announcement, or a peer's record requests it too).
     uint8_t unheardRequests[GROUPCONTROL_FLOOR_ENTRIES];
     // The calls this car cleared at floor `unopenedFloor` for a door opening there that has not been seen yet:
     // the same bits, and each shifted by 4 for a call registered here. A door of that side seen open serves

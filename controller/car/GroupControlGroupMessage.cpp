@@ -189,9 +189,8 @@ void noteTakenWithPeer(GroupControl* me, const uint8_t* r) {
 
 constexpr int HEARD_SHIFT = 4;  // GroupControl::unheardRequests: the bits of the requests a peer heard
 
-// The requests this record carries only with the call of their direction announced taken, or while the links
-// are lost (out of group operation), stay noted as unheard until one carries them without it in group operation
-// (GroupControl::unheardRequests).
+// The requests this record carries only with the call of their direction announced taken stay noted as
+// unheard until one carries them without it (GroupControl::unheardRequests).
 void noteUnheardRequests(GroupControl* me, const uint8_t* r) {
     const int32_t last = GroupControl_lastStoreFloor();
     for (int bit = 0; bit < GROUPCONTROL_MASK_FLOORS; ++bit) {
@@ -205,7 +204,7 @@ void noteUnheardRequests(GroupControl* me, const uint8_t* r) {
                 const auto heard = static_cast<uint8_t>(call << HEARD_SHIFT);
                 if (groupRequests(me, up, side)[floor] != 1)
                     notes = static_cast<uint8_t>(notes & ~(call | heard));
-                else if (!announced && groupMode == 1)
+                else if (!announced)
                     notes = static_cast<uint8_t>((notes & ~call) | heard);
                 else if ((notes & heard) == 0)
                     notes = static_cast<uint8_t>(notes | call);
