@@ -168,7 +168,9 @@ void groupAcceptanceAtFloor(GroupControl* me, const Call& call) {
     const bool extend =
         GroupControl_checkPeerDoorsAtFloor(me, call.floor, call.dir, call.side, true) == GROUPCONTROL_PEER_DOOR_OPEN &&
         doorStatus == 0 && storeParam.grOpExt == 1;
-    if (!first && !extend) return;
+    // Giving way, this car leaves the press to the peer that opens there: should that peer be lost before its
+    // door is seen open, the press stands in the group again.
+    if (!first && !extend) return group_control::leaveToPeerAt(me, call.floor, call.dir, call.side);
     GroupControl_noteOpeningForCall(me, call.side, call.dir);
     openDoor(me, call.side);
     keepDirection(me, call.dir);

@@ -2,7 +2,8 @@
 // with the copies in their own processes: the copy of the press leaves the call to the car at the floor,
 // which opens its door for it, and that car's copy is killed as the door starts to open (restarted 20 s
 // later). Nobody registered the call, so it must open again in the group: its lamp lights at the panel of the
-// press and a car opens that door at that floor.
+// press and a car opens that door at that floor. With every group car standing at the floor, the car the
+// arbitration picks opens and is killed: the cars that gave way registered nothing either.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -23,11 +24,12 @@ constexpr uint64_t kRestartAfterTicks = 20 * kTicksPerSecond;
 constexpr uint64_t kLampBackTicks = 10 * kTicksPerSecond;
 constexpr uint64_t kServedWithinTicks = 90 * kTicksPerSecond;
 constexpr int kOthersFloor = 5;
+constexpr int kGroupCopies = 3;  // a fourth copy is a service of its own
 
 struct LostCase {
     int copies;
     int pressedAt;  // the copy whose panel has the press (not copy 1, whose panel the peers do not hear)
-    int killed;     // the copy of the car standing at the call's floor
+    int killed;     // the copy of the car standing at the call's floor; 0: every group car stands there
     int floor;
     int side;
     bool up;
@@ -35,8 +37,8 @@ struct LostCase {
 
 std::string Name(const LostCase& c) {
     return std::to_string(c.copies) + "copies_pressedAt" + std::to_string(c.pressedAt) + "_killed" +
-           std::to_string(c.killed) + "_" + (c.up ? "up" : "down") + "At" + std::to_string(c.floor) +
-           (c.side == DOOR_SIDE_MAIN ? "Main" : "Secondary");
+           (c.killed == 0 ? std::string("TheOneOpening") : std::to_string(c.killed)) + "_" + (c.up ? "up" : "down") +
+           "At" + std::to_string(c.floor) + (c.side == DOOR_SIDE_MAIN ? "Main" : "Secondary");
 }
 
 void PrintTo(const LostCase& c, std::ostream* os) { *os << Name(c); }
@@ -55,17 +57,20 @@ protected:
 TEST_P(GroupPeerLostAtDoor, TheCallLeftToTheLostCarOpensAgainAndIsServed) {
     const LostCase& c = GetParam();
     while (m_group.Ticks() < kLinkUpTicks) m_group.Step();
-    // The car of the killed copy stands at the call's floor, the others wait at another floor.
+    // The car of the killed copy (every group car, killed 0) stands at the call's floor, the others wait at
+    // another floor.
+    const auto floorOf = [&](int copy) {
+        return copy == c.killed || (c.killed == 0 && copy <= kGroupCopies) ? c.floor : kOthersFloor;
+    };
     for (int copy = 1; copy <= c.copies; ++copy) {
-        const int floor = copy == c.killed ? c.floor : kOthersFloor;
-        if (floor != 1) PressFor1Tick(m_group, copy, group_copy::CarCallButton(floor, DOOR_SIDE_MAIN));
+        if (floorOf(copy) != 1) PressFor1Tick(m_group, copy, group_copy::CarCallButton(floorOf(copy), DOOR_SIDE_MAIN));
     }
     ASSERT_TRUE(StepUntil(
         m_group,
         [&] {
             for (int copy = 1; copy <= c.copies; ++copy) {
                 const CGroupCopyView& view = m_group.View(copy);
-                if (!StandsAt(view, copy == c.killed ? c.floor : kOthersFloor) || !AllDoorsClosed(view)) return false;
+                if (!StandsAt(view, floorOf(copy)) || !AllDoorsClosed(view)) return false;
             }
             return true;
         },
@@ -79,15 +84,23 @@ TEST_P(GroupPeerLostAtDoor, TheCallLeftToTheLostCarOpensAgainAndIsServed) {
     };
     PressFor1Tick(m_group, c.pressedAt,
                   static_cast<uint32_t>(c.up ? IN_CALL_UP_NODE : IN_CALL_DOWN_NODE) + static_cast<uint32_t>(node));
+    int opening = 0;
     ASSERT_TRUE(StepUntil(
-        m_group, [&] { return DoorOpenAt(m_group.View(c.killed), c.floor, c.side); }, kWithinTicks,
-        "the car at the floor starts to open that door"));
-    m_group.Kill(c.killed);
+        m_group,
+        [&] {
+            for (int copy = 1; copy <= c.copies && opening == 0; ++copy) {
+                if ((c.killed == 0 || copy == c.killed) && DoorOpenAt(m_group.View(copy), c.floor, c.side))
+                    opening = copy;
+            }
+            return opening != 0;
+        },
+        kWithinTicks, "the car at the floor starts to open that door"));
+    m_group.Kill(opening);
     const uint64_t killed = m_group.Ticks();
     int server = 0;
     bool litAgain = false;
     while (server == 0 && m_group.Ticks() < killed + kServedWithinTicks) {
-        if (m_group.Ticks() == killed + kRestartAfterTicks) m_group.Restart(c.killed);
+        if (m_group.Ticks() == killed + kRestartAfterTicks) m_group.Restart(opening);
         m_group.Step();
         litAgain = litAgain || lit();
         for (int copy = 1; copy <= c.copies; ++copy) {
@@ -103,12 +116,13 @@ TEST_P(GroupPeerLostAtDoor, TheCallLeftToTheLostCarOpensAgainAndIsServed) {
 
 std::string CaseName(const ::testing::TestParamInfo<LostCase>& param) { return Name(param.param); }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GroupPeerLostAtDoor,
-                         ::testing::Values(LostCase{2, 2, 1, 1, DOOR_SIDE_MAIN, true},
-                                           LostCase{2, 2, 1, 3, DOOR_SIDE_SECONDARY, false},
-                                           LostCase{3, 2, 3, 2, DOOR_SIDE_SECONDARY, true},
-                                           LostCase{3, 3, 1, 4, DOOR_SIDE_MAIN, false}),
-                         CaseName);
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GroupPeerLostAtDoor,
+    ::testing::Values(LostCase{2, 2, 1, 1, DOOR_SIDE_MAIN, true}, LostCase{2, 2, 1, 3, DOOR_SIDE_SECONDARY, false},
+                      LostCase{3, 2, 3, 2, DOOR_SIDE_SECONDARY, true}, LostCase{3, 3, 1, 4, DOOR_SIDE_MAIN, false},
+                      LostCase{3, 3, 0, 2, DOOR_SIDE_SECONDARY, true}, LostCase{3, 2, 0, 4, DOOR_SIDE_MAIN, false},
+                      LostCase{4, 3, 0, 2, DOOR_SIDE_SECONDARY, true}),
+    CaseName);
 
 // A copy killed while one of its landing buttons is pressed never sends the release: the others' cells of that
 // button still hold the press. Once it runs again, a new press of that button at its panel, left to the car
