@@ -132,7 +132,8 @@ struct GroupControl {
     // SECONDARY}) its records carried only while announcing the call of that direction taken there, or while
     // the group's links were lost: a peer takes no request from such a record (a stalled peer reads the records
     // sent meanwhile as a backlog), so no peer may have heard them. Each shifted by 4: heard (a record carried it
-    // in group operation without that announcement, or a peer's record requests it too).
+    // in group operation without that announcement, or a peer's record requests it too). An open request with
+    // neither bit: no record carried it yet.
     uint8_t unheardRequests[GROUPCONTROL_FLOOR_ENTRIES];
     // The calls this car cleared at floor `unopenedFloor` for a door opening there that has not been seen yet:
     // the same bits, and each shifted by 4 for a call registered here. A door of that side seen open serves

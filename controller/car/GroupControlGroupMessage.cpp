@@ -187,8 +187,6 @@ void noteTakenWithPeer(GroupControl* me, const uint8_t* r) {
     }
 }
 
-constexpr int HEARD_SHIFT = 4;  // GroupControl::unheardRequests: the bits of the requests a peer heard
-
 // The requests this record carries only with the call of their direction announced taken, or while the links
 // are lost (out of group operation), stay noted as unheard until one carries them without it in group operation
 // (GroupControl::unheardRequests).
