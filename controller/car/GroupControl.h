@@ -131,7 +131,8 @@ struct GroupControl {
     // Per floor, the sides of this elevator's open group requests (bits GROUPCONTROL_TAKEN_{UP,DOWN}_{MAIN,
     // SECONDARY}) its records carried only while announcing the call of that direction taken there: a peer
     // takes no request from such a record, so no peer may have heard them. Each shifted by 4: heard (a record
-    // carried it without that announcement, or a peer's record requests it too).
+    // carried it without that announcement, or a peer's record requests it too). An open request with neither
+    // bit: no record carried it yet.
     uint8_t unheardRequests[GROUPCONTROL_FLOOR_ENTRIES];
     // The calls this car cleared at floor `unopenedFloor` for a door opening there that has not been seen yet:
     // the same bits, and each shifted by 4 for a call registered here. A door of that side seen open serves

@@ -187,8 +187,6 @@ void noteTakenWithPeer(GroupControl* me, const uint8_t* r) {
     }
 }
 
-constexpr int HEARD_SHIFT = 4;  // GroupControl::unheardRequests: the bits of the requests a peer heard
-
 // The requests this record carries only with the call of their direction announced taken stay noted as
 // unheard until one carries them without it (GroupControl::unheardRequests).
 void noteUnheardRequests(GroupControl* me, const uint8_t* r) {

@@ -62,13 +62,18 @@ uint8_t knownSides(const GroupControl* me, bool up, int32_t floor) {
 }
 
 // The sides of the call of that direction this elevator requests in the group that no peer may have heard:
-// its records carried them only while announcing the call taken (GroupControl::unheardRequests).
+// its records carried them only while announcing the call taken (GroupControl::unheardRequests); so too a
+// request no record carried yet (opened since the last went out) beside the call given to this elevator, as
+// the next record carries it only with that announcement.
 uint8_t unheardRequests(const GroupControl* me, bool up, int32_t floor) {
     uint8_t sides = 0;
     for (const int32_t side : SIDES) {
         if (groupRequests(me, up, side)[floor] == 1) sides = static_cast<uint8_t>(sides | callBit(up, side));
     }
-    return static_cast<uint8_t>(sides & me->unheardRequests[floor]);
+    const uint8_t notes = me->unheardRequests[floor];
+    const auto unsent = static_cast<uint8_t>(~(notes | notes >> HEARD_SHIFT));
+    const bool announced = hasCall(me, up, floor, GROUPCONTROL_CALL_GIVEN);
+    return static_cast<uint8_t>(sides & (notes | (announced ? unsent : 0)));
 }
 
 // The lamps of a served call this elevator has nothing of: where it switched the group's lamp on, the

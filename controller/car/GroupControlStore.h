@@ -50,6 +50,8 @@ bool callsSuspended(const GroupControl* me);
 
 // The bit of a call of that direction and side in the per-floor bit sets (GROUPCONTROL_TAKEN_*).
 uint8_t callBit(bool up, int32_t side);
+// GroupControl::unheardRequests: the bits of the requests a peer heard are the call bits shifted by this.
+constexpr int HEARD_SHIFT = 4;
 // IoInterface_setFloorLamp through the link (nothing without it); the group's lamps switched on are noted.
 void setLamp(GroupControl* me, int32_t floor, int32_t side, int32_t kind, int32_t value);
 

@@ -884,11 +884,15 @@ TEST_F(GroupControlGroupLinkTest, APeerKeepingACallThisCarTookTooKeepsItsLampLit
 // its records announce the call taken, so elevator 2 takes no request of it from them and never hears that
 // press. Elevator 2 then takes the call too (from its own request of the main side) and announces it: the
 // main side is elevator 2's as well, but the secondary side stays open here, for no car took it.
-// Without the given call here, elevator 2 heard the request and takes both sides.
+// Without the given call here, elevator 2 heard the request and takes both sides. Pressed after this car's
+// last record went out, with the given call here, no record carried the press yet and the next carries it only
+// with the announcement: it stays open too.
 TEST_F(GroupControlGroupLinkTest, APressThePeerCouldNotHearStaysOpenAsThePeerTakesTheCall) {
     constexpr int kFloor = 2;
-    for (const bool givenHere : {true, false}) {
-        SCOPED_TRACE(givenHere ? "the main side given here" : "nothing given here");
+    for (const auto& [givenHere, sentBefore] :
+         {std::pair{true, true}, std::pair{false, true}, std::pair{true, false}}) {
+        SCOPED_TRACE(std::string(givenHere ? "the main side given here" : "nothing given here") +
+                     (sentBefore ? ", a record sent since the press" : ", no record sent since the press"));
         enable();
         GroupControl* g = gc();
         const Record idle = linkIdlePeers();
@@ -900,7 +904,7 @@ TEST_F(GroupControlGroupLinkTest, APressThePeerCouldNotHearStaysOpenAsThePeerTak
         }
         g->groupRequestUpSecondary[kFloor] = 1;
         group_store::setLamp(g, kFloor, DOOR_SIDE_SECONDARY, IO_LAMP_GROUP_ACK_UP, 1);
-        GroupControl_sendGroupMessage(g);
+        if (sentBefore) GroupControl_sendGroupMessage(g);
         Record took = idle;
         took[1] = GROUP_STATUS_UP;
         took[2] = 50;                   // floor 5
