@@ -283,11 +283,11 @@ void clearQueue(GroupControl* me, int32_t which) {
 
 // This car, its records showing no door (not available to the group), serves at its floor a call a peer took
 // too: that peer cannot see the opening and still serves the call, so its lamp stays lit until that peer
-// opens there.
+// opens there. Not so at the panel of the landing buttons' owner, which the peer's switch-off never reaches.
 bool peerServesUnseen(const GroupControl* me, bool up) {
     const bool doorsShown =
         GroupControl_getServiceClass(me) == GROUPCONTROL_SERVICE_AVAILABLE && GroupControl_isInElevatorEnable(me);
-    return !doorsShown && isTakenByLinkedPeer(me, carFloor, up);
+    return !doorsShown && storeParam.locCB != storeParam.elevid && isTakenByLinkedPeer(me, carFloor, up);
 }
 
 void clearUpHere(GroupControl* me, int32_t side) {
