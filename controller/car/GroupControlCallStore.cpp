@@ -163,6 +163,12 @@ bool peerOpenNotBackAt(const GroupControl* me, int32_t floor, bool up, int32_t s
     return peerOpenAt(me, 2, floor, up, side, true) || peerOpenAt(me, 3, floor, up, side, true);
 }
 
+bool isTakenByLinkedPeer(const GroupControl* me, int32_t floor, bool up) {
+    const uint8_t announced = up ? GROUPCONTROL_TAKEN_UP : GROUPCONTROL_TAKEN_DOWN;
+    return (me->elevator2Status != GROUP_STATUS_OUT_OF_GROUP && (me->elevator2Taken[floor] & announced) != 0) ||
+           (me->elevator3Status != GROUP_STATUS_OUT_OF_GROUP && (me->elevator3Taken[floor] & announced) != 0);
+}
+
 void notePastOpenPeer(GroupControl* me, int32_t floor, bool up, int32_t side, bool past) {
     uint8_t& pastOpen = me->takenPastOpenPeer[floor];
     const uint8_t bit = callBit(up, side);
@@ -275,14 +281,24 @@ void clearQueue(GroupControl* me, int32_t which) {
 
 // --- collective models ---
 
+// This car, its records showing no door (not available to the group), serves at its floor a call a peer took
+// too: that peer cannot see the opening and still serves the call, so its lamp stays lit until that peer
+// opens there. Not so at the panel of the landing buttons' owner, which the peer's switch-off never reaches.
+bool peerServesUnseen(const GroupControl* me, bool up) {
+    const bool doorsShown =
+        GroupControl_getServiceClass(me) == GROUPCONTROL_SERVICE_AVAILABLE && GroupControl_isInElevatorEnable(me);
+    return !doorsShown && storeParam.locCB != storeParam.elevid && isTakenByLinkedPeer(me, carFloor, up);
+}
+
 void clearUpHere(GroupControl* me, int32_t side) {
     int8_t& state = callStates(me, true, side)[carFloor];
     if (state < GROUPCONTROL_CALL_HERE) return;
     groupRequests(me, true, side)[carFloor] = 0;
-    setLamp(me, carFloor, side, IO_LAMP_GROUP_ACK_UP, 0);
+    const bool keepLit = peerServesUnseen(me, true);
+    if (!keepLit) setLamp(me, carFloor, side, IO_LAMP_GROUP_ACK_UP, 0);
     if (carFloor == topFloor) setLamp(me, carFloor, side, IO_LAMP_GROUP_ACK_DOWN, 0);
     state = GROUPCONTROL_CALL_NONE;
-    setLamp(me, carFloor, side, IO_LAMP_ACK_UP, 0);
+    if (!keepLit) setLamp(me, carFloor, side, IO_LAMP_ACK_UP, 0);
     // Below the entrance floor every call was registered as an up call, down presses included.
     if (model() == MODEL_ENTRANCE && carFloor < storeParam.EntrFlr) setLamp(me, carFloor, side, IO_LAMP_ACK_DOWN, 0);
 }
@@ -291,10 +307,11 @@ void clearDownHere(GroupControl* me, int32_t side) {
     int8_t& state = callStates(me, false, side)[carFloor];
     if (state < GROUPCONTROL_CALL_HERE) return;
     groupRequests(me, false, side)[carFloor] = 0;
-    setLamp(me, carFloor, side, IO_LAMP_GROUP_ACK_DOWN, 0);
+    const bool keepLit = peerServesUnseen(me, false);
+    if (!keepLit) setLamp(me, carFloor, side, IO_LAMP_GROUP_ACK_DOWN, 0);
     if (carFloor == 1) setLamp(me, carFloor, side, IO_LAMP_GROUP_ACK_UP, 0);
     state = GROUPCONTROL_CALL_NONE;
-    setLamp(me, carFloor, side, IO_LAMP_ACK_DOWN, 0);
+    if (!keepLit) setLamp(me, carFloor, side, IO_LAMP_ACK_DOWN, 0);
     if (model() == MODEL_ENTRANCE && storeParam.EntrFlr > 0 && carFloor > storeParam.EntrFlr) {
         setLamp(me, carFloor, side, IO_LAMP_ACK_UP, 0);
     }
@@ -437,8 +454,10 @@ void GroupControl_noteDoorOpened(GroupControl* me, int32_t side) {
     // The door opens heading the calls of its direction here: the peers' holds of them are served.
     const int32_t next =
         me->itsElevatorControl ? ElevatorControl_getNextD(me->itsElevatorControl) : ELEVATORCONTROL_DIR_NONE;
-    if (next == ELEVATORCONTROL_DIR_UP || next == ELEVATORCONTROL_DIR_DOWN)
-        group_control::forgetPeerSidesServedHere(me, carFloor, next == ELEVATORCONTROL_DIR_UP, side);
+    // A peer that cannot see this opening still serves its call: it stays noted, its lamp lit.
+    const bool nextUp = next == ELEVATORCONTROL_DIR_UP;
+    if ((nextUp || next == ELEVATORCONTROL_DIR_DOWN) && !peerServesUnseen(me, nextUp))
+        group_control::forgetPeerSidesServedHere(me, carFloor, nextUp, side);
     if (me->unopenedFloor != carFloor) return;
     for (const bool up : {true, false}) {
         const uint8_t bit = callBit(up, side);

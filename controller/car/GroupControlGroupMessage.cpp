@@ -160,13 +160,6 @@ void traceRecord(const GroupControl* me, const uint8_t* r) {
                   r[0], r[9], r[10], r[11], r[12], r[13], r[14]);
 }
 
-// A peer in group service announced the call taken in its last record (noted per floor from its SQ masks).
-bool isTakenByLinkedPeer(const GroupControl* me, int32_t floor, bool up) {
-    const uint8_t announced = up ? GROUPCONTROL_TAKEN_UP : GROUPCONTROL_TAKEN_DOWN;
-    return (me->elevator2Status != GROUP_STATUS_OUT_OF_GROUP && (me->elevator2Taken[floor] & announced) != 0) ||
-           (me->elevator3Status != GROUP_STATUS_OUT_OF_GROUP && (me->elevator3Taken[floor] & announced) != 0);
-}
-
 // The calls this record announces taken while a linked peer announces them too are noted
 // (GroupControl::takenWithPeer); a call neither announces is forgotten.
 void noteTakenWithPeer(GroupControl* me, const uint8_t* r) {

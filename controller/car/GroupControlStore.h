@@ -85,6 +85,9 @@ bool peerOpenNotBackAt(const GroupControl* me, int32_t floor, bool up, int32_t s
 // not: GroupControl::takenPastOpenPeer.
 void notePastOpenPeer(GroupControl* me, int32_t floor, bool up, int32_t side, bool past);
 
+// A peer in group service announced the call taken in its last record (noted per floor from its SQ masks).
+bool isTakenByLinkedPeer(const GroupControl* me, int32_t floor, bool up);
+
 // Every call given to this elevator goes back to the group (its group request 1, a state 3 becomes 1, 2
 // becomes 0), except at `keepFloor` and `protectedFloor` (0: none).
 void returnGivenCalls(GroupControl* me, int32_t keepFloor, int32_t protectedFloor);

@@ -8,6 +8,7 @@
 
 #include "controller/car/CarState.h"
 #include "controller/car/DoorCodes.h"
+#include "controller/car/GroupControl.h"
 #include "controller/system/IoPoints.h"
 #include "controller/car/tests/GroupHandTick.h"
 #include "testsupport/GroupCalls.h"
@@ -386,6 +387,74 @@ TEST(GroupEmergencyStopPress, ACarCallDroppedAsTheStoppedCarGivesItsOrderUpIsNoL
     for (int i = 0; i < 100; ++i) step();
     EXPECT_EQ(watch.Count(EGroupFault::LampOutUnserved), 0u) << watch.FirstFault(EGroupFault::LampOutUnserved);
     EXPECT_EQ(watch.FaultCount(), 0u) << (watch.Faults().empty() ? std::string() : watch.Faults().front());
+}
+
+// Car 2 gave its order up after refused starts (its in-car stop open) and stands at a floor, in group service
+// but not available to the group: its records show no door. A press there reaches both copies; car 1 takes the
+// call, car 2 registers it for itself and opens there heading its way. Car 1 cannot see that opening and still
+// serves the call: its lamp stays lit at car 2's panel until car 1 opens there, and goes out then.
+TEST(GroupEmergencyStopPress, ACallTheUnavailableCarServesAtItsFloorStaysLitWhileThePeerStillHoldsIt) {
+    constexpr int kFloor = 2;
+    constexpr int kSide = DOOR_SIDE_SECONDARY;
+    constexpr int kPeerFloor = 5;
+    constexpr uint64_t kGiveUpWithinTicks = 120 * kTicksPerSecond;
+    constexpr uint64_t kSettleTicks = 10 * kTicksPerSecond;
+    constexpr uint64_t kWithinTicks = 100 * kTicksPerSecond;
+    for (const bool downCall : {true, false}) {
+        SCOPED_TRACE(downCall ? "down call" : "up call");
+        CGroupOptions options;
+        options.copies = 2;
+        CGroupHarness group(options);
+        CGroupServiceWatch watch{CGroupWatchLimits{}};
+        const auto step = [&] {
+            group.Step();
+            watch.AfterStep(group);
+        };
+        while (group.Ticks() < kLinkUpTicks) step();
+        const auto parkFloor = [&](int copy) { return copy == 2 ? kFloor : kPeerFloor; };
+        ASSERT_TRUE(ParkCars(group, parkFloor, kServedWithinTicks, kSettleTicks));
+
+        // Car 2's stop opens with a car call: it refuses its starts until it gives the order up.
+        const uint32_t button = group_copy::CarCallButton(4, DOOR_SIDE_MAIN);
+        group.Click(2, group_copy::kInCarEmergencyStop, 0);
+        PressFor1Tick(group, 2, button);
+        ASSERT_TRUE(StepUntil(
+            group, [&] { return group.View(2).orderGivenUp; }, kGiveUpWithinTicks, "car 2 gives its order up"));
+        group.Click(2, group_copy::kInCarEmergencyStop, 1);
+        StepFor(group, kSettleTicks);
+        ASSERT_TRUE(group.View(2).inService && StandsAt(group.View(2), kFloor) && AllDoorsClosed(group.View(2)))
+            << group.Describe(2);
+
+        const size_t node = NodeOf(group.View(2), kFloor, kSide);
+        ASSERT_GT(node, 0u);
+        const auto call =
+            static_cast<uint32_t>(downCall ? IN_CALL_DOWN_NODE : IN_CALL_UP_NODE) + static_cast<uint32_t>(node);
+        const int kind = group_copy::CallKind(kSide, downCall);
+        const auto lamp = [&] { return downCall ? group.View(2).ackDown[node] : group.View(2).ackUp[node]; };
+        group.Click(2, call, 1);
+        watch.Pressed(group, CGroupPress{group.Ticks(), 2, call});
+        step();
+        group.Click(2, call, 0);
+        ASSERT_TRUE(StepUntil(
+            group, [&] { return DoorOpenAt(group.View(2), kFloor, kSide); }, kWithinTicks,
+            "car 2 opens for the press"));
+        ASSERT_GE(group.View(1).callState[kFloor][kind], GROUPCONTROL_CALL_GIVEN) << "car 1 took the call too\n"
+                                                                                  << group.Describe(1);
+        std::string log;
+        const uint64_t pressed = group.Ticks();
+        while (group.View(1).callState[kFloor][kind] != 0 && group.Ticks() < pressed + kServedWithinTicks) {
+            step();
+            if (group.View(1).callState[kFloor][kind] != 0 && lamp() == 0 && log.empty())
+                log = "tick " + std::to_string(group.Ticks()) +
+                      ": the lamp is dark at car 2's panel, car 1 holds the call\n";
+        }
+        EXPECT_TRUE(log.empty()) << log << group.Describe(1) << group.Describe(2);
+        EXPECT_EQ(group.View(1).callState[kFloor][kind], 0) << "car 1 serves the call\n" << group.Describe(1);
+        ASSERT_TRUE(StepUntil(
+            group, [&] { return lamp() == 0; }, kWithinTicks, "the lamp goes out as car 1 opens"));
+        EXPECT_TRUE(DoorOpenAt(group.View(1), kFloor, kSide)) << group.Describe(1);
+        EXPECT_EQ(watch.FaultCount(), 0u) << (watch.Faults().empty() ? std::string() : watch.Faults().front());
+    }
 }
 
 }  // namespace
