@@ -307,6 +307,22 @@ bool hasLandingNode(int32_t floor, int32_t side) {
     return false;
 }
 
+// A peer announcing a call this elevator knows on no side, while this car serves the floor heading the call's
+// way on a side (its door open there, or about to open at its arrival), took it on another side: a press of the
+// side served here is answered by this opening. Those other sides are noted, so that a loss of the peer opens
+// none served here. With no side served here, none is noted (the call opens on every side).
+uint8_t sidesNotServedHere(const GroupControl* me, int32_t floor, bool up) {
+    uint8_t served = 0;
+    uint8_t others = 0;
+    for (const int32_t side : SIDES) {
+        if (servesAtFloorNow(me, floor, up, side))
+            served = static_cast<uint8_t>(served | callBit(up, side));
+        else if (hasLandingNode(floor, side))
+            others = static_cast<uint8_t>(others | callBit(up, side));
+    }
+    return served != 0 ? others : 0;
+}
+
 // Opens the call of that floor and direction on the sides the peer's bits name; true when a request opened.
 // A call this elevator never had (it was out of service when the call came) opens on every side of the
 // floor that has landing buttons.
@@ -403,7 +419,10 @@ void notePeerCalls(GroupControl* me, const PeerCalls& calls, const PeerCallMasks
                 const uint8_t sides = static_cast<uint8_t>(
                     first ? knownSides(me, up, floor) & ~me->handedOwnLamps[floor] & ~unheardRequests(me, up, floor)
                           : taken & sideBits(up));
-                taken = static_cast<uint8_t>((taken & ~openedBit(up)) | announcedBit(up) | sides);
+                const bool unknown = first && knownSides(me, up, floor) == 0 &&
+                                     (me->handedOwnLamps[floor] & sideBits(up)) == 0;
+                const uint8_t noted = unknown ? sidesNotServedHere(me, floor, up) : sides;
+                taken = static_cast<uint8_t>((taken & ~openedBit(up)) | announcedBit(up) | noted);
                 for (const int32_t side : SIDES) {
                     if ((sides & callBit(up, side)) != 0) releaseCall(me, floor, up, side);
                 }
