@@ -71,6 +71,13 @@ protected:
             group_store::setLamp(gc(), floor, side, up ? IO_LAMP_GROUP_ACK_UP : IO_LAMP_GROUP_ACK_DOWN, 1);
         }
     }
+    // `record` announcing the call of `floor` heading `up` (or down) taken: its status heading that way, and
+    // that floor's bit alone in SQup or SQdw.
+    static Record announcesTaken(Record record, bool up, int floor) {
+        record[1] = up ? GROUP_STATUS_UP : GROUP_STATUS_DOWN;
+        record[up ? 13 : 14] = static_cast<uint8_t>(1u << (floor - 1));
+        return record;
+    }
     // This car's open down request of `floor` goes to elevator 2, which announces it taken with `status`.
     // Returns that record.
     Record peerTookDownCall(int floor, uint8_t status) {
@@ -452,7 +459,6 @@ TEST_F(GroupControlGroupLinkTest, APeerStillAnnouncingOneSideOpensTheOtherAndIts
 // and closes it again: the main lamp goes out only if that side was the main one.
 TEST_F(GroupControlGroupLinkTest, APeerStoppingForACallThisCarKnowsNoSideOfPutsOutOnlyTheSideItOpens) {
     constexpr int kFloor = 4;
-    constexpr uint8_t kFloorBit = 1u << (kFloor - 1);
     constexpr size_t kDoorMain = 4;
     constexpr size_t kDoorSecondary = 5;
     for (const size_t opened : {kDoorSecondary, kDoorMain}) {
@@ -463,9 +469,7 @@ TEST_F(GroupControlGroupLinkTest, APeerStoppingForACallThisCarKnowsNoSideOfPutsO
         const Record idle = linkIdlePeers();
         group_store::setLamp(g, kFloor, DOOR_SIDE_MAIN, IO_LAMP_GROUP_ACK_DOWN, 1);
         const auto mainLit = [&] { return (g->groupLampsLit[kFloor] & GROUPCONTROL_TAKEN_DOWN_MAIN) != 0; };
-        Record took = idle;
-        took[1] = GROUP_STATUS_DOWN;
-        took[14] = kFloorBit;  // SQdw
+        Record took = announcesTaken(idle, false, kFloor);
         inject(2, took);
         Record arrived = took;
         arrived[2] = 40;  // floor 4
@@ -493,7 +497,6 @@ TEST_F(GroupControlGroupLinkTest, APeerStoppingForACallThisCarKnowsNoSideOfPutsO
 // goes out; with the secondary door closed it stays lit.
 TEST_F(GroupControlGroupLinkTest, APeerStillAnnouncingACallOpensASideItTookAndItsLampGoesOut) {
     constexpr int kFloor = 2;
-    constexpr uint8_t kFloorBit = 1u << (kFloor - 1);
     for (const uint8_t door : {GROUP_DOOR_NOT_CLOSED, GROUP_DOOR_MAY_OPEN}) {
         SCOPED_TRACE(door == GROUP_DOOR_NOT_CLOSED ? "secondary door open" : "secondary door closed");
         enable();
@@ -502,9 +505,7 @@ TEST_F(GroupControlGroupLinkTest, APeerStillAnnouncingACallOpensASideItTookAndIt
         ASSERT_TRUE(group_control::handPressToGroup(g, kFloor, DOOR_SIDE_SECONDARY, GROUPCONTROL_DIR_OWN_UP));
         fw.runUntilIdle();
         ASSERT_EQ(ackUpLamp(kFloor, DOOR_SIDE_SECONDARY), 1);
-        Record took = idle;
-        took[1] = GROUP_STATUS_UP;
-        took[13] = kFloorBit;  // SQup
+        Record took = announcesTaken(idle, true, kFloor);
         fw.tick(2);
         inject(2, took);
         Record there = took;
@@ -714,9 +715,7 @@ TEST_F(GroupControlGroupLinkTest, APeerBackInGroupServiceTakesOnItsFirstAnnounce
             fw.tick(2);
             inject(2, earlier);
         }
-        Record took = idle;
-        took[1] = GROUP_STATUS_DOWN;
-        took[14] = static_cast<uint8_t>(1u << (kFloor - 1));  // SQdw
+        Record took = announcesTaken(idle, false, kFloor);
         fw.tick(2);
         inject(2, took);
         EXPECT_EQ(g->groupRequestDownMain[kFloor], heard ? 0 : 1);
@@ -762,9 +761,7 @@ TEST_F(GroupControlGroupLinkTest, APeerLettingATakenCallGoUnseenPutsOutTheLampLi
         if (!row.thirdInService) GroupControl_setElevator3Status(g, GROUP_STATUS_OUT_OF_GROUP);
         g->groupRequestUpMain[kFloor] = 1;
         group_store::setLamp(g, kFloor, DOOR_SIDE_MAIN, IO_LAMP_GROUP_ACK_UP, 1);
-        Record took = idle;
-        took[1] = GROUP_STATUS_UP;
-        took[13] = 1u << (kFloor - 1);  // SQup
+        Record took = announcesTaken(idle, true, kFloor);
         inject(2, took);
         ASSERT_EQ(g->groupRequestUpMain[kFloor], 0);
         ASSERT_NE(g->groupLampsLit[kFloor] & GROUPCONTROL_TAKEN_UP_MAIN, 0) << "lit while the peer has the call";
@@ -850,10 +847,8 @@ TEST_F(GroupControlGroupLinkTest, APeerKeepingACallThisCarTookTooKeepsItsLampLit
         GroupControl_setElevator3Status(g, GROUP_STATUS_OUT_OF_GROUP);
         g->groupRequestUpSecondary[kFloor] = 1;
         group_store::setLamp(g, kFloor, DOOR_SIDE_SECONDARY, IO_LAMP_GROUP_ACK_UP, 1);
-        Record took = idle;
-        took[1] = GROUP_STATUS_UP;
-        took[2] = 50;                   // floor 5
-        took[13] = 1u << (kFloor - 1);  // SQup
+        Record took = announcesTaken(idle, true, kFloor);
+        took[2] = 50;  // floor 5
         inject(2, took);
         ASSERT_EQ(g->groupRequestUpSecondary[kFloor], 0);
         if (tookToo) {
@@ -905,10 +900,8 @@ TEST_F(GroupControlGroupLinkTest, APressThePeerCouldNotHearStaysOpenAsThePeerTak
         g->groupRequestUpSecondary[kFloor] = 1;
         group_store::setLamp(g, kFloor, DOOR_SIDE_SECONDARY, IO_LAMP_GROUP_ACK_UP, 1);
         if (sentBefore) GroupControl_sendGroupMessage(g);
-        Record took = idle;
-        took[1] = GROUP_STATUS_UP;
-        took[2] = 50;                   // floor 5
-        took[13] = 1u << (kFloor - 1);  // SQup
+        Record took = announcesTaken(idle, true, kFloor);
+        took[2] = 50;  // floor 5
         inject(2, took);
         EXPECT_EQ(g->groupRequestUpSecondary[kFloor], givenHere ? 1 : 0);
         EXPECT_EQ(g->callStateUpMain[kFloor], givenHere ? GROUPCONTROL_CALL_HERE : GROUPCONTROL_CALL_NONE)
@@ -947,13 +940,11 @@ TEST_F(GroupControlGroupLinkTest, ARequestSentOnlyWhileTheLinksWereLostStaysOpen
             group_store::setLamp(g, kFloor, side, lampKind, 1);
             GroupControl_sendGroupMessage(g);
             fw.tick(2);
-            Record took = idle;
-            took[1] = up ? GROUP_STATUS_UP : GROUP_STATUS_DOWN;
+            Record took = announcesTaken(idle, up, kFloor);
             took[2] = up ? 10 : 50;  // driving to floor 2
             took[3] = 20;
             took[4] = GROUP_DOOR_AWAY;
             took[5] = GROUP_DOOR_AWAY;
-            took[up ? 13 : 14] = 1u << (kFloor - 1);  // SQup, SQdw
             inject(2, took);
             EXPECT_EQ(group_store::groupRequests(g, up, side)[kFloor], pressedWhileLost ? 1 : 0);
             group_store::groupRequests(g, up, side)[kFloor] = 0;
@@ -1034,10 +1025,8 @@ TEST_F(GroupControlGroupLinkTest, ALampAPeerLitAfterItsLastRecordOpensItsCallAsT
         inject(3, third);
         g->groupRequestDownSecondary[kFloor] = 1;
         group_store::setLamp(g, kFloor, DOOR_SIDE_SECONDARY, IO_LAMP_GROUP_ACK_DOWN, 1);
-        Record took = idle;
-        took[1] = GROUP_STATUS_DOWN;
-        took[2] = 50;                   // floor 5
-        took[14] = 1u << (kFloor - 1);  // SQdw
+        Record took = announcesTaken(idle, false, kFloor);
+        took[2] = 50;  // floor 5
         fw.tick(2);
         inject(2, took);
         ASSERT_EQ(g->groupRequestDownSecondary[kFloor], 0);
@@ -1075,9 +1064,7 @@ TEST_F(GroupControlGroupLinkTest, ASideAPeerDidNotOpenAtItsStopStandsInTheGroupA
     GroupControl* g = gc();
     const Record idle = linkIdlePeers();
     openLitOnBothSides(kFloor, true);
-    Record took = idle;
-    took[1] = GROUP_STATUS_UP;
-    took[13] = 1u << (kFloor - 1);  // SQup
+    Record took = announcesTaken(idle, true, kFloor);
     inject(2, took);
     ASSERT_EQ(g->groupRequestUpSecondary[kFloor], 0);
     Record serving = idle;
@@ -1121,10 +1108,8 @@ TEST_P(GroupControlServedSideTest, ASideThisCarOpenedHeadingTheCallsWayIsNoCallO
     GroupControl* g = gc();
     const Record idle = linkIdlePeers();
     openLitOnBothSides(kFloor, false);
-    Record took = idle;
-    took[1] = GROUP_STATUS_DOWN;
-    took[2] = 50;
-    took[14] = 1u << (kFloor - 1);  // SQdw
+    Record took = announcesTaken(idle, false, kFloor);
+    took[2] = 50;  // floor 5
     inject(2, took);
     ASSERT_EQ(g->groupRequestDownSecondary[kFloor], 0);
     ec()->nextD = row.nextD;
@@ -1175,9 +1160,7 @@ TEST_P(GroupControlServedHereLampTest, TheGroupLampLitForAPeersCallGoesOutWithTh
     const Record idle = linkIdlePeers();
     g->groupRequestUpMain[kFloor] = 1;
     group_store::setLamp(g, kFloor, DOOR_SIDE_MAIN, IO_LAMP_GROUP_ACK_UP, 1);
-    Record took = idle;
-    took[1] = GROUP_STATUS_UP;
-    took[13] = 1u << (kFloor - 1);  // SQup
+    Record took = announcesTaken(idle, true, kFloor);
     inject(2, took);
     ASSERT_EQ(g->groupRequestUpMain[kFloor], 0);
     ASSERT_NE(g->groupLampsLit[kFloor] & GROUPCONTROL_TAKEN_UP_MAIN, 0) << "the call stands with elevator 2";
@@ -1218,9 +1201,7 @@ TEST_F(GroupControlGroupLinkTest, APeerHandingBackOneSideServesTheOtherAtItsStop
     GroupControl* g = gc();
     const Record idle = linkIdlePeers();
     openLitOnBothSides(kFloor, true);
-    Record took = idle;
-    took[1] = GROUP_STATUS_UP;
-    took[13] = kFloorBit;  // SQup
+    Record took = announcesTaken(idle, true, kFloor);
     inject(2, took);
     ASSERT_EQ(g->groupRequestUpMain[kFloor], 0);
     Record there = idle;
@@ -1253,9 +1234,7 @@ TEST_F(GroupControlGroupLinkTest, AHandedPressBesideTheSideAPeerTookStaysOpenUnt
     g->groupRequestUpMain[kFloor] = 1;
     ASSERT_TRUE(group_control::handPressToGroup(g, kFloor, DOOR_SIDE_SECONDARY, GROUPCONTROL_DIR_OWN_UP));
     fw.runUntilIdle();
-    Record took = idle;
-    took[1] = GROUP_STATUS_UP;
-    took[13] = 1u << (kFloor - 1);  // SQup
+    Record took = announcesTaken(idle, true, kFloor);
     inject(2, took);
     EXPECT_EQ(g->groupRequestUpMain[kFloor], 0);
     EXPECT_EQ(g->groupRequestUpSecondary[kFloor], 1);
@@ -1287,9 +1266,7 @@ TEST_F(GroupControlGroupLinkTest, AHandedPressAPeerTookOpensAgainOnlyOnItsSideWh
     const Record idle = linkIdlePeers();
     ASSERT_TRUE(group_control::handPressToGroup(g, kFloor, DOOR_SIDE_MAIN, GROUPCONTROL_DIR_OWN_UP));
     fw.runUntilIdle();
-    Record took = idle;
-    took[1] = GROUP_STATUS_UP;
-    took[13] = 1u << (kFloor - 1);  // SQup
+    Record took = announcesTaken(idle, true, kFloor);
     inject(3, took);
     ASSERT_NE(g->elevator3Taken[kFloor] & GROUPCONTROL_TAKEN_UP, 0);
     // Elevator 2 answers every 150 ms; elevator 3 stays silent.
@@ -1821,10 +1798,8 @@ TEST_P(GroupControlHandedWithPeerTest, ACallHandedAfterAPeerTookItTooStandsUntil
     group_store::setLamp(g, kFloor, DOOR_SIDE_MAIN, up ? IO_LAMP_ACK_UP : IO_LAMP_ACK_DOWN, 1);
     const auto lamp = [&](int side) { return up ? ackUpLamp(kFloor, side) : ackDownLamp(kFloor, side); };
     const auto request = [&](int side) { return int{group_store::groupRequests(g, up, side)[kFloor]}; };
-    Record took = idle;
-    took[1] = up ? GROUP_STATUS_UP : GROUP_STATUS_DOWN;
-    took[2] = up ? 10 : 50;                       // floor 1 or 5
-    took[up ? 13 : 14] = 1u << (kFloor - 1);      // SQup or SQdw
+    Record took = announcesTaken(idle, up, kFloor);
+    took[2] = up ? 10 : 50;  // floor 1 or 5
     inject(2, took);
     ASSERT_EQ(main, GROUPCONTROL_CALL_HERE);
     ASSERT_EQ(secondary, GROUPCONTROL_CALL_HERE);

@@ -45,6 +45,35 @@ std::string Name(const StopCase& c) {
 
 void PrintTo(const StopCase& c, std::ostream* os) { *os << Name(c); }
 
+// A group whose every step is judged by the service watch, stepped until its links are up.
+struct CWatchedGroup {
+    CGroupHarness group;
+    CGroupServiceWatch watch;
+
+    explicit CWatchedGroup(int copies, const CGroupWatchLimits& limits = CGroupWatchLimits{})
+        : group(Options(copies)), watch(limits) {
+        while (group.Ticks() < kLinkUpTicks) Step();
+    }
+    void Step() {
+        group.Step();
+        watch.AfterStep(group);
+    }
+    // A button pressed at a copy's panel for one tick, the press told to the watch.
+    void Press(int copy, uint32_t point) {
+        group.Click(copy, point, 1);
+        watch.Pressed(group, CGroupPress{group.Ticks(), copy, point});
+        Step();
+        group.Click(copy, point, 0);
+    }
+
+private:
+    static CGroupOptions Options(int copies) {
+        CGroupOptions options;
+        options.copies = copies;
+        return options;
+    }
+};
+
 class GroupEmergencyStop : public ::testing::TestWithParam<StopCase> {};
 
 TEST_P(GroupEmergencyStop, TheCallIsServedOnceByAnotherCarAndItsLampsStayLitUntilThen) {
@@ -239,22 +268,13 @@ TEST(GroupEmergencyStopPress, ElevatorFoursCallKeptInTheCallBlockIsNoLampLitPast
     constexpr int kAlone = 4;
     constexpr int kCallFloor = 4;
     constexpr uint64_t kStoppedTicks = 330 * kTicksPerSecond;
-    CGroupOptions options;
-    options.copies = kAlone;
-    CGroupHarness group(options);
-    CGroupServiceWatch watch{CGroupWatchLimits{}};
-    const auto step = [&] {
-        group.Step();
-        watch.AfterStep(group);
-    };
-    while (group.Ticks() < kLinkUpTicks) step();
+    CWatchedGroup watched(kAlone);
+    CGroupHarness& group = watched.group;
+    const CGroupServiceWatch& watch = watched.watch;
+    const auto step = [&] { watched.Step(); };
     const size_t node = NodeOf(group.View(kAlone), kCallFloor, DOOR_SIDE_MAIN);
     ASSERT_GT(node, 0u);
-    const auto button = static_cast<uint32_t>(IN_CALL_UP_NODE) + static_cast<uint32_t>(node);
-    group.Click(kAlone, button, 1);
-    watch.Pressed(group, CGroupPress{group.Ticks(), kAlone, button});
-    step();
-    group.Click(kAlone, button, 0);
+    watched.Press(kAlone, static_cast<uint32_t>(IN_CALL_UP_NODE) + static_cast<uint32_t>(node));
     while (group.View(kAlone).carDirection == CAR_DIRECTION_STANDING) {
         ASSERT_LT(group.Ticks(), kLinkUpTicks + kStartWithinTicks) << "car 4 starts for the call";
         step();
@@ -290,22 +310,13 @@ TEST(GroupEmergencyStopPress, ElevatorFoursCallKeptInTheCallBlockIsNoLampLitPast
 TEST(GroupEmergencyStopPress, AnOpeningForACallHandedByAStoppedCarIsNoRepeatedOpening) {
     constexpr int kFloor = 2;
     constexpr int kTop = 5;
-    CGroupOptions options;
-    options.copies = 2;
-    CGroupHarness group(options);
     CGroupWatchLimits limits;
     limits.openingsWithoutPress = 1;
-    CGroupServiceWatch watch{limits};
-    const auto step = [&] {
-        group.Step();
-        watch.AfterStep(group);
-    };
-    const auto press = [&](int copy, uint32_t point) {
-        group.Click(copy, point, 1);
-        watch.Pressed(group, CGroupPress{group.Ticks(), copy, point});
-        step();
-        group.Click(copy, point, 0);
-    };
+    CWatchedGroup watched(2, limits);
+    CGroupHarness& group = watched.group;
+    const CGroupServiceWatch& watch = watched.watch;
+    const auto step = [&] { watched.Step(); };
+    const auto press = [&](int copy, uint32_t point) { watched.Press(copy, point); };
     const auto until = [&](auto done, const char* what) {
         const uint64_t from = group.Ticks();
         while (!done()) {
@@ -319,7 +330,6 @@ TEST(GroupEmergencyStopPress, AnOpeningForACallHandedByAStoppedCarIsNoRepeatedOp
         const auto opened = until([&] { return DoorOpenAt(group.View(copy), floor); }, "the car opens");
         return opened ? until([&] { return AllDoorsClosed(group.View(copy)); }, "the car closes") : opened;
     };
-    while (group.Ticks() < kLinkUpTicks) step();
     press(1, group_copy::CarCallButton(kTop, DOOR_SIDE_MAIN));
     ASSERT_TRUE(opensAndCloses(1, kTop));
     // Car 2, leaving the floor below, is stopped on its way: out of service.
@@ -357,22 +367,14 @@ TEST(GroupEmergencyStopPress, AnOpeningForACallHandedByAStoppedCarIsNoRepeatedOp
 TEST(GroupEmergencyStopPress, ACarCallDroppedAsTheStoppedCarGivesItsOrderUpIsNoLampOutUnserved) {
     constexpr int kCallFloor = 3;
     constexpr uint64_t kGiveUpWithinTicks = 120 * kTicksPerSecond;
-    CGroupOptions options;
-    options.copies = 2;
-    CGroupHarness group(options);
-    CGroupServiceWatch watch{CGroupWatchLimits{}};
-    const auto step = [&] {
-        group.Step();
-        watch.AfterStep(group);
-    };
-    while (group.Ticks() < kLinkUpTicks) step();
+    CWatchedGroup watched(2);
+    CGroupHarness& group = watched.group;
+    const CGroupServiceWatch& watch = watched.watch;
+    const auto step = [&] { watched.Step(); };
     ASSERT_TRUE(StandsAt(group.View(1), 1)) << group.Describe(1);
     const uint32_t button = group_copy::CarCallButton(kCallFloor, DOOR_SIDE_MAIN);
-    group.Click(1, button, 1);
-    group.Click(1, group_copy::kInCarEmergencyStop, 0);
-    watch.Pressed(group, CGroupPress{group.Ticks(), 1, button});
-    step();
-    group.Click(1, button, 0);
+    group.Click(1, group_copy::kInCarEmergencyStop, 0);  // the stop opens in the tick of the press
+    watched.Press(1, button);
     const auto lamp = [&] { return group.View(1).carCallLamp[kCallFloor][DOOR_SIDE_MAIN]; };
     ASSERT_NE(lamp(), 0) << "the car call is registered";
     const uint64_t stop = group.Ticks();
@@ -402,15 +404,10 @@ TEST(GroupEmergencyStopPress, ACallTheUnavailableCarServesAtItsFloorStaysLitWhil
     constexpr uint64_t kWithinTicks = 100 * kTicksPerSecond;
     for (const bool downCall : {true, false}) {
         SCOPED_TRACE(downCall ? "down call" : "up call");
-        CGroupOptions options;
-        options.copies = 2;
-        CGroupHarness group(options);
-        CGroupServiceWatch watch{CGroupWatchLimits{}};
-        const auto step = [&] {
-            group.Step();
-            watch.AfterStep(group);
-        };
-        while (group.Ticks() < kLinkUpTicks) step();
+        CWatchedGroup watched(2);
+        CGroupHarness& group = watched.group;
+        const CGroupServiceWatch& watch = watched.watch;
+        const auto step = [&] { watched.Step(); };
         const auto parkFloor = [&](int copy) { return copy == 2 ? kFloor : kPeerFloor; };
         ASSERT_TRUE(ParkCars(group, parkFloor, kServedWithinTicks, kSettleTicks));
 
@@ -431,10 +428,7 @@ TEST(GroupEmergencyStopPress, ACallTheUnavailableCarServesAtItsFloorStaysLitWhil
             static_cast<uint32_t>(downCall ? IN_CALL_DOWN_NODE : IN_CALL_UP_NODE) + static_cast<uint32_t>(node);
         const int kind = group_copy::CallKind(kSide, downCall);
         const auto lamp = [&] { return downCall ? group.View(2).ackDown[node] : group.View(2).ackUp[node]; };
-        group.Click(2, call, 1);
-        watch.Pressed(group, CGroupPress{group.Ticks(), 2, call});
-        step();
-        group.Click(2, call, 0);
+        watched.Press(2, call);
         ASSERT_TRUE(StepUntil(
             group, [&] { return DoorOpenAt(group.View(2), kFloor, kSide); }, kWithinTicks,
             "car 2 opens for the press"));
