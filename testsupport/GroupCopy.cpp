@@ -93,6 +93,7 @@ private:
         view.carFloor = static_cast<int8_t>(carFloor);
         view.carDirection = static_cast<uint8_t>(carDirection);
         view.carZone = static_cast<uint8_t>(carZone);
+        view.nextDirection = ElevatorControl_getNextD(ec);
         view.doorStatus = {ElevatorControl_getDoorStatusL(ec), ElevatorControl_getDoorStatusR(ec)};
         for (int node = 1; node <= group_copy::kNodes; ++node) {
             const auto n = static_cast<size_t>(node);

@@ -43,6 +43,7 @@ struct CGroupCopyView {
     int8_t carFloor = 0;
     uint8_t carDirection = 0;  // 1 down, 2 up, 3 standing
     uint8_t carZone = 0;
+    int32_t nextDirection = 0;  // the way the car heads from its floor: 1 down, 2 up, 0 none
     std::array<int32_t, group_copy::kSides> doorStatus{};    // 0 closed
     std::array<int8_t, group_copy::kNodes + 1> nodeFloor{};  // per floor node; 0 not used
     std::array<int8_t, group_copy::kNodes + 1> nodeSide{};

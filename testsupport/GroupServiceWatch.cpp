@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "controller/car/CarState.h"
+#include "controller/car/ElevatorControl.h"
 #include "controller/car/GroupControl.h"
 #include "controller/system/IoPoints.h"
 
@@ -90,7 +91,7 @@ void CGroupServiceWatch::Pressed(const CGroupHarness& group, const CGroupPress& 
     if (kind != kCarCall) m_pressedLamps[call] = press.tick;
     // A car out of group service cancels its car calls: such a press waits for nothing.
     if ((kind == kCarCall || copy > kGroupCopies) && (!view.inService || CarCallsCancelled(copy, press.tick))) return;
-    m_pending.push_back({press.tick, call, false});
+    m_pending.push_back({press.tick, call, false, false});
 }
 
 void CGroupServiceWatch::AfterStep(const CGroupHarness& group) {
@@ -167,14 +168,23 @@ void CGroupServiceWatch::WatchCar(const CGroupHarness& group, int copy) {
         }
     }
     CCarDoors& doors = m_doors[copy];
+    bool answers = false;
+    for (int side = 0; side < group_copy::kSides; ++side) {
+        const auto at = static_cast<size_t>(side);
+        const bool sideOpen = standing && view.doorStatus[at] != 0;
+        if (sideOpen && !doors.sideOpen[at]) answers = AnswerWaitingPresses(view, copy, side) || answers;
+        doors.sideOpen[at] = sideOpen;
+    }
     const bool open = standing && DoorNotClosed(view);
     if (open && !doors.open) {
-        if (doors.floor == view.carFloor) {
-            ++doors.openings;
-        } else {
+        if (doors.floor != view.carFloor) {
             doors.floor = view.carFloor;
-            doors.openings = 1;
+            doors.openings = 0;
         }
+        // An opening that answers a press waiting there, which no opening answered before, counts afresh as
+        // after a press there: a car serving several calls of one floor, all pressed before it came, opens
+        // there once for each (one side heading down, the other heading down, then heading up).
+        doors.openings = answers ? 1 : doors.openings + 1;
         if (doors.openings == m_limits.openingsWithoutPress + 1) {
             Fault(EGroupFault::RepeatedOpening, At(tick) + "the car of copy " + std::to_string(copy) +
                                                     " opened its door at floor " + std::to_string(view.carFloor) + " " +
@@ -194,6 +204,25 @@ void CGroupServiceWatch::WatchCar(const CGroupHarness& group, int copy) {
         m_frameworkErrorSeen = true;
         Fault(EGroupFault::FrameworkError, At(tick) + "copy " + std::to_string(copy) + " reported a framework error");
     }
+}
+
+// A door of the car of `copy` opens at its floor: every press waiting there at that door, of a car call of
+// this car or of a landing call of its service heading the way the car heads (or with no way set), that no
+// opening answered yet is answered now. True when there was one.
+bool CGroupServiceWatch::AnswerWaitingPresses(const CGroupCopyView& view, int copy, int side) {
+    bool answered = false;
+    for (CWait& wait : m_pending) {
+        const auto& [pressedAt, floor, pressedSide, kind] = wait.call;
+        if (wait.answered || floor != view.carFloor || pressedSide != side) continue;
+        const bool fits = kind == kCarCall ? pressedAt == copy : SameService(pressedAt, copy);
+        const int32_t way = kind == kLandingUp ? ELEVATORCONTROL_DIR_UP : ELEVATORCONTROL_DIR_DOWN;
+        const bool heading = kind == kCarCall || view.nextDirection == ELEVATORCONTROL_DIR_NONE ||
+                             view.nextDirection == way;
+        if (!fits || !heading) continue;
+        wait.answered = true;
+        answered = true;
+    }
+    return answered;
 }
 
 void CGroupServiceWatch::WatchLamps(const CGroupHarness& group, int copy) {

@@ -90,14 +90,17 @@ private:
         uint64_t tick;
         CLampKey call;  // where it was pressed
         bool reported;
+        bool answered;  // a car of its service opened that door there since, heading its way
     };
     struct CCarDoors {
         bool open = false;  // standing with a door not closed after the last step
+        std::array<bool, group_copy::kSides> sideOpen{};  // that door not closed, standing, after the last step
         int floor = 0;      // where it opened last
-        int openings = 0;   // in a row there with no press there since
+        int openings = 0;   // in a row there with no press there since, or none answered since
     };
 
     void WatchCar(const CGroupHarness& group, int copy);
+    bool AnswerWaitingPresses(const CGroupCopyView& view, int copy, int side);
     void WatchHandedCalls(const CGroupHarness& group, int copy);
     void WatchLamps(const CGroupHarness& group, int copy);
     void JudgeLampsGoneOut(uint64_t tick);

@@ -1145,6 +1145,43 @@ INSTANTIATE_TEST_SUITE_P(
                       ServedSideRow{"headingUpThenThePeersLinkIsLost", ELEVATORCONTROL_DIR_UP, true, 1, 1}),
     [](const ::testing::TestParamInfo<ServedSideRow>& row) { return std::string(row.param.what); });
 
+// This car stands at floor 2 with its main door open heading up and knows no side of the up call there (it left
+// a press of the secondary side to the others, say) as elevator 2 announces that call taken: a press of the
+// main side is answered by this opening, so elevator 2 holds the other side. Elevator 2's link lost once this
+// car has left, the call stands again on the secondary side only. Standing there closed with no way set as
+// elevator 2 announces, this car serves no side: the call stands again on both.
+TEST_F(GroupControlGroupLinkTest, ACallKnownOnNoSideThatThisCarServesAsAPeerTakesItStandsAgainOnlyOnTheOtherSide) {
+    constexpr int kFloor = 2;
+    for (const bool servedHere : {true, false}) {
+        SCOPED_TRACE(servedHere ? "open there heading up" : "closed there");
+        enable();
+        GroupControl* g = gc();
+        const Record idle = linkIdlePeers();
+        Record took = announcesTaken(idle, true, kFloor);
+        took[2] = 50;  // floor 5
+        fw.tick(2);
+        if (servedHere) {
+            standOpenAt(kFloor);
+            ec()->nextD = ELEVATORCONTROL_DIR_UP;
+        }
+        inject(2, took);
+        ASSERT_EQ(g->groupRequestUpMain[kFloor] + g->groupRequestUpSecondary[kFloor], 0);
+        standClosedAt(4);
+        for (int tick = 0; tick < 70 && g->elevator2Status != 0; ++tick) {
+            fw.tick();
+            if (tick % 2 == 1) inject(3, idle);
+        }
+        ASSERT_EQ(g->elevator2Status, 0u);
+        EXPECT_EQ(g->groupRequestUpMain[kFloor], servedHere ? 0 : 1);
+        EXPECT_EQ(g->groupRequestUpSecondary[kFloor], 1);
+        for (const int32_t side : {DOOR_SIDE_MAIN, DOOR_SIDE_SECONDARY}) {
+            group_store::groupRequests(g, true, side)[kFloor] = 0;
+            group_store::setLamp(g, kFloor, side, IO_LAMP_GROUP_ACK_UP, 0);
+        }
+        standClosedAt(2);
+    }
+}
+
 // Elevator 2 took the up call of floor 4 main, which this car had open with its group lamp lit; elevator 2's copy
 // then falls silent before it sees this car serve the call with its own opening at floor 4 heading up: its door
 // opening there (a car call), or its door standing open there as the link is lost (it opened with no direction

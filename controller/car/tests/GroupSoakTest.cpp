@@ -176,7 +176,10 @@ INSTANTIATE_TEST_SUITE_P(ServiceBreaks, GroupSoak,
 // while the car given it drove there. Two copies, no car calls in a stopped car: a car held shut by the stop as
 // it arrived had cleared the call it stopped for, and the press waited past 300 s. Four copies: a car opening at
 // a floor heading up noted a peer's hold of the other side's call there on no side; that peer killed, it opened
-// the call on every side, and a car that had served this side opened there a third time.
+// the call on every side, and a car that had served this side opened there a third time. Two copies, no car
+// calls in a stopped car: a car served three calls of one floor, all pressed before it came, with three
+// openings there (one side heading down, the other heading down, then heading up), which the watch took for
+// repeated openings until an opening that answers a press waiting there counted afresh.
 INSTANTIATE_TEST_SUITE_P(MixedFaults, GroupSoak,
                          ::testing::Values(SoakCase{2, 100020, kPressEvery6s, 0, kHour, 2, 100020, 0, 100020, false},
                                            SoakCase{3, 100001, kPressEvery6s, 0, kHour, 1, 100001, 0, 100001},
@@ -185,7 +188,8 @@ INSTANTIATE_TEST_SUITE_P(MixedFaults, GroupSoak,
                                            SoakCase{2, 100003, kPressEvery15s, 0, kHour, 0, 0, 0, 100003},
                                            SoakCase{3, 100008, kPressEvery6s, 0, kHour, 2, 100008, 0, 100008, false},
                                            SoakCase{3, 6, kPressEvery6s, 0, 10 * kMinute},
-                                           SoakCase{4, 1600408, kPressEvery6s, 0, 2 * kHour, 2, 1600408, 0, 1600408, false}),
+                                           SoakCase{4, 1600408, kPressEvery6s, 0, 2 * kHour, 2, 1600408, 0, 1600408, false},
+                                           SoakCase{2, 1800088, kPressEvery6s, 0, 2 * kHour, 1, 1800088, 0, 1800088, false}),
                          CaseName);
 
 // Three cars, records handed over before the next tick, a press every 6 s: a car standing at floor 3 was
