@@ -208,6 +208,8 @@ TEST_P(GroupPressingCopyKilled, TheLampItLitAtAnotherPanelGoesOutWithTheOpeningT
     int openingsDown = 0;
     bool stoodAgain = false;
     bool servedAfter = false;
+    bool lit = true;
+    bool outWithOpening = false;
     const auto stands = [&](int copy) {
         const CGroupCopyView& view = group.View(copy);
         return view.callState[kFloor][kind] != 0 || view.groupRequest[kFloor][kind] != 0;
@@ -223,6 +225,9 @@ TEST_P(GroupPressingCopyKilled, TheLampItLitAtAnotherPanelGoesOutWithTheOpeningT
             openDown[copy] = down;
             stoodAgain = stoodAgain || stands(copy);
         }
+        const bool litNow = group.View(kWatching).ackDown[node] != 0;
+        if (lit && !litNow) outWithOpening = openDown[kOpen] || openDown[kWatching];
+        lit = litNow;
     };
     const auto settled = [&] {
         watch();
@@ -234,6 +239,7 @@ TEST_P(GroupPressingCopyKilled, TheLampItLitAtAnotherPanelGoesOutWithTheOpeningT
         ASSERT_TRUE(settled()) << "the lamp stays dark with no call\n"
                                << group.Describe(kOpen) << group.Describe(kWatching);
     }
+    EXPECT_TRUE(outWithOpening) << "the lamp goes out as a car stands open at the floor heading the call's way";
     EXPECT_EQ(openingsDown, 1) << "the call is answered by one opening heading its way";
     EXPECT_TRUE(!stoodAgain || servedAfter) << "the call that stood again is served by an opening heading its way";
 }
