@@ -93,6 +93,26 @@ void putOutLamps(GroupControl* me, int32_t floor, bool up, int32_t side, bool po
     putOutHandedLamp(me, floor, up, side);
 }
 
+// This copy's panel shows the group's lamps (it is not the landing buttons' owner), each naming the direction of
+// the call it stands for (no entrance floor).
+bool showsGroupLamps(const GroupControl* me) {
+    const bool entranceFloor = model() == MODEL_ENTRANCE && storeParam.EntrFlr > 0;
+    return groupMode == 1 && storeParam.locCB != storeParam.elevid && isCollective() && model() != MODEL_DIRECT &&
+           !entranceFloor && me->itsIoInterface;
+}
+
+// The group's lamp of the call is lit at this copy's panel though this elevator lit none and holds nothing of the
+// call: another copy lit it, which may be lost since (killed before its request went out, or after a switch-on
+// that came after the serving car's switch-off). Not while this copy reads a backlog of records.
+bool litHereByOther(const GroupControl* me, int32_t floor, bool up, int32_t side) {
+    const uint8_t bit = callBit(up, side);
+    return showsGroupLamps(me) && !group_control::readsStallBacklog(me) &&
+           ((me->groupLampsLit[floor] | me->handedOwnLamps[floor]) & bit) == 0 &&
+           groupRequests(me, up, side)[floor] == 0 && callStates(me, up, side)[floor] == GROUPCONTROL_CALL_NONE &&
+           IoInterface_isFloorLampLit(me->itsIoInterface, static_cast<int8_t>(floor), side,
+                                      up ? IO_LAMP_ACK_UP : IO_LAMP_ACK_DOWN);
+}
+
 // A call the peer served at its floor: whatever this elevator has of it goes, with its lamps, so that no car
 // serves it again and no lamp stays lit for it.
 void releaseServed(GroupControl* me, int32_t floor, bool up, int32_t side) {
@@ -151,6 +171,9 @@ bool putOutServed(GroupControl* me, const group_control::PeerCalls& calls, int32
             releaseServed(me, floor, up, side);
         else
             putOutLamps(me, floor, up, side);
+        // That door open heading the call's way answers the call: so goes a lamp another copy lit for it here.
+        if (open && calls.status == (up ? GROUP_STATUS_UP : GROUP_STATUS_DOWN) && litHereByOther(me, floor, up, side))
+            setLamp(me, floor, side, groupLampKind(up), 0);
     }
     return serving;
 }
@@ -196,11 +219,12 @@ bool letGo(GroupControl* me, const group_control::PeerCalls& calls, int32_t floo
         // after the peer's switch-off.
         if (servedUnseen) putOutLamps(me, floor, up, side, /*post=*/openDoorAnswers(me, floor, up, side));
         if (!seenOpen) continue;
-        // The side that opened put its lamp out here; a call this elevator holds is served here anyway.
+        // The side that opened put its lamp out here, as did this elevator where that door opened heading the call's
+        // way; a call this elevator holds is served here anyway. A lamp another copy lit for the call here that is
+        // still lit shows the call standing (that door opened with no direction, say): that copy may be lost.
         uint8_t& request = groupRequests(me, up, side)[floor];
-        if ((me->groupLampsLit[floor] & bit) == 0 || request == 1 ||
-            callStates(me, up, side)[floor] >= GROUPCONTROL_CALL_HERE)
-            continue;
+        const bool lit = (me->groupLampsLit[floor] & bit) != 0 || litHereByOther(me, floor, up, side);
+        if (!lit || request == 1 || callStates(me, up, side)[floor] >= GROUPCONTROL_CALL_HERE) continue;
         request = 1;
         setLamp(me, floor, side, groupLampKind(up), 1);
         reopened = true;
@@ -513,10 +537,7 @@ void reopenLitCalls(GroupControl* me, const PeerCalls& calls) {
     const uint32_t thirdStatus = calls.taken == me->elevator2Taken ? me->elevator3Status : me->elevator2Status;
     // The panel of the landing buttons' owner shows no lamp of the group; with an entrance floor a lamp does
     // not name the direction of the call it stands for.
-    const bool entranceFloor = model() == MODEL_ENTRANCE && storeParam.EntrFlr > 0;
-    if (!GroupControl_isInElevatorEnable(me) || thirdStatus != GROUP_STATUS_OUT_OF_GROUP || groupMode != 1 ||
-        storeParam.locCB == storeParam.elevid || !isCollective() || model() == MODEL_DIRECT || entranceFloor ||
-        !me->itsIoInterface)
+    if (!GroupControl_isInElevatorEnable(me) || thirdStatus != GROUP_STATUS_OUT_OF_GROUP || !showsGroupLamps(me))
         return;
     bool reopened = false;
     for (int32_t floor = 1; isFloor(floor); ++floor) {

@@ -11,6 +11,7 @@
 
 #include "controller/car/CarState.h"
 #include "controller/car/DoorCodes.h"
+#include "controller/car/ElevatorControl.h"
 #include "controller/car/tests/GroupHandTick.h"
 #include "controller/system/IoPoints.h"
 #include "testsupport/GroupHarness.h"
@@ -167,16 +168,22 @@ TEST(GroupKilledWithButtonHeld, ThePressAfterItsCopyStartsAgainOpensTheCarAtTheF
 
 // A press at a copy's panel as the car of another copy opens its door at that floor with no direction: the copy
 // of the press, not yet told of that door, registers the request and lights the group's lamp at the third
-// copy's panel, and is killed as its request reaches the car standing open. That car answers the request by
-// its opening, heading the call's way; the lamp goes out with it, though the copy that lit it never sees the
-// door.
-TEST(GroupPressingCopyKilled, TheLampItLitAtAnotherPanelGoesOutWithTheOpeningThatAnswersIt) {
+// copy's panel, and is killed some ticks after: before its request went out (the car at the floor answers the
+// press by its opening, taking no direction), as its request reaches that car (which answers it heading the
+// call's way and puts the lamp out), or after the copy lit the lamp again on that car's older record. Either
+// the lamp goes out with that car's opening heading the call's way, or the call stands in the group again once
+// that door closed with no direction, and a car opens there heading its way, the lamp going out with it. No car
+// serves the call twice.
+class GroupPressingCopyKilled : public ::testing::TestWithParam<uint64_t> {};
+
+TEST_P(GroupPressingCopyKilled, TheLampItLitAtAnotherPanelGoesOutWithTheOpeningThatAnswersIt) {
     constexpr int kOpen = 1;
     constexpr int kWatching = 2;
     constexpr int kPressing = 3;
     constexpr int kFloor = 2;
-    constexpr uint64_t kRequestOnItsWayTicks = 1;
-    constexpr uint64_t kLampOutTicks = 10 * kTicksPerSecond;
+    constexpr uint64_t kSettledWithinTicks = 30 * kTicksPerSecond;
+    constexpr uint64_t kStaysTicks = 20 * kTicksPerSecond;
+    const uint64_t killedAfter = GetParam();
     CGroupHarness group(CGroupOptions{});
     ASSERT_EQ(group.Copies(), 3);
     while (group.Ticks() < kLinkUpTicks) group.Step();
@@ -184,7 +191,7 @@ TEST(GroupPressingCopyKilled, TheLampItLitAtAnotherPanelGoesOutWithTheOpeningTha
         group, [](int copy) { return copy == kOpen ? 1 : kOthersFloor; }, kWithinTicks, 5 * kTicksPerSecond));
     const size_t node = NodeOf(group.View(kWatching), kFloor, DOOR_SIDE_MAIN);
     ASSERT_GT(node, 0u);
-    const int kind = group_copy::CallKind(DOOR_SIDE_MAIN, /*down=*/true);
+    const auto kind = static_cast<size_t>(group_copy::CallKind(DOOR_SIDE_MAIN, /*down=*/true));
     PressFor1Tick(group, kOpen, group_copy::CarCallButton(kFloor, DOOR_SIDE_MAIN));
     ASSERT_TRUE(StepUntil(
         group, [&] { return DoorOpenAt(group.View(kOpen), kFloor); }, kWithinTicks,
@@ -193,18 +200,52 @@ TEST(GroupPressingCopyKilled, TheLampItLitAtAnotherPanelGoesOutWithTheOpeningTha
     ASSERT_TRUE(StepUntil(
         group, [&] { return group.View(kWatching).ackDown[node] != 0; }, kTicksPerSecond,
         "the lamp of the press lights at the third copy's panel"));
-    // Killed as its request reaches the car at the floor, before that car's answer comes back.
-    StepFor(group, kRequestOnItsWayTicks);
+    StepFor(group, killedAfter);
     group.Kill(kPressing);
 
-    StepFor(group, kLampOutTicks);
-    for (const int copy : {kOpen, kWatching}) {
+    // Per copy: its car stands open at the floor heading down; the openings heading down counted as they start.
+    bool openDown[kWatching + 1] = {};
+    int openingsDown = 0;
+    bool stoodAgain = false;
+    bool servedAfter = false;
+    bool lit = true;
+    bool outWithOpening = false;
+    const auto stands = [&](int copy) {
         const CGroupCopyView& view = group.View(copy);
-        ASSERT_EQ(view.callState[kFloor][static_cast<size_t>(kind)], 0) << group.Describe(copy);
-        ASSERT_EQ(view.groupRequest[kFloor][static_cast<size_t>(kind)], 0) << group.Describe(copy);
+        return view.callState[kFloor][kind] != 0 || view.groupRequest[kFloor][kind] != 0;
+    };
+    const auto watch = [&] {
+        for (const int copy : {kOpen, kWatching}) {
+            const CGroupCopyView& view = group.View(copy);
+            const bool down = DoorOpenAt(view, kFloor) && view.nextDirection == ELEVATORCONTROL_DIR_DOWN;
+            if (down && !openDown[copy]) {
+                ++openingsDown;
+                servedAfter = servedAfter || stoodAgain;
+            }
+            openDown[copy] = down;
+            stoodAgain = stoodAgain || stands(copy);
+        }
+        const bool litNow = group.View(kWatching).ackDown[node] != 0;
+        if (lit && !litNow) outWithOpening = openDown[kOpen] || openDown[kWatching];
+        lit = litNow;
+    };
+    const auto settled = [&] {
+        watch();
+        return group.View(kWatching).ackDown[node] == 0 && !stands(kOpen) && !stands(kWatching);
+    };
+    ASSERT_TRUE(StepUntil(group, settled, kSettledWithinTicks, "the lamp is dark and no call stands"));
+    for (uint64_t tick = 0; tick < kStaysTicks; ++tick) {
+        group.Step();
+        ASSERT_TRUE(settled()) << "the lamp stays dark with no call\n"
+                               << group.Describe(kOpen) << group.Describe(kWatching);
     }
-    EXPECT_EQ(group.View(kWatching).ackDown[node], 0) << "the lamp stays lit with no call\n"
-                                                      << group.Describe(kOpen) << group.Describe(kWatching);
+    EXPECT_TRUE(outWithOpening) << "the lamp goes out as a car stands open at the floor heading the call's way";
+    EXPECT_EQ(openingsDown, 1) << "the call is answered by one opening heading its way";
+    EXPECT_TRUE(!stoodAgain || servedAfter) << "the call that stood again is served by an opening heading its way";
 }
+
+// Killed before its request went out, as it reaches the car at the floor, and in the ticks the copy lit the
+// lamp again on that car's record of its door open with no direction.
+INSTANTIATE_TEST_SUITE_P(KilledAfterTicks, GroupPressingCopyKilled, ::testing::Values(0u, 1u, 2u, 3u, 4u));
 
 }  // namespace
