@@ -152,7 +152,13 @@ bool putOutServed(GroupControl* me, const group_control::PeerCalls& calls, int32
         const bool later = (known & callBit(up, side)) == 0;
         const bool heldHere = (knownSides(me, up, floor) & callBit(up, side)) != 0 ||
                               callStates(me, up, side)[floor] >= GROUPCONTROL_CALL_HERE;
-        if (later && door == GROUP_DOOR_NOT_CLOSED && heldHere && calls.status != back)
+        // So is a call registered here again since that door was seen open, while it still stands open, where
+        // every copy of the group hears this panel's presses (not the landing buttons' owner's): the peer took
+        // the same press at its floor and answers it by that opening (not a call taken here past it).
+        const bool pressedSince = storeParam.locCB != storeParam.elevid && (taken & openedBit(up)) != 0 &&
+                                  callStates(me, up, side)[floor] >= GROUPCONTROL_CALL_HERE &&
+                                  (me->takenPastOpenPeer[floor] & callBit(up, side)) == 0;
+        if ((later || pressedSince) && door == GROUP_DOOR_NOT_CLOSED && heldHere && calls.status != back)
             releaseServed(me, floor, up, side);
         if (known != 0 && later) continue;
         const bool open = door == GROUP_DOOR_NOT_CLOSED;

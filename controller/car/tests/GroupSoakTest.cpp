@@ -179,7 +179,10 @@ INSTANTIATE_TEST_SUITE_P(ServiceBreaks, GroupSoak,
 // the call on every side, and a car that had served this side opened there a third time. Two copies, no car
 // calls in a stopped car: a car served three calls of one floor, all pressed before it came, with three
 // openings there (one side heading down, the other heading down, then heading up), which the watch took for
-// repeated openings until an opening that answers a press waiting there counted afresh.
+// repeated openings until an opening that answers a press waiting there counted afresh. Three copies: a copy
+// killed three ticks after a press at its panel had lit its lamp at another panel, and no copy held the call;
+// a car not available to the group registered a press made as a peer stood open at that floor heading its
+// way, kept it after that peer answered it, and its lamp was dark.
 INSTANTIATE_TEST_SUITE_P(MixedFaults, GroupSoak,
                          ::testing::Values(SoakCase{2, 100020, kPressEvery6s, 0, kHour, 2, 100020, 0, 100020, false},
                                            SoakCase{3, 100001, kPressEvery6s, 0, kHour, 1, 100001, 0, 100001},
@@ -189,7 +192,9 @@ INSTANTIATE_TEST_SUITE_P(MixedFaults, GroupSoak,
                                            SoakCase{3, 100008, kPressEvery6s, 0, kHour, 2, 100008, 0, 100008, false},
                                            SoakCase{3, 6, kPressEvery6s, 0, 10 * kMinute},
                                            SoakCase{4, 1600408, kPressEvery6s, 0, 2 * kHour, 2, 1600408, 0, 1600408, false},
-                                           SoakCase{2, 1800088, kPressEvery6s, 0, 2 * kHour, 1, 1800088, 0, 1800088, false}),
+                                           SoakCase{2, 1800088, kPressEvery6s, 0, 2 * kHour, 1, 1800088, 0, 1800088, false},
+                                           SoakCase{3, 1900149, kPressEvery6s, 0, 2 * kHour, 2, 1900149, 0, 1900149},
+                                           SoakCase{3, 1900200, kPressEvery6s, 0, 2 * kHour, 2, 1900200, 0, 1900200, false}),
                          CaseName);
 
 // Three cars, records handed over before the next tick, a press every 6 s: a car standing at floor 3 was
