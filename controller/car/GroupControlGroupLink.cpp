@@ -193,12 +193,15 @@ void enterLost(GroupControl* me, const PeerLink& peer) {
 
 void enterLinked(GroupControl* me, const PeerLink& peer) {
     controller::enterState(me->*peer.subState, me->*peer.active, peer.linked);
+    // The first exchange after the newest record of a stall's backlog: the backlog is read.
+    const bool backlogRead = me->*peer.linkedRecords > STALL_RECORDS && me->*peer.passedRecords == 0;
     me->*peer.linkedRecords = me->*peer.passedRecords;
     me->*peer.passedRecords = 0;
     if (groupMode == 0) controller::send(me, evGroupLinkUp_create());
     groupMode = 1;
     if (me->linkStatus_subState == GroupControl_GroupFailure) controller::send(me, evGroupLinkUp_create());
     schedule(me, peer.linkedTimeout);
+    if (backlogRead && !group_control::readsStallBacklog(me)) group_control::putOutStrayLamps(me);
 }
 
 void takeHalf(GroupControl* me, const RecordHalf& half, bool first, const PeerLink& peer) {

@@ -573,4 +573,17 @@ void reopenLitCalls(GroupControl* me, const PeerCalls& calls) {
     if (reopened) announceReopened(me, calls);
 }
 
+void putOutStrayLamps(GroupControl* me) {
+    for (int32_t floor = 1; isFloor(floor); ++floor) {
+        for (const bool up : {true, false}) {
+            if (isTakenByLinkedPeer(me, floor, up)) continue;
+            for (const int32_t side : SIDES) {
+                if (!litHereByOther(me, floor, up, side)) continue;
+                IoInterface_setFloorLamp(me->itsIoInterface, static_cast<int8_t>(floor), side,
+                                         up ? IO_LAMP_ACK_UP : IO_LAMP_ACK_DOWN, 0);
+            }
+        }
+    }
+}
+
 }  // namespace group_control

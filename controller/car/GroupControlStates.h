@@ -110,6 +110,12 @@ void reopenPeerCalls(GroupControl* me, const PeerCalls& calls);
 // registered and lit, its record never sent. In group service, with no third car in it, that call opens in
 // the group again, lit, so that a car serves it and its lamp goes out there.
 void reopenLitCalls(GroupControl* me, const PeerCalls& calls);
+// After a stall this copy's panel took the lamp switch-ons and switch-offs its peers sent meanwhile link by
+// link, not in the order they were sent: a group lamp another copy lit may be left lit for a call served
+// meanwhile. Once the backlog is read, such a lamp of a call this elevator holds nothing of and no linked peer
+// announces taken goes out at this panel (only here): the running copies served that call or hold it as a
+// request, which their records brought back here, lit, as a press read from the backlog registers nothing.
+void putOutStrayLamps(GroupControl* me);
 
 // Out of group service or held by the safety chain, a press of this elevator's own landing buttons (floor,
 // side, dir 0 up, 1 down, 9 key switch) goes to the group as a press at a peer's panel would while another

@@ -182,7 +182,8 @@ INSTANTIATE_TEST_SUITE_P(ServiceBreaks, GroupSoak,
 // repeated openings until an opening that answers a press waiting there counted afresh. Three copies: a copy
 // killed three ticks after a press at its panel had lit its lamp at another panel, and no copy held the call;
 // a car not available to the group registered a press made as a peer stood open at that floor heading its
-// way, kept it after that peer answered it, and its lamp was dark.
+// way, kept it after that peer answered it, and its lamp was dark. Three copies: a copy frozen 120 s took, as it
+// ran again, one peer's switch-on of a lamp after the other's switch-off, and the lamp stayed lit with no call.
 INSTANTIATE_TEST_SUITE_P(MixedFaults, GroupSoak,
                          ::testing::Values(SoakCase{2, 100020, kPressEvery6s, 0, kHour, 2, 100020, 0, 100020, false},
                                            SoakCase{3, 100001, kPressEvery6s, 0, kHour, 1, 100001, 0, 100001},
@@ -194,7 +195,8 @@ INSTANTIATE_TEST_SUITE_P(MixedFaults, GroupSoak,
                                            SoakCase{4, 1600408, kPressEvery6s, 0, 2 * kHour, 2, 1600408, 0, 1600408, false},
                                            SoakCase{2, 1800088, kPressEvery6s, 0, 2 * kHour, 1, 1800088, 0, 1800088, false},
                                            SoakCase{3, 1900149, kPressEvery6s, 0, 2 * kHour, 2, 1900149, 0, 1900149},
-                                           SoakCase{3, 1900200, kPressEvery6s, 0, 2 * kHour, 2, 1900200, 0, 1900200, false}),
+                                           SoakCase{3, 1900200, kPressEvery6s, 0, 2 * kHour, 2, 1900200, 0, 1900200, false},
+                                           SoakCase{3, 2000130, kPressEvery6s, 0, 2 * kHour, 1, 2000130, 0, 2000130, false}),
                          CaseName);
 
 // Three cars, records handed over before the next tick, a press every 6 s: a car standing at floor 3 was
