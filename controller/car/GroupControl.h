@@ -153,6 +153,12 @@ struct GroupControl {
     uint8_t elevator3QueuedRecords;
     uint8_t elevator2PassedRecords;
     uint8_t elevator3PassedRecords;
+    // Per peer, the floor byte of its last record read and the group's lamps of that floor lit on this panel
+    // as that record was read (bits GROUPCONTROL_TAKEN_{UP,DOWN}_{MAIN,SECONDARY}). A peer's output is set on
+    // the panel as it comes and its record is read after: a lamp lit since the last record may be the peer's
+    // switch-on of a press that a record sent before it, read with it, had not heard yet.
+    uint8_t elevator2LampsSeen[2];
+    uint8_t elevator3LampsSeen[2];
     GROUPCONTROL_LINKS(CONTROLLER_LINK_FIELD)
 #define STATE_WORD(name) int32_t name;
 #include "controller/car/GroupControlStatechart.def"

@@ -113,6 +113,16 @@ bool litHereByOther(const GroupControl* me, int32_t floor, bool up, int32_t side
                                       up ? IO_LAMP_ACK_UP : IO_LAMP_ACK_DOWN);
 }
 
+uint8_t* lampsSeen(GroupControl* me, const group_control::PeerCalls& calls) {
+    return calls.taken == me->elevator2Taken ? me->elevator2LampsSeen : me->elevator3LampsSeen;
+}
+
+// The group's lamp of the call was lit on this panel already as the peer's last record before this one was read.
+bool litBeforeRecord(GroupControl* me, const group_control::PeerCalls& calls, int32_t floor, bool up, int32_t side) {
+    const uint8_t* seen = lampsSeen(me, calls);
+    return seen[0] == GroupControl_toLevelCode(floor) && (seen[1] & callBit(up, side)) != 0;
+}
+
 // A call the peer served at its floor: whatever this elevator has of it goes, with its lamps, so that no car
 // serves it again and no lamp stays lit for it.
 void releaseServed(GroupControl* me, int32_t floor, bool up, int32_t side) {
@@ -177,8 +187,10 @@ bool putOutServed(GroupControl* me, const group_control::PeerCalls& calls, int32
             releaseServed(me, floor, up, side);
         else
             putOutLamps(me, floor, up, side);
-        // That door open heading the call's way answers the call: so goes a lamp another copy lit for it here.
-        if (open && calls.status == (up ? GROUP_STATUS_UP : GROUP_STATUS_DOWN) && litHereByOther(me, floor, up, side))
+        // That door open heading the call's way answers the call: so goes a lamp another copy lit for it here
+        // before this record came (one lit since may be the peer's own for a press this record had not heard).
+        if (open && calls.status == (up ? GROUP_STATUS_UP : GROUP_STATUS_DOWN) && litHereByOther(me, floor, up, side) &&
+            litBeforeRecord(me, calls, floor, up, side))
             setLamp(me, floor, side, groupLampKind(up), 0);
     }
     return serving;
@@ -581,6 +593,21 @@ void putOutStrayLamps(GroupControl* me) {
                 if (!litHereByOther(me, floor, up, side)) continue;
                 IoInterface_setFloorLamp(me->itsIoInterface, static_cast<int8_t>(floor), side,
                                          up ? IO_LAMP_ACK_UP : IO_LAMP_ACK_DOWN, 0);
+            }
+        }
+    }
+}
+
+void noteLampsSeen(GroupControl* me, const PeerCalls& calls) {
+    uint8_t* seen = lampsSeen(me, calls);
+    seen[0] = calls.floor;
+    seen[1] = 0;
+    for (int32_t floor = 1; isFloor(floor) && me->itsIoInterface; ++floor) {
+        if (!standsAt(calls, floor)) continue;
+        for (const bool up : {true, false}) {
+            for (const int32_t side : SIDES) {
+                if (IoInterface_isFloorLampLit(me->itsIoInterface, static_cast<int8_t>(floor), side, groupLampKind(up)))
+                    seen[1] = static_cast<uint8_t>(seen[1] | callBit(up, side));
             }
         }
     }

@@ -146,6 +146,7 @@ void applySecondHalf(GroupControl* me, const RecordHalf& half, const PeerCalls& 
     // A peer in service: calls this car keeps in its emergency-stop call block go to it.
     if (groupMode == 1 && calls.status != GROUP_STATUS_OUT_OF_GROUP && group_store::hasOwnCalls(me))
         handOverInCallBlock(me);
+    noteLampsSeen(me, calls);
 }
 
 }  // namespace group_control

@@ -116,6 +116,9 @@ void reopenLitCalls(GroupControl* me, const PeerCalls& calls);
 // announces taken goes out at this panel (only here): the running copies served that call or hold it as a
 // request, which their records brought back here, lit, as a press read from the backlog registers nothing.
 void putOutStrayLamps(GroupControl* me);
+// Notes the group's lamps of the peer's floor lit on this panel as its record has been read
+// (GroupControl::elevator2LampsSeen): an open door in its next record answers only those.
+void noteLampsSeen(GroupControl* me, const PeerCalls& calls);
 
 // Out of group service or held by the safety chain, a press of this elevator's own landing buttons (floor,
 // side, dir 0 up, 1 down, 9 key switch) goes to the group as a press at a peer's panel would while another

@@ -1227,6 +1227,65 @@ INSTANTIATE_TEST_SUITE_P(Rows, GroupControlServedHereLampTest, ::testing::Values
                              return std::string(row.param ? "doorOpenAsTheLinkIsLost" : "doorOpensBeforeTheLoss");
                          });
 
+// Elevator 2 took the up call of floor 2 from this car's request and stands there heading up with its main door
+// not closed: the call is served, its lamp out. A press of that call as its door closes again makes it register
+// a request and light the group's lamp on this panel; the host sets that output as it comes, and elevator 2's
+// record sent just before the press, still showing its door open, is read after it: it does not answer the
+// press, and the lamp stays lit, also as elevator 2 leaves with the request. A lamp another copy lit here
+// before a record of that open door came (that copy killed since, say) goes out with the record.
+class GroupControlLampBeforeRecordTest : public GroupControlGroupLinkTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(GroupControlLampBeforeRecordTest, APeersOpenDoorAnswersOnlyALampLitBeforeItsRecord) {
+    const bool litBeforeRecord = GetParam();
+    constexpr int kFloor = 2;
+    storeParam.locCB = 2;  // not this car: its panel shows the group's lamps
+    enable();
+    GroupControl* g = gc();
+    carFloor = 5;
+    const Record idle = linkIdlePeers();
+    g->groupRequestUpMain[kFloor] = 1;
+    group_store::setLamp(g, kFloor, DOOR_SIDE_MAIN, IO_LAMP_GROUP_ACK_UP, 1);
+    const Record took = announcesTaken(idle, true, kFloor);
+    fw.tick(2);
+    inject(2, took);
+    Record open = took;
+    open[2] = 20;  // floor 2
+    open[4] = GROUP_DOOR_NOT_CLOSED;
+    open[13] = 0;  // SQup: served
+    fw.tick(2);
+    inject(2, open);
+    host.DeliverLoopback();  // what this car posts to its own panel
+    ASSERT_EQ(ackUpLamp(kFloor, DOOR_SIDE_MAIN), 0) << "served by that opening";
+    const uint32_t lamp = OUT_ACK_UP_NODE + 2 * static_cast<uint32_t>(nodeOf(kFloor, DOOR_SIDE_MAIN));
+    host.InjectRecord({HostWire::WM_PEER_SET_OUTPUT, lamp, 1, {}});
+    fw.tick(2);
+    inject(2, open);
+    host.DeliverLoopback();
+    if (litBeforeRecord) {
+        fw.tick(2);
+        inject(2, open);
+        host.DeliverLoopback();
+        EXPECT_EQ(ackUpLamp(kFloor, DOOR_SIDE_MAIN), 0) << "answered by the door standing open heading up";
+        return;
+    }
+    EXPECT_EQ(ackUpLamp(kFloor, DOOR_SIDE_MAIN), 1) << "not answered by a record older than the press";
+    Record leaving = idle;
+    leaving[1] = GROUP_STATUS_UP;
+    leaving[2] = 30;  // on its way to floor 3
+    leaving[4] = GROUP_DOOR_AWAY;
+    leaving[5] = GROUP_DOOR_AWAY;
+    leaving[9] = 1u << (kFloor - 1);  // RQup: its request
+    fw.tick(2);
+    inject(2, leaving);
+    host.DeliverLoopback();
+    EXPECT_EQ(ackUpLamp(kFloor, DOOR_SIDE_MAIN), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, GroupControlLampBeforeRecordTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& row) {
+                             return std::string(row.param ? "litBeforeTheRecord" : "litWithTheRecord");
+                         });
+
 // Elevator 2 took the up call of floor 2, which this car had open on both sides with its group lamps lit.
 // It hands the secondary side back (it took the down call there) and stands at floor 2 heading down with
 // its main door open: that opening served the main side, whose lamp lit here goes out; the secondary side
