@@ -101,7 +101,10 @@ void registerCall(GroupControl* me) {
 void registerGroupCall(GroupControl* me) {
     if (model() != MODEL_COLLECTIVE && model() != MODEL_ENTRANCE) return;
     flash(me);
-    if (!GroupControl_isNotPeerTarget(me, me->callFloor, me->callDir)) return;  // a peer already drives there
+    if (!GroupControl_isNotPeerTarget(me, me->callFloor, me->callDir)) {  // a peer already drives there
+        group_control::leaveToDrivingPeer(me, me->callFloor, me->callDir, me->callSide);
+        return;
+    }
     // A press at a peer's panel read as this copy runs again after a stall is as old as the stall: the peers in
     // service heard it then, and their records read since tell what became of it (a request they publish, a
     // call they took, a door they opened for it). A car standing at the floor still answers it; one travelling

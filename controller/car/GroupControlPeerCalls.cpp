@@ -1,6 +1,8 @@
 // The calls the peers took: noted from the SQ masks of each peer's records with the door sides this elevator
 // had them on, and opened again in the group when the link to that peer is lost, so that the elevators
 // still linked allocate them as they would a new call.
+#include <utility>
+
 #include "controller/car/CarState.h"
 #include "controller/car/ElevatorControl.h"
 #include "controller/car/GroupControlStates.h"
@@ -521,6 +523,19 @@ void leaveToPeerAt(GroupControl* me, int8_t floor, int32_t dir, int32_t side) {
     const bool up = dir == GROUPCONTROL_DIR_UP;
     uint8_t& taken = (peer == 2 ? me->elevator2Taken : me->elevator3Taken)[floor];
     taken = static_cast<uint8_t>((taken & ~openedBit(up)) | announcedBit(up) | callBit(up, side));
+}
+
+void leaveToDrivingPeer(GroupControl* me, int8_t floor, int32_t dir, int32_t side) {
+    if (!isFloor(floor) || !isSide(side)) return;
+    const bool up = dir == GROUPCONTROL_DIR_UP;
+    const uint8_t code = GroupControl_toLevelCode(floor);
+    const std::pair<uint8_t*, uint8_t> peers[] = {{me->elevator2Taken, me->elevator2SetFloor},
+                                                  {me->elevator3Taken, me->elevator3SetFloor}};
+    for (const auto& [peerTaken, setFloor] : peers) {
+        uint8_t& taken = peerTaken[floor];
+        if (setFloor == code && (taken & announcedBit(up)) != 0)
+            taken = static_cast<uint8_t>(taken | callBit(up, side));
+    }
 }
 
 // A call a peer took whose side this car serves with its own opening (a car call, say, heading the call's way)

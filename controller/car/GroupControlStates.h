@@ -133,6 +133,10 @@ int32_t peerAnsweringAt(const GroupControl* me, int8_t floor, int32_t dir, int32
 // 3 down): noted as a call that peer took on that side, so that it opens again in the group when the link to
 // the peer is lost (or the peer leaves service) before its door there is seen open.
 void leaveToPeerAt(GroupControl* me, int8_t floor, int32_t dir, int32_t side);
+// A press of the call of that direction (GROUPCONTROL_DIR_UP or _DOWN) this car leaves to a peer driving to the
+// floor for it, which announced it taken: the press is noted as that peer's on its side, so that if the peer is
+// lost before it serves the call, the call opens again on the sides pressed, not on every side.
+void leaveToDrivingPeer(GroupControl* me, int8_t floor, int32_t dir, int32_t side);
 // This car's door of that side stands open at the floor heading up (up true) or down: the peers' calls of
 // that direction and side there are served, no calls of theirs any more.
 void forgetPeerSidesServedHere(GroupControl* me, int32_t floor, bool up, int32_t side);

@@ -1350,6 +1350,34 @@ TEST_F(GroupControlGroupLinkTest, AHandedPressBesideTheSideAPeerTookStaysOpenUnt
     EXPECT_EQ(ackUpLamp(kFloor, DOOR_SIDE_SECONDARY), 0);
 }
 
+// Elevator 3 announces the down call of floor 2 taken and drives there for it; a press of the main down button
+// there, heard from another panel, is left to it. Elevator 3 falls silent before it serves the call: the call
+// opens again on the main side, which was pressed, and not on the secondary side, which nobody pressed.
+TEST_F(GroupControlGroupLinkTest, APressLeftToThePeerDrivingThereOpensAgainOnlyOnItsSideWhenTheLinkIsLost) {
+    constexpr int kFloor = 2;
+    enable();
+    GroupControl* g = gc();
+    carFloor = 5;
+    const Record idle = linkIdlePeers();
+    Record driving = announcesTaken(idle, false, kFloor);
+    driving[3] = 20;   // set floor 2
+    driving[15] = 20;  // the down call of floor 2 given to it
+    inject(3, driving);
+    controller::send(g, evRegisterGroupCall_create(kFloor, DOOR_SIDE_MAIN, GROUPCONTROL_DIR_DOWN));
+    fw.runUntilIdle();
+    ASSERT_EQ(g->groupRequestDownMain[kFloor], 0) << "left to elevator 3";
+    // Elevator 2 answers every 150 ms; elevator 3 stays silent.
+    for (int tick = 0; tick < 70 && g->elevator3Status != 0; ++tick) {
+        fw.tick();
+        if (tick % 2 == 1) inject(2, idle);
+    }
+    ASSERT_EQ(g->elevator3Status, 0u);
+    EXPECT_TRUE(g->groupRequestDownMain[kFloor] == 1 || g->callStateDownMain[kFloor] >= GROUPCONTROL_CALL_GIVEN);
+    EXPECT_EQ(g->groupRequestDownSecondary[kFloor], 0);
+    EXPECT_EQ(g->callStateDownSecondary[kFloor], GROUPCONTROL_CALL_NONE);
+    EXPECT_EQ(g->groupLampsLit[kFloor] & GROUPCONTROL_TAKEN_DOWN_SECONDARY, 0);
+}
+
 // This car hands a press of its own main up button of floor 2 to the group; elevator 3 announces the call
 // taken (noted on no side: the press stays open here until a door of that side opens) and falls silent.
 // The call opens again on the main side only: the secondary side of floor 2, which nobody pressed, gets no
