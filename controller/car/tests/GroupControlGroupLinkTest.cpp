@@ -104,6 +104,24 @@ protected:
         ec()->doorStatusR = DOOR_STATUS_CLOSED;
         ec()->doorClosed = 1;
     }
+    // Elevator 2 answers every 150 ms with `second`; elevator 3 stays silent until its link is lost.
+    void loseElevator3(const Record& second) {
+        for (int tick = 0; tick < 70 && gc()->elevator3Status != 0; ++tick) {
+            fw.tick();
+            if (tick % 2 == 1) inject(2, second);
+        }
+        ASSERT_EQ(gc()->elevator3Status, 0u);
+    }
+    // The call of `floor` stands in the group again on the main side only: the secondary side, which nobody
+    // pressed, gets no request, no call and no lamp.
+    void expectOpenOnMainOnly(int floor, bool up) {
+        GroupControl* g = gc();
+        EXPECT_TRUE(group_store::groupRequests(g, up, DOOR_SIDE_MAIN)[floor] == 1 ||
+                    group_store::callStates(g, up, DOOR_SIDE_MAIN)[floor] >= GROUPCONTROL_CALL_GIVEN);
+        EXPECT_EQ(group_store::groupRequests(g, up, DOOR_SIDE_SECONDARY)[floor], 0);
+        EXPECT_EQ(group_store::callStates(g, up, DOOR_SIDE_SECONDARY)[floor], GROUPCONTROL_CALL_NONE);
+        EXPECT_EQ(g->groupLampsLit[floor] & group_store::callBit(up, DOOR_SIDE_SECONDARY), 0);
+    }
     bool traced(const std::string& text) {
         const std::vector<std::string> lines = host.DebugLines();
         return std::any_of(lines.begin(), lines.end(),
@@ -1366,16 +1384,8 @@ TEST_F(GroupControlGroupLinkTest, APressLeftToThePeerDrivingThereOpensAgainOnlyO
     controller::send(g, evRegisterGroupCall_create(kFloor, DOOR_SIDE_MAIN, GROUPCONTROL_DIR_DOWN));
     fw.runUntilIdle();
     ASSERT_EQ(g->groupRequestDownMain[kFloor], 0) << "left to elevator 3";
-    // Elevator 2 answers every 150 ms; elevator 3 stays silent.
-    for (int tick = 0; tick < 70 && g->elevator3Status != 0; ++tick) {
-        fw.tick();
-        if (tick % 2 == 1) inject(2, idle);
-    }
-    ASSERT_EQ(g->elevator3Status, 0u);
-    EXPECT_TRUE(g->groupRequestDownMain[kFloor] == 1 || g->callStateDownMain[kFloor] >= GROUPCONTROL_CALL_GIVEN);
-    EXPECT_EQ(g->groupRequestDownSecondary[kFloor], 0);
-    EXPECT_EQ(g->callStateDownSecondary[kFloor], GROUPCONTROL_CALL_NONE);
-    EXPECT_EQ(g->groupLampsLit[kFloor] & GROUPCONTROL_TAKEN_DOWN_SECONDARY, 0);
+    loseElevator3(idle);
+    expectOpenOnMainOnly(kFloor, /*up=*/false);
 }
 
 // This car hands a press of its own main up button of floor 2 to the group; elevator 3 announces the call
@@ -1393,16 +1403,8 @@ TEST_F(GroupControlGroupLinkTest, AHandedPressAPeerTookOpensAgainOnlyOnItsSideWh
     Record took = announcesTaken(idle, true, kFloor);
     inject(3, took);
     ASSERT_NE(g->elevator3Taken[kFloor] & GROUPCONTROL_TAKEN_UP, 0);
-    // Elevator 2 answers every 150 ms; elevator 3 stays silent.
-    for (int tick = 0; tick < 70 && g->elevator3Status != 0; ++tick) {
-        fw.tick();
-        if (tick % 2 == 1) inject(2, idle);
-    }
-    ASSERT_EQ(g->elevator3Status, 0u);
-    EXPECT_TRUE(g->groupRequestUpMain[kFloor] == 1 || g->callStateUpMain[kFloor] >= GROUPCONTROL_CALL_GIVEN);
-    EXPECT_EQ(g->groupRequestUpSecondary[kFloor], 0);
-    EXPECT_EQ(g->callStateUpSecondary[kFloor], GROUPCONTROL_CALL_NONE);
-    EXPECT_EQ(g->groupLampsLit[kFloor] & GROUPCONTROL_TAKEN_UP_SECONDARY, 0);
+    loseElevator3(idle);
+    expectOpenOnMainOnly(kFloor, /*up=*/true);
 }
 
 TEST_F(GroupControlGroupLinkTest, PrioNoArbitration) {
@@ -1642,12 +1644,7 @@ TEST_P(GroupControlLostPeerTest, TheCallsItTookAreAllocatedAgain) {
         ec()->nextD = ELEVATORCONTROL_DIR_DOWN;
         ec()->doorStatusR = 2;  // main door not closed
     }
-    // Elevator 2 answers every 150 ms; elevator 3 stays silent.
-    for (int tick = 0; tick < 70 && g->elevator3Status != 0; ++tick) {
-        fw.tick();
-        if (tick % 2 == 1) inject(2, second);
-    }
-    ASSERT_EQ(g->elevator3Status, 0u);
+    loseElevator3(second);
     for (int tick = 0; tick < 10; ++tick) {
         fw.tick();
         if (tick % 2 == 1) inject(2, second);
