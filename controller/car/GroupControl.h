@@ -159,6 +159,12 @@ struct GroupControl {
     // switch-on of a press that a record sent before it, read with it, had not heard yet.
     uint8_t elevator2LampsSeen[2];
     uint8_t elevator3LampsSeen[2];
+    // Per floor, the group's lamps lit on this panel (bits GROUPCONTROL_TAKEN_{UP,DOWN}_{MAIN,SECONDARY}) as
+    // this copy found a stall's backlog, once `stallLampsNoted`: the peers' switches sent during the stall are
+    // set on the panel as the copy runs again. Only those may be left lit for a call served meanwhile
+    // (group_control::putOutStrayLamps); a lamp lit since is a press made after the stall, its request on its way.
+    uint8_t stallLamps[GROUPCONTROL_FLOOR_ENTRIES];
+    uint8_t stallLampsNoted;
     GROUPCONTROL_LINKS(CONTROLLER_LINK_FIELD)
 #define STATE_WORD(name) int32_t name;
 #include "controller/car/GroupControlStatechart.def"

@@ -201,7 +201,9 @@ void enterLinked(GroupControl* me, const PeerLink& peer) {
     groupMode = 1;
     if (me->linkStatus_subState == GroupControl_GroupFailure) controller::send(me, evGroupLinkUp_create());
     schedule(me, peer.linkedTimeout);
-    if (backlogRead && !group_control::readsStallBacklog(me)) group_control::putOutStrayLamps(me);
+    if (group_control::readsStallBacklog(me)) return;
+    if (backlogRead) group_control::putOutStrayLamps(me);
+    me->stallLampsNoted = 0;  // no backlog left: the next one notes its lamps anew
 }
 
 void takeHalf(GroupControl* me, const RecordHalf& half, bool first, const PeerLink& peer) {
@@ -252,6 +254,7 @@ int dispatchPeer(GroupControl* me, int16_t id, const PeerLink& peer) {
         // the newest, what the peer is and holds now, not the oldest, which tells of calls served long ago (a
         // lamp put out for one of them would darken a newer call's).
         uint8_t& passed = me->*peer.passedRecords;
+        if (past && first) group_control::noteStallLamps(me);
         if (past && first && passed < UINT8_MAX) ++passed;
         if (past) return 1;
         exitWait(me, peer);
@@ -289,7 +292,10 @@ int dispatchPeer(GroupControl* me, int16_t id, const PeerLink& peer) {
         // give its position and doors. Its calls wait for the exchange.
         uint8_t& records = me->*peer.linkedRecords;
         if (first && records < UINT8_MAX) ++records;
-        if (first && records > STALL_RECORDS) group_control::applyPeerPosition(me, peer.data, half);
+        if (first && records > STALL_RECORDS) {
+            group_control::noteStallLamps(me);
+            group_control::applyPeerPosition(me, peer.data, half);
+        }
         if (!controller::isTimeout(me, id, peer.linkedTimeout)) return 0;
         enterWait(me, peer);
         return 1;

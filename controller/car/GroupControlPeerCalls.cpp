@@ -605,9 +605,24 @@ void putOutStrayLamps(GroupControl* me) {
         for (const bool up : {true, false}) {
             if (isTakenByLinkedPeer(me, floor, up)) continue;
             for (const int32_t side : SIDES) {
-                if (!litHereByOther(me, floor, up, side)) continue;
+                if (!litHereByOther(me, floor, up, side) || (me->stallLamps[floor] & callBit(up, side)) == 0) continue;
                 IoInterface_setFloorLamp(me->itsIoInterface, static_cast<int8_t>(floor), side,
                                          up ? IO_LAMP_ACK_UP : IO_LAMP_ACK_DOWN, 0);
+            }
+        }
+    }
+}
+
+void noteStallLamps(GroupControl* me) {
+    if (me->stallLampsNoted != 0 || !me->itsIoInterface) return;
+    me->stallLampsNoted = 1;
+    for (int32_t floor = 0; floor < GROUPCONTROL_FLOOR_ENTRIES; ++floor) {
+        me->stallLamps[floor] = 0;
+        if (!isFloor(floor)) continue;
+        for (const bool up : {true, false}) {
+            for (const int32_t side : SIDES) {
+                if (IoInterface_isFloorLampLit(me->itsIoInterface, static_cast<int8_t>(floor), side, groupLampKind(up)))
+                    me->stallLamps[floor] = static_cast<uint8_t>(me->stallLamps[floor] | callBit(up, side));
             }
         }
     }

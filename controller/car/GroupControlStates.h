@@ -113,9 +113,12 @@ void reopenLitCalls(GroupControl* me, const PeerCalls& calls);
 // After a stall this copy's panel took the lamp switch-ons and switch-offs its peers sent meanwhile link by
 // link, not in the order they were sent: a group lamp another copy lit may be left lit for a call served
 // meanwhile. Once the backlog is read, such a lamp of a call this elevator holds nothing of and no linked peer
-// announces taken goes out at this panel (only here): the running copies served that call or hold it as a
+// announces taken, lit already as the backlog was found, goes out at this panel (only here): the running copies served that call or hold it as a
 // request, which their records brought back here, lit, as a press read from the backlog registers nothing.
 void putOutStrayLamps(GroupControl* me);
+// Notes the group's lamps lit on this panel as a stall's backlog is found (GroupControl::stallLamps), unless
+// noted for a backlog still being read.
+void noteStallLamps(GroupControl* me);
 // Notes the group's lamps of the peer's floor lit on this panel as its record has been read
 // (GroupControl::elevator2LampsSeen): an open door in its next record answers only those.
 void noteLampsSeen(GroupControl* me, const PeerCalls& calls);

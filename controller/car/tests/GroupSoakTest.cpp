@@ -196,7 +196,8 @@ INSTANTIATE_TEST_SUITE_P(MixedFaults, GroupSoak,
                                            SoakCase{2, 1800088, kPressEvery6s, 0, 2 * kHour, 1, 1800088, 0, 1800088, false},
                                            SoakCase{3, 1900149, kPressEvery6s, 0, 2 * kHour, 2, 1900149, 0, 1900149},
                                            SoakCase{3, 1900200, kPressEvery6s, 0, 2 * kHour, 2, 1900200, 0, 1900200, false},
-                                           SoakCase{3, 2000130, kPressEvery6s, 0, 2 * kHour, 1, 2000130, 0, 2000130, false}),
+                                           SoakCase{3, 2000130, kPressEvery6s, 0, 2 * kHour, 1, 2000130, 0, 2000130, false},
+                                           SoakCase{3, 2400125, kPressEvery6s, 0, 2 * kHour, 2, 2400125, 0, 2400125}),
                          CaseName);
 
 // Three cars, records handed over before the next tick, a press every 6 s: a car standing at floor 3 was
