@@ -293,20 +293,24 @@ void forgetServedHold(uint8_t& taken, bool up, int32_t side) {
 // without the call, which it opened again as this elevator left group service. Whatever this elevator has
 // of the call goes with its lamps, a call registered here too (two cars that both took a call keep it as
 // their own, and a car the group cannot use registers group calls for itself): no car serves it again.
-void releaseServedAtPeer(GroupControl* me, const group_control::PeerCalls& calls, int32_t floor, bool up) {
+// The sides the peer requests stand in the group; its opening of another side counts for that side.
+void releaseServedAtPeer(GroupControl* me, const group_control::PeerCalls& calls, int32_t floor, bool up,
+                         uint8_t requestedSides) {
     const uint8_t pastOpen = me->takenPastOpenPeer[floor];
     if (!standsAt(calls, floor)) return;
+    const auto openOn = [&](int32_t side) {
+        return doorOf(calls, side) == GROUP_DOOR_NOT_CLOSED && (requestedSides & callBit(up, side)) == 0;
+    };
     if (calls.status == (up ? GROUP_STATUS_DOWN : GROUP_STATUS_UP)) {
         for (const int32_t side : SIDES) {
-            if (model() == MODEL_ENTRANCE && doorOf(calls, side) == GROUP_DOOR_NOT_CLOSED)
-                relightKept(me, floor, up, side);
+            if (model() == MODEL_ENTRANCE && openOn(side)) relightKept(me, floor, up, side);
         }
         return;
     }
     const bool serves = (!GroupControl_isInElevatorEnable(me) && calls.status != GROUP_STATUS_IDLE_OPEN) ||
                         calls.status == (up ? GROUP_STATUS_UP : GROUP_STATUS_DOWN);
     for (const int32_t side : SIDES) {
-        if (doorOf(calls, side) != GROUP_DOOR_NOT_CLOSED) continue;
+        if (!openOn(side)) continue;
         const uint8_t bit = callBit(up, side);
         uint8_t& request = groupRequests(me, up, side)[floor];
         int8_t& state = callStates(me, up, side)[floor];
@@ -503,8 +507,8 @@ void notePeerCalls(GroupControl* me, const PeerCalls& calls, const PeerCallMasks
                        (calls.other[floor] & announcedBit(up)) == 0) {
                 if (putOutServed(me, calls, floor, up, requestedSides)) continue;
                 reopened = letGo(me, calls, floor, up, requestedSides) || reopened;
-            } else if (calls.status != 0 && !requested) {
-                releaseServedAtPeer(me, calls, floor, up);
+            } else if (calls.status != 0 && requestedSides != sideBits(up)) {
+                releaseServedAtPeer(me, calls, floor, up, requestedSides);
             }
             if (calls.status != 0) putOutServedHere(me, calls, floor, up, requestedSides);
             taken = static_cast<uint8_t>((taken & ~(up ? UP_BITS : DOWN_BITS)) |

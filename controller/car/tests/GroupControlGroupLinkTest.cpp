@@ -1834,12 +1834,14 @@ INSTANTIATE_TEST_SUITE_P(
 // door open and requests nothing: with no direction, or heading up in the entrance model, its stop cleared the
 // calls of both directions it had there and put out the group's lamps of the floor. The call stands here, so
 // its lamp is lit again at the other panels; heading up in the plain collective model (its stop clears only
-// its own direction) or heading down (it serves the call) nothing is lit here.
+// its own direction) or heading down (it serves the call) nothing is lit here. The same holds where elevator 2's
+// record requests the down call of the floor's secondary side: that side stands, its main-door opening counts.
 struct KeptLampRow {
     const char* what;
     int8_t model;
     uint8_t status;  // elevator 2's status byte
     bool relit;
+    bool otherSideRequested = false;
 };
 
 void PrintTo(const KeptLampRow& row, std::ostream* os) { *os << row.what; }
@@ -1848,10 +1850,11 @@ class GroupControlKeptLampTest : public GroupControlGroupLinkTest, public ::test
 
 TEST_P(GroupControlKeptLampTest, AStopThatClearedBothDirectionsLeavesTheLampOfACallKeptHereLit) {
     const KeptLampRow& row = GetParam();
+    constexpr int kFloor = 4;
+    installFloors(6, {2, kFloor});
     storeParam.ctrlstm = row.model;
     enable();
     GroupControl* g = gc();
-    constexpr int kFloor = 4;
     const Record idle = linkIdlePeers();
     g->groupRequestDownMain[kFloor] = 1;
     GroupControl_takeCall(g, kFloor, GROUPCONTROL_DIR_DOWN);
@@ -1861,6 +1864,7 @@ TEST_P(GroupControlKeptLampTest, AStopThatClearedBothDirectionsLeavesTheLampOfAC
     stop[1] = row.status;
     stop[2] = 40;
     stop[4] = GROUP_DOOR_NOT_CLOSED;
+    if (row.otherSideRequested) stop[12] = 1u << (kFloor - 1);  // LQdw
     inject(2, stop);
     inject(3, idle);
     const auto lampPoint = static_cast<uint32_t>(OUT_ACK_DOWN_NODE + 2 * nodeOf(kFloor, DOOR_SIDE_MAIN));
@@ -1874,12 +1878,15 @@ TEST_P(GroupControlKeptLampTest, AStopThatClearedBothDirectionsLeavesTheLampOfAC
               row.status == GROUP_STATUS_DOWN ? GROUPCONTROL_CALL_NONE : GROUPCONTROL_CALL_GIVEN);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, GroupControlKeptLampTest,
-                         ::testing::Values(KeptLampRow{"noDirection", 1, GROUP_STATUS_IDLE_OPEN, true},
-                                           KeptLampRow{"entranceModelHeadingUp", 2, GROUP_STATUS_UP, true},
-                                           KeptLampRow{"headingUp", 1, GROUP_STATUS_UP, false},
-                                           KeptLampRow{"headingDown", 1, GROUP_STATUS_DOWN, false}),
-                         [](const ::testing::TestParamInfo<KeptLampRow>& row) { return std::string(row.param.what); });
+INSTANTIATE_TEST_SUITE_P(
+    Rows, GroupControlKeptLampTest,
+    ::testing::Values(KeptLampRow{"noDirection", 1, GROUP_STATUS_IDLE_OPEN, true},
+                      KeptLampRow{"entranceModelHeadingUp", 2, GROUP_STATUS_UP, true},
+                      KeptLampRow{"headingUp", 1, GROUP_STATUS_UP, false},
+                      KeptLampRow{"headingDown", 1, GROUP_STATUS_DOWN, false},
+                      KeptLampRow{"entranceModelHeadingUpTheOtherSideRequested", 2, GROUP_STATUS_UP, true, true},
+                      KeptLampRow{"headingDownTheOtherSideRequested", 1, GROUP_STATUS_DOWN, false, true}),
+    [](const ::testing::TestParamInfo<KeptLampRow>& row) { return std::string(row.param.what); });
 
 // Elevator 2 announces the up call of floor 4 (main side) taken while this car, in group service, has it given
 // too: this car keeps it as a call of its own (both cars serve it), and its own lamp is lit on its panel as a

@@ -184,6 +184,10 @@ INSTANTIATE_TEST_SUITE_P(ServiceBreaks, GroupSoak,
 // a car not available to the group registered a press made as a peer stood open at that floor heading its
 // way, kept it after that peer answered it, and its lamp was dark. Three copies: a copy frozen 120 s took, as it
 // ran again, one peer's switch-on of a lamp after the other's switch-off, and the lamp stayed lit with no call.
+// Two copies, no car calls in a stopped car: a stopped car kept for itself a press at its panel; its peer stopped
+// there heading the other way, which put that side's lamps out, while its record requested the call's other
+// side, and the lamp of the call kept here stayed dark. Three copies: a copy frozen 30 s, once it had read the
+// records of the stall, put out as a stray one the lamp a peer had just lit for a press made after the stall.
 INSTANTIATE_TEST_SUITE_P(MixedFaults, GroupSoak,
                          ::testing::Values(SoakCase{2, 100020, kPressEvery6s, 0, kHour, 2, 100020, 0, 100020, false},
                                            SoakCase{3, 100001, kPressEvery6s, 0, kHour, 1, 100001, 0, 100001},
@@ -197,6 +201,7 @@ INSTANTIATE_TEST_SUITE_P(MixedFaults, GroupSoak,
                                            SoakCase{3, 1900149, kPressEvery6s, 0, 2 * kHour, 2, 1900149, 0, 1900149},
                                            SoakCase{3, 1900200, kPressEvery6s, 0, 2 * kHour, 2, 1900200, 0, 1900200, false},
                                            SoakCase{3, 2000130, kPressEvery6s, 0, 2 * kHour, 1, 2000130, 0, 2000130, false},
+                                           SoakCase{2, 2200112, kPressEvery6s, 0, 2 * kHour, 1, 2200112, 0, 2200112, false},
                                            SoakCase{3, 2400125, kPressEvery6s, 0, 2 * kHour, 2, 2400125, 0, 2400125}),
                          CaseName);
 
